@@ -1,0 +1,62 @@
+# Build helpers shared by every folder of the project.
+
+set(ORVANE_WARNINGS -Wall -Wextra -Werror)
+
+if(ORVANE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Adds <dir>/CMakeLists.txt and every <dir>/<child>/CMakeLists.txt, so new folders join without
+# editing a shared list.
+function(orvane_add_children dir)
+  if(EXISTS "${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt")
+    add_subdirectory(${dir})
+    return()
+  endif()
+  file(GLOB children LIST_DIRECTORIES true "${CMAKE_SOURCE_DIR}/${dir}/*")
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY "${child}" AND EXISTS "${child}/CMakeLists.txt")
+      file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${child}")
+      add_subdirectory(${rel})
+    endif()
+  endforeach()
+endfunction()
+
+# orvane_library(name SOURCES ... [DEPS ...]): a static library of ours with the project's warnings.
+function(orvane_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${ORVANE_WARNINGS})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# orvane_test(name SOURCES ... [DEPS ...]): one GoogleTest binary, each test registered with CTest.
+function(orvane_test name)
+  if(NOT ORVANE_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${ORVANE_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE ORVANE_ASSETS_DIR="${ORVANE_ASSETS_DIR}"
+                                             ORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300 LABELS ${name})
+endfunction()
+
+# orvane_bench(name SOURCES ... [DEPS ...]): one Google Benchmark program in bench/.
+function(orvane_bench name)
+  if(NOT ORVANE_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${ORVANE_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE ORVANE_ASSETS_DIR="${ORVANE_ASSETS_DIR}")
+  set_property(GLOBAL APPEND PROPERTY ORVANE_BENCHMARKS ${name})
+endfunction()

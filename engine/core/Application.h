@@ -1,0 +1,45 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "engine/core/AsyncOperation.h"
+
+namespace engine {
+
+// Application-wide settings and state of the current engine.
+class Application {
+ public:
+  static const std::string& Version();
+  static void SetVersion(std::string version);
+  static std::string Platform();  // "Linux"
+  static bool IsFocused();
+  static bool IsPaused();
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int fps);
+  static bool RunInBackground();
+  static void SetRunInBackground(bool run);
+  static const std::filesystem::path& PersistentDataPath();
+  static const std::filesystem::path& AssetsPath();
+  static void Quit();
+  static bool IsQuitRequested();
+  // The per-frame time budget for asynchronous texture and mesh uploads, in milliseconds.
+  static int AsyncUploadTimeSlice();
+  static void SetAsyncUploadTimeSlice(int milliseconds);
+  // Frees assets nothing refers to; completes in the next frame.
+  static AsyncOperationPtr UnloadUnusedAssets();
+};
+
+// The screen as the game sees it (a phone's portrait screen when headless).
+class Screen {
+ public:
+  static int Width();
+  static int Height();
+  static void SetSize(int width, int height);
+  static float Dpi();
+  static int SleepTimeout();  // -1: never sleep
+  static void SetSleepTimeout(int value);
+  static void SetResolution(int width, int height, bool fullScreen);
+  static constexpr int kNeverSleep = -1;
+};
+
+}  // namespace engine

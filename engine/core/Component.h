@@ -1,0 +1,82 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// A piece of behaviour attached to a game object. The engine calls the lifecycle hooks:
+//   Awake        once, when the object first becomes active (after the whole scene or prefab is
+//                built, in ExecutionOrder), then OnEnable;
+//   OnEnable / OnDisable   whenever the component becomes active-and-enabled or stops being so;
+//   Start        once, in the Start phase of the first frame in which it is active and enabled;
+//                a component added during Update therefore starts in the next frame;
+//   FixedUpdate, Update, LateUpdate   every frame (FixedUpdate per fixed step) once started;
+//   OnDestroy    when it or its object is destroyed;
+//   OnApplicationFocus / OnApplicationPause   when the host reports them.
+// An exception escaping any hook is logged as an exception entry; the frame goes on.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject* GetGameObject() const { return gameObject_; }
+  Transform* GetTransform() const;
+
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // True when enabled and its object is active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  // Lower values run first (Awake, OnEnable and the per-frame hooks). The registry uses a negative one.
+  virtual int ExecutionOrder() const { return 0; }
+
+  // Starts a routine on this component; it runs at once up to its first wait. A routine cannot
+  // start on an inactive object (logged; the handle reads as not running).
+  Coroutine StartCoroutine(Routine routine);
+  Coroutine StartCoroutine(std::string name, Routine routine);
+  // Stops the routine and clears the caller's handle; an empty handle does nothing.
+  void StopCoroutine(Coroutine& handle);
+  void StopCoroutine(std::string_view name);
+  void StopAllCoroutines();
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool running_ = false;  // OnEnable delivered and not yet OnDisable
+  bool started_ = false;
+  bool registered_ = false;
+  std::uint64_t sequence_ = 0;
+  int order_ = 0;
+};
+
+}  // namespace engine

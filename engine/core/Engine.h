@@ -1,0 +1,264 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+// Where other engine modules plug into the frame.
+enum class FramePhase {
+  Input,             // poll input devices
+  AsyncCompletions,  // deliver HTTP, socket and platform completions
+  Physics,           // once per fixed step, after FixedUpdate
+  Tweens,            // after the routines
+  Render,            // last
+};
+
+struct EngineOptions {
+  std::filesystem::path dataDir;    // the persistent data folder (created when missing)
+  std::filesystem::path assetsDir;  // the game's content
+  std::shared_ptr<Clock> clock;     // the wall clock; the system clock when empty
+  float fixedDeltaTime = 0.02f;
+};
+
+// The data folder when none is given: $XDG_DATA_HOME/orvane, else ~/.local/share/orvane.
+std::filesystem::path DefaultDataDir();
+// The content folder when none is given: $ORVANE_ASSETS, else the source tree's assets.
+std::filesystem::path DefaultAssetsDir();
+
+// The engine: the objects and scenes, the frame loop, time, routines and the module hooks.
+// One engine is current at a time (the most recently created one); the static facades (Time,
+// SceneManager, Application, GameObject::Create, ...) act on it.
+//
+// One frame, in order:
+//   1. input poll (FramePhase::Input)
+//   2. asynchronous completions (FramePhase::AsyncCompletions)
+//   3. pending scene loads and their notifications
+//   4. Start of new components
+//   5. fixed steps as the accumulator allows: FixedUpdate, physics (FramePhase::Physics), then
+//      routines waiting for the fixed step
+//   6. Update
+//   7. routines
+//   8. tweens (FramePhase::Tweens; the tween module runs scaled, then unscaled)
+//   9. LateUpdate
+//  10. deferred destroys: memory of destroyed objects and components is freed
+//  11. render (FramePhase::Render)
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current() { return current_; }
+  // The current engine; throws when there is none.
+  static Engine& Instance();
+
+  // Runs one frame that took `realDeltaSeconds` of real time.
+  void Frame(double realDeltaSeconds);
+
+  TimeState& GetTime() { return time_; }
+  const TimeState& GetTime() const { return time_; }
+  Clock& GetClock() { return *clock_; }
+  void SetClock(std::shared_ptr<Clock> clock) { clock_ = std::move(clock); }
+
+  const std::filesystem::path& DataDir() const { return options_.dataDir; }
+  const std::filesystem::path& AssetsDir() const { return options_.assetsDir; }
+
+  // Module hooks. Returns an id for RemoveSystem. Lower order runs first within a phase.
+  int AddSystem(FramePhase phase, std::function<void()> fn, int order = 0);
+  void RemoveSystem(int id);
+
+  // One instance of T per engine, created on first use and destroyed with the engine (after every
+  // object), newest first.
+  template <class T>
+  T& Service() {
+    for (auto& s : services_) {
+      if (s.type == std::type_index(typeid(T))) return *static_cast<T*>(s.ptr.get());
+    }
+    auto ptr = std::make_shared<T>();
+    T& ref = *ptr;
+    services_.push_back({std::type_index(typeid(T)), std::static_pointer_cast<void>(ptr)});
+    return ref;
+  }
+  template <class T>
+  T* FindService() {
+    for (auto& s : services_) {
+      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.ptr.get());
+    }
+    return nullptr;
+  }
+
+  // Host events.
+  void SetApplicationFocus(bool focused);
+  void SetApplicationPause(bool paused);
+  Event<>& ApplicationQuitting() { return quitting_; }
+  // Runs when the engine shuts down, after every object is destroyed (storage flushes here).
+  Event<>& Shutdown() { return shutdown_; }
+
+  // Objects.
+  GameObject* CreateGameObject(std::string name, Transform* parent, bool rect);
+  void Destroy(Object* object);
+  void DontDestroyOnLoad(GameObject* object);
+  const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+  // Awake of components added inside a batch waits until the outermost batch ends, then runs in
+  // ExecutionOrder (scene and prefab builders run in a batch).
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch();
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& go : objects_) {
+      if (go->IsDestroyed() || (!includeInactive && !go->ActiveInHierarchy())) continue;
+      if (T* t = go->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& go : objects_) {
+      if (go->IsDestroyed() || (!includeInactive && !go->ActiveInHierarchy())) continue;
+      for (T* t : go->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+
+  // Scenes.
+  AsyncOperationPtr LoadScene(const std::string& name, LoadSceneMode mode);
+  Scene ActiveScene() const;
+  bool IsSceneLoaded(int handle) const;
+  std::vector<GameObject*> RootObjects(int sceneHandle) const;
+  Event<Scene, LoadSceneMode>& SceneLoaded() { return sceneLoaded_; }
+  Event<Scene>& SceneUnloaded() { return sceneUnloaded_; }
+  Event<Scene, Scene>& ActiveSceneChanged() { return activeSceneChanged_; }
+  static constexpr int kPersistentSceneHandle = -1;
+
+  // Routines.
+  Coroutine StartRoutine(Component* owner, Routine routine, std::string name);
+  void StopRoutine(const std::shared_ptr<RoutineState>& state);
+  void StopRoutines(Component* owner, std::string_view name);
+  void StopAllRoutines(Component* owner);
+  std::size_t RunningRoutineCount() const;
+
+  struct AppState {
+    std::string version = "1.0.0";
+    bool focused = true;
+    bool paused = false;
+    int targetFrameRate = -1;
+    bool runInBackground = true;
+    int sleepTimeout = -2;  // system setting
+    int asyncUploadTimeSlice = 2;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    float dpi = 420.0f;
+    bool quitRequested = false;
+  };
+  AppState& App() { return app_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend struct RoutineRunnerAccess;
+
+  void Attach(GameObject* go, Component* c);
+  void Activate(Component* c);
+  void Deactivate(Component* c);
+  void DestroyGameObject(GameObject* go);
+  void DestroyComponent(Component* c);
+  void FlushAwakes();
+  void MergeNewBehaviours();
+  void ProcessSceneLoads();
+  void RunStarts();
+  template <class F>
+  void Dispatch(F&& call, const char* hook);
+  void RunSystems(FramePhase phase);
+  void FreeDestroyed();
+  void DestroyAllObjects();
+
+  // Routines.
+  void ResumeRoutine(RoutineState& s);
+  void FinishRoutine(RoutineState& s);
+  void StepRoutines(bool fixedStep);
+
+ public:
+  // Used by the routine waits.
+  void SetWaitFrames(RoutineState& s) const;
+  void SetWaitScaled(RoutineState& s, double seconds) const;
+  void SetWaitRealtime(RoutineState& s, double seconds) const;
+  void SetWaitFixed(RoutineState& s) const;
+  std::shared_ptr<RoutineState> StartChild(RoutineState& parent, Routine routine);
+
+ private:
+  struct SystemEntry {
+    int id;
+    FramePhase phase;
+    int order;
+    std::function<void()> fn;
+  };
+  struct ServiceEntry {
+    std::type_index type;
+    std::shared_ptr<void> ptr;
+  };
+  struct SceneRecord {
+    int handle;
+    std::string name;
+    bool loaded;
+  };
+  struct PendingLoad {
+    std::string name;
+    LoadSceneMode mode;
+    AsyncOperationPtr op;
+  };
+
+  static Engine* current_;
+  Engine* previous_ = nullptr;
+  EngineOptions options_;
+  std::shared_ptr<Clock> clock_;
+  TimeState time_;
+  AppState app_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> destroyedObjects_;
+  bool anyComponentDestroyed_ = false;
+  std::vector<Component*> behaviours_;
+  std::vector<Component*> newBehaviours_;
+  std::vector<Component*> pendingAwake_;
+  std::vector<Component*> pendingStart_;
+  int batchDepth_ = 0;
+  std::uint64_t nextSequence_ = 0;
+
+  std::vector<SceneRecord> scenes_;
+  int activeScene_ = 0;
+  int buildingScene_ = 0;
+  int nextSceneHandle_ = 1;
+  std::vector<PendingLoad> pendingLoads_;
+  std::vector<AsyncOperationPtr> pendingUnloads_;
+  Event<Scene, LoadSceneMode> sceneLoaded_;
+  Event<Scene> sceneUnloaded_;
+  Event<Scene, Scene> activeSceneChanged_;
+
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+  std::vector<std::shared_ptr<RoutineState>> newRoutines_;
+
+  std::vector<SystemEntry> systems_;
+  int nextSystemId_ = 1;
+  std::vector<ServiceEntry> services_;
+  Event<> quitting_;
+  Event<> shutdown_;
+  friend class Application;
+};
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name, bool rect) {
+  SetName(std::move(name));
+  std::unique_ptr<Transform> t = rect ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
+  t->gameObject_ = this;
+  t->awoken_ = true;
+  transform_ = t.get();
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  return Engine::Instance().CreateGameObject(std::move(name), parent, false);
+}
+
+GameObject* GameObject::CreateUI(std::string name, Transform* parent) {
+  return Engine::Instance().CreateGameObject(std::move(name), parent, true);
+}
+
+RectTransform* GameObject::GetRectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->gameObject_ = this;
+  components_.push_back(std::move(component));
+  if (IsDestroyed()) {
+    c->MarkDestroyed();
+    return;
+  }
+  Engine::Instance().Attach(this, c);
+}
+
+void GameObject::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Debug::LogError("A game object's layer must be from 0 to 31.");
+    return;
+  }
+  layer_ = layer;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active || IsDestroyed()) return;
+  activeSelf_ = active;
+  Transform* parent = transform_->GetParent();
+  bool parentActive = parent == nullptr || parent->GetGameObject()->ActiveInHierarchy();
+  RefreshActiveInHierarchy(parentActive);
+}
+
+void GameObject::OnParentChanged() {
+  Transform* parent = transform_->GetParent();
+  if (parent != nullptr) {
+    GameObject* p = parent->GetGameObject();
+    if (p->sceneHandle_ != sceneHandle_) {
+      std::vector<GameObject*> stack{this};
+      while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->sceneHandle_ = p->sceneHandle_;
+        for (Transform* child : g->transform_->Children()) stack.push_back(child->GetGameObject());
+      }
+    }
+  }
+  bool parentActive = parent == nullptr || parent->GetGameObject()->ActiveInHierarchy();
+  RefreshActiveInHierarchy(parentActive);
+}
+
+void GameObject::RefreshActiveInHierarchy(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  Engine& engine = Engine::Instance();
+  // Index loops: a hook may add components or children.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c == transform_ || c->IsDestroyed()) continue;
+    if (now) {
+      if (c->registered_ || c->awoken_ || engine.batchDepth_ == 0) engine.Activate(c);
+    } else {
+      engine.Deactivate(c);
+      engine.StopAllRoutines(c);
+    }
+    if (activeInHierarchy_ != now) return;  // a hook toggled us again
+  }
+  auto children = transform_->Children();
+  for (Transform* child : children) {
+    GameObject* g = child->GetGameObject();
+    if (g != nullptr && !g->IsDestroyed()) g->RefreshActiveInHierarchy(now);
+  }
+}
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+  Engine& engine = Engine::Instance();
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    std::string_view path = nameOrPath;
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    std::size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (const auto& go : engine.Objects()) {
+      if (go->IsDestroyed() || go->GetTransform()->GetParent() != nullptr || go->GetName() != rootName) continue;
+      Transform* t = rest.empty() ? go->GetTransform() : go->GetTransform()->Find(rest);
+      if (t != nullptr && t->GetGameObject()->ActiveInHierarchy()) return t->GetGameObject();
+    }
+    return nullptr;
+  }
+  for (const auto& go : engine.Objects()) {
+    if (!go->IsDestroyed() && go->ActiveInHierarchy() && go->GetName() == nameOrPath) return go.get();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  for (const auto& go : Engine::Instance().Objects()) {
+    if (!go->IsDestroyed() && go->ActiveInHierarchy() && go->CompareTag(tag)) out.push_back(go.get());
+  }
+  return out;
+}
+
+void Destroy(Object* object) {
+  if (Engine* e = Engine::Current()) e->Destroy(object);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (Engine* e = Engine::Current()) e->DontDestroyOnLoad(object);
+}
+
+// Component
+
+Component::~Component() = default;
+
+Transform* Component::GetTransform() const { return gameObject_ ? gameObject_->GetTransform() : nullptr; }
+
+bool Component::IsActiveAndEnabled() const {
+  return !IsDestroyed() && enabled_ && gameObject_ != nullptr && gameObject_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled || IsDestroyed()) return;
+  enabled_ = enabled;
+  Engine& engine = Engine::Instance();
+  if (enabled) {
+    if (gameObject_->ActiveInHierarchy() && awoken_) engine.Activate(this);
+  } else {
+    engine.Deactivate(this);
+  }
+}
+
+Coroutine Component::StartCoroutine(Routine routine) {
+  return Engine::Instance().StartRoutine(this, std::move(routine), std::string());
+}
+
+Coroutine Component::StartCoroutine(std::string name, Routine routine) {
+  return Engine::Instance().StartRoutine(this, std::move(routine), std::move(name));
+}
+
+void Component::StopCoroutine(Coroutine& handle) {
+  if (auto s = handle.State()) Engine::Instance().StopRoutine(s);
+  handle.Reset();
+}
+
+void Component::StopCoroutine(std::string_view name) { Engine::Instance().StopRoutines(this, name); }
+
+void Component::StopAllCoroutines() { Engine::Instance().StopAllRoutines(this); }
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Engine;
+
+// An object of a scene: a name, an active flag, a layer (0 to 31), a tag, a Transform (or a
+// RectTransform for user-interface objects) and components. Owned by the engine; game code keeps
+// Ref<GameObject>, never a raw pointer across frames.
+class GameObject final : public Object {
+ public:
+  // Creates an object in the scene being built, else in the active scene.
+  static GameObject* Create(std::string name, Transform* parent = nullptr);
+  // The same with a RectTransform.
+  static GameObject* CreateUI(std::string name, Transform* parent = nullptr);
+
+  ~GameObject() override;
+
+  Transform* GetTransform() const { return transform_; }
+  // The RectTransform of a user-interface object; null for other objects.
+  RectTransform* GetRectTransform() const;
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  int GetLayer() const { return layer_; }
+  void SetLayer(int layer);
+  const std::string& GetTag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  // The handle of the scene the object belongs to.
+  int SceneHandle() const { return sceneHandle_; }
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    Attach(std::move(owned));
+    return raw;
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (c->IsDestroyed()) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+      if (c->IsDestroyed()) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // Finds an active object by name, or by a path from a root object ("Canvas/Popup/Title").
+  static GameObject* Find(std::string_view nameOrPath);
+  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  GameObject(std::string name, bool rect);
+  void Attach(std::unique_ptr<Component> component);
+  void OnParentChanged();
+  void RefreshActiveInHierarchy(bool parentActive);
+
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  int layer_ = 0;
+  std::string tag_ = "Untagged";
+  int sceneHandle_ = 0;
+  std::size_t index_ = 0;  // position in the engine's object list
+};
+
+// Destroys an object (with its children) or a component: from this call on it reads as destroyed,
+// OnDisable and OnDestroy have run and its routines are stopped; memory is freed at frame end.
+void Destroy(Object* object);
+template <class T>
+void Destroy(const Ref<T>& ref) {
+  Destroy(static_cast<Object*>(ref.Get()));
+}
+// Keeps a root object (or the root of the given object) alive across single-mode scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (Transform* child : transform_->Children()) {
+    GameObject* go = child->GetGameObject();
+    if (go == nullptr || go->IsDestroyed()) continue;
+    if (T* t = go->GetComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeInHierarchy_) return out;
+  for (T* t : GetComponents<T>()) out.push_back(t);
+  for (Transform* child : transform_->Children()) {
+    GameObject* go = child->GetGameObject();
+    if (go == nullptr || go->IsDestroyed()) continue;
+    for (T* t : go->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const Transform* t = transform_; t != nullptr; t = t->GetParent()) {
+    GameObject* go = t->GetGameObject();
+    if (go == nullptr || go->IsDestroyed()) continue;
+    if (T* found = go->GetComponent<T>()) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+  return gameObject_ ? gameObject_->GetComponentInParent<T>() : nullptr;
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+  return gameObject_ ? gameObject_->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
+}
+
+}  // namespace engine

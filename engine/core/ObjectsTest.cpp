@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "testing/HeadlessWorld.h"
+
+using namespace engine;
+using testing_support::HeadlessWorld;
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string id, int order = 0) : id_(std::move(id)), order_(order) {}
+  int ExecutionOrder() const override { return order_; }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override {
+    Note("Update");
+    if (spawnOnUpdate) {
+      spawnOnUpdate = false;
+      GetGameObject()->AddComponent<Recorder>(id_ + "+child");
+    }
+  }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  bool spawnOnUpdate = false;
+
+ private:
+  void Note(const char* hook) {
+    if (g_calls) g_calls->push_back(id_ + "." + hook);
+  }
+  std::string id_;
+  int order_;
+};
+
+class ObjectsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls = &calls; }
+  void TearDown() override { g_calls = nullptr; }
+  std::vector<std::string> calls;
+};
+
+TEST_F(ObjectsTest, SceneBuildAwakensInExecutionOrderThenStartsBeforeFirstUpdate) {
+  HeadlessWorld world;
+  world.LoadScene("LifecycleScene", [](const Scene&) {
+    GameObject::Create("B")->AddComponent<Recorder>("b", 0);
+    GameObject::Create("A")->AddComponent<Recorder>("a", -100);
+  });
+  std::vector<std::string> expected = {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start",
+                                       "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ObjectsTest, ComponentAddedDuringUpdateStartsInTheNextFrame) {
+  HeadlessWorld world;
+  Recorder* r = GameObject::Create("A")->AddComponent<Recorder>("a");
+  r->spawnOnUpdate = true;
+  world.Step();
+  std::vector<std::string> frame1 = {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a+child.Awake",
+                                     "a+child.OnEnable", "a.LateUpdate"};
+  EXPECT_EQ(calls, frame1);
+  calls.clear();
+  world.Step();
+  std::vector<std::string> frame2 = {"a+child.Start", "a.Update", "a+child.Update", "a.LateUpdate",
+                                     "a+child.LateUpdate"};
+  EXPECT_EQ(calls, frame2);
+}
+
+TEST_F(ObjectsTest, RefReadsNullRightAfterDestroyAndMemoryLivesToFrameEnd) {
+  HeadlessWorld world;
+  GameObject* go = GameObject::Create("Doomed");
+  auto* child = GameObject::Create("Child", go->GetTransform());
+  Recorder* r = child->AddComponent<Recorder>("c");
+  Ref<GameObject> goRef(go);
+  Ref<Recorder> compRef(r);
+  world.Step();
+  calls.clear();
+  Destroy(go);
+  EXPECT_FALSE(goRef);
+  EXPECT_FALSE(compRef);
+  EXPECT_TRUE(goRef.IsBound());
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
+  EXPECT_THROW(goRef->GetName(), NullReferenceError);
+  // The object still answers until the frame frees it.
+  EXPECT_TRUE(go->IsDestroyed());
+  EXPECT_EQ(GameObject::Find("Doomed"), nullptr);
+  world.Step();
+  EXPECT_EQ(world.Engine().Objects().size(), 0u);
+}
+
+TEST_F(ObjectsTest, DeactivatingAParentDisablesChildrenAndReactivatingEnablesThem) {
+  HeadlessWorld world;
+  GameObject* parent = GameObject::Create("P");
+  GameObject* child = GameObject::Create("C", parent->GetTransform());
+  child->AddComponent<Recorder>("c");
+  world.Step();
+  calls.clear();
+  parent->SetActive(false);
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  EXPECT_TRUE(child->ActiveSelf());
+  world.Step();
+  parent->SetActive(true);
+  world.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable", "c.OnEnable", "c.Update", "c.LateUpdate"}));
+}
+
+TEST_F(ObjectsTest, ObjectCreatedInactiveAwakensOnlyWhenActivated) {
+  HeadlessWorld world;
+  world.LoadScene("InactiveScene", [](const Scene&) {
+    GameObject* go = GameObject::Create("Sleeping");
+    go->SetActive(false);
+    go->AddComponent<Recorder>("s");
+  });
+  EXPECT_TRUE(calls.empty());
+  GameObject::Find("Sleeping");  // inactive objects are not found
+  EXPECT_EQ(GameObject::Find("Sleeping"), nullptr);
+  auto roots = SceneManager::GetRootGameObjects(SceneManager::GetActiveScene());
+  ASSERT_EQ(roots.size(), 1u);
+  roots[0]->SetActive(true);
+  world.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"s.Awake", "s.OnEnable", "s.Start", "s.Update", "s.LateUpdate"}));
+}
+
+TEST(TransformTest, ReparentingKeepsTheWorldPose) {
+  HeadlessWorld world;
+  Transform* parent = GameObject::Create("Parent")->GetTransform();
+  parent->SetPosition({10, 0, 0});
+  parent->SetRotation(EulerToQuat({0, 90, 0}));
+  parent->SetLocalScale({2, 2, 2});
+  Transform* item = GameObject::Create("Item")->GetTransform();
+  item->SetPosition({1, 2, 3});
+  item->SetParent(parent, true);
+  Vec3 p = item->GetPosition();
+  EXPECT_NEAR(p.x, 1, 1e-4);
+  EXPECT_NEAR(p.y, 2, 1e-4);
+  EXPECT_NEAR(p.z, 3, 1e-4);
+  EXPECT_NEAR(item->GetLossyScale().x, 1, 1e-5);
+  // Without keeping the world pose, the local pose is kept instead.
+  Transform* other = GameObject::Create("Other")->GetTransform();
+  other->SetLocalPosition({1, 0, 0});
+  other->SetParent(parent, false);
+  Vec3 q = other->GetPosition();
+  EXPECT_NEAR(q.x, 10, 1e-4);
+  EXPECT_NEAR(q.z, -2, 1e-4);  // +90° about Y turns +X into -Z, scaled by 2
+}
+
+TEST(TransformTest, EulerAnglesRoundTrip) {
+  for (Vec3 e : {Vec3(10, 20, 30), Vec3(0, 270, 0), Vec3(45, 0, 300), Vec3(350, 10, 5)}) {
+    Vec3 back = QuatToEuler(EulerToQuat(e));
+    EXPECT_LT(QuatAngle(EulerToQuat(back), EulerToQuat(e)), 0.01f) << e.x << "," << e.y << "," << e.z;
+  }
+}
+
+TEST(TransformTest, FindByNameAndPathAndType) {
+  HeadlessWorld world;
+  GameObject* root = GameObject::Create("Canvas");
+  GameObject* popup = GameObject::Create("Popup", root->GetTransform());
+  GameObject* title = GameObject::Create("Title", popup->GetTransform());
+  title->SetTag("Header");
+  title->SetLayer(5);
+  title->AddComponent<Recorder>("t");
+  EXPECT_EQ(GameObject::Find("Title"), title);
+  EXPECT_EQ(GameObject::Find("Canvas/Popup/Title"), title);
+  EXPECT_EQ(root->GetTransform()->Find("Popup/Title"), title->GetTransform());
+  EXPECT_EQ(root->GetTransform()->Find("Popup/Missing"), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), title->GetComponent<Recorder>());
+  EXPECT_EQ(world.Engine().FindObjectOfType<Recorder>(), title->GetComponent<Recorder>());
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Header").size(), 1u);
+  popup->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_NE(root->GetComponentInChildren<Recorder>(true), nullptr);
+  title->SetLayer(40);  // out of range: refused
+  EXPECT_EQ(title->GetLayer(), 5);
+}
+
+TEST(ResourcesTest, PrefabsAwakenAfterTheWholeBuild) {
+  HeadlessWorld world;
+  static int childrenSeenInAwake = -1;
+  struct Counter : Component {
+    void Awake() override { childrenSeenInAwake = GetTransform()->GetChildCount(); }
+  };
+  Resources::RegisterPrefab("Test/Pile", [](GameObject& root) {
+    root.AddComponent<Counter>();
+    for (int i = 0; i < 3; ++i) GameObject::Create("Piece", root.GetTransform());
+  });
+  GameObject* pile = Resources::Instantiate("Test/Pile", Vec3(1, 2, 3), kQuatIdentity);
+  ASSERT_NE(pile, nullptr);
+  EXPECT_EQ(pile->GetName(), "Pile");
+  EXPECT_EQ(childrenSeenInAwake, 3);
+  EXPECT_EQ(pile->GetTransform()->GetPosition(), Vec3(1, 2, 3));
+  EXPECT_EQ(Resources::Instantiate("Test/Missing"), nullptr);
+  EXPECT_TRUE(world.HasLog("no prefab named"));
+  EXPECT_FALSE(Resources::LoadText("../etc/passwd").has_value());
+}
+
+}  // namespace

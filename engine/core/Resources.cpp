@@ -1,0 +1,103 @@
+#include "engine/core/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+std::map<std::string, PrefabBuilder>& Prefabs() {
+  static std::map<std::string, PrefabBuilder> prefabs;
+  return prefabs;
+}
+
+std::string PrefabObjectName(const std::string& name) {
+  auto slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+}  // namespace
+
+bool IsSafeRelativeName(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos) return false;
+  std::filesystem::path p(name);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  for (const auto& part : p) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& name) {
+  if (!IsSafeRelativeName(name)) {
+    Debug::LogError("Resources: refused the asset name \"" + name + "\"");
+    return std::nullopt;
+  }
+  const std::filesystem::path root = Engine::Current() ? Engine::Current()->AssetsDir() : DefaultAssetsDir();
+  for (const char* ext : {"", ".json", ".txt", ".xml", ".bytes"}) {
+    std::filesystem::path p = root / (name + ext);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p, ec)) continue;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) continue;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  return std::nullopt;
+}
+
+void Resources::RegisterPrefab(const std::string& name, PrefabBuilder builder) { Prefabs()[name] = std::move(builder); }
+
+bool Resources::HasPrefab(const std::string& name) { return Prefabs().count(name) != 0; }
+
+std::vector<std::string> Resources::PrefabNames(const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& [name, _] : Prefabs()) {
+    if (name.compare(0, prefix.size(), prefix) == 0) out.push_back(name);
+  }
+  return out;
+}
+
+GameObject* Resources::Instantiate(const std::string& name, Transform* parent) {
+  auto it = Prefabs().find(name);
+  if (it == Prefabs().end()) {
+    Debug::LogError("Resources: no prefab named \"" + name + "\"");
+    return nullptr;
+  }
+  Engine& engine = Engine::Instance();
+  engine.BeginBatch();
+  GameObject* root = GameObject::Create(PrefabObjectName(name), parent);
+  try {
+    it->second(*root);
+  } catch (...) {
+    Debug::LogCurrentException("building prefab " + name);
+  }
+  engine.EndBatch();
+  return root;
+}
+
+GameObject* Resources::Instantiate(const std::string& name, const Vec3& position, const Quat& rotation,
+                                   Transform* parent) {
+  auto it = Prefabs().find(name);
+  if (it == Prefabs().end()) {
+    Debug::LogError("Resources: no prefab named \"" + name + "\"");
+    return nullptr;
+  }
+  Engine& engine = Engine::Instance();
+  engine.BeginBatch();
+  GameObject* root = GameObject::Create(PrefabObjectName(name), parent);
+  root->GetTransform()->SetPositionAndRotation(position, rotation);
+  try {
+    it->second(*root);
+  } catch (...) {
+    Debug::LogCurrentException("building prefab " + name);
+  }
+  engine.EndBatch();
+  return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/MathUtil.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Builds a prefab's content under the given root object.
+using PrefabBuilder = std::function<void(GameObject& root)>;
+
+// Content by name: text assets in the assets folder ("Levels/Levels" finds Levels/Levels.json,
+// .txt, .xml or .bytes) and prefabs, which are C++ builders registered by name.
+class Resources {
+ public:
+  // The text of an asset; empty when there is none or the name leaves the assets folder.
+  static std::optional<std::string> LoadText(const std::string& name);
+
+  static void RegisterPrefab(const std::string& name, PrefabBuilder builder);
+  static bool HasPrefab(const std::string& name);
+  static std::vector<std::string> PrefabNames(const std::string& prefix = "");
+  // Builds an instance of a prefab (its Awake calls run when it is complete). Null, with an error
+  // logged, when no prefab has that name.
+  static GameObject* Instantiate(const std::string& name, Transform* parent = nullptr);
+  static GameObject* Instantiate(const std::string& name, const Vec3& position, const Quat& rotation,
+                                 Transform* parent = nullptr);
+};
+
+// True when a relative name stays inside its folder (no "..", no absolute path, no NUL).
+bool IsSafeRelativeName(const std::string& name);
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/MathUtil.h"
+
+namespace engine {
+
+// Position, rotation and scale of a game object relative to its parent, and the hierarchy itself.
+class Transform : public Component {
+ public:
+  Transform() = default;
+
+  // Local pose.
+  const Vec3& GetLocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p);
+  const Quat& GetLocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& q);
+  const Vec3& GetLocalScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s);
+  Vec3 GetLocalEulerAngles() const { return QuatToEuler(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+  void SetLocalPositionAndRotation(const Vec3& p, const Quat& q);
+
+  // World pose.
+  Vec3 GetPosition() const;
+  void SetPosition(const Vec3& p);
+  Quat GetRotation() const;
+  void SetRotation(const Quat& q);
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+  Vec3 GetEulerAngles() const { return QuatToEuler(GetRotation()); }
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+  // World scale, ignoring any skew from rotated, non-uniformly scaled parents.
+  Vec3 GetLossyScale() const;
+
+  const Mat4& LocalToWorldMatrix() const;
+  Mat4 WorldToLocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& p) const;
+  Vec3 InverseTransformPoint(const Vec3& p) const;
+  Vec3 TransformDirection(const Vec3& d) const;
+  Vec3 InverseTransformDirection(const Vec3& d) const;
+  Vec3 Forward() const { return GetRotation() * kVec3Forward; }
+  Vec3 Up() const { return GetRotation() * kVec3Up; }
+  Vec3 Right() const { return GetRotation() * kVec3Right; }
+
+  void Translate(const Vec3& delta, bool worldSpace = false);
+  // Rotates by Euler angles in degrees, about local axes unless `worldSpace`.
+  void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
+  void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+  void LookAt(const Vec3& target, const Vec3& up = kVec3Up);
+
+  // Hierarchy.
+  Transform* GetParent() const { return parent_; }
+  // Re-parents; with `worldPositionStays` the world pose is kept, else the local one.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int GetChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& Children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  Transform* GetRoot();
+  bool IsChildOf(const Transform* ancestor) const;
+  // Finds a descendant by a path of child names separated by "/" ("Body/Arm/Hand").
+  Transform* Find(std::string_view path) const;
+  void DetachChildren();
+
+  // Set whenever this transform or an ancestor changed; cleared by whoever consumes it.
+  bool HasChanged() const { return hasChanged_; }
+  void ClearHasChanged() { hasChanged_ = false; }
+
+ protected:
+  virtual void OnTransformChanged() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void MarkChanged();
+  void RemoveChild(Transform* child);
+
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  mutable Mat4 world_{1.0f};
+  mutable bool worldDirty_ = true;
+  bool hasChanged_ = true;
+};
+
+// The rectangle of a user-interface element: anchors in the parent's rect, a pivot, an anchored
+// position and a size delta. The UI layout turns these into the local position.
+class RectTransform : public Transform {
+ public:
+  const Vec2& GetAnchorMin() const { return anchorMin_; }
+  void SetAnchorMin(const Vec2& v) { anchorMin_ = v; MarkLayoutDirty(); }
+  const Vec2& GetAnchorMax() const { return anchorMax_; }
+  void SetAnchorMax(const Vec2& v) { anchorMax_ = v; MarkLayoutDirty(); }
+  const Vec2& GetPivot() const { return pivot_; }
+  void SetPivot(const Vec2& v) { pivot_ = v; MarkLayoutDirty(); }
+  const Vec2& GetAnchoredPosition() const { return anchoredPosition_; }
+  void SetAnchoredPosition(const Vec2& v) { anchoredPosition_ = v; MarkLayoutDirty(); }
+  const Vec2& GetSizeDelta() const { return sizeDelta_; }
+  void SetSizeDelta(const Vec2& v) { sizeDelta_ = v; MarkLayoutDirty(); }
+  // Sets anchors, pivot, position and size in one call.
+  void Set(const Vec2& anchorMin, const Vec2& anchorMax, const Vec2& pivot, const Vec2& anchoredPosition,
+           const Vec2& sizeDelta);
+
+  // Bumped on every change of the rect fields; the UI layout reads it.
+  unsigned LayoutVersion() const { return layoutVersion_; }
+
+ private:
+  void MarkLayoutDirty() { ++layoutVersion_; }
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 anchoredPosition_{0, 0};
+  Vec2 sizeDelta_{100, 100};
+  unsigned layoutVersion_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/storage/PersistentFiles.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/storage/AtomicFile.h"
+
+namespace engine {
+namespace {
+bool& Durable() {
+  static bool durable = true;
+  return durable;
+}
+
+bool Checked(const std::string& name) {
+  if (IsSafeRelativeName(name)) return true;
+  Debug::LogError("PersistentFiles: refused the file name \"" + name + "\"");
+  return false;
+}
+}  // namespace
+
+void PersistentFiles::SetDurableWrites(bool durable) { Durable() = durable; }
+bool PersistentFiles::DurableWrites() { return Durable(); }
+
+std::filesystem::path PersistentFiles::Path(const std::string& name) { return Engine::Instance().DataDir() / name; }
+
+bool PersistentFiles::Exists(const std::string& name) {
+  if (!Checked(name)) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(Path(name), ec);
+}
+
+std::optional<std::string> PersistentFiles::ReadAllText(const std::string& name) {
+  if (!Checked(name)) return std::nullopt;
+  return ReadWholeFile(Path(name));
+}
+
+bool PersistentFiles::WriteAllText(const std::string& name, const std::string& content) {
+  if (!Checked(name)) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(Path(name).parent_path(), ec);
+  return WriteFileAtomically(Path(name), content, Durable());
+}
+
+bool PersistentFiles::AppendAllText(const std::string& name, const std::string& content) {
+  if (!Checked(name)) return false;
+  std::ofstream out(Path(name), std::ios::binary | std::ios::app);
+  if (!out) {
+    Debug::LogError("PersistentFiles: cannot append to " + name);
+    return false;
+  }
+  out << content;
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+std::optional<std::vector<std::string>> PersistentFiles::ReadAllLines(const std::string& name) {
+  auto text = ReadAllText(name);
+  if (!text) return std::nullopt;
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(*text);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool PersistentFiles::WriteAllLines(const std::string& name, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) {
+    text += l;
+    text += '\n';
+  }
+  return WriteAllText(name, text);
+}
+
+bool PersistentFiles::Delete(const std::string& name) {
+  if (!Checked(name)) return false;
+  std::error_code ec;
+  return std::filesystem::remove(Path(name), ec);
+}
+
+long long PersistentFiles::FreeSpaceMegabytes() {
+  std::error_code ec;
+  auto info = std::filesystem::space(Engine::Instance().DataDir(), ec);
+  if (ec) return -1;
+  return static_cast<long long>(info.available / (1024 * 1024));
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "engine/storage/Preferences.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
+
+namespace engine {
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+
+PreferenceStore::~PreferenceStore() {
+  if (dirty_) Save();
+}
+
+void PreferenceStore::Load() {
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) return;
+  auto text = ReadWholeFile(file_);
+  std::optional<Json> json;
+  if (text) json = ParseJson(*text);
+  if (json && json->is_object()) {
+    values_ = std::move(*json);
+    return;
+  }
+  std::filesystem::path aside = file_;
+  aside += ".corrupt";
+  std::filesystem::rename(file_, aside, ec);
+  Debug::LogError("Preferences: " + file_.string() + " is damaged; kept as " + aside.filename().string() +
+                  (ec ? " (could not move it: " + ec.message() + ")" : "") + "; starting empty");
+  values_ = Json::object();
+}
+
+bool PreferenceStore::HasKey(const std::string& key) const { return values_.contains(key); }
+
+void PreferenceStore::DeleteKey(const std::string& key) {
+  if (values_.erase(key) > 0) dirty_ = true;
+}
+
+void PreferenceStore::DeleteAll() {
+  values_ = Json::object();
+  dirty_ = true;
+}
+
+int PreferenceStore::GetInt(const std::string& key, int fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end() || !it->is_number_integer()) return fallback;
+  auto v = it->get<long long>();
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return fallback;
+  return static_cast<int>(v);
+}
+
+float PreferenceStore::GetFloat(const std::string& key, float fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end() || !it->is_number_float()) return fallback;
+  return it->get<float>();
+}
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end() || !it->is_string()) return fallback;
+  return it->get<std::string>();
+}
+
+void PreferenceStore::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+  dirty_ = true;
+}
+
+void PreferenceStore::SetFloat(const std::string& key, float value) {
+  if (!std::isfinite(value)) {
+    Debug::LogWarning("Preferences: refused a non-finite value for \"" + key + "\"");
+    return;
+  }
+  // Stored as a JSON float even when whole, so it reads back as a float.
+  values_[key] = static_cast<double>(value);
+  dirty_ = true;
+}
+
+void PreferenceStore::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  dirty_ = true;
+}
+
+bool PreferenceStore::Save() {
+  if (!dirty_) return true;
+  std::string text;
+  try {
+    text = values_.dump(-1, ' ', false, Json::error_handler_t::replace);
+  } catch (const std::exception& e) {
+    Debug::LogException(e);
+    return false;
+  }
+  if (!WriteFileAtomically(file_, text, durable_)) return false;
+  dirty_ = false;
+  return true;
+}
+
+PreferenceStore& Preferences::Store() {
+  Engine& engine = Engine::Instance();
+  if (auto* existing = engine.FindService<std::unique_ptr<PreferenceStore>>()) return **existing;
+  auto& slot = engine.Service<std::unique_ptr<PreferenceStore>>();
+  slot = std::make_unique<PreferenceStore>(engine.DataDir() / "preferences.json");
+  PreferenceStore* store = slot.get();
+  engine.Shutdown().Subscribe([store] { store->Save(); });
+  return *store;
+}
+
+}  // namespace engine

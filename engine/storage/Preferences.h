@@ -1,0 +1,61 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/Json.h"
+
+namespace engine {
+
+// The typed key-value preference store: one flat JSON object in <data dir>/preferences.json.
+// Values change in memory; Save() (and the engine's shutdown) writes the file atomically. A value
+// read with another type than it was stored with reads as the default. A damaged file is logged,
+// kept as preferences.json.corrupt, and the store starts empty.
+class PreferenceStore {
+ public:
+  explicit PreferenceStore(std::filesystem::path file);
+  ~PreferenceStore();
+
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  int GetInt(const std::string& key, int fallback = 0) const;
+  float GetFloat(const std::string& key, float fallback = 0.0f) const;
+  std::string GetString(const std::string& key, const std::string& fallback = "") const;
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+  // Writes the store to disk when it changed; false when the write failed.
+  bool Save();
+  bool IsDirty() const { return dirty_; }
+  const std::filesystem::path& File() const { return file_; }
+  // Whether Save() syncs to the disk (on by default).
+  void SetDurable(bool durable) { durable_ = durable; }
+
+ private:
+  void Load();
+  std::filesystem::path file_;
+  Json values_ = Json::object();
+  bool dirty_ = false;
+  bool durable_ = true;
+};
+
+// The current engine's preference store (created on first use in its data folder).
+class Preferences {
+ public:
+  static bool HasKey(const std::string& key) { return Store().HasKey(key); }
+  static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+  static void DeleteAll() { Store().DeleteAll(); }
+  static int GetInt(const std::string& key, int fallback = 0) { return Store().GetInt(key, fallback); }
+  static float GetFloat(const std::string& key, float fallback = 0.0f) { return Store().GetFloat(key, fallback); }
+  static std::string GetString(const std::string& key, const std::string& fallback = "") {
+    return Store().GetString(key, fallback);
+  }
+  static void SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
+  static void SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
+  static void SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
+  static bool Save() { return Store().Save(); }
+  static PreferenceStore& Store();
+};
+
+}  // namespace engine
