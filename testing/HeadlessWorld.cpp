@@ -35,7 +35,13 @@ HeadlessWorld::~HeadlessWorld() {
 
 void HeadlessWorld::Step(int frames, double dt) {
   for (int i = 0; i < frames; ++i) {
-    if (clockFollowsFrames_) clock_->AdvanceMilliseconds(static_cast<std::int64_t>(std::llround(dt * 1000.0)));
+    if (clockFollowsFrames_) {
+      // Carry the fraction over so many short frames add up exactly.
+      clockCarry_ += dt * 1000.0;
+      auto whole = static_cast<std::int64_t>(std::floor(clockCarry_ + 1e-6));
+      clockCarry_ -= static_cast<double>(whole);
+      clock_->AdvanceMilliseconds(whole);
+    }
     engine_->Frame(dt);
   }
 }

@@ -69,6 +69,7 @@ class HeadlessWorld {
   engine::Subscription logSubscription_;
   std::vector<LogEntry> log_;
   bool clockFollowsFrames_;
+  double clockCarry_ = 0.0;
 };
 
 }  // namespace testing_support

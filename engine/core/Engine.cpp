@@ -247,25 +247,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 }
 
 void Engine::FreeDestroyed() {
-  if (!destroyedObjects_.empty()) {
-    std::vector<GameObject*> dead;
-    dead.swap(destroyedObjects_);
-    for (GameObject* g : dead) {
-      Transform* parent = g->transform_->GetParent();
-      if (parent != nullptr && !parent->GetGameObject()->IsDestroyed()) parent->RemoveChild(g->transform_);
-    }
-    for (GameObject* g : dead) {
-      std::size_t i = g->index_;
-      std::unique_ptr<GameObject> owned = std::move(objects_[i]);
-      if (i + 1 != objects_.size()) {
-        objects_[i] = std::move(objects_.back());
-        objects_[i]->index_ = i;
-      }
-      objects_.pop_back();
-      owned->transform_->parent_ = nullptr;
-      owned->transform_->children_.clear();
-    }
-  }
+  // Forget destroyed components everywhere before any memory goes.
   if (anyComponentDestroyed_) {
     anyComponentDestroyed_ = false;
     auto dead = [](Component* c) { return c->IsDestroyed(); };
@@ -274,8 +256,27 @@ void Engine::FreeDestroyed() {
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingAwake_, dead);
     for (auto& go : objects_) {
+      if (go->IsDestroyed()) continue;
       std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); });
     }
+  }
+  if (destroyedObjects_.empty()) return;
+  std::vector<GameObject*> dead;
+  dead.swap(destroyedObjects_);
+  for (GameObject* g : dead) {
+    Transform* parent = g->transform_->GetParent();
+    if (parent != nullptr && !parent->GetGameObject()->IsDestroyed()) parent->RemoveChild(g->transform_);
+  }
+  for (GameObject* g : dead) {
+    std::size_t i = g->index_;
+    std::unique_ptr<GameObject> owned = std::move(objects_[i]);
+    if (i + 1 != objects_.size()) {
+      objects_[i] = std::move(objects_.back());
+      objects_[i]->index_ = i;
+    }
+    objects_.pop_back();
+    owned->transform_->parent_ = nullptr;
+    owned->transform_->children_.clear();
   }
 }
 

@@ -31,7 +31,12 @@ bool WriteAll(int fd, std::string_view data) {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, bool durable) {
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
-  std::string tmp = (dir / ("." + path.filename().string() + ".tmp." + std::to_string(::getpid()))).string();
+  // One writer per file: a fixed temporary name, so a write killed half-way leaves no litter
+  // beyond this one file, which the next write replaces.
+  std::string tmpName = path.filename().string();
+  tmpName.insert(tmpName.begin(), '.');
+  tmpName.append(".tmp");
+  const std::string tmp = (dir / tmpName).string();
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
     Debug::LogError("Cannot write " + path.string() + ": " + std::strerror(errno));

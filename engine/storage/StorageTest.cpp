@@ -1,1 +1,140 @@
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/PersistentFiles.h"
+#include "engine/storage/Preferences.h"
+#include "testing/HeadlessWorld.h"
+
+using namespace engine;
+using testing_support::HeadlessWorld;
+using testing_support::TempDir;
+using testing_support::WorldOptions;
+
+namespace {
+
+TEST(PreferencesTest, TypedValuesSurviveARestart) {
+  TempDir dir;
+  {
+    HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string()});
+    Preferences::SetInt("LastUpdateTimestamp", 1767225600);
+    Preferences::SetFloat("volume", 0.5f);
+    Preferences::SetFloat("whole", 2.0f);
+    Preferences::SetString("LastUpdateVersion", "1.0.0");
+    Preferences::SetString("unicode", "Ünïcødé 中文");
+    Preferences::SetInt("gone", 1);
+    Preferences::DeleteKey("gone");
+  }  // the engine's shutdown flushes the store
+  HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string()});
+  EXPECT_EQ(Preferences::GetInt("LastUpdateTimestamp"), 1767225600);
+  EXPECT_FLOAT_EQ(Preferences::GetFloat("volume"), 0.5f);
+  EXPECT_FLOAT_EQ(Preferences::GetFloat("whole"), 2.0f);
+  EXPECT_EQ(Preferences::GetString("LastUpdateVersion"), "1.0.0");
+  EXPECT_EQ(Preferences::GetString("unicode"), "Ünïcødé 中文");
+  EXPECT_FALSE(Preferences::HasKey("gone"));
+  // A value read as another type reads as the default.
+  EXPECT_EQ(Preferences::GetInt("LastUpdateVersion", -1), -1);
+  EXPECT_EQ(Preferences::GetString("volume", "none"), "none");
+  EXPECT_FLOAT_EQ(Preferences::GetFloat("LastUpdateTimestamp", 3.0f), 3.0f);
+}
+
+TEST(PreferencesTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+  for (const char* damaged : {"{\"a\":1,\"b\":", "", "[1,2,3]", "\x01\x02garbage"}) {
+    TempDir dir;
+    {
+      std::ofstream out(dir.Path() / "preferences.json", std::ios::binary);
+      out << damaged;
+    }
+    HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string()});
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "preferences.json.corrupt")) << damaged;
+    EXPECT_EQ(*ReadWholeFile(dir.Path() / "preferences.json.corrupt"), damaged);
+    EXPECT_EQ(world.CountLog(LogType::Error, "preferences.json"), 1);
+    Preferences::SetInt("fresh", 1);
+    EXPECT_TRUE(Preferences::Save());
+    EXPECT_EQ(*ReadWholeFile(dir.Path() / "preferences.json"), "{\"fresh\":1}");
+  }
+}
+
+TEST(PersistentFilesTest, FilesLiveInTheDataFolderAndNamesCannotLeaveIt) {
+  HeadlessWorld world;
+  EXPECT_FALSE(PersistentFiles::Exists("current_progress"));
+  EXPECT_TRUE(PersistentFiles::WriteAllText("current_progress", "{}"));
+  EXPECT_EQ(PersistentFiles::ReadAllText("current_progress").value(), "{}");
+  EXPECT_TRUE(PersistentFiles::AppendAllText("support.log", "one\n"));
+  EXPECT_TRUE(PersistentFiles::AppendAllText("support.log", "two\r\n"));
+  EXPECT_EQ(PersistentFiles::ReadAllLines("support.log").value(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_TRUE(PersistentFiles::WriteAllLines("lines", {"a", "b"}));
+  EXPECT_EQ(PersistentFiles::ReadAllText("lines").value(), "a\nb\n");
+  EXPECT_TRUE(PersistentFiles::Delete("current_progress"));
+  EXPECT_FALSE(PersistentFiles::ReadAllText("current_progress").has_value());
+  for (const char* bad : {"../outside", "/etc/passwd", "a/../../b", ""}) {
+    EXPECT_FALSE(PersistentFiles::WriteAllText(bad, "x")) << bad;
+    EXPECT_FALSE(PersistentFiles::ReadAllText(bad).has_value()) << bad;
+  }
+  EXPECT_GT(PersistentFiles::FreeSpaceMegabytes(), 0);
+  // No temporary files are left behind.
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(world.DataDir())) entries += e.path().filename().string()[0] == '.';
+  EXPECT_EQ(entries, 0);
+}
+
+// The content of version v: a header line and a large body of one repeated letter.
+std::string Version(int v) {
+  std::string body(1 << 20, static_cast<char>('a' + v % 26));
+  return "version " + std::to_string(v) + "\n" + body;
+}
+
+bool IsSomeVersion(const std::string& content) {
+  if (content.rfind("version ", 0) != 0) return false;
+  auto nl = content.find('\n');
+  if (nl == std::string::npos) return false;
+  int v = std::stoi(content.substr(8, nl - 8));
+  return content == Version(v);
+}
+
+TEST(AtomicFileTest, AKilledWriterLeavesTheOldOrTheNewContentNeverATornFile) {
+  TempDir dir;
+  const auto path = dir.Path() / "current_user";
+  ASSERT_TRUE(WriteFileAtomically(path, Version(0), false));
+  std::mt19937 rng(12345);
+  for (int round = 0; round < 20; ++round) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      for (int v = 1;; ++v) {
+        WriteFileAtomically(path, Version(v), false);
+        char c = 'w';
+        if (write(pipeFds[1], &c, 1) != 1) _exit(1);
+      }
+    }
+    close(pipeFds[1]);
+    int waitFor = 1 + static_cast<int>(rng() % 3);
+    char c;
+    for (int i = 0; i < waitFor; ++i) ASSERT_EQ(read(pipeFds[0], &c, 1), 1);
+    // Land the kill at a varying point of the next rewrite.
+    volatile unsigned spin = 0;
+    unsigned spins = rng() % 3'000'000;
+    for (unsigned i = 0; i < spins; ++i) spin = spin + i;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(pipeFds[0]);
+    auto content = ReadWholeFile(path);
+    ASSERT_TRUE(content.has_value()) << "round " << round;
+    ASSERT_TRUE(IsSomeVersion(*content)) << "round " << round << ": torn file of " << content->size() << " bytes";
+  }
+}
+
+}  // namespace
