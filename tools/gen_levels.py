@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Writes the game's level set, assets/Levels/Levels.json.
+
+The difficulty curve, level by level:
+  * Levels 1 and 2 teach the game: fixed items laid out on the board, no countdown, and the
+    tutorial hand walks the player through one triple.
+  * From level 3 the board grows: the spawn grid (rows x columns, one item per cell, a multiple of
+    three items) rises from 12 cells to about 90 over the first ~250 levels along a saturating curve,
+    so early levels grow quickly and late ones slowly.
+  * Each level holds 5 or 6 item kinds: the sets per kind (pairCount) grow with the board.
+  * Time per item tightens from 9 s on the first normal levels to 2.6 s late; never below 60 s.
+  * Every 10th level is a "hard" level (about 15 % more cells and 15 % less time); the level
+    after it gives the player a breather (10 % fewer cells).
+  * Item scale shrinks from 1.3 to 1.0 as boards fill up, so big piles still fit.
+  * Categories: from level 6, every third level draws its first kinds from a category, every
+    sixth also a second one, cycling through the catalogue's categories; levels in between use
+    the player's packs alone.
+  * Level -100 is the testers' small level, picked from the debug options.
+Run: python3 tools/gen_levels.py  (deterministic; rewrites the file)
+"""
+import json
+import math
+import os
+
+LEVEL_COUNT = 300
+CATEGORIES = [1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 7]  # Animals School Home Food Toys Music RPG Nature Hat Car Letters
+
+# Item kinds used by the tutorials (values of PairMatchItemTypes).
+APPLE, BALL, BANANA, BALLOON = 3, 6, 8, 7
+
+
+def vec(x, y, z):
+    return {"x": round(x, 3), "y": round(y, 3), "z": round(z, 3)}
+
+
+def tutorial_level(level_id, kinds):
+    items, steps = [], []
+    item_id = 1
+    count = len(kinds) * 3
+    cols = 3
+    for i in range(count):
+        kind = kinds[i % len(kinds)]
+        row, col = divmod(i, cols)
+        items.append({
+            "pairMatchItemId": item_id,
+            "pairMatchItemType": kind,
+            "itemPosition": vec(-1.6 + 1.6 * col, 1.5, 15.5 + 1.7 * row),
+            "itemRotation": vec(0, 180, 0),
+            "itemScale": vec(1.3, 1.3, 1.3),
+        })
+        item_id += 1
+    # The hand shows the three items of the first kind, one step each.
+    first = [it["pairMatchItemId"] for it in items if it["pairMatchItemType"] == kinds[0]]
+    for n, target in enumerate(first, start=1):
+        steps.append({"tutorialStepNumber": n, "pairMatchItemId": target, "showHand": True})
+    return {
+        "levelId": level_id,
+        "pairMatchCategoryPrimary": 0,
+        "pairMatchCategorySecondary": 0,
+        "rowCount": 3,
+        "columnCount": cols,
+        "pairCount": 1,
+        "levelTime": 600,
+        "itemScale": vec(1.3, 1.3, 1.3),
+        "isTutorialLevel": True,
+        "tutorialItems": items,
+        "tutorialSteps": steps,
+    }
+
+
+def grid_for(cells):
+    """Rows <= columns, rows x columns close to `cells`, a multiple of 3 items fits."""
+    best = None
+    for rows in range(2, 11):
+        for cols in range(rows, rows + 3):
+            n = rows * cols
+            score = abs(n - cells) + (0.5 if n % 3 else 0)
+            if best is None or score < best[0]:
+                best = (score, rows, cols)
+    return best[1], best[2]
+
+
+def normal_level(level_id):
+    t = level_id - 3
+    cells = 12 + (92 - 12) * (1 - math.exp(-t / 85.0))
+    hard = level_id % 10 == 0
+    breather = level_id % 10 == 1 and level_id > 10
+    if hard:
+        cells *= 1.15
+    if breather:
+        cells *= 0.9
+    rows, cols = grid_for(min(cells, 100))
+    sets = rows * cols // 3
+    pair_count = max(1, round(sets / 5.5))
+    kinds = math.ceil(sets / pair_count)
+    if kinds > 6:
+        pair_count = math.ceil(sets / 6)
+    items = sets * 3
+    per_item = 2.6 + (9.0 - 2.6) * math.exp(-t / 70.0)
+    if hard:
+        per_item *= 0.85
+    level_time = max(60, int(round(items * per_item / 5.0)) * 5)
+    scale = 1.3 - 0.3 * min(1.0, (rows * cols - 12) / 78.0)
+    primary = secondary = 0
+    if level_id >= 6 and level_id % 3 == 0:
+        primary = CATEGORIES[(level_id // 3) % len(CATEGORIES)]
+        if level_id % 6 == 0:
+            secondary = CATEGORIES[(level_id // 3 + 4) % len(CATEGORIES)]
+            if secondary == primary:
+                secondary = 0
+    return {
+        "levelId": level_id,
+        "pairMatchCategoryPrimary": primary,
+        "pairMatchCategorySecondary": secondary,
+        "rowCount": rows,
+        "columnCount": cols,
+        "pairCount": pair_count,
+        "levelTime": level_time,
+        "itemScale": vec(scale, scale, scale),
+        "isTutorialLevel": False,
+        "tutorialItems": [],
+        "tutorialSteps": [],
+    }
+
+
+def main():
+    levels = [tutorial_level(1, [APPLE, BALL, BANANA]), tutorial_level(2, [BALLOON, APPLE, BALL, BANANA])]
+    levels += [normal_level(i) for i in range(3, LEVEL_COUNT + 1)]
+    test_level = normal_level(3)
+    test_level.update({"levelId": -100, "rowCount": 3, "columnCount": 3, "pairCount": 1, "levelTime": 300})
+    levels.append(test_level)
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    out = os.path.join(root, "assets", "Levels", "Levels.json")
+    with open(out, "w", encoding="utf-8") as f:
+        json.dump({"version": 1, "levels": levels}, f, separators=(",", ":"))
+        f.write("\n")
+    print(f"wrote {len(levels)} levels to {os.path.relpath(out, root)}")
+
+
+if __name__ == "__main__":
+    main()
