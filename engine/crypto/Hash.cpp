@@ -1,0 +1,38 @@
+#include "engine/crypto/Hash.h"
+
+#include <openssl/evp.h>
+
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+std::string Digest(const EVP_MD* md, std::string_view bytes, const char* name) {
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (md == nullptr || EVP_Digest(bytes.data(), bytes.size(), out, &length, md, nullptr) != 1) {
+    throw std::runtime_error(std::string("the ") + name + " digest is not available");
+  }
+  return std::string(reinterpret_cast<const char*>(out), length);
+}
+
+}  // namespace
+
+std::string Sha256Digest(std::string_view bytes) { return Digest(EVP_sha256(), bytes, "SHA-256"); }
+std::string Md5Digest(std::string_view bytes) { return Digest(EVP_md5(), bytes, "MD5"); }
+std::string Sha256Hex(std::string_view bytes) { return ToLowerHex(Sha256Digest(bytes)); }
+std::string Md5Hex(std::string_view bytes) { return ToLowerHex(Md5Digest(bytes)); }
+
+std::string ToLowerHex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    out += kDigits[b >> 4];
+    out += kDigits[b & 0x0f];
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Message digests over raw bytes (pass UTF-8 text as it is).
+
+// The 32-byte SHA-256 digest.
+std::string Sha256Digest(std::string_view bytes);
+// The 16-byte MD5 digest. MD5 is broken for security; it serves only old data formats.
+std::string Md5Digest(std::string_view bytes);
+
+// The digests as lower-case hexadecimal text (64 and 32 digits).
+std::string Sha256Hex(std::string_view bytes);
+std::string Md5Hex(std::string_view bytes);
+
+// Every byte as two lower-case hexadecimal digits, in order.
+std::string ToLowerHex(std::string_view bytes);
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+
+namespace platform {
+
+// The remote-settings service: integer values by key that a deployment changes without a new
+// build, and a notification, on the main thread, whenever a new set has arrived.
+//
+// Current() is the engine's service (a simulated, recording one unless a test or the host puts
+// another in place); it lives and dies with the engine. Subscribers of Updated() belong to the
+// service they subscribed on.
+class RemoteSettings {
+ public:
+  virtual ~RemoteSettings() = default;
+
+  // The value of `key`, or `defaultValue` when the settings do not hold it.
+  virtual int GetInt(const std::string& key, int defaultValue) = 0;
+  virtual bool HasKey(const std::string& key) = 0;
+
+  // Raised after new settings arrived.
+  engine::Event<>& Updated() { return updated_; }
+
+  static RemoteSettings& Current();
+  // Puts `settings` in place for the current engine; null restores the simulated one.
+  static void SetCurrent(std::shared_ptr<RemoteSettings> settings);
+
+ protected:
+  engine::Event<> updated_;
+};
+
+}  // namespace platform
