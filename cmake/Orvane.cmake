@@ -1,6 +1,7 @@
 # Build helpers shared by every folder of the project.
 
-set(ORVANE_WARNINGS -Wall -Wextra -Werror)
+# Designated initializers that leave members at their defaults are intended, not a mistake.
+set(ORVANE_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 
 if(ORVANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

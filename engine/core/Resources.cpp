@@ -10,9 +10,19 @@
 
 namespace engine {
 namespace {
-std::map<std::string, PrefabBuilder>& Prefabs() {
-  static std::map<std::string, PrefabBuilder> prefabs;
+struct PrefabEntry {
+  PrefabBuilder builder;
+  bool uiRoot = false;
+};
+
+std::map<std::string, PrefabEntry>& Prefabs() {
+  static std::map<std::string, PrefabEntry> prefabs;
   return prefabs;
+}
+
+GameObject* CreateRoot(const std::string& objectName, const PrefabEntry& entry, Transform* parent) {
+  bool ui = entry.uiRoot || dynamic_cast<RectTransform*>(parent) != nullptr;
+  return ui ? GameObject::CreateUI(objectName, parent) : GameObject::Create(objectName, parent);
 }
 
 std::string PrefabObjectName(const std::string& name) {
@@ -50,7 +60,9 @@ std::optional<std::string> Resources::LoadText(const std::string& name) {
   return std::nullopt;
 }
 
-void Resources::RegisterPrefab(const std::string& name, PrefabBuilder builder) { Prefabs()[name] = std::move(builder); }
+void Resources::RegisterPrefab(const std::string& name, PrefabBuilder builder, bool uiRoot) {
+  Prefabs()[name] = PrefabEntry{std::move(builder), uiRoot};
+}
 
 bool Resources::HasPrefab(const std::string& name) { return Prefabs().count(name) != 0; }
 
@@ -70,9 +82,9 @@ GameObject* Resources::Instantiate(const std::string& name, Transform* parent) {
   }
   Engine& engine = Engine::Instance();
   engine.BeginBatch();
-  GameObject* root = GameObject::Create(PrefabObjectName(name), parent);
+  GameObject* root = CreateRoot(PrefabObjectName(name), it->second, parent);
   try {
-    it->second(*root);
+    it->second.builder(*root);
   } catch (...) {
     Debug::LogCurrentException("building prefab " + name);
   }
@@ -89,10 +101,10 @@ GameObject* Resources::Instantiate(const std::string& name, const Vec3& position
   }
   Engine& engine = Engine::Instance();
   engine.BeginBatch();
-  GameObject* root = GameObject::Create(PrefabObjectName(name), parent);
+  GameObject* root = CreateRoot(PrefabObjectName(name), it->second, parent);
   root->GetTransform()->SetPositionAndRotation(position, rotation);
   try {
-    it->second(*root);
+    it->second.builder(*root);
   } catch (...) {
     Debug::LogCurrentException("building prefab " + name);
   }

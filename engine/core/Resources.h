@@ -21,7 +21,9 @@ class Resources {
   // The text of an asset; empty when there is none or the name leaves the assets folder.
   static std::optional<std::string> LoadText(const std::string& name);
 
-  static void RegisterPrefab(const std::string& name, PrefabBuilder builder);
+  // A prefab whose root is a user-interface object (a RectTransform) says so with `uiRoot`; an
+  // instance made under a RectTransform parent gets a UI root in any case.
+  static void RegisterPrefab(const std::string& name, PrefabBuilder builder, bool uiRoot = false);
   static bool HasPrefab(const std::string& name);
   static std::vector<std::string> PrefabNames(const std::string& prefix = "");
   // Builds an instance of a prefab (its Awake calls run when it is complete). Null, with an error

@@ -2,7 +2,9 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Json.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 namespace orvane {
 
@@ -83,6 +85,18 @@ class ControllerManager : public engine::Component {
   engine::Coroutine getServerTime;
   engine::Coroutine updateServertime;
 
+  // The server-time fetch: one POST to the server-time service (the "time.serverUrl" setting when
+  // getServerTimeUrl is empty), 3 s for the whole exchange, no retry. A good answer sets
+  // TimeController's server time and (re)starts the ticker, so at most one ticker runs; a failed
+  // or malformed answer changes nothing.
+  engine::Routine GetServerTime();
+  // The ticker: adds one to the server time per second of scaled time, starting on the next whole
+  // second of unscaled time; it stands still while the time scale is 0.
+  engine::Routine UpdateServerTime();
+
+  // Focus lost: the ticker stops. Focus regained: a new fetch starts.
+  void OnApplicationFocus(bool hasFocus) override;
+
   engine::Ref<orvane::AudienceNetworkController> AudienceNetworkController;
   engine::Ref<orvane::GameCenterController> GameCenterController;
   engine::Ref<orvane::GooglePlayGamesController> GooglePlayGamesController;
@@ -147,5 +161,7 @@ class ControllerManager : public engine::Component {
  private:
   static inline engine::Ref<ControllerManager> _instance;
 };
+
+ORVANE_JSON(ControllerManager::TimeJson, timestamp)
 
 }  // namespace orvane

@@ -11,6 +11,13 @@ struct GameConstants {
   static constexpr std::string_view TOKEN_SCENE_NAME_EMPTY = "EmptyScene";
   static constexpr std::string_view TOKEN_SCENE_NAME_MENU = "MenuScene";
   static constexpr std::string_view TOKEN_SCENE_NAME_GAMEPLAY = "GameplayScene";
+
+  // Configuration: the update version of this build; a received higher one asks for an update.
+  static constexpr int TOKEN_CONFIG_UPDATE_VERSION = 1;
+
+  // Hashing. The pepper is a secret shared with the backend, so it lives in the settings; this is
+  // the key of the setting that holds it (9 ASCII characters).
+  static constexpr std::string_view TOKEN_HASH_SALT_PASSWORD = "security.requestPepper";
 };
 
 }  // namespace orvane

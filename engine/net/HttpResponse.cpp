@@ -1,0 +1,30 @@
+#include "engine/net/HttpResponse.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+
+std::optional<std::string> HttpResponse::GetResponseHeader(std::string_view name) const {
+  for (const auto& header : headers) {
+    const std::string& n = header.first;
+    if (n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(), [](char x, char y) {
+          return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        })) {
+      return header.second;
+    }
+  }
+  return std::nullopt;
+}
+
+const char* HttpOutcomeName(HttpOutcome outcome) {
+  switch (outcome) {
+    case HttpOutcome::Success: return "Success";
+    case HttpOutcome::TransportError: return "TransportError";
+    case HttpOutcome::Timeout: return "Timeout";
+    case HttpOutcome::HttpError: return "HttpError";
+  }
+  return "TransportError";
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/MathUtil.h"
+#include "engine/physics/PhysicsMaterial.h"
+
+class btCollisionShape;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+namespace detail {
+struct PhysicsBody;
+}
+
+// The base of the shapes that take part in physics. A collider moves with the nearest enabled
+// Rigidbody among its object and the object's ancestors (several colliders under one Rigidbody make
+// one compound body); without one it is a static collider that stays where its transform puts it.
+// A disabled collider (SetEnabled(false)) is out of the simulation and out of every query; a
+// Rigidbody left without enabled colliders is out of the simulation too.
+//
+// A trigger collider has no physical response: it reports OnTriggerEnter/Exit when it starts and
+// stops overlapping another collider (at least one of the two must belong to a Rigidbody).
+//
+// The shape is sized by the collider's own settings times the world scale of its object; moving or
+// scaling the object is picked up at the next physics step.
+class Collider : public Component {
+ public:
+  ~Collider() override;
+
+  bool GetIsTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool trigger);
+  // The shape's centre in the object's local space (before scale).
+  const Vec3& GetCenter() const { return center_; }
+  void SetCenter(const Vec3& center);
+  const PhysicsMaterial& GetMaterial() const { return material_; }
+  void SetMaterial(const PhysicsMaterial& material);
+
+  // The Rigidbody the collider moves with; null for a static collider or one out of the simulation.
+  Rigidbody* GetAttachedRigidbody() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  // The Bullet shape of this collider at the given world scale, around the object's origin (the
+  // world adds the centre offset); null when there is nothing to collide with (a mesh collider
+  // without a mesh).
+  virtual std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const = 0;
+  // Call when a setting that changes the shape has changed.
+  void ShapeChanged();
+
+ private:
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;
+  detail::PhysicsBody* body_ = nullptr;
+  bool pending_ = false;
+  std::uint64_t sequence_ = 0;
+  // The pose of the object relative to its body's object, and its world scale, when the shape was
+  // built (compared at every step to find moved or scaled colliders).
+  Vec3 builtLocalPosition_{0};
+  Quat builtLocalRotation_{1, 0, 0, 0};
+  Vec3 builtScale_{1};
+
+  bool isTrigger_ = false;
+  Vec3 center_{0};
+  PhysicsMaterial material_;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Internal to the physics module: the Bullet side of one body. Included only by the module's own
+// sources, so game code never sees Bullet's headers.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/MathUtil.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+
+namespace detail {
+
+// What moves a body: the simulation (a Rigidbody, dynamic or kinematic), nothing (colliders
+// without a Rigidbody), or its own transform without any physical response (a trigger collider,
+// which always gets a body of its own).
+enum class BodyKind { Dynamic, Static, Trigger };
+
+// One collision object of the Bullet world and the colliders whose shapes it is made of. Every body
+// is a compound of its colliders' shapes, so a child index always names a collider.
+struct PhysicsBody {
+  BodyKind kind = BodyKind::Static;
+  std::uint64_t sequence = 0;
+  GameObject* object = nullptr;     // whose transform the body follows or writes, and whose layer it has
+  Rigidbody* rigidbody = nullptr;   // Dynamic: the owner; Trigger: the Rigidbody it rides on, if any
+  std::vector<Collider*> colliders; // the enabled colliders, in the order they were attached
+
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::unique_ptr<btRigidBody> body;  // null while the body is out of the simulation
+
+  // The transform pose and the layer the body was last synchronised with.
+  Vec3 syncedPosition{0};
+  Quat syncedRotation{1, 0, 0, 0};
+  int syncedLayer = 0;
+  bool activeBeforeStep = false;
+  Vec3 velocityBeforeStep{0};
+  // A kinematic body moved by MovePosition/MoveRotation writes its new pose back after the step.
+  bool writeBackKinematic = false;
+
+  bool InWorld() const { return body != nullptr; }
+};
+
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,1027 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/CollisionListener.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using detail::BodyKind;
+using detail::FromBt;
+using detail::PhysicsBody;
+using detail::ToBt;
+
+namespace {
+
+// Contact points up to this separation count as touching (resting contacts hover around zero).
+constexpr float kTouchDistance = 0.01f;
+// Rays and sweeps are cut at this length so that "infinite" queries stay finite for Bullet.
+constexpr float kMaxQueryDistance = 1.0e5f;
+// The smallest extent a shape is given, so zero scales do not make degenerate shapes.
+constexpr float kMinExtent = 1.0e-4f;
+constexpr int kDefaultSolverIterations = 10;
+const Vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+
+PhysicsBody* BodyOf(const btCollisionObject* object) {
+  return object != nullptr ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
+}
+
+bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Enabled, on an active object, and not being destroyed (an object under destruction still reads
+// active while its components are disabled one by one).
+bool IsLive(const Component* c) {
+  return c != nullptr && c->IsActiveAndEnabled() && !c->GetGameObject()->IsDestroyed();
+}
+
+bool IsMoving(const PhysicsBody& b) {
+  return b.kind == BodyKind::Dynamic && b.rigidbody != nullptr && !b.rigidbody->GetIsKinematic();
+}
+
+// The collider of a compound child; the first one when Bullet gives no usable index.
+Collider* ColliderAt(const PhysicsBody& body, int index) {
+  if (body.colliders.empty()) return nullptr;
+  if (index < 0 || index >= static_cast<int>(body.colliders.size())) return body.colliders.front();
+  return body.colliders[static_cast<std::size_t>(index)];
+}
+
+bool InMask(const Collider* c, int layerMask) {
+  return (static_cast<std::uint32_t>(layerMask) & static_cast<std::uint32_t>(LayerBit(c->GetGameObject()->GetLayer()))) != 0;
+}
+
+bool AnyColliderInMask(const PhysicsBody& body, int layerMask) {
+  return std::any_of(body.colliders.begin(), body.colliders.end(),
+                     [layerMask](const Collider* c) { return InMask(c, layerMask); });
+}
+
+// Bullet's damping multiplies the velocity by (1 - d)^dt each step; drag divides it by
+// (1 + drag × dt). This is the d that gives the same factor at the given step.
+btScalar DampingFor(float drag, float dt) {
+  if (!(drag > 0) || !(dt > 0)) return 0;
+  const double factor = 1.0 / (1.0 + static_cast<double>(drag) * dt);
+  return static_cast<btScalar>(std::clamp(1.0 - std::pow(factor, 1.0 / dt), 0.0, 1.0));
+}
+
+// Every layer collides with every layer until told otherwise.
+constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  explicit RayCallback(int mask) : layerMask(mask) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const PhysicsBody* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return body != nullptr && AnyColliderInMask(*body, layerMask);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const PhysicsBody* body = BodyOf(r.m_collisionObject);
+    if (body == nullptr || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    Collider* c = ColliderAt(*body, r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : 0);
+    if (c == nullptr || !InMask(c, layerMask)) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    collider = c;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+  int layerMask;
+  Collider* collider = nullptr;
+  btVector3 normal{0, 0, 0};
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+  explicit SweepCallback(int mask) : layerMask(mask) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const PhysicsBody* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return body != nullptr && AnyColliderInMask(*body, layerMask);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const PhysicsBody* body = BodyOf(r.m_hitCollisionObject);
+    if (body == nullptr || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    Collider* c = ColliderAt(*body, r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : 0);
+    if (c == nullptr || !InMask(c, layerMask)) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    hitObject = r.m_hitCollisionObject;
+    collider = c;
+    point = r.m_hitPointLocal;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+  int layerMask;
+  const btCollisionObject* hitObject = nullptr;
+  Collider* collider = nullptr;
+  btVector3 point{0, 0, 0};
+  btVector3 normal{0, 0, 0};
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(const btCollisionObject* q, int mask) : query(q), layerMask(mask) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const PhysicsBody* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return body != nullptr && AnyColliderInMask(*body, layerMask);
+  }
+  btScalar addSingleResult(btManifoldPoint& /*cp*/, const btCollisionObjectWrapper* w0, int /*part0*/, int index0,
+                           const btCollisionObjectWrapper* w1, int /*part1*/, int index1) override {
+    const bool queryIsFirst = w0->getCollisionObject() == query;
+    const PhysicsBody* body = BodyOf(queryIsFirst ? w1->getCollisionObject() : w0->getCollisionObject());
+    if (body == nullptr) return 0;
+    Collider* c = ColliderAt(*body, queryIsFirst ? index1 : index0);
+    if (c != nullptr && InMask(c, layerMask)) found.push_back(c);
+    return 0;
+  }
+  const btCollisionObject* query;
+  int layerMask;
+  std::vector<Collider*> found;
+};
+
+// The sweep of a fast body's inner sphere along its motion: the first body it would hit that
+// could push it back (not itself, not a trigger, not one it is filtered from, not one it moves away
+// from).
+struct MotionSweep : btCollisionWorld::ClosestConvexResultCallback {
+  MotionSweep(btCollisionObject* self, const btVector3& from, const btVector3& to, btOverlappingPairCache* pairs)
+      : ClosestConvexResultCallback(from, to), me(self), pairCache(pairs) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (proxy->m_clientObject == me) return false;
+    const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!other->hasContactResponse()) return false;
+    return pairCache->needsBroadphaseCollision(proxy, me->getBroadphaseHandle());
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    if (r.m_hitCollisionObject == me || !r.m_hitCollisionObject->hasContactResponse()) return 1;
+    const btVector3 normal = normalInWorldSpace
+                                 ? r.m_hitNormalLocal
+                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0) return 1;
+    return ClosestConvexResultCallback::addSingleResult(r, true);
+  }
+  btCollisionObject* me;
+  btOverlappingPairCache* pairCache;
+};
+
+// Bullet's own continuous detection skips bodies that are not a single convex shape, and ours are
+// all compounds; this world sweeps every fast body with continuous detection on instead.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void integrateTransforms(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      body->setHitFraction(1);
+      if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+      btTransform predicted;
+      body->predictIntegratedTransform(timeStep, predicted);
+      const btScalar motion = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
+      const btScalar threshold = body->getCcdSquareMotionThreshold();
+      if (getDispatchInfo().m_useContinuous && threshold > 0 && threshold < motion) {
+        btSphereShape sphere(body->getCcdSweptSphereRadius());
+        const btTransform from(btQuaternion::getIdentity(), body->getWorldTransform().getOrigin());
+        const btTransform to(btQuaternion::getIdentity(), predicted.getOrigin());
+        MotionSweep sweep(body, from.getOrigin(), to.getOrigin(), getPairCache());
+        convexSweepTest(&sphere, from, to, sweep, getDispatchInfo().m_allowedCcdPenetration);
+        if (sweep.hasHit() && sweep.m_closestHitFraction < 1) {
+          body->setHitFraction(sweep.m_closestHitFraction);
+          body->predictIntegratedTransform(timeStep * sweep.m_closestHitFraction, predicted);
+          body->setHitFraction(0);
+        }
+      }
+      body->proceedToTransform(predicted);
+    }
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+struct PhysicsWorld::Impl {
+  // Decides which bodies the broadphase pairs up: their layers must collide, and at least one of
+  // them must be moved by the simulation (or, for a trigger, belong to a Rigidbody).
+  struct PairFilter : btOverlapFilterCallback {
+    explicit PairFilter(const Impl* o) : owner(o) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      const PhysicsBody* a = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+      const PhysicsBody* b = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+      if (a == nullptr || b == nullptr) {
+        return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+               (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+      }
+      return owner->ShouldCollide(*a, *b);
+    }
+    const Impl* owner;
+  };
+
+  struct ContactPair {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    bool trigger = false;
+    const btPersistentManifold* manifold = nullptr;
+    bool aIsBody0 = true;
+    bool operator<(const ContactPair& o) const { return first != o.first ? first < o.first : second < o.second; }
+    bool SameKey(const ContactPair& o) const { return first == o.first && second == o.second; }
+  };
+
+  enum class EventKind { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
+  struct Event {
+    EventKind kind;
+    Ref<Collider> receiver;
+    Ref<Collider> other;
+    Collision collision;
+  };
+
+  explicit Impl(Engine& e) : engine(&e) {
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(ToBt(kDefaultGravity));
+    world.getSolverInfo().m_numIterations = kDefaultSolverIterations;
+    collides.fill(kAllBits);
+    dampingStep = e.GetTime().fixedDeltaTime;
+  }
+
+  bool ShouldCollide(const PhysicsBody& a, const PhysicsBody& b) const {
+    if (a.syncedLayer < 0 || a.syncedLayer > 31 || b.syncedLayer < 0 || b.syncedLayer > 31) return false;
+    if ((collides[static_cast<std::size_t>(a.syncedLayer)] & (1u << b.syncedLayer)) == 0) return false;
+    const bool aTrigger = a.kind == BodyKind::Trigger;
+    const bool bTrigger = b.kind == BodyKind::Trigger;
+    if (aTrigger && bTrigger) return false;
+    if (aTrigger || bTrigger) {
+      const PhysicsBody& t = aTrigger ? a : b;
+      const PhysicsBody& o = aTrigger ? b : a;
+      if (t.rigidbody != nullptr && t.rigidbody == o.rigidbody) return false;
+      return t.rigidbody != nullptr || o.kind == BodyKind::Dynamic;
+    }
+    return IsMoving(a) || IsMoving(b);
+  }
+
+  // --- bodies -------------------------------------------------------------------------------
+
+  PhysicsBody* NewBody(BodyKind kind, GameObject* object) {
+    auto owned = std::make_unique<PhysicsBody>();
+    owned->kind = kind;
+    owned->sequence = ++nextSequence;
+    owned->object = object;
+    PhysicsBody* b = owned.get();
+    bodies.push_back(std::move(owned));
+    return b;
+  }
+
+  void DestroyBody(PhysicsBody* b) {
+    RemoveFromWorld(*b);
+    std::erase(dirty, b);
+    std::erase_if(bodies, [b](const std::unique_ptr<PhysicsBody>& p) { return p.get() == b; });
+  }
+
+  void MarkDirty(PhysicsBody* b) {
+    if (std::find(dirty.begin(), dirty.end(), b) == dirty.end()) dirty.push_back(b);
+  }
+
+  // Wakes every body that touches `object`, so that nothing is left resting on a body that leaves,
+  // changes or jumps.
+  void WakeTouching(const btCollisionObject* object) {
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      if (m->getNumContacts() == 0) continue;
+      const btCollisionObject* other = nullptr;
+      if (m->getBody0() == object) other = m->getBody1();
+      else if (m->getBody1() == object) other = m->getBody0();
+      if (other != nullptr && !other->isStaticObject()) const_cast<btCollisionObject*>(other)->activate(true);
+    }
+  }
+
+  void SaveVelocities(PhysicsBody& b) {
+    if (b.kind != BodyKind::Dynamic || !b.body || b.rigidbody == nullptr) return;
+    b.rigidbody->velocity_ = FromBt(b.body->getLinearVelocity());
+    b.rigidbody->angularVelocity_ = FromBt(b.body->getAngularVelocity());
+  }
+
+  void RemoveFromWorld(PhysicsBody& b) {
+    if (!b.body) return;
+    SaveVelocities(b);
+    WakeTouching(b.body.get());
+    world.removeRigidBody(b.body.get());
+    b.body.reset();
+    b.compound.reset();
+    b.shapes.clear();
+  }
+
+  // (Re)creates the Bullet body of `b` from its colliders at its object's current pose; a body
+  // without colliders leaves the simulation. Velocities carry over.
+  void Build(PhysicsBody& b) {
+    std::erase(dirty, &b);
+    RemoveFromWorld(b);
+    if (b.colliders.empty()) return;
+
+    Transform* t = b.object->GetTransform();
+    const Vec3 position = t->GetPosition();
+    const Quat rotation = t->GetRotation();
+    const Quat inverse = glm::inverse(rotation);
+    b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.colliders.size()));
+    for (Collider* c : b.colliders) {
+      Transform* ct = c->GetTransform();
+      const Vec3 scale = ct->GetLossyScale();
+      c->builtScale_ = scale;
+      c->builtLocalPosition_ = ct->GetLocalPosition();
+      c->builtLocalRotation_ = ct->GetLocalRotation();
+      const Vec3 safeScale = glm::max(glm::abs(scale), Vec3(kMinExtent));
+      std::unique_ptr<btCollisionShape> shape = c->CreateShape(safeScale);
+      if (!shape) shape = std::make_unique<btEmptyShape>();
+      const Quat localRotation = inverse * ct->GetRotation();
+      const Vec3 localPosition =
+          inverse * (ct->GetPosition() - position) + localRotation * (c->GetCenter() * scale);
+      b.compound->addChildShape(btTransform(ToBt(localRotation), ToBt(localPosition)), shape.get());
+      b.shapes.push_back(std::move(shape));
+    }
+
+    const PhysicsMaterial& material = b.colliders.front()->GetMaterial();
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.compound.get(), btVector3(0, 0, 0));
+    info.m_startWorldTransform = btTransform(ToBt(rotation), ToBt(position));
+    info.m_friction = material.friction;
+    info.m_restitution = material.bounciness;
+    info.m_rollingFriction = material.rollingFriction;
+    info.m_spinningFriction = material.rollingFriction;
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b);
+    b.syncedPosition = position;
+    b.syncedRotation = rotation;
+    b.syncedLayer = b.object->GetLayer();
+
+    switch (b.kind) {
+      case BodyKind::Static:
+        world.addRigidBody(b.body.get());
+        WakeTouching(b.body.get());
+        break;
+      case BodyKind::Trigger:
+        b.body->setCollisionFlags((b.body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                  btCollisionObject::CF_KINEMATIC_OBJECT |
+                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        world.addRigidBody(b.body.get());
+        b.body->forceActivationState(DISABLE_DEACTIVATION);
+        break;
+      case BodyKind::Dynamic: {
+        ApplyMotionType(b);
+        world.addRigidBody(b.body.get());
+        ApplySettings(b);
+        Rigidbody& rb = *b.rigidbody;
+        b.body->setLinearVelocity(ToBt(rb.velocity_));
+        b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+        break;
+      }
+    }
+  }
+
+  // Mass, inertia and the kinematic flag; Bullet reads them when a body is added.
+  void ApplyMotionType(PhysicsBody& b) {
+    Rigidbody& rb = *b.rigidbody;
+    btRigidBody& body = *b.body;
+    if (rb.isKinematic_) {
+      body.setMassProps(0, btVector3(0, 0, 0));
+      body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                             btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+      btVector3 inertia(0, 0, 0);
+      b.compound->calculateLocalInertia(rb.mass_, inertia);
+      body.setMassProps(rb.mass_, inertia);
+      body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    body.updateInertiaTensor();
+  }
+
+  // Every other setting of a dynamic body in the world.
+  void ApplySettings(PhysicsBody& b) {
+    Rigidbody& rb = *b.rigidbody;
+    btRigidBody& body = *b.body;
+    if (rb.useGravity_ && !rb.isKinematic_) {
+      body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+      body.setGravity(world.getGravity());
+    } else {
+      body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      body.setGravity(btVector3(0, 0, 0));
+    }
+    body.setDamping(DampingFor(rb.drag_, dampingStep), DampingFor(rb.angularDrag_, dampingStep));
+    const RigidbodyConstraints k = rb.constraints_;
+    body.setLinearFactor(btVector3(HasConstraint(k, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                                   HasConstraint(k, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                                   HasConstraint(k, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+    body.setAngularFactor(btVector3(HasConstraint(k, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                                    HasConstraint(k, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                                    HasConstraint(k, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+    if (rb.collisionDetectionMode_ == CollisionDetectionMode::Discrete) {
+      body.setCcdMotionThreshold(0);
+      body.setCcdSweptSphereRadius(0);
+    } else {
+      // Sweep a sphere that fits inside the body whenever it moves more than that sphere per step.
+      btVector3 lo, hi;
+      b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+      const btVector3 extent = hi - lo;
+      const btScalar radius = std::max<btScalar>(kMinExtent, 0.4f * std::min({extent.x(), extent.y(), extent.z()}));
+      body.setCcdMotionThreshold(radius);
+      body.setCcdSweptSphereRadius(radius);
+    }
+    if (rb.isKinematic_) {
+      body.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (body.getActivationState() == DISABLE_DEACTIVATION) {
+      body.forceActivationState(ACTIVE_TAG);
+      body.activate(true);
+    }
+  }
+
+  // --- colliders and rigidbodies ----------------------------------------------------------
+
+  static Rigidbody* FindRigidbody(const Collider* c) {
+    for (const Transform* t = c->GetTransform(); t != nullptr; t = t->GetParent()) {
+      const GameObject* go = t->GetGameObject();
+      if (go == nullptr) continue;
+      for (Rigidbody* rb : go->GetComponents<Rigidbody>()) {
+        if (IsLive(rb) && rb->body_ != nullptr) return rb;
+      }
+    }
+    return nullptr;
+  }
+
+  void Pend(Collider* c) {
+    if (c->pending_ || c->body_ != nullptr || !IsLive(c)) return;
+    c->pending_ = true;
+    pending.push_back(c);
+  }
+
+  void Detach(Collider* c) {
+    if (c->pending_) {
+      c->pending_ = false;
+      std::erase(pending, c);
+    }
+    PhysicsBody* b = c->body_;
+    if (b == nullptr) return;
+    c->body_ = nullptr;
+    std::erase(b->colliders, c);
+    if (b->kind != BodyKind::Dynamic) {
+      DestroyBody(b);
+    } else if (b->colliders.empty()) {
+      RemoveFromWorld(*b);
+      std::erase(dirty, b);
+    } else {
+      MarkDirty(b);
+    }
+  }
+
+  // Attaches the colliders enabled since the last call and rebuilds the bodies they changed.
+  void Flush() {
+    while (!pending.empty()) {
+      std::vector<Collider*> list;
+      list.swap(pending);
+      for (Collider* c : list) {
+        c->pending_ = false;
+        if (c->body_ != nullptr || !IsLive(c)) continue;
+        Attach(c);
+      }
+    }
+    if (dirty.empty()) return;
+    std::vector<PhysicsBody*> list;
+    list.swap(dirty);
+    std::sort(list.begin(), list.end(), [](const PhysicsBody* a, const PhysicsBody* b) { return a->sequence < b->sequence; });
+    for (PhysicsBody* b : list) Build(*b);
+  }
+
+  void Attach(Collider* c) {
+    Rigidbody* rb = FindRigidbody(c);
+    if (c->GetIsTrigger()) {
+      PhysicsBody* b = NewBody(BodyKind::Trigger, c->GetGameObject());
+      b->rigidbody = rb;
+      b->colliders.push_back(c);
+      c->body_ = b;
+      MarkDirty(b);
+    } else if (rb != nullptr) {
+      rb->body_->colliders.push_back(c);
+      c->body_ = rb->body_;
+      MarkDirty(rb->body_);
+    } else {
+      PhysicsBody* b = NewBody(BodyKind::Static, c->GetGameObject());
+      b->colliders.push_back(c);
+      c->body_ = b;
+      MarkDirty(b);
+    }
+  }
+
+  // Hands every collider now attached to or riding on `rb` back to the pending list.
+  void ReleaseColliders(Rigidbody* rb) {
+    std::vector<Collider*> released;
+    if (rb->body_ != nullptr) {
+      released = rb->body_->colliders;
+      for (Collider* c : released) c->body_ = nullptr;
+      rb->body_->colliders.clear();
+    }
+    for (const auto& body : bodies) {
+      if (body->kind == BodyKind::Trigger && body->rigidbody == rb) released.push_back(body->colliders.front());
+    }
+    for (Collider* c : released) {
+      if (c->body_ != nullptr) Detach(c);
+      Pend(c);
+    }
+  }
+
+  // --- stepping ---------------------------------------------------------------------------
+
+  bool ShapeOutdated(const PhysicsBody& b) const {
+    const Transform* t = b.object->GetTransform();
+    for (const Collider* c : b.colliders) {
+      const Transform* ct = c->GetTransform();
+      if (ct->GetLossyScale() != c->builtScale_) return true;
+      if (ct != t && (ct->GetLocalPosition() != c->builtLocalPosition_ || ct->GetLocalRotation() != c->builtLocalRotation_)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void SyncTransforms() {
+    Flush();
+    for (const auto& owned : bodies) {
+      PhysicsBody& b = *owned;
+      if (!b.InWorld()) continue;
+      if (ShapeOutdated(b)) Build(b);
+      btRigidBody& body = *b.body;
+
+      const int layer = b.object->GetLayer();
+      if (layer != b.syncedLayer) {
+        b.syncedLayer = layer;
+        WakeTouching(&body);
+        world.refreshBroadphaseProxy(&body);
+        if (!body.isStaticObject()) body.activate(true);
+      }
+
+      Transform* t = b.object->GetTransform();
+      const Vec3 p = t->GetPosition();
+      const Quat q = t->GetRotation();
+      const bool moved = p != b.syncedPosition || q != b.syncedRotation;
+      Rigidbody* rb = b.kind == BodyKind::Dynamic ? b.rigidbody : nullptr;
+      const bool kinematic = b.kind == BodyKind::Trigger || (rb != nullptr && rb->isKinematic_);
+
+      if (rb != nullptr && (rb->hasMovePosition_ || rb->hasMoveRotation_)) {
+        btTransform x = body.getWorldTransform();
+        if (rb->hasMovePosition_) x.setOrigin(ToBt(rb->movePosition_));
+        else if (moved) x.setOrigin(ToBt(p));
+        if (rb->hasMoveRotation_) x.setRotation(ToBt(rb->moveRotation_));
+        else if (moved) x.setRotation(ToBt(q));
+        rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+        if (kinematic) {
+          body.setWorldTransform(x);
+          b.writeBackKinematic = true;
+        } else {
+          body.setCenterOfMassTransform(x);
+          body.activate(true);
+        }
+        world.updateSingleAabb(&body);
+      } else if (moved) {
+        const btTransform x(ToBt(q), ToBt(p));
+        if (kinematic) {
+          // The motion since the last step becomes the body's velocity, which pushes what it meets.
+          body.setWorldTransform(x);
+          if (b.kind == BodyKind::Trigger) body.setInterpolationWorldTransform(x);
+        } else {
+          WakeTouching(&body);
+          body.setCenterOfMassTransform(x);
+          if (!body.isStaticObject()) body.activate(true);
+        }
+        world.updateSingleAabb(&body);
+      }
+      b.syncedPosition = p;
+      b.syncedRotation = q;
+      b.activeBeforeStep = body.isActive();
+      b.velocityBeforeStep = FromBt(body.getLinearVelocity());
+    }
+  }
+
+  void Step(float dt) {
+    SyncTransforms();
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+    if (dt != dampingStep) {
+      dampingStep = dt;
+      for (const auto& b : bodies) {
+        if (b->kind == BodyKind::Dynamic && b->InWorld()) {
+          b->body->setDamping(DampingFor(b->rigidbody->drag_, dt), DampingFor(b->rigidbody->angularDrag_, dt));
+        }
+      }
+    }
+    world.stepSimulation(dt, 0, dt);
+    ++steps;
+    WriteBack();
+    CollectContacts();
+    DispatchEvents();
+  }
+
+  void WriteBack() {
+    for (const auto& owned : bodies) {
+      PhysicsBody& b = *owned;
+      if (b.kind != BodyKind::Dynamic || !b.InWorld()) continue;
+      const bool kinematic = b.rigidbody->isKinematic_;
+      if (kinematic ? !b.writeBackKinematic : !(b.activeBeforeStep || b.body->isActive())) continue;
+      b.writeBackKinematic = false;
+      const btTransform& x = b.body->getWorldTransform();
+      Transform* t = b.object->GetTransform();
+      t->SetPositionAndRotation(FromBt(x.getOrigin()), FromBt(x.getRotation()));
+      b.syncedPosition = t->GetPosition();
+      b.syncedRotation = t->GetRotation();
+    }
+  }
+
+  // --- contact reports ----------------------------------------------------------------------
+
+  void CollectContacts() {
+    current.clear();
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const int points = m->getNumContacts();
+      if (points == 0) continue;
+      const PhysicsBody* body0 = BodyOf(m->getBody0());
+      const PhysicsBody* body1 = BodyOf(m->getBody1());
+      if (body0 == nullptr || body1 == nullptr) continue;
+      int best = -1;
+      for (int j = 0; j < points; ++j) {
+        const btScalar d = m->getContactPoint(j).getDistance();
+        if (d <= kTouchDistance && (best < 0 || d < m->getContactPoint(best).getDistance())) best = j;
+      }
+      if (best < 0) continue;
+      const btManifoldPoint& pt = m->getContactPoint(best);
+      Collider* c0 = ColliderAt(*body0, pt.m_index0);
+      Collider* c1 = ColliderAt(*body1, pt.m_index1);
+      if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
+      ContactPair pair;
+      pair.aIsBody0 = c0->sequence_ < c1->sequence_;
+      Collider* a = pair.aIsBody0 ? c0 : c1;
+      Collider* b = pair.aIsBody0 ? c1 : c0;
+      pair.first = a->sequence_;
+      pair.second = b->sequence_;
+      pair.a = a;
+      pair.b = b;
+      pair.trigger = body0->kind == BodyKind::Trigger || body1->kind == BodyKind::Trigger;
+      pair.manifold = m;
+      current.push_back(std::move(pair));
+    }
+    std::sort(current.begin(), current.end());
+    current.erase(std::unique(current.begin(), current.end(),
+                              [](const ContactPair& x, const ContactPair& y) { return x.SameKey(y); }),
+                  current.end());
+
+    // Walk both sorted lists: pairs only in the new one start touching, pairs only in the old one
+    // stopped (unless a collider went away, which ends its pairs silently).
+    events.clear();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < current.size() || j < previous.size()) {
+      if (j >= previous.size() || (i < current.size() && current[i] < previous[j])) {
+        AddEvents(current[i], true);
+        ++i;
+      } else if (i >= current.size() || previous[j] < current[i]) {
+        const ContactPair& gone = previous[j];
+        if (gone.a && gone.b && gone.a->body_ != nullptr && gone.b->body_ != nullptr) AddEvents(gone, false);
+        ++j;
+      } else {
+        ++i;
+        ++j;
+      }
+    }
+    previous.swap(current);
+    for (ContactPair& p : previous) p.manifold = nullptr;
+  }
+
+  // The velocity a collider had when the last step began (before contacts changed it).
+  static Vec3 VelocityOf(const Collider* c) {
+    const PhysicsBody* b = c->body_;
+    if (b == nullptr || !b->InWorld() || b->kind == BodyKind::Static) return Vec3(0);
+    if (b->kind == BodyKind::Trigger && b->rigidbody != nullptr && b->rigidbody->body_ != nullptr) {
+      return b->rigidbody->body_->velocityBeforeStep;
+    }
+    return b->velocityBeforeStep;
+  }
+
+  Collision MakeCollision(const ContactPair& pair, bool forA, bool enter) const {
+    const Collider* self = forA ? pair.a.Get() : pair.b.Get();
+    Collider* other = forA ? pair.b.Get() : pair.a.Get();
+    Collision c;
+    c.collider = other;
+    c.rigidbody = other->GetAttachedRigidbody();
+    c.gameObject = other->GetGameObject();
+    c.relativeVelocity = VelocityOf(other) - VelocityOf(self);
+    if (enter && pair.manifold != nullptr) {
+      // Bullet's normal points from body 1 towards body 0.
+      const bool selfIsBody0 = forA == pair.aIsBody0;
+      for (int k = 0; k < pair.manifold->getNumContacts(); ++k) {
+        const btManifoldPoint& pt = pair.manifold->getContactPoint(k);
+        if (pt.getDistance() > kTouchDistance) continue;
+        const Vec3 n = FromBt(pt.m_normalWorldOnB);
+        c.contacts.push_back({(FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f,
+                              selfIsBody0 ? n : -n, pt.getDistance()});
+      }
+    }
+    return c;
+  }
+
+  void AddEvents(const ContactPair& pair, bool enter) {
+    if (!pair.a || !pair.b) return;
+    if (pair.trigger) {
+      const EventKind kind = enter ? EventKind::TriggerEnter : EventKind::TriggerExit;
+      events.push_back({kind, pair.a, pair.b, {}});
+      events.push_back({kind, pair.b, pair.a, {}});
+    } else {
+      const EventKind kind = enter ? EventKind::CollisionEnter : EventKind::CollisionExit;
+      events.push_back({kind, pair.a, pair.b, MakeCollision(pair, true, enter)});
+      events.push_back({kind, pair.b, pair.a, MakeCollision(pair, false, enter)});
+    }
+  }
+
+  static void Notify(GameObject* target, const Event& e) {
+    std::vector<Ref<Component>> listeners;
+    for (const auto& c : target->Components()) {
+      if (dynamic_cast<CollisionListener*>(c.get()) != nullptr) listeners.emplace_back(c.get());
+    }
+    for (const Ref<Component>& ref : listeners) {
+      Component* c = ref.Get();
+      if (!IsLive(c) || !e.receiver || !e.other) continue;
+      auto* listener = dynamic_cast<CollisionListener*>(c);
+      try {
+        switch (e.kind) {
+          case EventKind::CollisionEnter: listener->OnCollisionEnter(e.collision); break;
+          case EventKind::CollisionExit: listener->OnCollisionExit(e.collision); break;
+          case EventKind::TriggerEnter: listener->OnTriggerEnter(e.other.Get()); break;
+          case EventKind::TriggerExit: listener->OnTriggerExit(e.other.Get()); break;
+        }
+      } catch (...) {
+        Debug::LogCurrentException("physics contact report");
+      }
+    }
+  }
+
+  void DispatchEvents() {
+    if (events.empty()) return;
+    std::vector<Event> list;
+    list.swap(events);
+    for (const Event& e : list) {
+      Collider* receiver = e.receiver.Get();
+      if (receiver == nullptr || !e.other) continue;
+      GameObject* own = receiver->GetGameObject();
+      Notify(own, e);
+      Rigidbody* rb = receiver->GetAttachedRigidbody();
+      if (rb != nullptr && IsAlive(rb) && rb->GetGameObject() != own) Notify(rb->GetGameObject(), e);
+    }
+  }
+
+  // --- data ---------------------------------------------------------------------------------
+
+  Engine* engine;
+  int systemId = 0;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  PairFilter filter{this};
+  std::array<std::uint32_t, 32> collides{};
+  std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  std::vector<Collider*> pending;
+  std::vector<PhysicsBody*> dirty;
+  std::uint64_t nextSequence = 0;
+  std::uint64_t nextColliderSequence = 0;
+  std::int64_t steps = 0;
+  float dampingStep = 0.02f;
+  std::vector<ContactPair> current;
+  std::vector<ContactPair> previous;
+  std::vector<Event> events;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(Engine::Instance())) {
+  impl_->systemId =
+      impl_->engine->AddSystem(FramePhase::Physics, [this] { Step(impl_->engine->GetTime().fixedDeltaTime); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  impl_->engine->RemoveSystem(impl_->systemId);
+  for (const auto& b : impl_->bodies) {
+    for (Collider* c : b->colliders) c->body_ = nullptr;
+    if (b->kind == BodyKind::Dynamic && b->rigidbody != nullptr) b->rigidbody->body_ = nullptr;
+    if (b->body) impl_->world.removeRigidBody(b->body.get());
+  }
+  for (Collider* c : impl_->pending) c->pending_ = false;
+}
+
+PhysicsWorld& PhysicsWorld::Current() { return Engine::Instance().Service<PhysicsWorld>(); }
+
+PhysicsWorld* PhysicsWorld::FindCurrent() {
+  Engine* e = Engine::Current();
+  return e != nullptr ? e->FindService<PhysicsWorld>() : nullptr;
+}
+
+Vec3 PhysicsWorld::GetGravity() const { return FromBt(impl_->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+  if (!IsFinite(gravity)) {
+    Debug::LogError("Physics: gravity must be a finite vector.");
+    return;
+  }
+  impl_->world.setGravity(ToBt(gravity));
+  // Bullet only passes new gravity to awake bodies; sleeping ones must get it too.
+  for (const auto& b : impl_->bodies) {
+    if (b->kind == BodyKind::Dynamic && b->InWorld()) impl_->ApplySettings(*b);
+  }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+    Debug::LogError("Physics: layers are numbered 0 to 31.");
+    return;
+  }
+  auto& m = impl_->collides;
+  const auto l1 = static_cast<std::size_t>(layer1);
+  const auto l2 = static_cast<std::size_t>(layer2);
+  if (ignore) {
+    m[l1] &= ~(1u << layer2);
+    m[l2] &= ~(1u << layer1);
+  } else {
+    m[l1] |= 1u << layer2;
+    m[l2] |= 1u << layer1;
+  }
+  for (const auto& b : impl_->bodies) {
+    if (!b->InWorld() || (b->syncedLayer != layer1 && b->syncedLayer != layer2)) continue;
+    impl_->WakeTouching(b->body.get());
+    impl_->world.refreshBroadphaseProxy(b->body.get());
+    if (!b->body->isStaticObject()) b->body->activate(true);
+  }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+  if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return false;
+  return (impl_->collides[static_cast<std::size_t>(layer1)] & (1u << layer2)) == 0;
+}
+
+int PhysicsWorld::GetSolverIterations() const { return impl_->world.getSolverInfo().m_numIterations; }
+
+void PhysicsWorld::SetSolverIterations(int iterations) {
+  impl_->world.getSolverInfo().m_numIterations = std::max(1, iterations);
+}
+
+void PhysicsWorld::Step(float deltaTime) { impl_->Step(deltaTime); }
+
+void PhysicsWorld::SyncTransforms() { impl_->SyncTransforms(); }
+
+void PhysicsWorld::Flush() { impl_->Flush(); }
+
+std::size_t PhysicsWorld::BodyCount() {
+  impl_->Flush();
+  return static_cast<std::size_t>(
+      std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const auto& b) { return b->InWorld(); }));
+}
+
+std::int64_t PhysicsWorld::StepCount() const { return impl_->steps; }
+
+namespace {
+
+// A finite query along a unit direction, or nothing for a zero direction or a bad distance.
+bool PrepareQuery(const Vec3& origin, const Vec3& direction, float maxDistance, Vec3& unit, float& distance) {
+  if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance < 0) return false;
+  const float length = glm::length(direction);
+  if (!(length > 1e-12f)) return false;
+  unit = direction / length;
+  distance = std::min(maxDistance, kMaxQueryDistance);
+  return true;
+}
+
+void FillHit(RaycastHit& hit, Collider* collider, const Vec3& point, const Vec3& normal, float distance) {
+  hit.point = point;
+  const float n = glm::length(normal);
+  hit.normal = n > 0 ? normal / n : Vec3(0);
+  hit.distance = distance;
+  hit.collider = collider;
+  hit.rigidbody = collider->GetAttachedRigidbody();
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           int layerMask) {
+  hit = RaycastHit{};
+  Vec3 unit;
+  float distance = 0;
+  if (!PrepareQuery(origin, direction, maxDistance, unit, distance)) return false;
+  impl_->Flush();
+  const Vec3 to = origin + unit * distance;
+  RayCallback callback(layerMask);
+  impl_->world.rayTest(ToBt(origin), ToBt(to), callback);
+  if (callback.collider == nullptr) return false;
+  const float fraction = callback.m_closestHitFraction;
+  FillHit(hit, callback.collider, origin + unit * (distance * fraction), FromBt(callback.normal), distance * fraction);
+  return true;
+}
+
+bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                              float maxDistance, int layerMask) {
+  hit = RaycastHit{};
+  Vec3 unit;
+  float distance = 0;
+  if (!PrepareQuery(origin, direction, maxDistance, unit, distance) || !std::isfinite(radius)) return false;
+  if (distance < kMinExtent) return false;
+  impl_->Flush();
+  btSphereShape sphere(std::max(std::fabs(radius), kMinExtent));
+  const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+  const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * distance));
+  SweepCallback callback(layerMask);
+  impl_->world.convexSweepTest(&sphere, from, to, callback);
+  if (callback.collider == nullptr) return false;
+  const float fraction = callback.m_closestHitFraction;
+  FillHit(hit, callback.collider, FromBt(callback.point), FromBt(callback.normal), distance * fraction);
+  return true;
+}
+
+std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask) {
+  std::vector<Ref<Collider>> out;
+  if (!IsFinite(center) || !std::isfinite(radius) || radius < 0) return out;
+  impl_->Flush();
+  btSphereShape sphere(std::max(radius, kMinExtent));
+  btCollisionObject query;
+  query.setCollisionShape(&sphere);
+  query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  OverlapCallback callback(&query, layerMask);
+  impl_->world.contactTest(&query, callback);
+  std::sort(callback.found.begin(), callback.found.end(),
+            [](const Collider* a, const Collider* b) { return a->sequence_ < b->sequence_; });
+  callback.found.erase(std::unique(callback.found.begin(), callback.found.end()), callback.found.end());
+  out.reserve(callback.found.size());
+  for (Collider* c : callback.found) out.emplace_back(c);
+  return out;
+}
+
+// --- component hooks --------------------------------------------------------------------------
+
+void PhysicsWorld::ColliderEnabled(Collider* collider) {
+  if (collider->sequence_ == 0) collider->sequence_ = ++impl_->nextColliderSequence;
+  impl_->Pend(collider);
+}
+
+void PhysicsWorld::ColliderDisabled(Collider* collider) { impl_->Detach(collider); }
+
+void PhysicsWorld::ColliderChanged(Collider* collider) {
+  PhysicsBody* b = collider->body_;
+  if (b == nullptr) return;
+  if ((b->kind == BodyKind::Trigger) != collider->GetIsTrigger()) {
+    impl_->Detach(collider);
+    impl_->Pend(collider);
+  } else {
+    impl_->MarkDirty(b);
+  }
+}
+
+void PhysicsWorld::RigidbodyEnabled(Rigidbody* rigidbody) {
+  if (rigidbody->body_ != nullptr) return;
+  PhysicsBody* b = impl_->NewBody(BodyKind::Dynamic, rigidbody->GetGameObject());
+  b->rigidbody = rigidbody;
+  rigidbody->body_ = b;
+  // Colliders below it that moved with something else (or were static) now move with it.
+  for (Collider* c : rigidbody->GetComponentsInChildren<Collider>()) {
+    if (!IsLive(c)) continue;
+    impl_->Detach(c);
+    impl_->Pend(c);
+  }
+}
+
+void PhysicsWorld::RigidbodyDisabled(Rigidbody* rigidbody) {
+  PhysicsBody* b = rigidbody->body_;
+  if (b == nullptr) return;
+  impl_->SaveVelocities(*b);
+  impl_->ReleaseColliders(rigidbody);
+  impl_->DestroyBody(b);
+  rigidbody->body_ = nullptr;
+}
+
+void PhysicsWorld::RigidbodySettingsChanged(Rigidbody* rigidbody) {
+  PhysicsBody* b = rigidbody->body_;
+  if (b == nullptr || !b->InWorld()) return;
+  btRigidBody& body = *b->body;
+  if (body.isKinematicObject() != rigidbody->isKinematic_) {
+    // Bullet sorts bodies into static, kinematic and dynamic when they are added.
+    impl_->SaveVelocities(*b);
+    impl_->WakeTouching(&body);
+    impl_->world.removeRigidBody(&body);
+    impl_->ApplyMotionType(*b);
+    impl_->world.addRigidBody(&body);
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.setLinearVelocity(ToBt(rigidbody->velocity_));
+    body.setAngularVelocity(ToBt(rigidbody->angularVelocity_));
+  } else if (!rigidbody->isKinematic_) {
+    impl_->ApplyMotionType(*b);
+  }
+  impl_->ApplySettings(*b);
+}
+
+}  // namespace engine

@@ -1,0 +1,259 @@
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/mesh/PrimitiveMesh.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTestScene.h"
+#include "testing/HeadlessWorld.h"
+
+namespace engine {
+namespace {
+
+using physics_test::DynamicBox;
+using physics_test::Enclosure;
+using physics_test::StaticBox;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+testing_support::WorldOptions Options(int seed = 1) {
+  testing_support::WorldOptions o;
+  o.seed = seed;
+  o.fixedDeltaTime = kStep;
+  return o;
+}
+
+// A mixed pile: boxes, spheres, capsules, and convex hulls of cylinders and cones, on a jittered
+// grid with random rotations, drawn from the engine's generator.
+std::vector<Ref<Rigidbody>> DropGrid(int count, float spacing, float baseY) {
+  static const auto cylinder = std::make_shared<const Mesh>(PrimitiveMesh::Cylinder(0.6f, 0.8f, 12));
+  static const auto cone = std::make_shared<const Mesh>(PrimitiveMesh::Cone(0.7f, 0.8f, 12));
+  std::vector<Ref<Rigidbody>> out;
+  for (int i = 0; i < count; ++i) {
+    const int column = i % 5;
+    const int row = (i / 5) % 5;
+    const int level = i / 25;
+    GameObject* go = GameObject::Create("Item" + std::to_string(i));
+    go->GetTransform()->SetPosition({(column - 2) * spacing + Random::Range(-0.2f, 0.2f),
+                                     baseY + level * spacing + Random::Range(-0.2f, 0.2f),
+                                     (row - 2) * spacing + Random::Range(-0.2f, 0.2f)});
+    go->GetTransform()->SetRotation(glm::normalize(
+        Quat(Random::Value() + 0.1f, Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f))));
+    switch (i % 5) {
+      case 0: go->AddComponent<BoxCollider>()->SetSize({0.7f, 0.5f, 0.6f}); break;
+      case 1: go->AddComponent<SphereCollider>()->SetRadius(0.35f); break;
+      case 2: {
+        auto* c = go->AddComponent<CapsuleCollider>();
+        c->SetRadius(0.25f);
+        c->SetHeight(0.9f);
+        break;
+      }
+      case 3: go->AddComponent<MeshCollider>()->SetMesh(cylinder); break;
+      default: go->AddComponent<MeshCollider>()->SetMesh(cone); break;
+    }
+    for (Collider* c : go->GetComponents<Collider>()) c->SetMaterial({0.6f, 0.0f, 0.05f});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetAngularDrag(0.5f);
+    out.emplace_back(rb);
+  }
+  return out;
+}
+
+TEST(PhysicsPileTest, HundredBodiesComeToRestInsideTheBoxEvenWhenThrownAtTheCeiling) {
+  testing_support::HeadlessWorld world(Options());
+  const Enclosure box{4, 4, 10, 1.0f};
+  box.Build();
+  auto bodies = DropGrid(100, 1.2f, 1.0f);
+  ASSERT_EQ(PhysicsWorld::Current().BodyCount(), 106u);
+
+  world.StepSeconds(4.0);
+  // Throw the pile straight up at the ceiling, as the shuffle does, then let it come down.
+  for (auto& rb : bodies) rb->SetVelocity({0, Random::Range(8.0f, 16.0f), 0});
+  for (int frame = 0; frame < 60 * 8; ++frame) {
+    world.Step();
+    for (auto& rb : bodies) {
+      // A fast body may sink into a wall for a step; past the wall's middle it would be lost.
+      ASSERT_TRUE(box.Contains(rb->GetTransform()->GetPosition(), box.thickness / 2))
+          << rb->GetGameObject()->GetName() << " went through a wall at frame " << frame;
+    }
+  }
+  for (auto& rb : bodies) {
+    EXPECT_TRUE(box.Contains(rb->GetTransform()->GetPosition())) << rb->GetGameObject()->GetName();
+    EXPECT_LT(glm::length(rb->GetVelocity()), 0.5f) << rb->GetGameObject()->GetName();
+  }
+}
+
+// The poses of every body, bit for bit.
+std::uint64_t HashPoses(const std::vector<Ref<Rigidbody>>& bodies) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+  };
+  for (const auto& rb : bodies) {
+    const Vec3 p = rb->GetTransform()->GetPosition();
+    const Quat q = rb->GetTransform()->GetRotation();
+    for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) mix(f);
+  }
+  return h;
+}
+
+std::uint64_t RunPile(int seed) {
+  testing_support::HeadlessWorld world(Options(seed));
+  Enclosure{3, 3, 10, 0.5f}.Build();
+  auto bodies = DropGrid(60, 1.1f, 1.0f);
+  world.StepSeconds(3.0);
+  bodies[7]->AddForce({2, 6, 1}, ForceMode::Impulse);
+  bodies[12]->GetTransform()->SetPosition({0, 6, 0});
+  world.StepSeconds(2.0);
+  return HashPoses(bodies);
+}
+
+TEST(PhysicsDeterminismTest, OneSeedGivesTheSamePosesAndAnotherSeedDoesNot) {
+  const std::uint64_t first = RunPile(7);
+  EXPECT_EQ(first, RunPile(7));
+  EXPECT_NE(first, RunPile(8));
+}
+
+// Sets a kinematic body's transform once per fixed step, as game code or a tween would.
+class Slider : public Component {
+ public:
+  Vec3 velocity{0};
+  void FixedUpdate() override {
+    Transform* t = GetTransform();
+    t->SetPosition(t->GetPosition() + velocity * Time::FixedDeltaTime());
+  }
+};
+
+TEST(PhysicsKinematicTest, AWallMovedByItsTransformPushesBodiesAndNeverLetsThemThrough) {
+  testing_support::HeadlessWorld world(Options());
+  StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 10});
+  GameObject* wall = StaticBox("Wall", {-3, 1, 0}, {0.5f, 2, 6});
+  auto* wallBody = wall->AddComponent<Rigidbody>();
+  wallBody->SetIsKinematic(true);
+  std::vector<Ref<Rigidbody>> boxes;
+  for (int i = 0; i < 3; ++i) boxes.emplace_back(DynamicBox("Box" + std::to_string(i), {-1.5f + i * 1.5f, 0.5f, 0}));
+  world.StepSeconds(3.0);
+  for (auto& b : boxes) ASSERT_TRUE(b->IsSleeping());
+
+  wall->AddComponent<Slider>()->velocity = {2, 0, 0};
+  world.StepSeconds(3.0);
+  const float wallX = wall->GetTransform()->GetPosition().x;
+  EXPECT_NEAR(wallX, 3.0f, 0.05f);
+  EXPECT_NEAR(wallBody->GetVelocity().x, 2.0f, 1e-3f);  // the motion is the kinematic body's velocity
+  for (auto& b : boxes) {
+    const float x = b->GetTransform()->GetPosition().x;
+    EXPECT_GT(x, wallX + 0.25f + 0.5f - 0.1f) << b->GetGameObject()->GetName() << " is in or behind the wall";
+  }
+}
+
+TEST(PhysicsKinematicTest, MovePositionSweepsAKinematicBodyAndPushesWhatItMeets) {
+  testing_support::HeadlessWorld world(Options());
+  StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 10});
+  auto* pusher = DynamicBox("Pusher", {-2, 0.5f, 0}, {1, 1, 1});
+  pusher->SetIsKinematic(true);
+  auto* box = DynamicBox("Box", {0, 0.5f, 0});
+  world.StepSeconds(0.5);
+  for (int i = 0; i < 90; ++i) {
+    pusher->MovePosition(pusher->GetPosition() + Vec3(1.5f * kStep, 0, 0));
+    world.Step();
+  }
+  EXPECT_NEAR(pusher->GetTransform()->GetPosition().x, 0.25f, 0.02f);
+  EXPECT_GT(box->GetTransform()->GetPosition().x, 1.1f);
+}
+
+TEST(PhysicsFrameLoopTest, StepsOncePerFixedStepAndNotWhilePaused) {
+  testing_support::WorldOptions o;
+  o.fixedDeltaTime = 0.02f;
+  testing_support::HeadlessWorld world(o);
+  auto* body = DynamicBox("Box", {0, 10, 0});
+  PhysicsWorld& physics = PhysicsWorld::Current();
+  world.StepSeconds(1.0);
+  EXPECT_EQ(physics.StepCount(), world.Engine().GetTime().fixedStepCount);
+  EXPECT_EQ(physics.StepCount(), 50);
+  // Free fall over 50 steps of 0.02 s (semi-implicit Euler): y = 10 - g dt² n(n+1)/2.
+  EXPECT_NEAR(body->GetTransform()->GetPosition().y, 10.0f - 9.81f * 0.0004f * 50 * 51 / 2, 1e-3f);
+
+  world.SetTimeScale(0);
+  const Vec3 before = body->GetTransform()->GetPosition();
+  world.StepSeconds(1.0);
+  EXPECT_EQ(physics.StepCount(), 50);
+  EXPECT_EQ(body->GetTransform()->GetPosition(), before);
+}
+
+TEST(PhysicsSyncTest, TransformsMovedByGameCodeMoveTheirBodies) {
+  testing_support::HeadlessWorld world(Options());
+  StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+  auto* box = DynamicBox("Box", {0, 0.5f, 0});
+  GameObject* post = StaticBox("Post", {5, 1, 0}, {1, 2, 1});
+  world.StepSeconds(3.0);
+  ASSERT_TRUE(box->IsSleeping());
+
+  // A sleeping body placed in the air wakes and falls from there.
+  box->GetTransform()->SetPosition({-5, 4, 0});
+  world.Step();
+  EXPECT_FALSE(box->IsSleeping());
+  world.StepSeconds(2.0);
+  EXPECT_NEAR(box->GetTransform()->GetPosition().x, -5.0f, 1e-3f);
+  EXPECT_NEAR(box->GetTransform()->GetPosition().y, 0.5f, 0.05f);
+
+  // A static collider follows its transform; queries see it once synchronised.
+  post->GetTransform()->SetPosition({5, 1, 6});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({5, 1, -10}, {0, 0, 1}, hit, 30));
+  EXPECT_NEAR(hit.point.z, -0.5f, 1e-3f);  // as of the last step
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast({5, 1, -10}, {0, 0, 1}, hit, 30));
+  EXPECT_NEAR(hit.point.z, 5.5f, 1e-3f);
+}
+
+TEST(PhysicsLayerTest, IgnoredLayerPairsPassThroughAndALayerChangeTakesEffect) {
+  testing_support::HeadlessWorld world(Options());
+  StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 40}, 9);
+  Physics::IgnoreLayerCollision(8, 9);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+  auto* ghost = DynamicBox("Ghost", {0, 2, 0}, {1, 1, 1}, 8);
+  auto* solid = DynamicBox("Solid", {3, 2, 0}, {1, 1, 1}, 0);
+  world.StepSeconds(1.0);
+  EXPECT_LT(ghost->GetTransform()->GetPosition().y, -1.0f);
+  EXPECT_NEAR(solid->GetTransform()->GetPosition().y, 0.5f, 0.05f);
+
+  // Moving the resting body onto the ignored layer drops it through the ground.
+  solid->GetGameObject()->SetLayer(8);
+  world.StepSeconds(1.0);
+  EXPECT_LT(solid->GetTransform()->GetPosition().y, -1.0f);
+
+  Physics::IgnoreLayerCollision(8, 9, false);
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 9));
+  Physics::IgnoreLayerCollision(8, 40);  // refused
+  EXPECT_EQ(world.CountLog(LogType::Error, "layers are numbered 0 to 31"), 1);
+}
+
+TEST(PhysicsGravityTest, NewGravityReachesSleepingBodiesAndBodiesWithoutGravityIgnoreIt) {
+  testing_support::HeadlessWorld world(Options());
+  StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+  auto* resting = DynamicBox("Resting", {0, 0.5f, 0});
+  auto* floating = DynamicBox("Floating", {4, 3, 0});
+  floating->SetUseGravity(false);
+  world.StepSeconds(3.0);
+  ASSERT_TRUE(resting->IsSleeping());
+  EXPECT_EQ(floating->GetTransform()->GetPosition().y, 3.0f);
+
+  Physics::SetGravity({0, 5, 0});
+  EXPECT_EQ(Physics::GetGravity(), Vec3(0, 5, 0));
+  resting->WakeUp();
+  world.StepSeconds(1.0);
+  EXPECT_GT(resting->GetTransform()->GetPosition().y, 2.0f);
+  EXPECT_EQ(floating->GetTransform()->GetPosition().y, 3.0f);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,190 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTestScene.h"
+#include "testing/HeadlessWorld.h"
+
+namespace engine {
+namespace {
+
+using physics_test::DynamicBox;
+using physics_test::DynamicSphere;
+using physics_test::StaticBox;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class RigidbodyTest : public ::testing::Test {
+ protected:
+  static testing_support::WorldOptions Options() {
+    testing_support::WorldOptions o;
+    o.fixedDeltaTime = kStep;
+    return o;
+  }
+  void Ground() { StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 40}); }
+  testing_support::HeadlessWorld world_{Options()};
+};
+
+TEST_F(RigidbodyTest, AnImpulseWakesASleepingBody) {
+  Ground();
+  Rigidbody* box = DynamicBox("Box", {0, 0.5f, 0}, {1, 1, 1}, 0, 2.0f);
+  ASSERT_TRUE(world_.StepUntil([&] { return box->IsSleeping(); }, 60 * 5));
+
+  box->AddForce({0, 8, 0}, ForceMode::Impulse);
+  EXPECT_FALSE(box->IsSleeping());
+  EXPECT_NEAR(box->GetVelocity().y, 4.0f, 1e-4f);  // impulse / mass
+  world_.StepSeconds(0.2);
+  EXPECT_GT(box->GetTransform()->GetPosition().y, 1.0f);
+
+  // Sleeping on demand stops the body; waking lets gravity act again.
+  box->Sleep();
+  EXPECT_TRUE(box->IsSleeping());
+  EXPECT_EQ(box->GetVelocity(), Vec3(0));
+  const float held = box->GetTransform()->GetPosition().y;
+  world_.StepSeconds(0.2);
+  EXPECT_EQ(box->GetTransform()->GetPosition().y, held);
+  box->WakeUp();
+  world_.StepSeconds(0.2);
+  EXPECT_LT(box->GetTransform()->GetPosition().y, held);
+}
+
+TEST_F(RigidbodyTest, TakingAwayARestingBodyLetsWhatLiesOnItFall) {
+  Ground();
+  Rigidbody* lower = DynamicBox("Lower", {0, 0.5f, 0});
+  Rigidbody* upper = DynamicBox("Upper", {0, 1.5f, 0});
+  ASSERT_TRUE(world_.StepUntil([&] { return lower->IsSleeping() && upper->IsSleeping(); }, 60 * 5));
+
+  lower->GetComponent<BoxCollider>()->SetEnabled(false);
+  EXPECT_FALSE(lower->IsInSimulation());
+  world_.StepSeconds(1.0);
+  EXPECT_NEAR(upper->GetTransform()->GetPosition().y, 0.5f, 0.05f);
+  EXPECT_NEAR(lower->GetTransform()->GetPosition().y, 0.5f, 0.05f);  // out of the simulation: stays put
+}
+
+TEST_F(RigidbodyTest, ABodyWithoutEnabledCollidersKeepsItsStateUntilItReturns) {
+  Rigidbody* body = DynamicBox("Box", {0, 10, 0});
+  body->SetUseGravity(false);
+  body->SetVelocity({1, 0, 0});
+  world_.StepSeconds(1.0);
+  auto* collider = body->GetComponent<BoxCollider>();
+  collider->SetEnabled(false);
+  const Vec3 parked = body->GetTransform()->GetPosition();
+  EXPECT_NEAR(body->GetVelocity().x, 1.0f, 1e-4f);
+  body->AddForce({0, 0, 2}, ForceMode::Impulse);  // kept in the velocity while out
+  world_.StepSeconds(1.0);
+  EXPECT_EQ(body->GetTransform()->GetPosition(), parked);
+
+  collider->SetEnabled(true);
+  EXPECT_TRUE(body->IsInSimulation());
+  EXPECT_NEAR(body->GetVelocity().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(body->GetVelocity().z, 2.0f, 1e-4f);
+  world_.StepSeconds(1.0);
+  EXPECT_NEAR(body->GetTransform()->GetPosition().x, parked.x + 1.0f, 0.02f);
+}
+
+TEST_F(RigidbodyTest, CollidersOnChildObjectsMakeOneBody) {
+  Ground();
+  GameObject* root = GameObject::Create("Dumbbell");
+  root->GetTransform()->SetPosition({0, 3, 0});
+  for (float x : {-1.0f, 1.0f}) {
+    GameObject* end = GameObject::Create("End", root->GetTransform());
+    end->GetTransform()->SetLocalPosition({x, 0, 0});
+    end->AddComponent<SphereCollider>()->SetRadius(0.5f);
+  }
+  auto* rb = root->AddComponent<Rigidbody>();
+  EXPECT_EQ(PhysicsWorld::Current().BodyCount(), 2u);  // the ground and the dumbbell
+  world_.StepSeconds(2.0);
+  EXPECT_NEAR(root->GetTransform()->GetPosition().y, 0.5f, 0.05f);
+  EXPECT_EQ(rb->GetTransform()->GetChild(0)->GetLocalPosition(), Vec3(-1, 0, 0));
+
+  // Without its Rigidbody the colliders stay where they are as static ones.
+  rb->SetEnabled(false);
+  EXPECT_EQ(PhysicsWorld::Current().BodyCount(), 3u);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({1, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.rigidbody.Get(), nullptr);
+}
+
+TEST_F(RigidbodyTest, GravityKinematicAndConstraintsHoldABody) {
+  struct Case {
+    const char* name;
+    void (*setup)(Rigidbody*);
+  };
+  const Case cases[] = {
+      {"no gravity", [](Rigidbody* rb) { rb->SetUseGravity(false); }},
+      {"kinematic", [](Rigidbody* rb) { rb->SetIsKinematic(true); }},
+      {"frozen height", [](Rigidbody* rb) { rb->SetConstraints(RigidbodyConstraints::FreezePositionY); }},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    Rigidbody* rb = DynamicBox(c.name, {x, 5, 0});
+    c.setup(rb);
+    x += 3;
+  }
+  Rigidbody* free = DynamicBox("free", {x, 5, 0});
+  world_.StepSeconds(1.0);
+  for (const Case& c : cases) {
+    GameObject* go = GameObject::Find(c.name);
+    ASSERT_NE(go, nullptr);
+    EXPECT_NEAR(go->GetTransform()->GetPosition().y, 5.0f, 1e-4f) << c.name;
+  }
+  EXPECT_LT(free->GetTransform()->GetPosition().y, 1.0f);
+
+  // A kinematic body ignores forces; leaving kinematic hands it back to gravity.
+  Rigidbody* kinematic = GameObject::Find("kinematic")->GetComponent<Rigidbody>();
+  kinematic->AddForce({0, 100, 0}, ForceMode::Impulse);
+  EXPECT_EQ(kinematic->GetVelocity(), Vec3(0));
+  kinematic->SetIsKinematic(false);
+  world_.StepSeconds(0.5);
+  EXPECT_LT(kinematic->GetTransform()->GetPosition().y, 4.0f);
+}
+
+TEST_F(RigidbodyTest, DragSlowsTheBodyByOneOverOnePlusDragTimesTheStep) {
+  Rigidbody* body = DynamicBox("Box", {0, 0, 0});
+  body->SetUseGravity(false);
+  body->SetDrag(3.0f);
+  body->SetVelocity({6, 0, 0});
+  world_.Step();
+  EXPECT_NEAR(body->GetVelocity().x, 6.0f / (1.0f + 3.0f * kStep), 1e-3f);
+  world_.StepSeconds(1.0);
+  const auto steps = static_cast<float>(PhysicsWorld::Current().StepCount());
+  EXPECT_NEAR(body->GetVelocity().x, 6.0f * std::pow(1.0f / (1.0f + 3.0f * kStep), steps), 1e-3f);
+}
+
+TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBodyThatDiscreteLetsThrough) {
+  StaticBox("ThinWall", {0, 0, 10}, {10, 10, 0.05f});
+  Rigidbody* discrete = DynamicSphere("Discrete", {-2, 0, 0}, 0.2f);
+  Rigidbody* continuous = DynamicSphere("Continuous", {2, 0, 0}, 0.2f);
+  continuous->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousSpeculative);
+  for (Rigidbody* rb : {discrete, continuous}) {
+    rb->SetUseGravity(false);
+    rb->SetVelocity({0, 0, 200});
+  }
+  world_.StepSeconds(0.5);
+  EXPECT_GT(discrete->GetTransform()->GetPosition().z, 10.0f);
+  EXPECT_LT(continuous->GetTransform()->GetPosition().z, 10.0f);
+  EXPECT_EQ(continuous->GetCollisionDetectionMode(), CollisionDetectionMode::ContinuousSpeculative);
+}
+
+TEST_F(RigidbodyTest, RefusesNonsenseValues) {
+  Rigidbody* body = DynamicBox("Box", {0, 0, 0});
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  body->SetMass(-2);
+  body->SetMass(nan);
+  EXPECT_EQ(body->GetMass(), 1.0f);
+  body->SetVelocity({nan, 0, 0});
+  body->AddForce({0, std::numeric_limits<float>::infinity(), 0}, ForceMode::Impulse);
+  body->MovePosition({nan, 0, 0});
+  body->MoveRotation(Quat(0, 0, 0, 0));
+  body->SetDrag(-1);
+  EXPECT_EQ(body->GetDrag(), 0.0f);
+  EXPECT_EQ(world_.CountLog(LogType::Error, "Rigidbody"), 6);
+  world_.Step();
+  EXPECT_TRUE(std::isfinite(body->GetTransform()->GetPosition().x));
+  EXPECT_EQ(body->GetVelocity().x, 0.0f);
+}
+
+}  // namespace
+}  // namespace engine

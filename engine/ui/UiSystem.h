@@ -1,0 +1,195 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/UiBehaviour.h"
+
+namespace engine {
+
+class Canvas;
+class CanvasGroup;
+class ContentSizeFitter;
+class Graphic;
+class LayoutElement;
+class LayoutGroup;
+class RectMask2D;
+class SafeArea;
+class Text;
+
+// Minimum, preferred and flexible size of a layout element, per axis (x, y).
+struct LayoutInput {
+  Vec2 min{0.0f, 0.0f};
+  Vec2 preferred{0.0f, 0.0f};
+  Vec2 flexible{0.0f, 0.0f};
+};
+
+// One child as a layout group sees it: its rectangle and its sizes on both axes.
+struct LayoutItem {
+  RectTransform* rect = nullptr;
+  LayoutInput input;
+};
+
+// One UI rectangle as the last layout pass left it: what the renderer draws (back to front) and
+// what the hit test walks (front to back).
+struct UiNode {
+  RectTransform* rect = nullptr;
+  GameObject* gameObject = nullptr;
+  const Graphic* graphic = nullptr;  // null for a rectangle that draws nothing
+  const Canvas* canvas = nullptr;    // the root canvas it belongs to
+  // World corners (screen pixels for screen-space canvases): bottom-left, top-left, top-right,
+  // bottom-right.
+  std::array<Vec2, 4> corners{};
+  Rect worldRect;     // the bounds of the corners
+  bool clipped = false;
+  Rect clipRect;      // where it is visible (and hittable) when clipped, in world space
+  float alpha = 1.0f; // the product of the canvas-group alphas above it (the colour's own alpha apart)
+  bool blocksRaycasts = true;
+  bool interactable = true;
+};
+
+// The UI of one engine (Engine::Service<UiSystem>()): the canvases and UI components in use, the
+// layout pass that turns rect fields into local positions and world rectangles, the draw order,
+// the hit test and the event system.
+//
+// The layout pass runs three times a frame: in the input phase (before the event system hit-tests
+// the touches), after the tweens (so LateUpdate sees this frame's moves) and before rendering.
+// Between passes a RectTransform's local position may lag behind its rect fields; RectLayout's
+// queries and RectLayout::ForceUpdate bring it up to date at once. Moving a UI object directly
+// (SetPosition, SetLocalPosition, re-parenting) is kept: the pass turns the new local position
+// into the anchored position.
+class UiSystem {
+ public:
+  UiSystem();
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  // The UI system of the current engine, created on first use; Find answers null when none exists.
+  static UiSystem& Current();
+  static UiSystem* Find();
+
+  // Called by UiBehaviour when it becomes active and enabled, and when it stops being so.
+  void Register(UiBehaviour* behaviour);
+  void Unregister(UiBehaviour* behaviour);
+
+  // A full layout pass over every root canvas.
+  void UpdateLayout();
+  // The nodes of the last pass, in draw order (back to front).
+  const std::vector<UiNode>& Nodes() const { return nodes_; }
+  // The root canvases of the last pass, in draw order.
+  const std::vector<Canvas*>& RootCanvases() const { return roots_; }
+
+  // The topmost UI object under a screen point that takes raycasts: an active, enabled graphic
+  // with raycastTarget set, not under a canvas group that lets raycasts through, inside every
+  // clipping mask above it. Later siblings are above earlier ones, children above their parent,
+  // higher canvas sort orders above lower ones and overlay canvases above camera canvases.
+  GameObject* Raycast(Vec2 screenPoint) const;
+  // Every such object under the point, topmost first.
+  std::vector<GameObject*> RaycastAll(Vec2 screenPoint) const;
+
+  // The part of the screen not covered by notches and rounded corners, in pixels; the whole screen
+  // unless a platform layer set it.
+  Rect ScreenSafeArea() const;
+  void SetScreenSafeArea(std::optional<Rect> safeArea) { safeArea_ = safeArea; }
+
+  // Measures a text: its size in canvas units when laid out no wider than `maxWidth` (wrapping
+  // only when the text wraps). The desktop front end installs its font metrics; the default is an
+  // estimate (half an em per narrow character, one em per wide one, one em per line).
+  using TextMeasurer = std::function<Vec2(const Text& text, float maxWidth)>;
+  void SetTextMeasurer(TextMeasurer measurer) { measurer_ = std::move(measurer); }
+  Vec2 MeasureText(const Text& text, float maxWidth) const;
+
+  EventSystem& Events() { return events_; }
+
+  // The UI components on a rectangle (null where there is none or it is disabled).
+  struct Parts {
+    Canvas* canvas = nullptr;
+    Graphic* graphic = nullptr;
+    CanvasGroup* group = nullptr;
+    LayoutGroup* layoutGroup = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    LayoutElement* element = nullptr;
+    RectMask2D* mask = nullptr;
+    SafeArea* safeArea = nullptr;
+  };
+  const Parts* PartsOf(const Transform* t) const;
+
+  // The rectangle of `rt` in its own local space, from its fields, its ancestors' fields and, for a
+  // root canvas, the screen.
+  Rect RectOf(const RectTransform* rt) const;
+  // The rectangle its anchors refer to: the nearest rectangle above it (zero at the origin when none).
+  Rect ParentRectOf(const RectTransform* rt) const;
+  // Whether `rt` carries an enabled canvas with no enabled canvas above it.
+  bool IsRootCanvas(const RectTransform* rt) const;
+  // Brings the local positions from the root down to `rt` up to date with the rect fields.
+  void SyncChain(RectTransform* rt);
+  // SyncChain, then the same for every rectangle below `rt`.
+  void SyncSubtree(RectTransform* rt);
+  // The minimum, preferred and flexible sizes of `rt` as layout groups and fitters see them.
+  LayoutInput LayoutInputOf(RectTransform* rt);
+
+ private:
+  // What the layout knows about one transform. Entries are found by address and trusted only
+  // when the instance id matches, so a new object at a freed address starts afresh.
+  struct NodeState {
+    int id = 0;
+    RectTransform* rect = nullptr;  // null for a plain transform
+    Ref<Transform> ref;             // only to drop the entries of destroyed objects
+    Parts parts;
+    Text* text = nullptr;           // parts.graphic when it is a text
+    bool known = false;       // the layout has written its local position before
+    unsigned version = 0;     // LayoutVersion when it last did
+    Vec2 lastWritten{0.0f, 0.0f};
+    std::uint64_t inputStamp = 0;
+    LayoutInput input;
+    // The children of a layout group as gathered in this pass, for this size.
+    std::vector<LayoutItem> items;
+    std::uint64_t itemsStamp = 0;
+    Vec2 itemsSize{0.0f, 0.0f};
+  };
+  NodeState& StateFor(Transform* t);
+  NodeState* FindState(const Transform* t);
+  const NodeState* FindState(const Transform* t) const;
+  void CollectRoots();
+  Rect CanvasRect(const Canvas& canvas) const;
+  // Sets a root canvas's rectangle and world placement from the screen.
+  void PlaceCanvas(Canvas* canvas);
+  void LayoutCanvas(Canvas* canvas);
+  struct Inherited {
+    float alpha = 1.0f;
+    bool blocksRaycasts = true;
+    bool interactable = true;
+    bool clipped = false;
+    Rect clip;
+  };
+  void Visit(NodeState& state, const Rect& parentRect, Inherited inherited, const Canvas* canvas, bool isRoot);
+  void VisitChildren(Transform* t, const Rect& rect, const Inherited& inherited, const Canvas* canvas);
+  void SyncNode(RectTransform* rt, const Rect& parentRect, NodeState& state);
+  void SyncDown(Transform* t, const Rect& rect);
+  void ApplySafeArea(RectTransform* rt, const Rect& parentRect);
+  void ApplyFitter(RectTransform* rt, NodeState& state, const Rect& parentRect);
+  LayoutInput LayoutInputOf(NodeState& state);
+  const std::vector<LayoutItem>& GatherItems(NodeState& parent, const LayoutGroup& group, Vec2 parentSize);
+  Vec2 SizeUnderLayout(NodeState& child, Vec2 parentSize);
+  void SweepStates();
+
+  std::unordered_map<const Transform*, NodeState> states_;
+  std::vector<Canvas*> canvases_;  // every registered canvas, in registration order
+  std::vector<Canvas*> roots_;
+  std::vector<UiNode> nodes_;
+  std::uint64_t passStamp_ = 0;
+  bool inPass_ = false;
+  unsigned long long canvasSequence_ = 0;
+  std::optional<Rect> safeArea_;
+  TextMeasurer measurer_;
+  EventSystem events_{*this};
+};
+
+}  // namespace engine

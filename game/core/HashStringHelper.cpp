@@ -1,0 +1,55 @@
+#include "game/core/HashStringHelper.h"
+
+#include <cctype>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/crypto/Hash.h"
+#include "game/core/GameConstants.h"
+
+namespace orvane {
+namespace {
+
+// Whether this run has already said that the pepper is missing.
+struct PepperReport {
+  bool reported = false;
+};
+
+std::string Pepper() {
+  const std::string key(GameConstants::TOKEN_HASH_SALT_PASSWORD);
+  auto pepper = engine::Settings::Get(key);
+  if (pepper) return *pepper;
+  engine::Engine* e = engine::Engine::Current();
+  if (e == nullptr || !e->Service<PepperReport>().reported) {
+    if (e != nullptr) e->Service<PepperReport>().reported = true;
+    engine::Debug::LogError("HashStringHelper: the setting \"" + key +
+                            "\" is missing; hashes will not match the backend's");
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string HashStringHelper::GetSalt() { return std::to_string(engine::Random::Range(0, 2147483647)); }
+
+std::string HashStringHelper::GetSha256Hash(std::string_view input, std::string_view salt) {
+  std::string text = Pepper();
+  text.append(salt);
+  text.append(input);
+  return engine::Sha256Hex(text);
+}
+
+bool HashStringHelper::VerifySha256Hash(std::string_view input, std::string_view salt,
+                                        std::optional<std::string_view> hash) {
+  if (!hash) return false;
+  const std::string expected = GetSha256Hash(input, salt);
+  if (hash->size() != expected.size()) return false;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>((*hash)[i])) != static_cast<unsigned char>(expected[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace orvane

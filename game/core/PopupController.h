@@ -1,0 +1,98 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/core/Popup.h"
+#include "game/core/PopupArgs.h"
+
+namespace engine {
+class Canvas;
+class Image;
+class RectTransform;
+}  // namespace engine
+
+namespace orvane {
+
+class UserController;
+class ConfigController;
+class CrownRushController;
+class SupportLogController;
+class InAppOfferController;
+class IncrementalOfferController;
+class TimeController;
+class AdvertisementController;
+
+// Every screen above a scene is a popup, and this persistent controller shows them: one at a
+// time over a dim overlay, the others waiting in a first-in-first-out queue of argument records.
+// A request while a popup is on screen (or still hiding) waits and is shown when that one has
+// closed. Lives on the registry object for the whole run.
+class PopupController : public engine::Component {
+ public:
+  using Action = std::function<void()>;
+
+  // Raised by TriggerOpenStore.
+  engine::Event<> OnOpenStoreTriggered;
+
+  // Scene data: the canvas that holds every popup, the rectangle inside it that follows the safe
+  // area (every popup is created as its child) and the dim overlay behind the popup.
+  engine::Ref<engine::Canvas> _popupCanvas;
+  engine::Ref<engine::RectTransform> _safeArea;
+  engine::Ref<engine::Image> _darkImage;
+
+  // Appends the record and shows it at once if nothing else is up.
+  void AddPopupToQueue(std::shared_ptr<PopupArgs> popupArgs);
+  // Shows the oldest queued record when no popup is active.
+  void ShowPopupFromQueue();
+  // No popup active and something queued.
+  bool IsPopupQueueAppropriateToShow() const;
+  // Turns the overlay on and creates, arranges and shows the record's popup. A record without a
+  // usable template is logged and skipped.
+  void ShowPopup(std::shared_ptr<PopupArgs> popupArgs);
+  // Drops every queued record; the popup on screen stays.
+  void ClearPopupQueue();
+  // Hides the active popup (0.2 s); then shows the next queued popup, or turns the overlay off
+  // when `closeDark` (with `closeDark` false and nothing queued the overlay stays on), then runs
+  // `onComplete`. Without an active popup only `onComplete` runs. A close asked for while the
+  // active popup is already hiding starts no second hide: its `onComplete` runs after that hide.
+  void CloseActivePopup(bool closeDark, Action onComplete);
+  // Removes the active popup at once, without animation or hooks (a hide in progress is dropped
+  // with its completion), then shows the next queued popup or turns the overlay off. Without an
+  // active popup only `onComplete` runs. Always runs `onComplete`.
+  void CloseActivePopupImmediate(Action onComplete);
+  // Whether a popup is on screen, including one that is still hiding.
+  bool IsPopupActive() const;
+  Popup* GetCurrentActivePopup() const;
+  void TriggerOpenStore();
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void ResetVariables();
+  void SetOverlayActive(bool active);
+  void OnActivePopupHidden(const engine::Ref<Popup>& hidden, const Action& onComplete);
+
+  engine::Ref<UserController> _userController;
+  engine::Ref<ConfigController> _configController;
+  engine::Ref<CrownRushController> _crownRushController;
+  engine::Ref<SupportLogController> _supportLogController;
+  engine::Ref<InAppOfferController> _inAppOfferController;
+  engine::Ref<IncrementalOfferController> _incrementalOfferController;
+  engine::Ref<TimeController> _timeController;
+  engine::Ref<AdvertisementController> _advertisementController;
+
+  engine::Ref<Popup> _activePopup;
+  std::deque<std::shared_ptr<PopupArgs>> _popupQueue;
+
+  // The active popup while its hide runs, and what later close requests asked for meanwhile.
+  engine::Ref<Popup> _hidingPopup;
+  bool _hidingCloseDark = false;
+  std::vector<Action> _afterHideCallbacks;
+};
+
+}  // namespace orvane

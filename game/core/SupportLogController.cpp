@@ -1,0 +1,269 @@
+#include "game/core/SupportLogController.h"
+
+#include <cxxabi.h>
+#include <sys/utsname.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
+#include "engine/crypto/Base64.h"
+#include "engine/storage/PersistentFiles.h"
+#include "engine/storage/Preferences.h"
+#include "game/core/ControllerManager.h"
+#include "game/core/SessionDataController.h"
+#include "game/core/TimeController.h"
+#include "game/profile/UserController.h"
+#include "platform/device/DiskSpace.h"
+
+namespace orvane {
+namespace {
+
+constexpr const char* kLineBreak = "\n";
+constexpr const char* kProductName = "Orvane";
+constexpr const char* kZeroAdvertisingIdentifier = "00000000-0000-0000-0000-000000000000";
+
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+std::string Two(int value) {
+  std::string s = std::to_string(value);
+  return s.size() < 2 ? "0" + s : s;
+}
+
+std::string Four(int value) {
+  std::string s = std::to_string(value);
+  return s.size() < 4 ? std::string(4 - s.size(), '0') + s : s;
+}
+
+std::int64_t DaysOf(std::int64_t unixSeconds) {
+  return unixSeconds >= 0 ? unixSeconds / 86400 : -((-unixSeconds + 86399) / 86400);
+}
+
+// The fixed culture's date and time patterns: general "MM/dd/yyyy HH:mm:ss", long date
+// "dddd, dd MMMM yyyy", long time "HH:mm:ss".
+std::string LongTime(std::int64_t unixSeconds) {
+  const std::int64_t intoDay = unixSeconds - DaysOf(unixSeconds) * 86400;
+  return Two(static_cast<int>(intoDay / 3600)) + ":" + Two(static_cast<int>(intoDay / 60 % 60)) + ":" +
+         Two(static_cast<int>(intoDay % 60));
+}
+
+std::string GeneralDateTime(std::int64_t unixSeconds) {
+  int year = 1970;
+  unsigned month = 1;
+  unsigned day = 1;
+  engine::CivilFromDays(DaysOf(unixSeconds), year, month, day);
+  return Two(static_cast<int>(month)) + "/" + Two(static_cast<int>(day)) + "/" + Four(year) + " " + LongTime(unixSeconds);
+}
+
+std::string LongDate(std::int64_t unixSeconds) {
+  const std::int64_t days = DaysOf(unixSeconds);
+  int year = 1970;
+  unsigned month = 1;
+  unsigned day = 1;
+  engine::CivilFromDays(days, year, month, day);
+  const auto weekday = static_cast<std::size_t>(((days % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
+  return std::string(kDayNames[weekday]) + ", " + Two(static_cast<int>(day)) + " " + kMonthNames[month - 1] + " " +
+         Four(year);
+}
+
+std::int64_t UtcNowSeconds() { return engine::Engine::Instance().GetClock().UtcNowSeconds(); }
+
+struct DeviceDescription {
+  std::string model;
+  std::string os;
+};
+
+DeviceDescription DescribeDevice() {
+  utsname name{};
+  if (uname(&name) != 0) return {"Unknown", engine::Application::Platform()};
+  return {name.machine, std::string(name.sysname) + " " + name.release};
+}
+
+// How many lines a text holds, counting a last line without a line break.
+std::size_t CountLines(const std::string& text) {
+  std::size_t lines = 0;
+  for (char c : text) lines += c == '\n' ? 1 : 0;
+  if (!text.empty() && text.back() != '\n') ++lines;
+  return lines;
+}
+
+}  // namespace
+
+void SupportLogController::Start() {
+  if (ControllerManager* registry = ControllerManager::Instance()) {
+    _userController = registry->UserController;
+    _timeController = registry->TimeController;
+    _sessionDataController = registry->SessionDataController;
+    _iosSupportController = registry->IosSupportController;
+  }
+  engine::Debug::LogMessageReceived().Subscribe(this, &SupportLogController::OnLogMessageReceived);
+  engine::SceneManager::SceneLoaded().Subscribe(this, &SupportLogController::OnSceneLoaded);
+  _subscribed = true;
+}
+
+void SupportLogController::OnDestroy() {
+  if (!_subscribed) return;
+  _subscribed = false;
+  engine::Debug::LogMessageReceived().Unsubscribe(this, &SupportLogController::OnLogMessageReceived);
+  if (engine::Engine::Current() != nullptr) {
+    engine::SceneManager::SceneLoaded().Unsubscribe(this, &SupportLogController::OnSceneLoaded);
+  }
+}
+
+void SupportLogController::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) SaveLog();
+}
+
+void SupportLogController::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) { SaveLog(); }
+
+void SupportLogController::OnLogMessageReceived(const std::string& condition, const std::string& stackTrace,
+                                                engine::LogType type) {
+  if (type != engine::LogType::Error) return;
+  Log(condition + "\n" + stackTrace, typeid(SupportLogController), SupportLogType::ERROR);
+}
+
+const std::string& SupportLogController::ShortName(const std::type_info& type) {
+  auto [it, inserted] = _shortNames.try_emplace(std::type_index(type));
+  if (!inserted) return it->second;
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                   std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : type.name();
+  if (auto bracket = name.find('<'); bracket != std::string::npos) name.erase(bracket);
+  if (auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
+  it->second = name;
+  return it->second;
+}
+
+void SupportLogController::Log(std::string_view message, const std::type_info& classType, SupportLogType logType) {
+  _cacheString += GeneralDateTime(UtcNowSeconds());
+  _cacheString += logType == SupportLogType::ERROR ? " ERROR [" : " INFO [";
+  _cacheString += ShortName(classType);
+  _cacheString += "] ";
+  _cacheString += message;
+  _cacheString += kLineBreak;
+}
+
+std::string SupportLogController::GetProgressDataPath() const {
+  return engine::Application::PersistentDataPath().string() + "/" + kLogFileName;
+}
+
+void SupportLogController::SaveLog() {
+  try {
+    const long long freeMegabytes = platform::DiskSpace::Current().FreeMegabytes();
+    if (freeMegabytes != platform::DiskSpace::kUnknown && freeMegabytes <= kLowDiskSpaceMegabytes) {
+      engine::PersistentFiles::Delete(kLogFileName);
+    }
+    if (_cacheString.empty()) return;
+    if (!engine::PersistentFiles::AppendAllText(kLogFileName, _cacheString)) {
+      engine::Debug::LogWarning("Can't save support log!");
+      return;
+    }
+    _cacheString.clear();
+  } catch (...) {
+    engine::Debug::LogWarning("Can't save support log!");
+    return;
+  }
+  TrimLogFile();
+}
+
+void SupportLogController::TrimLogFile() {
+  try {
+    std::optional<std::string> text = engine::PersistentFiles::ReadAllText(kLogFileName);
+    if (!text) {
+      engine::Debug::LogWarning("Can't splice support log!");
+      return;
+    }
+    std::size_t lines = CountLines(*text);
+    if (lines <= kMaxLines) return;
+    // Keep the text after the line break that ends the first (lines - kMaxLines) lines.
+    std::size_t drop = lines - kMaxLines;
+    std::size_t cut = 0;
+    while (drop > 0) {
+      cut = text->find('\n', cut) + 1;
+      --drop;
+    }
+    if (!engine::PersistentFiles::WriteAllText(kLogFileName, text->substr(cut))) {
+      engine::Debug::LogWarning("Can't splice support log!");
+    }
+  } catch (...) {
+    engine::Debug::LogWarning("Can't splice support log!");
+  }
+}
+
+std::string SupportLogController::TrackingStatusName() const {
+  // The tracking-authorisation flow belongs to iOS; this platform never runs it, so the status
+  // follows from the advertising identifier alone.
+  std::string identifier;
+  if (SessionDataController* session = _sessionDataController.Get()) identifier = session->AdvertisingIdentifier;
+  if (identifier.empty() || identifier == kZeroAdvertisingIdentifier) return "NotDetermined";
+  return "Authorized";
+}
+
+std::string SupportLogController::GetBase64ProgressData() {
+  SaveLog();
+
+  const std::int64_t updateMoment =
+      engine::Preferences::GetInt("LastUpdateTimestamp", static_cast<int>(UtcNowSeconds()));
+  std::string userId;
+  std::string nickname;
+  int level = 0;
+  if (UserController* user = _userController.Get()) {
+    userId = user->GetUserId();
+    nickname = user->GetNickname();
+    level = user->GetUserLevel();
+  }
+  const DeviceDescription device = DescribeDevice();
+  const std::string values[] = {
+      "Model: " + device.model,
+      "OS: " + device.os,
+      std::string("Game: ") + kProductName,
+      "Id: " + userId,
+      "Username: " + nickname,
+      "Level: " + std::to_string(level),
+      "ATT Status: " + TrackingStatusName(),
+      "Update Date: " + LongDate(updateMoment),
+      "Update Time: " + LongTime(updateMoment),
+      "Version: " + engine::Application::Version(),
+  };
+  std::string text;
+  for (const std::string& value : values) {
+    text += value;
+    text += kLineBreak;
+    text += kLineBreak;
+  }
+  text += "________";
+  text += kLineBreak;
+  if (std::optional<std::string> log = engine::PersistentFiles::ReadAllText(kLogFileName)) text += *log;
+
+  engine::PersistentFiles::Delete(kExportFileName);
+  if (!engine::PersistentFiles::WriteAllText(kExportFileName, Base64Encode(text))) {
+    engine::Debug::LogWarning("Can't write the support log export!");
+  }
+  return engine::Application::PersistentDataPath().string() + "/" + kExportFileName;
+}
+
+std::string SupportLogController::GetTagString() const {
+  std::string tags = "#" + engine::Settings::GetString("support.productTag", "orvane");
+  if (UserController* user = _userController.Get()) {
+    if (user->GetIsPayer()) tags += "#g9r3u";
+    if (user->GetTotalPaymentAmount() >= 10.0f) tags += "#grgrgr";
+    const int level = user->GetUserLevel();
+    if (level > 2000) {
+      tags += "#h5erw";
+    } else if (level > 500) {
+      tags += "#t8ghd";
+    }
+  }
+  tags += "#a2nd3";
+  return tags;
+}
+
+std::string SupportLogController::Base64Encode(std::string_view plainText) { return engine::Base64Encode(plainText); }
+
+}  // namespace orvane

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+
+namespace orvane {
+
+class UserController;
+class TimeController;
+class SessionDataController;
+class IosSupportController;
+
+enum class SupportLogType : std::int32_t { INFO = 0, ERROR = 1 };
+
+// The support log: a plain-text diary of notable events that the player can send to support.
+// Lines collect in memory and are appended to "support.log" in the data folder when the
+// application loses focus and after every scene load; the file keeps its last 22000 lines and is
+// dropped when the disk is nearly full. Every engine log entry of the error kind is recorded too.
+// For a support e-mail the whole log, behind a device and player header, is written Base64-encoded
+// to "support64.log". Always on; a component of the persistent registry.
+class SupportLogController : public engine::Component {
+ public:
+  static constexpr const char* kLogFileName = "support.log";
+  static constexpr const char* kExportFileName = "support64.log";
+  static constexpr std::size_t kMaxLines = 22000;
+  // At or below this many free megabytes a save drops the whole file first.
+  static constexpr long long kLowDiskSpaceMegabytes = 200;
+
+  // Adds one line "<UTC date and time> <INFO|ERROR> [<class>] <message>" to the buffer; nothing
+  // touches the disk here. Callers pass their own class: typeid(UserController).
+  void Log(std::string_view message, const std::type_info& classType, SupportLogType logType);
+
+  // Appends the buffer to "support.log" and trims the file. Disk errors are reported as warnings
+  // and keep the lines that were not written in the buffer.
+  void SaveLog();
+  // Saves, writes the export "support64.log" and returns its full path.
+  std::string GetBase64ProgressData();
+  // The support ticket tags of the current player.
+  std::string GetTagString() const;
+  // The full path of "support.log".
+  std::string GetProgressDataPath() const;
+  // Base64 of the UTF-8 bytes of the text.
+  static std::string Base64Encode(std::string_view plainText);
+
+  void Start() override;
+  void OnDestroy() override;
+  void OnApplicationFocus(bool hasFocus) override;
+
+ private:
+  void OnLogMessageReceived(const std::string& condition, const std::string& stackTrace, engine::LogType type);
+  void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
+  void TrimLogFile();
+  const std::string& ShortName(const std::type_info& type);
+  std::string TrackingStatusName() const;
+
+  engine::Ref<UserController> _userController;
+  engine::Ref<TimeController> _timeController;
+  engine::Ref<SessionDataController> _sessionDataController;
+  engine::Ref<IosSupportController> _iosSupportController;
+  std::string _cacheString;
+
+  bool _subscribed = false;
+  std::unordered_map<std::type_index, std::string> _shortNames;
+};
+
+}  // namespace orvane

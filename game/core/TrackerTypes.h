@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdint>
+
+namespace orvane {
+
+// The install source named by an attribution deep link.
+enum class TrackerTypes : std::uint8_t { None = 0, Organic = 1, Google = 2, Facebook = 3 };
+
+}  // namespace orvane

@@ -1,0 +1,40 @@
+#pragma once
+#include "engine/core/MathUtil.h"
+#include "engine/physics/PhysicsMaterial.h"
+
+namespace orvane {
+
+// The physics of a level's board in one place: the world's step, gravity and solver, how the
+// item layers meet the touch blockers, and the material and motion settings every item template
+// gets. The scene that builds the board calls Apply() once; the item templates read the rest.
+struct BoardPhysicsSettings {
+  // One physics step per frame at the game's 60 frames per second.
+  static constexpr float kFixedDeltaTime = 1.0f / 60.0f;
+  static constexpr engine::Vec3 kGravity{0.0f, -9.81f, 0.0f};
+  static constexpr int kSolverIterations = 10;
+
+  // Layers (also the rendering layers): items on the pile, items taken into the row, and the touch
+  // blockers, which only stop touches and never push items.
+  static constexpr int kItemLayer = 20;
+  static constexpr int kActiveItemLayer = 21;
+  static constexpr int kTouchBlockerLayer = 23;
+
+  // Items. A catalogue entry without a usable mass gets kDefaultItemMass. Rolling friction and the
+  // angular drag let round items come to rest, so a settled pile falls asleep.
+  static constexpr float kDefaultItemMass = 1.0f;
+  static constexpr engine::PhysicsMaterial kItemMaterial{0.6f, 0.0f, 0.05f};
+  static constexpr float kItemDrag = 0.0f;
+  static constexpr float kItemAngularDrag = 0.5f;
+  // Segments of the convex hulls that stand in for cylinder and cone parts.
+  static constexpr int kItemHullSegments = 12;
+
+  // The ground, the ceiling and the walls around the pile. Thick enough that an item thrown at
+  // 16 units a second sinks into them by less than half their thickness in one step.
+  static constexpr engine::PhysicsMaterial kBoardMaterial{0.6f, 0.0f, 0.0f};
+  static constexpr float kBoardWallThickness = 2.0f;
+
+  // Sets the fixed step, gravity, solver iterations and layer rules of the running engine.
+  static void Apply();
+};
+
+}  // namespace orvane

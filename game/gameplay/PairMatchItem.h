@@ -1,0 +1,117 @@
+#pragma once
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Ref.h"
+#include "engine/mesh/MeshRenderer.h"
+#include "engine/mesh/Outlinable.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/Sequence.h"
+#include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/PairMatchItemConfig.h"
+
+namespace orvane {
+
+// One item of a level: a 3D model the player taps. It knows its kind, switches its physics body
+// between the states the rules of play need, moves to the row's layer when taken into the row, and
+// plays its own highlight (grow and lift) and outline effects.
+//
+// Physics states (set by the operations below and by the match controller):
+//   prepared     colliders off, gravity off, speculative detection, velocities zero
+//   on the pile  colliders on, gravity on, discrete detection (ReleasePairMatchItem)
+//   highlighted  kinematic, speculative detection, velocities zero (match controller)
+//   selected     colliders off, gravity off, kinematic, speculative, velocities zero, activated
+//   thrown back  colliders on, gravity on, not kinematic, discrete
+//
+// The item's effects are tween sequences in scaled time; a completion callback that is absent is
+// skipped. Everything happens on the main thread.
+class PairMatchItem : public engine::Component {
+ public:
+  // The local scale the item had when it was prepared; every scale effect is relative to it.
+  engine::Vec3 InitialScale{1, 1, 1};
+  // The item's kind, set by its template.
+  PairMatchItemTypes PairMatchItemType = PairMatchItemTypes::Acorn;
+
+  // True after the item has been taken into the row, false on the pile.
+  bool IsActivated() const { return _isActivated; }
+  // The configuration the item was prepared from.
+  const PairMatchItemConfig& GetPairMatchItemConfig() const { return _pairMatchItemConfig; }
+
+  // Set by the item's template: the model's first renderer, its colliders (the first is the main
+  // one; the collider switches act on all of them) and its body.
+  void SetModelParts(engine::MeshRenderer* meshRenderer, const std::vector<engine::Collider*>& colliders,
+                     engine::Rigidbody* rigidbody);
+
+  // Life cycle. The caller places, turns and scales the item before preparing it.
+  void PreparePairMatchItem(const PairMatchItemConfig& pairMatchItemConfig);
+  // Lets the item fall into the pile; only the first call after a preparation acts.
+  void ReleasePairMatchItem();
+  // Layer 21 (taken into the row), or back to 20, on the item and every descendant.
+  void ActivatePairMatchItem();
+  void DeactivatePairMatchItem();
+  // Completes the effects, removes the outline and destroys the item's object; only once.
+  void DestroyPairMatchItem();
+
+  // Direct settings of the body.
+  void SetColliderStatus(bool status);
+  void SetRigidbodyGravityStatus(bool status);
+  void SetRigidbodyKinematicStatus(bool status);
+  void SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode collisionDetectionMode);
+  void ResetAllVelocity();
+  void SetVelocity(const engine::Vec3& velocity);
+  void AddForce(const engine::Vec3& force, engine::ForceMode forceMode);
+
+  // Effects. Each waits `delay` seconds, then plays; the callback runs when it completes.
+  // Grows to 1.2 × InitialScale and lifts the body by (0, 0.4, -0.1) from where it is now.
+  void StartPairMatchItemShowHighlightSequence(float delay,
+                                               std::function<void()> onPairMatchItemShowHighlightSequenceComplete);
+  // Returns to InitialScale; the lift is left to gravity.
+  void StartPairMatchItemHideHighlightSequence(float delay,
+                                               std::function<void()> onPairMatchItemHideHighlightSequenceComplete);
+  // Adds the outline at once.
+  void StartPairMatchItemShowOutlineSequence(float delay,
+                                             std::function<void()> onPairMatchItemShowOutlineSequenceComplete);
+  // Removes the outline on the next tween update (after `delay`).
+  void StartPairMatchItemHideOutlineSequence(float delay,
+                                             std::function<void()> onPairMatchItemHideOutlineSequenceComplete);
+  // Kills the four effects, completing them when `completeSequence`, and forgets them.
+  void StopAllSequences(bool completeSequence);
+
+  // The outline component while the item is outlined; both do nothing once the item is destroyed.
+  void AddOutlineComponent();
+  void RemoveOutlineComponent();
+
+  // The outline component while outlined, else null.
+  engine::Outlinable* GetOutlinable() const { return _pairMatchItemOutlinable.Get(); }
+  engine::Rigidbody* GetRigidbody() const { return _rigidbody.Get(); }
+
+ private:
+  static constexpr int _pairMatchItemLayer = BoardPhysicsSettings::kItemLayer;
+  static constexpr int _pairMatchItemActiveLayer = BoardPhysicsSettings::kActiveItemLayer;
+  static constexpr int _pairMatchItemOutlineLayer = 25;
+  static constexpr float _pairMatchItemSelectScaleMultiplier = 1.2f;
+  static constexpr engine::Vec3 _pairMatchItemSelectPositionOffset{0.0f, 0.4f, -0.1f};
+  static constexpr std::string_view _pairMatchItemTag = "PairMatchItem";
+  static constexpr engine::Color _pairMatchItemOutlineColor = engine::Color::FromBytes(7, 166, 1, 0);
+  static constexpr float _pairMatchItemHighlightDuration = 0.2f;
+
+  bool _isActivated = false;
+  engine::Ref<engine::MeshRenderer> _meshRenderer;
+  engine::Ref<engine::Collider> _collider;
+  std::vector<engine::Ref<engine::Collider>> _colliders;
+  engine::Ref<engine::Rigidbody> _rigidbody;
+  bool _isDestroyed = false;
+  bool _isReleased = false;
+  PairMatchItemConfig _pairMatchItemConfig;
+  engine::Ref<engine::Outlinable> _pairMatchItemOutlinable;
+  engine::Sequence _pairMatchItemShowHighlightSequence;
+  engine::Sequence _pairMatchItemHideHighlightSequence;
+  engine::Sequence _pairMatchItemShowOutlineSequence;
+  engine::Sequence _pairMatchItemHideOutlineSequence;
+};
+
+}  // namespace orvane

@@ -1,0 +1,158 @@
+#include "game/profile/SaveProgressController.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "engine/core/Engine.h"
+#include "engine/storage/PersistentFiles.h"
+#include "game/core/ControllerManager.h"
+#include "game/core/TimeController.h"
+#include "game/gameplay/PairMatchItemCatalog.h"
+
+namespace orvane {
+namespace {
+
+bool IsFinite(const engine::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+SaveProgressController::SaveProgressController() : _logController(VexoLogLevels::Log, "SaveProgressController") {}
+
+void SaveProgressController::Start() {
+  if (ControllerManager* registry = ControllerManager::Instance()) _timeController = registry->TimeController;
+}
+
+int SaveProgressController::ClientTimestamp() const {
+  if (TimeController* time = _timeController.Get()) return time->GetClientTimestamp();
+  if (engine::Engine* e = engine::Engine::Current()) return static_cast<int>(e->GetClock().LocalNowMilliseconds() / 1000);
+  return 0;
+}
+
+std::optional<Progress> SaveProgressController::CreateProgressData(
+    int levelId, int earnedStarCount, int consecutiveLostCountInLevel, int remainingSeconds,
+    CrownRushTiers crownRushTier, const std::vector<ProgressItemSource>& pairMatchItemList,
+    const std::vector<MatchTileSource>& matchTileList) const {
+  if (levelId < 2 || pairMatchItemList.empty()) return std::nullopt;
+  Progress progress;
+  progress.LevelId = levelId;
+  progress.EarnedStarCount = earnedStarCount;
+  progress.RemainingSeconds = remainingSeconds;
+  progress.ConsecutiveLostCountInLevel = consecutiveLostCountInLevel;
+  progress.CrownRushTier = crownRushTier;
+  progress.SaveTimestamp = ClientTimestamp();
+  progress.ProgressItems.reserve(pairMatchItemList.size());
+  for (const ProgressItemSource& item : pairMatchItemList) {
+    ProgressItem entry;
+    entry.PairMatchItemType = item.pairMatchItemType;
+    entry.IsActivated = item.isActivated;
+    for (const MatchTileSource& tile : matchTileList) {
+      if (tile.holdingItemId && *tile.holdingItemId == item.itemId) {
+        entry.MatchTileId = tile.matchTileId;
+        break;
+      }
+    }
+    entry.ItemPosition = item.worldPosition;
+    entry.ItemRotation = engine::QuatToEuler(item.worldRotation);
+    entry.ItemScale = item.localScale;
+    progress.ProgressItems.push_back(entry);
+  }
+  return progress;
+}
+
+void SaveProgressController::SaveProgressDataToLocal(const Progress& progress) {
+  std::string text;
+  try {
+    text = engine::Json(progress).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+  } catch (const std::exception& e) {
+    _logController.Log(VexoLogLevels::Warning, std::string("Save progress data local error -> ") + e.what());
+    return;
+  }
+  if (!engine::PersistentFiles::WriteAllText(std::string(kProgressFileName), text)) {
+    _logController.Log(VexoLogLevels::Warning, "Save progress data local error -> the file could not be written");
+  }
+}
+
+std::optional<Progress> SaveProgressController::LoadProgressDataFromLocal() {
+  if (!IsProgressDataExistInLocal()) {
+    _logController.Log(VexoLogLevels::Warning, "There is no progress data in local!");
+    return std::nullopt;
+  }
+  std::string why = "the file cannot be read";
+  if (auto text = engine::PersistentFiles::ReadAllText(std::string(kProgressFileName))) {
+    if (auto json = engine::ParseJson(*text)) {
+      try {
+        Progress progress;
+        from_json(*json, progress);
+        return progress;
+      } catch (const std::exception& e) {
+        why = e.what();
+      }
+    } else {
+      why = "the text is not JSON";
+    }
+  }
+  DeleteProgressDataFromLocal();
+  _logController.Log(VexoLogLevels::Warning, "Load progress data from local error -> " + why);
+  return std::nullopt;
+}
+
+std::optional<Progress> SaveProgressController::LoadProgressDataFromLocal(int matchTileCount,
+                                                                          const PairMatchItemCatalog& catalog) {
+  auto progress = LoadProgressDataFromLocal();
+  if (!progress) return std::nullopt;
+  const std::string why = ValidateProgress(*progress, matchTileCount, catalog);
+  if (why.empty()) return progress;
+  DeleteProgressDataFromLocal();
+  _logController.Log(VexoLogLevels::Warning, "Load progress data from local error -> " + why);
+  return std::nullopt;
+}
+
+void SaveProgressController::DeleteProgressDataFromLocal() {
+  if (!IsProgressDataExistInLocal()) return;
+  if (!engine::PersistentFiles::Delete(std::string(kProgressFileName))) {
+    _logController.Log(VexoLogLevels::Warning, "Delete progress data from local error -> the file could not be deleted");
+  }
+}
+
+bool SaveProgressController::IsProgressDataExistInLocal() const {
+  return engine::PersistentFiles::Exists(std::string(kProgressFileName));
+}
+
+std::string SaveProgressController::GetProgressDataPath() const {
+  return engine::PersistentFiles::Path(std::string(kProgressFileName)).string();
+}
+
+std::string SaveProgressController::ValidateProgress(const Progress& progress, int matchTileCount,
+                                                     const PairMatchItemCatalog& catalog) {
+  std::map<PairMatchItemTypes, int> countByType;
+  std::set<int> usedTiles;
+  for (std::size_t i = 0; i < progress.ProgressItems.size(); ++i) {
+    const ProgressItem& item = progress.ProgressItems[i];
+    const std::string where = "item " + std::to_string(i) + ": ";
+    if (!catalog.Contains(item.PairMatchItemType)) {
+      return where + "the item kind " + std::to_string(static_cast<int>(item.PairMatchItemType)) +
+             " has no configuration";
+    }
+    if (item.MatchTileId < 0 || item.MatchTileId > matchTileCount) {
+      return where + "the tile " + std::to_string(item.MatchTileId) + " is not in the row of " +
+             std::to_string(matchTileCount);
+    }
+    if (item.MatchTileId != 0 && !usedTiles.insert(item.MatchTileId).second) {
+      return where + "the tile " + std::to_string(item.MatchTileId) + " holds a second item";
+    }
+    if (!IsFinite(item.ItemPosition) || !IsFinite(item.ItemRotation) || !IsFinite(item.ItemScale)) {
+      return where + "a position, rotation or scale is not a finite number";
+    }
+    ++countByType[item.PairMatchItemType];
+  }
+  for (const auto& [type, count] : countByType) {
+    if (count % 3 != 0) {
+      return "the item kind " + std::to_string(static_cast<int>(type)) + " appears " + std::to_string(count) +
+             " times, not in threes";
+    }
+  }
+  return {};
+}
+
+}  // namespace orvane

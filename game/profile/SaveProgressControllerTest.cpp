@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/storage/PersistentFiles.h"
+#include "game/core/TimeController.h"
+#include "game/core/VexoLogController.h"
+#include "game/gameplay/PairMatchItemCatalog.h"
+#include "game/profile/ProfileTestSupport.h"
+#include "game/profile/SaveProgressController.h"
+
+using namespace orvane;
+using engine::LogType;
+using engine::PersistentFiles;
+using testing_support::HeadlessWorld;
+
+namespace {
+
+constexpr const char* kFile = "current_progress";
+
+class SaveProgressControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VexoLogController::IsLoggingEnabled = true;
+    auto* registry = testing_profile::CreateRegistry();
+    registry->TimeController = registry->GetGameObject()->AddComponent<TimeController>();
+    controller = registry->GetGameObject()->AddComponent<SaveProgressController>();
+    registry->SaveProgressController = controller;
+    world.Step();  // Start takes the time controller
+  }
+  void TearDown() override { VexoLogController::IsLoggingEnabled = false; }
+
+  static ProgressItemSource Item(int id, PairMatchItemTypes type, bool activated = false) {
+    ProgressItemSource item;
+    item.itemId = id;
+    item.pairMatchItemType = type;
+    item.isActivated = activated;
+    item.worldPosition = {1.5f, -2.0f, 3.25f};
+    item.worldRotation = engine::EulerToQuat({0, 90, 0});
+    item.localScale = {0.6f, 0.6f, 0.6f};
+    return item;
+  }
+
+  HeadlessWorld world;
+  SaveProgressController* controller = nullptr;
+};
+
+TEST_F(SaveProgressControllerTest, NoSnapshotBelowLevelTwoOrWithoutItems) {
+  const std::vector<ProgressItemSource> items = {Item(1, PairMatchItemTypes::Acorn)};
+  EXPECT_FALSE(controller->CreateProgressData(1, 3, 0, 50, CrownRushTiers::None, items, {}).has_value());
+  EXPECT_FALSE(controller->CreateProgressData(0, 3, 0, 50, CrownRushTiers::None, items, {}).has_value());
+  EXPECT_FALSE(controller->CreateProgressData(5, 3, 0, 50, CrownRushTiers::None, {}, {}).has_value());
+  EXPECT_FALSE(PersistentFiles::Exists(kFile));
+}
+
+TEST_F(SaveProgressControllerTest, SnapshotTakesTilesStampAndEulerRotation) {
+  world.Clock().SetFixedOffset(3 * 3600);  // the stamp is local wall-clock time read as UTC
+  const int expectedStamp = static_cast<int>(world.Clock().UtcNowSeconds()) + 3 * 3600;
+  const std::vector<ProgressItemSource> items = {
+      Item(10, PairMatchItemTypes::Acorn, true),   // held by the second tile
+      Item(11, PairMatchItemTypes::Apple),         // on the pile
+      Item(12, PairMatchItemTypes::Banana, true),  // taken into the row, held by no tile
+  };
+  const std::vector<MatchTileSource> tiles = {{1, std::nullopt}, {2, 10}, {3, std::nullopt}, {4, 99}};
+
+  auto progress = controller->CreateProgressData(7, 4, 2, 81, CrownRushTiers::Tier2, items, tiles);
+  ASSERT_TRUE(progress.has_value());
+  EXPECT_EQ(progress->LevelId, 7);
+  EXPECT_EQ(progress->EarnedStarCount, 4);
+  EXPECT_EQ(progress->ConsecutiveLostCountInLevel, 2);
+  EXPECT_EQ(progress->RemainingSeconds, 81);
+  EXPECT_EQ(progress->CrownRushTier, CrownRushTiers::Tier2);
+  EXPECT_EQ(progress->SaveTimestamp, expectedStamp);
+  ASSERT_EQ(progress->ProgressItems.size(), 3u);
+  EXPECT_EQ(progress->ProgressItems[0].MatchTileId, 2);
+  EXPECT_TRUE(progress->ProgressItems[0].IsActivated);
+  EXPECT_EQ(progress->ProgressItems[1].MatchTileId, 0);
+  EXPECT_FALSE(progress->ProgressItems[1].IsActivated);
+  EXPECT_EQ(progress->ProgressItems[2].MatchTileId, 0);
+  EXPECT_TRUE(progress->ProgressItems[2].IsActivated);
+  EXPECT_NEAR(progress->ProgressItems[0].ItemRotation.y, 90.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(progress->ProgressItems[0].ItemPosition.z, 3.25f);
+  EXPECT_FLOAT_EQ(progress->ProgressItems[0].ItemScale.x, 0.6f);
+}
+
+TEST_F(SaveProgressControllerTest, SaveReplacesTheFileAndLoadReadsItBack) {
+  Progress first;
+  first.LevelId = 3;
+  first.ProgressItems = {ProgressItem{PairMatchItemTypes::Acorn, false, 0, {1, 2, 3}, {0, 180, 0}, {1, 1, 1}}};
+  Progress second = first;
+  second.LevelId = 4;
+  second.CrownRushTier = CrownRushTiers::Tier3;
+  controller->SaveProgressDataToLocal(first);
+  controller->SaveProgressDataToLocal(second);
+
+  auto text = PersistentFiles::ReadAllText(kFile);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("\"CrownRushTier\":3"), std::string::npos);
+  EXPECT_NE(text->find("\"ItemPosition\":{\"x\":1.0,\"y\":2.0,\"z\":3.0}"), std::string::npos);
+  auto loaded = controller->LoadProgressDataFromLocal();
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded->LevelId, 4);
+  ASSERT_EQ(loaded->ProgressItems.size(), 1u);
+  EXPECT_FLOAT_EQ(loaded->ProgressItems[0].ItemRotation.y, 180.0f);
+  EXPECT_EQ(controller->GetProgressDataPath(), (world.DataDir() / kFile).string());
+
+  controller->DeleteProgressDataFromLocal();
+  EXPECT_FALSE(controller->IsProgressDataExistInLocal());
+  controller->DeleteProgressDataFromLocal();  // nothing to delete is no error
+}
+
+TEST_F(SaveProgressControllerTest, UnreadableFileIsDeletedOnFirstLoadAndThenAbsent) {
+  ASSERT_TRUE(PersistentFiles::WriteAllText(kFile, "not json {"));
+  EXPECT_FALSE(controller->LoadProgressDataFromLocal().has_value());
+  EXPECT_FALSE(PersistentFiles::Exists(kFile));
+  EXPECT_EQ(world.CountLog(LogType::Warning, "Load progress data from local error -> "), 1);
+  EXPECT_FALSE(controller->LoadProgressDataFromLocal().has_value());
+  EXPECT_EQ(world.CountLog(LogType::Warning, "There is no progress data in local!"), 1);
+
+  ASSERT_TRUE(PersistentFiles::WriteAllText(kFile, R"({"LevelId":"five"})"));
+  EXPECT_FALSE(controller->LoadProgressDataFromLocal().has_value());
+  EXPECT_FALSE(PersistentFiles::Exists(kFile));
+}
+
+// A catalogue of three kinds, independent of the shipped one.
+PairMatchItemCatalog SmallCatalog() {
+  std::string text = "[";
+  const int kinds[] = {static_cast<int>(PairMatchItemTypes::Acorn), static_cast<int>(PairMatchItemTypes::Apple),
+                       static_cast<int>(PairMatchItemTypes::Banana)};
+  for (int kind : kinds) {
+    if (text.size() > 1) text += ',';
+    text += R"({"PairMatchPack":1,"PairMatchItemType":)" + std::to_string(kind) +
+            R"(,"PairMatchCategory":9,"PairMatchItemPrefabName":"Item)" + std::to_string(kind) +
+            R"(","PairMatchItemName":"Item","Shape":{"mass":1,"parts":[{"primitive":"box","size":{"x":1,"y":1,"z":1}}]}})";
+  }
+  text += "]";
+  return PairMatchItemCatalog::Parse(text, "test");
+}
+
+TEST_F(SaveProgressControllerTest, SnapshotsThatDoNotFitTheBoardAreDeleted) {
+  const PairMatchItemCatalog catalog = SmallCatalog();
+  ASSERT_EQ(catalog.Size(), 3u);
+  auto triple = [](PairMatchItemTypes type, int tileA, int tileB, int tileC) {
+    return std::vector<ProgressItem>{{type, tileA != 0, tileA, {}, {}, {1, 1, 1}},
+                                     {type, tileB != 0, tileB, {}, {}, {1, 1, 1}},
+                                     {type, tileC != 0, tileC, {}, {}, {1, 1, 1}}};
+  };
+  struct Case {
+    const char* name;
+    std::vector<ProgressItem> items;
+    const char* reason;  // empty: the snapshot is restored
+  };
+  std::vector<Case> cases;
+  cases.push_back({"three of a kind, two in the row", triple(PairMatchItemTypes::Acorn, 1, 7, 0), ""});
+  cases.push_back({"kind without configuration", triple(PairMatchItemTypes::Bee, 0, 0, 0), "no configuration"});
+  cases.push_back({"kind out of the enumeration", triple(static_cast<PairMatchItemTypes>(5000), 0, 0, 0),
+                   "no configuration"});
+  {
+    auto items = triple(PairMatchItemTypes::Acorn, 0, 0, 0);
+    items.pop_back();
+    cases.push_back({"two of a kind", items, "not in threes"});
+  }
+  cases.push_back({"tile beyond the row", triple(PairMatchItemTypes::Apple, 8, 0, 0), "not in the row"});
+  cases.push_back({"negative tile", triple(PairMatchItemTypes::Apple, -1, 0, 0), "not in the row"});
+  cases.push_back({"two items in one tile", triple(PairMatchItemTypes::Apple, 2, 2, 0), "second item"});
+  {
+    auto items = triple(PairMatchItemTypes::Banana, 0, 0, 0);
+    items[1].ItemPosition.y = std::numeric_limits<float>::infinity();
+    cases.push_back({"infinite position", items, "finite"});
+  }
+
+  for (const Case& c : cases) {
+    Progress progress;
+    progress.LevelId = 9;
+    progress.ProgressItems = c.items;
+    const std::string why = SaveProgressController::ValidateProgress(progress, 7, catalog);
+    if (std::string(c.reason).empty()) {
+      EXPECT_TRUE(why.empty()) << c.name << ": " << why;
+    } else {
+      EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+    }
+
+    if (std::string(c.name) == "infinite position") continue;  // JSON cannot carry it to the file
+    controller->SaveProgressDataToLocal(progress);
+    auto loaded = controller->LoadProgressDataFromLocal(7, catalog);
+    EXPECT_EQ(loaded.has_value(), why.empty()) << c.name;
+    EXPECT_EQ(PersistentFiles::Exists(kFile), why.empty()) << c.name;
+  }
+}
+
+TEST_F(SaveProgressControllerTest, NumbersTooLargeForTheFileAreRejected) {
+  ASSERT_TRUE(PersistentFiles::WriteAllText(
+      kFile, R"({"LevelId":3,"ProgressItems":[{"PairMatchItemType":0,"ItemPosition":{"x":1e400,"y":0,"z":0}},)"
+             R"({"PairMatchItemType":0},{"PairMatchItemType":0}]})"));
+  EXPECT_FALSE(controller->LoadProgressDataFromLocal(7, SmallCatalog()).has_value());
+  EXPECT_FALSE(PersistentFiles::Exists(kFile));
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+namespace orvane {
+
+// The subscription kinds.
+enum class SubscriptionTypes : std::uint8_t {
+  None = 0,
+  SubscriptionWeeklyCheap = 1,
+  SubscriptionMonthlyCheap = 2,
+  SubscriptionYearlyCheap = 3,
+  SubscriptionWeeklyExpensive = 4,
+  SubscriptionMonthlyExpensive = 5,
+  SubscriptionYearlyExpensive = 6,
+};
+
+}  // namespace orvane

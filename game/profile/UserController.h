@@ -1,0 +1,607 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/core/VexoLogController.h"
+#include "game/profile/User.h"
+
+namespace orvane {
+
+class SyncController;
+class NetworkController;
+class CountryFlagController;
+class TimeController;
+class ConfigController;
+class SceneLoadingController;
+class SupportLogController;
+class SessionDataController;
+
+// The player profile store: owns the one User record and is the only way features read and
+// change the player. Every setter stores the value, adds the change to the field's ...Delta
+// companion where it has one, marks its sync flag, saves the whole profile (a forced save also
+// flushes the preference store) and then raises its change event. The profile is kept twice on
+// the phone: as the preference entry "current_user" with its hash "current_user_hash", and as
+// the file "current_user" in the data folder; either restores it when the other is damaged.
+//
+// Nothing may be called before InitUser. Lists and records handed out by getters are the
+// profile's own and change with it; ClearUser replaces the whole record.
+class UserController : public engine::Component {
+ public:
+  static constexpr std::string_view kCurrentUserKey = "current_user";
+  static constexpr std::string_view kCurrentUserHashKey = "current_user_hash";
+  static constexpr std::string_view kCurrentUserFileName = "current_user";
+  // Where a stored copy that could not be used is kept, beside its original name.
+  static constexpr std::string_view kCorruptSuffix = ".corrupt";
+  // The setting that holds the salt of the stored profile's hash.
+  static constexpr std::string_view kLocalDataSaltSetting = "security.localDataSalt";
+
+  UserController();
+
+  // ---- Start-up, loading and saving -------------------------------------------------------
+
+  // Takes the collaborators from the registry, loads or creates the profile, fills in its missing
+  // parts and then calls `onInitializeUser` (when given). Answers synchronously.
+  void InitUser(std::function<void()> onInitializeUser);
+  // The load decision: a preference copy whose hash matches, else the file copy, else (for an
+  // earlier edition's enciphered entry) the deciphered entry, else a new profile. A copy that
+  // cannot be used is logged and kept aside under its name plus ".corrupt" before the next copy
+  // is tried. Raises OnUserDataLoaded.
+  void LoadUserDataFromLocal();
+  // Fills in what the profile lacks (nickname, power-ups, inventories, quests, empty records) and
+  // caps the full-life time; each fix goes through its setter.
+  void CheckDefaultVariables();
+  // Writes both copies. `forceSave` also flushes the preference store to disk at once. Does
+  // nothing (and logs) while no profile is loaded, so a blank record never replaces a stored one.
+  void SaveUserDataToLocal(bool forceSave);
+  // Writes the file copy of `user` (atomically); a failure is logged only.
+  void SaveCurrentUserToLocal(const User& user);
+  // The file copy, or none when it is missing or cannot be read (such a file is kept aside).
+  std::optional<User> LoadCurrentUserFromLocal();
+  void DeleteCurrentUserFromLocal();
+  bool IsCurrentUserExistInLocal() const;
+  std::string GetCurrentUserPath() const;
+  // Today's UTC date as "dd-MM-yyyy".
+  std::string GetUTCFirstOpenDateTime() const;
+  // Cuts FullLifeTimestamp to now plus 5 refill periods (10 with EnergyABStatus 1).
+  void ArrangeFullLifeTimestamp();
+  // Replaces the profile with a new one and fills in its defaults (which saves it).
+  void ClearUser();
+  bool IsUserDataLoaded() const { return _isUserDataLoaded; }
+
+  // Support-log summaries of the profile; nothing while no profile is loaded.
+  void LogUserData();
+  void LogUserDataSimplify();
+  void LogDeltaVariables();
+
+  // ---- Tests and fixes of the defaults ------------------------------------------------------
+
+  bool IsNicknameSet() const;
+  bool IsTrackerTypeSet() const;
+  bool IsPowerUpListEmpty() const;
+  bool IsPowerUpListDeltaEmpty() const;
+  bool IsPowerUpUsageListEmpty() const;
+  bool IsPowerUpUsageListDeltaEmpty() const;
+  bool IsLifeInventoryEmpty() const;
+  bool IsEquippedSkinTypeSet() const;
+  bool IsSilhouetteSkinTypeSet() const;
+  bool IsLastEarnedPairMatchPackSet() const;
+  bool IsSkinInventoryEmpty() const;
+  bool IsPairMatchPackInventoryEmpty() const;
+  bool IsSprayPaletteInventoryEmpty() const;
+  bool IsReachLevelQuestEmpty() const;
+  bool IsCollectStarQuestQuestEmpty() const;
+  bool IsTournamentDataEmpty() const;
+  bool IsGuildDataEmpty() const;
+  bool IsGuildTournamentDataEmpty() const;
+  bool IsAppliedGuildsSet() const;
+
+  // "Player" and five digits.
+  void SetDefaultNickname();
+  void SetDefaultTrackerType();
+  // Hint, Shuffle, Magnet and ExtraTime at 3 each.
+  void SetDefaultPowerUpList();
+  // The same four at 3 in the stock's companion (no save of its own).
+  void SetDefaultPowerUpListDelta();
+  void SetDefaultPowerUpUsageList();
+  void SetDefaultPowerUpUsageListDelta();
+  void SetDefaultLifeInventory();
+  void SetDefaultEquippedSkinType();
+  void SetDefaultSilhouetteSkinType();
+  void SetDefaultLastEarnedPairMatchPack();
+  void SetDefaultSkinInventory();
+  void SetDefaultPairMatchPackInventory();
+  void SetDefaultSprayPaletteInventory();
+  // A reach-level quest at the next multiple of 5 above the level.
+  void SetCurrentReachLevelQuest();
+  // A collect-stars quest of 1000 stars, seeded from the arcade quest's required amount.
+  void SetCurrentCollectStarQuest();
+  void SetDefaultTournamentData();
+  void SetDefaultGuildData();
+  void SetDefaultGuildTournamentData();
+  void SetDefaultAppliedGuilds();
+
+  // ---- Values -------------------------------------------------------------------------------
+
+  const std::string& GetTrackerType() const;
+  void SetTrackerType(std::string value);
+  const std::string& GetAdId() const;
+  void SetAdId(std::string value);
+  const std::string& GetDeviceUniqueId() const;
+  void SetDeviceUniqueId(std::string value);
+  const std::string& GetFacebookId() const;
+  void SetFacebookId(std::string value);
+  const std::string& GetGameCenterId() const;
+  void SetGameCenterId(std::string value);
+  const std::string& GetGooglePlayGamesId() const;
+  void SetGooglePlayGamesId(std::string value);
+  const std::string& GetNickname() const;
+  // False for an empty nickname and for "Player" followed by 5 or 8 characters (a name the game
+  // gave); true otherwise.
+  bool IsNicknameChanged() const;
+  void SetNickname(std::string value);
+  // Lower case, or "unknown" while empty.
+  std::string GetCountry() const;
+  // True when a country other than "unknown" is stored.
+  bool IsCountrySet() const;
+  void SetCountry(std::string value);
+  std::string GetCountryCode() const;
+  bool IsCountryCodeSet() const;
+  void SetCountryCode(std::string value);
+  const std::string& GetReferrerUserId() const;
+  void SetReferrerUserId(std::string value);
+  const std::string& GetFirstOpenVersion() const;
+  const std::string& GetFirstOpenDate() const;
+  const std::string& GetLastClaimedGuildStarChestId() const;
+  void SetLastClaimedGuildStarChestId(std::string value);
+  const std::string& GetLastJoinedGuildTournamentId() const;
+  void SetLastJoinedGuildTournamentId(std::string value);
+  const std::string& GetLastFyberOfferWallTransactionId() const;
+  void SetLastFyberOfferWallTransactionId(std::string value);
+
+  std::int32_t GetSessionCount() const;
+  void IncreaseSessionCount();
+  // Kept in memory only; it reaches the stored copies with the next save of any other change.
+  std::int32_t GetRewardedShowCount() const;
+  void SetRewardedShowCount(std::int32_t value);
+  std::int32_t GetUserLevel() const;
+  bool IsUserCompleteAllLevels() const;
+  // Also records the level in LevelsDelta (once).
+  void SetUserLevel(std::int32_t value);
+  std::int32_t GetTotalPlayTime() const;
+  void SetTotalPlayTime(std::int32_t value);
+  std::int32_t GetUserHighScore() const;
+  void SetUserHighScore(std::int32_t value);
+  // HighScore + Level × 10000.
+  std::int64_t GetUserTotalScore() const;
+  std::int32_t GetUserCurrentScore() const;
+  void SetUserCurrentScore(std::int32_t value);
+  void ResetUserCurrentScore();
+  std::int32_t GetGold() const;
+  // Raises OnGoldUpdated with the gain (0 when gold was spent). Gold may go negative.
+  void SetGold(std::int32_t value);
+  void AddGold(std::int32_t amount);
+  // Writes the spending to the support log first; no lower bound.
+  void ConsumeGold(std::int32_t amount);
+  std::int32_t GetDiamond() const;
+  void SetDiamond(std::int32_t value);
+  void AddDiamond(std::int32_t amount);
+  void ConsumeDiamond(std::int32_t amount);
+  std::int32_t GetWinSequence() const;
+  // Stores at least 0.
+  void SetWinSequence(std::int32_t value);
+  std::int32_t GetFirstOpenTimestamp() const;
+  std::int32_t GetRegisterDay() const;
+  std::int32_t GetLastRetentionSendDay() const;
+  void SetLastRetentionSendDay(std::int32_t value);
+  std::int32_t GetRegisterTimestamp() const;
+  std::int32_t GetLastPurchaseTimestamp() const;
+  void SetLastPurchaseTimestamp(std::int32_t value);
+  std::int32_t GetLastSpecialOfferPurchaseYear() const;
+  void SetLastSpecialOfferPurchaseYear(std::int32_t value);
+  std::int32_t GetFullLifeTimestamp() const;
+  void SetFullLifeTimestamp(std::int32_t value);
+  std::int32_t GetInfiniteLifeTimestamp() const;
+  void SetInfiniteLifeTimestamp(std::int32_t value);
+  std::int32_t GetFreeGoldNextClaimTimestamp() const;
+  void SetFreeGoldNextClaimTimestamp(std::int32_t value);
+  std::int32_t GetDailyRewardLastClaimTimestamp() const;
+  void SetDailyRewardLastClaimTimestamp(std::int32_t value);
+  std::int32_t GetWheelOfFortuneLastClaimTimestamp() const;
+  void SetWheelOfFortuneLastClaimTimestamp(std::int32_t value);
+  std::int32_t GetGuildHelpNextRequestTimestamp() const;
+  void SetGuildHelpNextRequestTimestamp(std::int32_t value);
+  std::int32_t GetGuildSendHelpNextResetTimestamp() const;
+  void SetGuildSendHelpNextResetTimestamp(std::int32_t value);
+  std::int32_t GetGuildSendHelpCount() const;
+  void SetGuildSendHelpCount(std::int32_t value);
+  // Stores at most 15.
+  void IncreaseGuildSendHelpCount(std::int32_t amount);
+  std::int32_t GetGuildChestStarAmountDelta() const;
+  void SetGuildChestStarAmountDelta(std::int32_t value);
+  void AddGuildChestStarAmountDelta(std::int32_t amount);
+  std::int32_t GetGuildStarChestEndTimestamp() const;
+  void SetGuildStarChestEndTimestamp(std::int32_t value);
+  std::int32_t GetGuildTournamentStarAmountDelta() const;
+  void SetGuildTournamentStarAmountDelta(std::int32_t value);
+  void AddGuildTournamentStarAmountDelta(std::int32_t amount);
+  std::int32_t GetGuildTournamentEndTimestamp() const;
+  void SetGuildTournamentEndTimestamp(std::int32_t value);
+  std::int32_t GetSubscriptionEndTimestamp() const;
+  void SetSubscriptionEndTimestamp(std::int32_t value);
+  std::int32_t GetSubscriptionRewardsClaimTimestamp() const;
+  void SetSubscriptionRewardsClaimTimestamp(std::int32_t value);
+  std::int32_t GetInAppOfferEndTimestamp() const;
+  // Records the time (plain save); it has no companion change and no flag.
+  void SetInAppOfferEndTimestamp(std::int32_t value);
+  std::int32_t GetRewardedVideoRemainingLimitCheckDay() const;
+  void SetRewardedVideoRemainingLimitCheckDay(std::int32_t value);
+  std::int32_t GetRewardedVideoRemainingLimit() const;
+  void SetRewardedVideoRemainingLimit(std::int32_t value);
+  // Stores at least 0.
+  void DecreaseRewardedVideoRemainingLimit(std::int32_t amount);
+  std::int32_t GetRewardedReviveLastWatchDay() const;
+  void SetRewardedReviveLastWatchDay(std::int32_t value);
+  std::int32_t GetRewardedVideoShowCountPerDayCheckDay() const;
+  void SetRewardedVideoShowCountPerDayCheckDay(std::int32_t value);
+  std::int32_t GetRewardedVideoShowCountPerDay() const;
+  void SetRewardedVideoShowCountPerDay(std::int32_t value);
+  void IncreaseRewardedVideoShowCountPerDay();
+  std::int32_t GetInterstitialShowCount() const;
+  void SetInterstitialShowCount(std::int32_t value);
+  void IncreaseInterstitialShowCount();
+  std::int32_t GetInterstitialShowCountPerDayCheckDay() const;
+  void SetInterstitialShowCountPerDayCheckDay(std::int32_t value);
+  std::int32_t GetInterstitialShowCountPerDay() const;
+  void SetInterstitialShowCountPerDay(std::int32_t value);
+  void IncreaseInterstitialShowCountPerDay();
+  std::int32_t GetRewardProgress() const;
+  void SetRewardProgress(std::int32_t value);
+  void AddRewardProgress(std::int32_t amount);
+  void ResetRewardProgress();
+  std::int32_t GetBonusProgress() const;
+  void SetBonusProgress(std::int32_t value);
+  void AddBonusProgress(std::int32_t amount);
+  void ResetBonusProgress();
+  std::int32_t GetCollectedBonusCount() const;
+  void SetCollectedBonusCount(std::int32_t value);
+  void AddCollectedBonusCount(std::int32_t amount);
+  void ResetCollectedBonusCount();
+  std::int32_t GetLastCollectedBonusLevel() const;
+  void SetLastCollectedBonusLevel(std::int32_t value);
+  std::int32_t GetLastFlyingChestRewardWatchedLevel() const;
+  void SetLastFlyingChestRewardWatchedLevel(std::int32_t value);
+  // Read capped at the configured TierMaxValue; the setter cuts the value to it.
+  std::int32_t GetUserDifficultyTier() const;
+  void SetUserDifficultyTier(std::int32_t value);
+  // Read capped at the configured LevelSizeTierMaxValue; the setter stores the value uncut.
+  std::int32_t GetLevelSizeDifficultyTier() const;
+  void SetLevelSizeDifficultyTier(std::int32_t value);
+  std::int32_t GetLastLevelTimeOverLostCount() const;
+  void SetLastLevelTimeOverLostCount(std::int32_t value);
+  std::int32_t GetStarAmountDelta() const;
+  void SetStarAmountDelta(std::int32_t value);
+  void AddStarAmountDelta(std::int32_t amount);
+  std::int32_t GetTournamentStarAmount() const;
+  void SetTournamentStarAmount(std::int32_t value);
+  void AddTournamentStarAmount(std::int32_t amount);
+  std::int32_t GetTournamentAboveUserStarAmount() const;
+  void SetTournamentAboveUserStarAmount(std::int32_t value);
+  std::int32_t GetLeaderboardPreviousTotalScore() const;
+  void SetLeaderboardPreviousTotalScore(std::int32_t value);
+  std::int32_t GetPairMatchPackLevelProgress() const;
+  // Stores at least 0.
+  void SetPairMatchPackLevelProgress(std::int32_t value);
+  void IncreasePairMatchPackLevelProgress();
+  void ResetPairMatchPackLevelProgress();
+  std::int32_t GetStarClaimMultiplierTier() const;
+  void SetStarClaimMultiplierTier(std::int32_t value);
+  std::int32_t GetPiggyBankCollectedGoldCount() const;
+  // Stores the value clamped to 0..2000.
+  void SetPiggyBankCollectedGoldCount(std::int32_t value);
+  void ResetPiggyBankCollectedGoldCount();
+  std::int32_t GetPurchasedTotalGoldCount() const;
+  void SetPurchasedTotalGoldCount(std::int32_t value);
+  void AddPurchasedTotalGoldCount(std::int32_t amount);
+  std::int32_t GetWaitingGoldHelpCount() const;
+  void SetWaitingGoldHelpCount(std::int32_t value);
+  std::int32_t GetEnergyABStatus() const;
+  std::int32_t GetAdaptiveBannerABStatus() const;
+  void SetAdaptiveBannerABStatus(std::int32_t value);
+  std::int32_t GetAdaptiveBannerLatestABStatus() const;
+  void SetAdaptiveBannerLatestABStatus(std::int32_t value);
+  float GetTotalPaymentAmount() const;
+  void AddTotalPaymentAmount(float usd);
+  float GetTotalLifeTimeValue() const;
+  void AddTotalLifeTimeValue(float usd);
+  void ResetTotalLifeTimeValue();
+  float GetTotalAdLifeTimeValue() const;
+  void AddTotalAdLifeTimeValue(float usd);
+  void ResetTotalAdLifeTimeValue();
+  float GetCurrentAdLifeTimeValue() const;
+  void AddCurrentAdLifeTimeValue(float usd);
+  void ResetCurrentAdLifeTimeValue();
+  std::int32_t GetLastLifeTimeValueSendPrice() const;
+  void SetLastLifeTimeValueSendPrice(std::int32_t value);
+
+  bool GetIsUsingNewUpdateSystem() const;
+  void SetIsUsingNewUpdateSystem(bool value);
+  bool GetIsLoggedInWithFacebook() const;
+  void SetIsLoggedInWithFacebook(bool value);
+  bool GetIsLoggedInWithGameCenter() const;
+  void SetIsLoggedInWithGameCenter(bool value);
+  bool GetIsLoggedInWithGooglePlayGames() const;
+  void SetIsLoggedInWithGooglePlayGames(bool value);
+  bool GetIsSignupEventSent() const;
+  void SetIsSignupEventSent(bool value);
+  bool GetIsGDPRAccepted() const;
+  // Stores true.
+  void SetIsGDPRAccepted();
+  bool GetIsSurveyCompleted() const;
+  void SetIsSurveyCompleted(bool value);
+  bool GetIsGameRated() const;
+  void SetIsGameRated(bool value);
+  bool IsAdsRemoved() const;
+  void SetAdsRemoved(bool value);
+  bool IsAdsRemovedSubscription() const;
+  void SetAdsRemovedSubscription(bool value);
+  bool IsBeginnerBundlePurchased() const;
+  void SetBeginnerBundlePurchased(bool value);
+  bool GetIsVibrationActive() const;
+  void SetIsVibrationActive(bool value);
+  bool GetIsPayer() const;
+  void SetIsPayer(bool value);
+  bool GetIsWaitingHelp() const;
+  void SetIsWaitingHelp(bool value);
+  bool GetIsJoinedAnyGuild() const;
+  void SetIsJoinedAnyGuild(bool value);
+  bool GetIsAutomaticPiggyBankShowAvailable() const;
+  void SetIsAutomaticPiggyBankShowAvailable(bool value);
+  bool GetIsInstallRequestSent() const;
+  void SetIsInstallRequestSent(bool value);
+
+  SkinTypes GetSilhouetteSkinType() const;
+  void SetSilhouetteSkinType(SkinTypes value);
+  SkinTypes GetEquippedSkinType() const;
+  void SetEquippedSkinType(SkinTypes value);
+  PairMatchPacks GetLastEarnedPairMatchPack() const;
+  void SetLastEarnedPairMatchPack(PairMatchPacks value);
+  SubscriptionTypes GetSubscriptionType() const;
+  void SetSubscriptionType(SubscriptionTypes value);
+  InAppOfferTypes GetCurrentInAppOfferType() const;
+  void SetCurrentInAppOfferType(InAppOfferTypes value);
+  SpecialOfferTypes GetCurrentSpecialOfferType() const;
+  void SetCurrentSpecialOfferType(SpecialOfferTypes value);
+  IncrementalOfferTypes GetLastPurchasedIncrementalOfferType() const;
+  void SetLastPurchasedIncrementalOfferType(IncrementalOfferTypes value);
+  CrownRushTiers GetCrownRushTier() const;
+  void SetCrownRushTier(CrownRushTiers value);
+
+  // ---- Records ------------------------------------------------------------------------------
+
+  const std::optional<TournamentDataDTO>& GetTournamentData() const;
+  void SetTournamentData(TournamentDataDTO value);
+  const std::optional<GuildDataDTO>& GetGuildData() const;
+  void SetGuildData(GuildDataDTO value);
+  const std::optional<GuildTournamentDataDTO>& GetGuildTournamentData() const;
+  void SetGuildTournamentData(GuildTournamentDataDTO value);
+  const std::optional<ReachLevelQuestDTO>& GetReachLevelQuest() const;
+  void SetReachLevelQuest(ReachLevelQuestDTO value);
+  const std::optional<CollectStarQuestDTO>& GetCollectStarQuestQuest() const;
+  void SetCollectStarQuest(CollectStarQuestDTO value);
+  // Adds `amount` clamped to 0..1000 to the quest's current stars; nothing without a quest.
+  void IncreaseCollectStarQuest(std::int32_t amount);
+
+  // ---- Change companions --------------------------------------------------------------------
+
+  std::int32_t GetSessionCountDelta() const;
+  std::int32_t GetUserHighScoreDelta() const;
+  std::int32_t GetCurrentScoreDelta() const;
+  std::int32_t GetGoldDelta() const;
+  std::int32_t GetDiamondDelta() const;
+  std::int32_t GetWinSequenceDelta() const;
+  std::int32_t GetLastPurchaseTimestampDelta() const;
+  std::int32_t GetFullLifeTimestampDelta() const;
+  std::int32_t GetInfiniteLifeTimestampDelta() const;
+  std::int32_t GetFreeGoldNextClaimTimestampDelta() const;
+  std::int32_t GetGuildHelpNextRequestTimestampDelta() const;
+  std::int32_t GetGuildSendHelpNextResetTimestampDelta() const;
+  std::int32_t GetGuildSendHelpCountDelta() const;
+  std::int32_t GetSubscriptionEndTimestampDelta() const;
+  std::int32_t GetSubscriptionRewardsClaimTimestampDelta() const;
+  std::int32_t GetInAppOfferEndTimestampDelta() const;
+  std::int32_t GetRewardedVideoRemainingLimitCheckDayDelta() const;
+  std::int32_t GetRewardedVideoRemainingLimitDelta() const;
+  std::int32_t GetRewardedReviveLastWatchDayDelta() const;
+  std::int32_t GetRewardProgressDelta() const;
+  std::int32_t GetBonusProgressDelta() const;
+  std::int32_t GetCollectedBonusCountDelta() const;
+  std::int32_t GetLastCollectedBonusLevelDelta() const;
+  std::int32_t GetLastFlyingChestRewardWatchedLevelDelta() const;
+  std::int32_t GetUserDifficultyTierDelta() const;
+  std::int32_t GetLevelSizeDifficultyTierDelta() const;
+  std::int32_t GetCrownRushTierDelta() const;
+  std::int32_t GetLastLevelTimeOverLostCountDelta() const;
+  std::int32_t GetTournamentStarAmountDelta() const;
+  std::int32_t GetTournamentAboveUserStarAmountDelta() const;
+  std::int32_t GetLeaderboardPreviousTotalScoreDelta() const;
+  std::int32_t GetPairMatchPackLevelProgressDelta() const;
+  std::int32_t GetStarClaimMultiplierTierDelta() const;
+  std::int32_t GetPiggyBankCollectedGoldCountDelta() const;
+  std::int32_t GetPurchasedTotalGoldCountDelta() const;
+
+  // ---- Lists and inventories ----------------------------------------------------------------
+  // An inventory setter stores the list as the inventory and as its companion, so the whole
+  // inventory travels with the next upload after any change.
+
+  const std::vector<PowerUpDTO>& GetPowerUpList() const;
+  void SetPowerUpList(std::vector<PowerUpDTO> list);
+  const std::vector<PowerUpUsageDTO>& GetPowerUpUsageList() const;
+  void SetPowerUpUsageList(std::vector<PowerUpUsageDTO> list);
+  const std::vector<LifeDTO>& GetLifeInventory() const;
+  void SetLifeInventory(std::vector<LifeDTO> list);
+  const std::vector<SkinTypes>& GetSkinInventory() const;
+  void SetSkinInventory(std::vector<SkinTypes> list);
+  const std::vector<PairMatchPacks>& GetPairMatchPackInventory() const;
+  void SetPairMatchPackInventory(std::vector<PairMatchPacks> list);
+  const std::vector<SprayPaletteColors>& GetSprayPaletteInventory() const;
+  void SetSprayPaletteInventory(std::vector<SprayPaletteColors> list);
+  const std::vector<ProductTypes>& GetPurchasedProductTypes() const;
+  void SetPurchasedProductTypes(std::vector<ProductTypes> list);
+  const std::vector<InAppOfferTypes>& GetPurchasedInAppOfferTypes() const;
+  void SetPurchasedInAppOfferTypes(std::vector<InAppOfferTypes> list);
+  const std::vector<SpecialOfferTypes>& GetPurchasedSpecialOfferTypes() const;
+  void SetPurchasedSpecialOfferTypes(std::vector<SpecialOfferTypes> list);
+  const std::vector<IncrementalOfferTypes>& GetPurchasedIncrementalOfferTypes() const;
+  void SetPurchasedIncrementalOfferTypes(std::vector<IncrementalOfferTypes> list);
+  const std::vector<std::string>& GetAppliedGuilds() const;
+  void SetAppliedGuilds(std::vector<std::string> list);
+  const std::vector<ReferralGiftDTO>& GetReferralGifts() const;
+  void SetReferralGifts(std::vector<ReferralGiftDTO> list);
+  const std::vector<PowerUpTypes>& GetLastSelectedPreLevelPowerUps() const;
+  void SetLastSelectedPreLevelPowerUps(std::vector<PowerUpTypes> list);
+  const std::vector<SyncFlagEnum>& GetSyncFlagEnumList() const;
+  // The sync service's pending flags; no save of its own (they go with the next save).
+  void SetSyncFlagEnumList(std::vector<SyncFlagEnum> list);
+
+  const std::vector<std::int32_t>& GetLevelsDelta() const;
+  const std::vector<std::string>& GetAppliedGuildsDelta() const;
+  const std::vector<PowerUpDTO>& GetPowerUpListDelta() const;
+  void SetPowerUpListDelta(std::vector<PowerUpDTO> list);
+  const std::vector<PowerUpUsageDTO>& GetPowerUpUsageListDelta() const;
+  void SetPowerUpUsageListDelta(std::vector<PowerUpUsageDTO> list);
+  const std::vector<LifeDTO>& GetLifeInventoryDelta() const;
+  const std::vector<SkinTypes>& GetSkinInventoryDelta() const;
+  const std::vector<PairMatchPacks>& GetPairMatchPackInventoryDelta() const;
+  const std::vector<SprayPaletteColors>& GetSprayPaletteInventoryDelta() const;
+  const std::vector<ProductTypes>& GetPurchasedProductTypesDelta() const;
+  const std::vector<InAppOfferTypes>& GetPurchasedInAppOfferTypesDelta() const;
+  const std::vector<SpecialOfferTypes>& GetPurchasedSpecialOfferTypesDelta() const;
+  const std::vector<IncrementalOfferTypes>& GetPurchasedIncrementalOfferTypesDelta() const;
+
+  // Adds the gift unless one with the same id is there.
+  void AddLifeToLifeInventory(LifeDTO lifeDto);
+  // Removes the gift with the same id; nothing when there is none.
+  void RemoveLifeFromLifeInventory(const LifeDTO& lifeDto);
+  void AddSkinToSkinInventory(SkinTypes skin);
+  void AddPairMatchPackToPairMatchPackInventory(PairMatchPacks pack);
+  void AddSprayPaletteToSprayPaletteInventory(SprayPaletteColors colour);
+  void AddProductTypeToPurchasedProductTypes(ProductTypes type);
+  void AddInAppOfferTypeToPurchasedInAppOfferTypes(InAppOfferTypes type);
+  void AddSpecialOfferTypeToPurchasedSpecialOfferTypes(SpecialOfferTypes type);
+  // Adds to the purchased incremental offers.
+  void AddIncrementalOfferTypeToPurchasedSpecialOfferTypes(IncrementalOfferTypes type);
+  void AddGuildToAppliedGuilds(std::string guildId);
+  void RemoveGuildFromAppliedGuilds(const std::string& guildId);
+  void ResetAppliedGuilds();
+
+  // Power-up stock. A type missing from the stock counts as holding 3: it is added with the
+  // starting 3 folded into the change. The stock never goes below 0; its companion records the
+  // full requested change.
+  void IncreasePowerUpAmount(PowerUpTypes type, std::int32_t amount);
+  void DecreasePowerUpAmount(PowerUpTypes type, std::int32_t amount);
+  // The stock's companion only; no save of its own.
+  void IncreasePowerUpDeltaAmount(PowerUpTypes type, std::int32_t amount);
+  void DecreasePowerUpDeltaAmount(PowerUpTypes type, std::int32_t amount);
+  void IncreasePowerUpUsageAmount(PowerUpTypes type, std::int32_t amount);
+  // The usage companion only; no save of its own.
+  void IncreasePowerUpUsageDeltaAmount(PowerUpTypes type, std::int32_t amount);
+
+  // ---- Account service (not carried by this edition) -----------------------------------------
+
+  // The backend session token; nothing sets it in this edition.
+  std::string Token;
+  bool IsFirebaseAvailable = false;
+  // Always empty text in this edition.
+  std::string GetUserId() const { return {}; }
+  bool IsUserRegistered() const;
+  // With the service available: calls back with true; otherwise only logs that the service's
+  // dependencies are being checked (no callback).
+  void StartInitializeFirebaseFlow(std::function<void(bool)> onInitializeFirebaseComplete);
+  void InitializeFirebase(std::function<void(bool)> onInitializeFirebaseComplete);
+  bool IsLoggedInWithFirebase() const { return false; }
+  void LogoutFirebase() {}
+  // Stops the token refresh routine if one runs.
+  void StopUpdateTokenCoroutine();
+
+  // In memory only; never stored.
+  std::int32_t PlayedGameInSession = 0;
+  std::string ProfilePicture;
+
+  // ---- Events (raised after the change was saved) -------------------------------------------
+
+  engine::Event<> OnUserDataLoaded;
+  engine::Event<> OnTokenReceived;
+  engine::Event<std::int32_t> OnGoldUpdated;
+  engine::Event<std::int32_t> OnDiamondUpdated;
+  engine::Event<std::int32_t> OnCollectedBonusUpdated;
+  engine::Event<std::int32_t> OnRewardedVideoRemainingLimitChanged;
+  engine::Event<const std::string&> OnLoginCompleted;
+  engine::Event<const std::string&> OnNicknameChanged;
+  engine::Event<const std::string&> OnDeviceUniqueIdChanged;
+  engine::Event<const std::string&> OnFacebookIdChanged;
+  engine::Event<const std::string&> OnGameCenterIdChanged;
+  engine::Event<const std::string&> OnGooglePlayGameIdChanged;
+  engine::Event<const std::string&> OnCountryCodeChanged;
+  engine::Event<const std::string&> OnReferrerUserIdChanged;
+  engine::Event<> OnLifeInventoryUpdated;
+  engine::Event<std::int32_t> OnGuildStarChestEndTimestampUpdated;
+  engine::Event<std::int32_t> OnGuildTournamentEndTimestampUpdated;
+  engine::Event<InAppOfferTypes> OnCurrentInAppOfferTypeChanged;
+  engine::Event<SpecialOfferTypes> OnCurrentSpecialOfferTypeChanged;
+
+ private:
+  enum class SaveKind { None, Plain, Forced };
+
+  // The setter pattern for a field with an integer companion: stores `value`, adds the change to
+  // the companion, marks `flag`, saves; returns the old value for the caller's event.
+  std::int32_t SetCounted(std::int32_t User::*field, std::int32_t User::*companion, std::int64_t value,
+                          SaveKind save, std::optional<SyncFlagEnum> flag = std::nullopt);
+  // The setter pattern for a field without companion.
+  template <class T>
+  void SetPlainField(T User::*field, T value, SaveKind save, std::optional<SyncFlagEnum> flag = std::nullopt);
+  void Finish(SaveKind save, std::optional<SyncFlagEnum> flag);
+  void TriggerSyncFlag(SyncFlagEnum flag);
+
+  // Loads one copy or answers none; a copy that cannot be used is kept aside and logged.
+  std::optional<User> TakeFile();
+  std::optional<User> ParseStoredText(const std::string& text, const std::string& source);
+  std::optional<User> ReadLegacyEntry(const std::string& text);
+  void KeepPreferenceAside(const std::string& text, const std::string& reason);
+  void KeepFileAside(const std::string& reason);
+  User NewUser() const;
+  std::string LocalDataSalt() const;
+  std::string HashOf(const std::string& json) const;
+  void WriteFileCopy(const std::string& json);
+
+  std::int32_t NowUtc() const;
+  std::int32_t TierMaxValue() const;
+  std::int32_t LevelSizeTierMaxValue() const;
+  void SupportLog(const std::string& message) const;
+  std::string PowerUpLine(bool delta) const;
+
+  User _currentUser;
+  bool _isUserDataLoaded = false;
+  // The profile did not come from a preference copy in the current form (an earlier edition's
+  // entry, a damaged copy or a new profile): InitUser writes it back once.
+  bool _needsRewrite = false;
+
+  engine::Ref<SyncController> _syncController;
+  engine::Ref<NetworkController> _networkController;
+  engine::Ref<CountryFlagController> _countryFlagController;
+  engine::Ref<TimeController> _timeController;
+  engine::Ref<ConfigController> _configController;
+  engine::Ref<SceneLoadingController> _sceneLoadingController;
+  engine::Ref<SupportLogController> _supportLogController;
+  engine::Ref<SessionDataController> _sessionDataController;
+  engine::Coroutine _updateTokenCoroutine;
+  VexoLogController _logController;
+};
+
+}  // namespace orvane

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+// One request as the local server received it.
+struct RecordedRequest {
+  std::string method;
+  std::string path;
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;  // grouped by name, arrival order within a name
+  std::map<std::string, std::string> cookies;                // parsed from the "Cookie" header
+
+  // The first value of a header (compared ignoring case).
+  std::optional<std::string> Header(std::string_view name) const;
+};
+
+// What the local server answers.
+struct ScriptedResponse {
+  int status = 200;
+  std::string body;
+  std::string contentType = "application/json";
+  std::vector<std::pair<std::string, std::string>> headers;
+  double delaySeconds = 0;  // the server holds the answer back this long (cut short by Stop)
+};
+
+// A real HTTP server on 127.0.0.1 that tests script: routes answer with handlers or fixed
+// responses, every request is recorded, unknown routes answer 404. The HTTPS variant serves a
+// self-signed certificate made when the server starts, which no client trusts. The server runs
+// on its own threads; routes and records are safe to use from the test while it runs.
+class LocalHttpServer {
+ public:
+  enum class Scheme { Http, Https };
+  using Handler = std::function<ScriptedResponse(const RecordedRequest&)>;
+
+  explicit LocalHttpServer(Scheme scheme = Scheme::Http);
+  ~LocalHttpServer();
+  LocalHttpServer(const LocalHttpServer&) = delete;
+  LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+  // Binds a free port on 127.0.0.1 and starts serving; false when it could not.
+  bool Start();
+  // Stops serving; answers held back by a delay are released at once. Idempotent.
+  void Stop();
+
+  int Port() const;
+  // "http://127.0.0.1:<port>" (or https).
+  std::string BaseUrl() const;
+  std::string Url(std::string_view path) const;
+
+  // `method` is "GET" or "POST"; `path` must match exactly (query strings are not part of it).
+  // Handlers run on the server's threads.
+  void Route(const std::string& method, const std::string& path, Handler handler);
+  void Respond(const std::string& method, const std::string& path, ScriptedResponse response);
+
+  std::vector<RecordedRequest> Requests() const;
+  // How many requests reached `path` (every path when empty).
+  std::size_t RequestCount(std::string_view path = {}) const;
+
+ private:
+  struct State;
+  Scheme scheme_;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace testing_support
