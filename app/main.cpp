@@ -11,6 +11,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/GameScenes.h"
+#include "game/core/ControllerManager.h"
+#include "game/core/GameConstants.h"
+#include "game/core/SupportLogController.h"
 
 namespace {
 
@@ -88,7 +92,19 @@ int main(int argc, char** argv) {
   eo.clock = clock;
   engine::Engine engine(eo);
   if (options.seed >= 0) engine::Random::InitState(static_cast<int>(options.seed));
-  engine.ActiveSceneChanged().Subscribe([](engine::Scene, engine::Scene to) { std::cout << to.name << std::endl; });
+  // Show what the game does: every scene it enters and every support-log line as it is written.
+  engine::Ref<orvane::SupportLogController> followedLog;
+  engine.ActiveSceneChanged().Subscribe([&followedLog](engine::Scene, engine::Scene to) {
+    std::cout << to.name << std::endl;
+    orvane::ControllerManager* registry = orvane::ControllerManager::Instance();
+    orvane::SupportLogController* log = registry ? registry->SupportLogController.Get() : nullptr;
+    if (log != nullptr && followedLog.Get() != log) {
+      followedLog = log;
+      log->OnLineLogged.Subscribe(log, [](const std::string& line) { std::cout << line << std::endl; });
+    }
+  });
+  orvane::RegisterGameScenes();
+  engine::SceneManager::LoadScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAME_LOADER));
 
   constexpr double kFrame = 1.0 / 60.0;
   const auto frames = static_cast<long long>(options.seconds * 60.0 + 0.5);

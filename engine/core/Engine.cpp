@@ -359,9 +359,14 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunSystems(FramePhase phase) {
-  for (std::size_t i = 0; i < systems_.size(); ++i) {
-    if (systems_[i].phase != phase) continue;
-    auto fn = systems_[i].fn;  // a system may remove itself
+  // From a copy: a hook may add or remove hooks; those take effect from the next frame.
+  std::vector<std::pair<int, std::function<void()>>> hooks;
+  for (const SystemEntry& e : systems_) {
+    if (e.phase == phase) hooks.emplace_back(e.id, e.fn);
+  }
+  for (auto& [id, fn] : hooks) {
+    bool stillThere = std::any_of(systems_.begin(), systems_.end(), [id = id](const SystemEntry& e) { return e.id == id; });
+    if (!stillThere) continue;
     try {
       fn();
     } catch (...) {

@@ -8,7 +8,14 @@
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
 #include "engine/text/NumberText.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/text/Format.h"
+#include "game/core/ConfigController.h"
+#include "game/core/GameConstants.h"
 #include "game/core/TimeController.h"
+#include "game/core/VexoLogController.h"
 
 namespace orvane {
 namespace {
@@ -20,6 +27,42 @@ bool ControllerManager::TryClaimInstance(ControllerManager* registry) {
   if (_instance.Get() != nullptr) return false;
   _instance = engine::Ref<ControllerManager>(registry);
   return true;
+}
+
+void ControllerManager::Awake() {
+  if (TryClaimInstance(this)) {
+    engine::DontDestroyOnLoad(GetGameObject());
+    getServerTime = StartCoroutine(GetServerTime());
+  } else {
+    engine::Debug::LogError("ControllerManager already exist!");
+  }
+  VexoLogController::IsLoggingEnabled = false;
+  ApplyAppropriateGameSettings();
+  if (orvane::ConfigController* config = ConfigController.Get()) config->Init();
+}
+
+void ControllerManager::ApplyAppropriateGameSettings() {
+  engine::Application::SetRunInBackground(false);
+  engine::Application::SetTargetFrameRate(60);
+  engine::Screen::SetSleepTimeout(engine::Screen::kNeverSleep);
+  const std::int64_t localMs = engine::Engine::Instance().GetClock().LocalNowMilliseconds();
+  engine::Random::InitState(static_cast<int>(((localMs % 1000) + 1000) % 1000));
+}
+
+void ControllerManager::RestartGame() {
+  engine::SceneManager::LoadScene(std::string(GameConstants::TOKEN_SCENE_NAME_STARTER));
+  engine::Destroy(GetGameObject());
+}
+
+void ControllerManager::ReArrangeGameResolution() {
+  const int width = engine::Screen::Width();
+  const int height = engine::Screen::Height();
+  engine::Debug::Log(engine::Format("Original Resolution width: {0}, height {1}", width, height));
+  if (width < 1000) return;
+  const double newWidth = 0.75 * width;
+  const double newHeight = 0.75 * height;
+  engine::Debug::Log(engine::Format("New Resolution width: {0}, height {1}", newWidth, newHeight));
+  engine::Screen::SetResolution(static_cast<int>(newWidth), static_cast<int>(newHeight), true);
 }
 
 engine::Routine ControllerManager::GetServerTime() {

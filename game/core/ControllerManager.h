@@ -97,6 +97,17 @@ class ControllerManager : public engine::Component {
   // Focus lost: the ticker stops. Focus regained: a new fetch starts.
   void OnApplicationFocus(bool hasFocus) override;
 
+  // Claims the registry (or logs "ControllerManager already exist!"), switches the debug log off,
+  // applies the engine settings and initialises the configuration.
+  void Awake() override;
+  // The application-wide engine settings: no running in the background, 60 frames per second,
+  // the screen never sleeps, and the random generator seeded with the local clock's milliseconds.
+  void ApplyAppropriateGameSettings();
+  // Loads the starter scene anew and destroys this registry, so the whole start-up runs again.
+  void RestartGame();
+  // Renders at three quarters of a screen that is at least 1000 pixels wide.
+  void ReArrangeGameResolution();
+
   engine::Ref<orvane::AudienceNetworkController> AudienceNetworkController;
   engine::Ref<orvane::GameCenterController> GameCenterController;
   engine::Ref<orvane::GooglePlayGamesController> GooglePlayGamesController;

@@ -141,12 +141,14 @@ const std::string& SupportLogController::ShortName(const std::type_info& type) {
 }
 
 void SupportLogController::Log(std::string_view message, const std::type_info& classType, SupportLogType logType) {
-  _cacheString += GeneralDateTime(UtcNowSeconds());
-  _cacheString += logType == SupportLogType::ERROR ? " ERROR [" : " INFO [";
-  _cacheString += ShortName(classType);
-  _cacheString += "] ";
-  _cacheString += message;
+  std::string line = GeneralDateTime(UtcNowSeconds());
+  line += logType == SupportLogType::ERROR ? " ERROR [" : " INFO [";
+  line += ShortName(classType);
+  line += "] ";
+  line += message;
+  _cacheString += line;
   _cacheString += kLineBreak;
+  OnLineLogged.Invoke(line);
 }
 
 std::string SupportLogController::GetProgressDataPath() const {

@@ -37,6 +37,8 @@ class SupportLogController : public engine::Component {
   // Adds one line "<UTC date and time> <INFO|ERROR> [<class>] <message>" to the buffer; nothing
   // touches the disk here. Callers pass their own class: typeid(UserController).
   void Log(std::string_view message, const std::type_info& classType, SupportLogType logType);
+  // Raised with every line as it is added (without its line break).
+  engine::Event<const std::string&> OnLineLogged;
 
   // Appends the buffer to "support.log" and trims the file. Disk errors are reported as warnings
   // and keep the lines that were not written in the buffer.

@@ -53,7 +53,13 @@ TEST(UserControllerCrashTest, KilledWhileSavingLeavesTheOldOrTheNewProfile) {
   std::int32_t gold = 1000;
   {
     ProfileWorld w({.dataDir = dir.Path().string()});
-    ProfileWorld::StoreEntry(ProfileJson(gold));
+    // A profile the start-up has nothing to fill in, so the child starts changing gold at once.
+    ProfileWorld::StoreEntry(ProfileJson(gold, [](User& u) {
+      u.TournamentData = TournamentDataDTO("tournament", "group", 0, 0);
+      u.GuildData = GuildDataDTO{"team"};
+      u.GuildTournamentData = GuildTournamentDataDTO("team-tournament", "group", 0);
+      u.LifeInventory = {LifeDTO{"gift", LifeEarnTypes::LevelChest, "sender", "Sender", 1}};
+    }));
     w.Start();
   }
 

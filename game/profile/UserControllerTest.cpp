@@ -340,6 +340,8 @@ class UserControllerSetterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     u = &w.Start();
+    pristineEntry = Preferences::GetString("current_user");
+    pristineHash = Preferences::GetString("current_user_hash");
     auto record = [this](std::string text) { events.push_back(std::move(text)); };
     auto num = [record](const char* name) {
       return [record, name](std::int32_t v) { record(std::string(name) + "(" + std::to_string(v) + ")"); };
@@ -370,7 +372,10 @@ class UserControllerSetterTest : public ::testing::Test {
 
   void Check(const SetterCase& c) {
     SCOPED_TRACE(c.name);
-    u->ClearUser();
+    // Every case starts from the same freshly started profile.
+    Preferences::SetString("current_user", pristineEntry);
+    Preferences::SetString("current_user_hash", pristineHash);
+    u->LoadUserDataFromLocal();
     if (c.prepare) c.prepare(*u);
     u->SetSyncFlagEnumList({});
     ASSERT_TRUE(Preferences::Save());
@@ -418,6 +423,8 @@ class UserControllerSetterTest : public ::testing::Test {
   ProfileWorld w;
   UserController* u = nullptr;
   std::vector<std::string> events;
+  std::string pristineEntry;
+  std::string pristineHash;
 };
 
 using R = std::function<std::string(UserController&)>;

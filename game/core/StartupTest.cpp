@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/AtomicFile.h"
+#include "game/GameScenes.h"
+#include "game/core/ControllerManager.h"
+#include "game/core/GameConstants.h"
+#include "game/core/SceneLoadingController.h"
+#include "game/core/SupportLogController.h"
+#include "testing/HeadlessWorld.h"
+
+using namespace orvane;
+using testing_support::HeadlessWorld;
+using testing_support::TempDir;
+using testing_support::WorldOptions;
+
+namespace {
+
+// Follows the scene changes of a headless start-up with their scaled times.
+struct StartupRun {
+  explicit StartupRun(HeadlessWorld& w) : world(w) {
+    RegisterGameScenes();
+    world.Engine().ActiveSceneChanged().Subscribe([this](engine::Scene, engine::Scene to) {
+      scenes.push_back(to.name);
+      times.push_back(engine::Time::TimeSinceStart());
+      if (to.name == GameConstants::TOKEN_SCENE_NAME_STARTER) starterTime = engine::Time::TimeSinceStart();
+      if (to.name == GameConstants::TOKEN_SCENE_NAME_MENU) {
+        prefsOnDiskAtMenu = engine::ReadWholeFile(world.DataDir() / "preferences.json").value_or("");
+        FollowRegistry();
+      }
+      if (to.name == GameConstants::TOKEN_SCENE_NAME_STARTER) FollowRegistry();
+    });
+    engine::SceneManager::LoadScene(std::string(GameConstants::TOKEN_SCENE_NAME_GAME_LOADER));
+  }
+  void FollowRegistry() {
+    ControllerManager* cm = ControllerManager::Instance();
+    if (!cm) return;
+    if (auto* log = cm->SupportLogController.Get(); log != nullptr && log != followedLog.Get()) {
+      followedLog = log;
+      log->OnLineLogged.Subscribe(log, [this](const std::string& line) { supportLines.push_back(line); });
+    }
+    if (auto* loader = cm->SceneLoadingController.Get(); loader != nullptr && loader != followedLoader.Get()) {
+      followedLoader = loader;
+      loader->SceneChanged.Subscribe(loader, [this](engine::Scene, engine::Scene next) {
+        sceneChanged.push_back(next.name);
+        sceneChangedTime = engine::Time::TimeSinceStart();
+      });
+    }
+  }
+  bool ReachedMenu() const { return !sceneChanged.empty() && sceneChanged.back() == GameConstants::TOKEN_SCENE_NAME_MENU; }
+
+  HeadlessWorld& world;
+  std::vector<std::string> scenes;
+  std::vector<double> times;
+  std::vector<std::string> sceneChanged;
+  std::vector<std::string> supportLines;
+  double starterTime = -1, sceneChangedTime = -1;
+  std::string prefsOnDiskAtMenu;
+  engine::Ref<SupportLogController> followedLog;
+  engine::Ref<SceneLoadingController> followedLoader;
+};
+
+int CountContaining(const std::vector<std::string>& lines, const std::string& part) {
+  int n = 0;
+  for (const auto& l : lines) n += l.find(part) != std::string::npos;
+  return n;
+}
+
+TEST(StartupTest, TheWholeStartUpReachesTheMenuWithItsTimings) {
+  HeadlessWorld world;
+  StartupRun run(world);
+  ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
+  EXPECT_EQ(run.scenes, (std::vector<std::string>{"GameLoaderScene", "StarterScene", "EmptyScene", "MenuScene"}));
+  // Two frames, the asset unload (one frame), 0.25 s and the 0.5 s fade before "EmptyScene".
+  const double frame = 1.0 / 60.0;
+  EXPECT_GE(run.times[2] - run.starterTime, 3 * frame + 0.25 + 0.5 - 1e-6);
+  EXPECT_LT(run.times[2] - run.starterTime, 6 * frame + 0.25 + 0.5 + 1e-6);
+  // "EmptyScene", one frame, then the menu; the fade out ends 0.5 s later with SceneChanged.
+  EXPECT_NEAR(run.times[3] - run.times[2], 2 * frame, 1e-6);
+  EXPECT_NEAR(run.sceneChangedTime - run.times[3], 0.5, 2 * frame);
+  EXPECT_EQ(run.sceneChanged, (std::vector<std::string>{"MenuScene"}));
+  // The version is recorded, and flushed to disk before the menu loads.
+  EXPECT_EQ(engine::Preferences::GetString("LastUpdateVersion"), engine::Application::Version());
+  EXPECT_EQ(engine::Preferences::GetInt("LastUpdateTimestamp"), 1767225600);
+  EXPECT_NE(run.prefsOnDiskAtMenu.find("LastUpdateVersion"), std::string::npos);
+  EXPECT_EQ(CountContaining(run.supportLines, "INFO [StarterSceneController] " + std::string(80, '-')), 1);
+  EXPECT_EQ(CountContaining(run.supportLines, "Session count: 1"), 1);
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+  // The random seed is the local clock's milliseconds: one of 1000 values.
+  EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
+  EXPECT_FALSE(engine::Application::RunInBackground());
+  EXPECT_EQ(engine::Screen::SleepTimeout(), engine::Screen::kNeverSleep);
+}
+
+TEST(StartupTest, LastUpdateVersionIsWrittenOnlyWhenTheVersionChanges) {
+  TempDir dir;
+  auto runOnce = [&](const std::string& version, std::int64_t startUtcMs) {
+    HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string(), .startUtcMs = startUtcMs});
+    engine::Application::SetVersion(version);
+    StartupRun run(world);
+    EXPECT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
+    return std::make_pair(engine::Preferences::GetString("LastUpdateVersion"),
+                          engine::Preferences::GetInt("LastUpdateTimestamp"));
+  };
+  EXPECT_EQ(runOnce("1.0.0", 1000000000000LL), std::make_pair(std::string("1.0.0"), 1000000000));
+  EXPECT_EQ(runOnce("1.0.0", 1000500000000LL), std::make_pair(std::string("1.0.0"), 1000000000));
+  EXPECT_EQ(runOnce("1.1.0", 1001000000000LL), std::make_pair(std::string("1.1.0"), 1001000000));
+}
+
+TEST(StartupTest, ASceneChangeStartedPausedStillFadesAndResetsTheTimeScale) {
+  HeadlessWorld world;
+  StartupRun run(world);
+  ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
+  world.SetTimeScale(0);
+  ControllerManager::Instance()->SceneLoadingController->OpenScene("GameplayScene", true);
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+  ASSERT_TRUE(world.StepUntil([&] { return run.sceneChanged.back() == "GameplayScene"; }, 300));
+  EXPECT_EQ(run.scenes.back(), "GameplayScene");
+  // Without the fade, SceneChanged comes in the frame the scene becomes active.
+  ControllerManager::Instance()->SceneLoadingController->OpenScene("MenuScene", false);
+  ASSERT_TRUE(world.StepUntil([&] { return run.sceneChanged.back() == "MenuScene"; }, 10));
+  EXPECT_DOUBLE_EQ(run.sceneChangedTime, run.times.back());
+}
+
+TEST(StartupTest, RestartRunsTheStartUpAgainWithAFreshRegistry) {
+  HeadlessWorld world;
+  StartupRun run(world);
+  ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
+  ControllerManager* first = ControllerManager::Instance();
+  engine::Ref<ControllerManager> firstRef(first);
+  first->RestartGame();
+  EXPECT_EQ(ControllerManager::Instance(), nullptr);  // a destroyed registry reads as unset
+  run.sceneChanged.clear();
+  ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
+  EXPECT_FALSE(firstRef);
+  ASSERT_NE(ControllerManager::Instance(), nullptr);
+  EXPECT_EQ(CountContaining(run.supportLines, "Session count: 2"), 1);
+  EXPECT_EQ(world.CountLog(engine::LogType::Error, "ControllerManager already exist!"), 0);
+}
+
+TEST(StartupTest, ASecondRegistryIsRefusedAndTheFirstStaysInCharge) {
+  HeadlessWorld world;
+  StartupRun run(world);
+  ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
+  ControllerManager* first = ControllerManager::Instance();
+  for (int i = 0; i < 2; ++i) engine::GameObject::Create("ExtraRegistry")->AddComponent<ControllerManager>();
+  EXPECT_EQ(ControllerManager::Instance(), first);
+  EXPECT_EQ(world.CountLog(engine::LogType::Error, "ControllerManager already exist!"), 2);
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#include "game/gameplay/MatchTile.h"
+
+namespace orvane {
+
+engine::Vec3 MatchTile::GetPreviewPosition() const {
+  if (engine::Transform* preview = PreviewTransform.Get()) return preview->GetPosition();
+  return GetTransform()->GetPosition();
+}
+
+}  // namespace orvane
