@@ -629,26 +629,21 @@ void Engine::StopRoutine(const std::shared_ptr<RoutineState>& state) {
   if (!state->running) FinishRoutine(*state);
 }
 
-void Engine::StopRoutines(Component* owner, std::string_view name) {
-  auto check = [&](std::vector<std::shared_ptr<RoutineState>>& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      auto s = list[i];
-      if (!s->done && s->owner == owner && s->name == name) StopRoutine(s);
+void Engine::StopRoutinesWhere(const std::function<bool(const RoutineState&)>& match) {
+  for (auto* list : {&routines_, &newRoutines_}) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      auto s = (*list)[i];  // stopping may resume others that start routines: hold this one
+      if (!s->done && match(*s)) StopRoutine(s);
     }
-  };
-  check(routines_);
-  check(newRoutines_);
+  }
+}
+
+void Engine::StopRoutines(Component* owner, std::string_view name) {
+  StopRoutinesWhere([&](const RoutineState& s) { return s.owner == owner && s.name == name; });
 }
 
 void Engine::StopAllRoutines(Component* owner) {
-  auto check = [&](std::vector<std::shared_ptr<RoutineState>>& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      auto s = list[i];
-      if (!s->done && s->owner == owner) StopRoutine(s);
-    }
-  };
-  check(routines_);
-  check(newRoutines_);
+  StopRoutinesWhere([&](const RoutineState& s) { return s.owner == owner; });
 }
 
 std::size_t Engine::RunningRoutineCount() const {

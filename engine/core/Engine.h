@@ -190,6 +190,7 @@ class Engine {
 
   // Routines.
   void ResumeRoutine(RoutineState& s);
+  void StopRoutinesWhere(const std::function<bool(const RoutineState&)>& match);
   void FinishRoutine(RoutineState& s);
   void StepRoutines(bool fixedStep);
 

@@ -74,7 +74,8 @@ std::vector<std::string> Resources::PrefabNames(const std::string& prefix) {
   return out;
 }
 
-GameObject* Resources::Instantiate(const std::string& name, Transform* parent) {
+namespace {
+GameObject* Build(const std::string& name, Transform* parent, const Vec3* position, const Quat* rotation) {
   auto it = Prefabs().find(name);
   if (it == Prefabs().end()) {
     Debug::LogError("Resources: no prefab named \"" + name + "\"");
@@ -83,6 +84,7 @@ GameObject* Resources::Instantiate(const std::string& name, Transform* parent) {
   Engine& engine = Engine::Instance();
   engine.BeginBatch();
   GameObject* root = CreateRoot(PrefabObjectName(name), it->second, parent);
+  if (position != nullptr) root->GetTransform()->SetPositionAndRotation(*position, *rotation);
   try {
     it->second.builder(*root);
   } catch (...) {
@@ -91,25 +93,15 @@ GameObject* Resources::Instantiate(const std::string& name, Transform* parent) {
   engine.EndBatch();
   return root;
 }
+}  // namespace
+
+GameObject* Resources::Instantiate(const std::string& name, Transform* parent) {
+  return Build(name, parent, nullptr, nullptr);
+}
 
 GameObject* Resources::Instantiate(const std::string& name, const Vec3& position, const Quat& rotation,
                                    Transform* parent) {
-  auto it = Prefabs().find(name);
-  if (it == Prefabs().end()) {
-    Debug::LogError("Resources: no prefab named \"" + name + "\"");
-    return nullptr;
-  }
-  Engine& engine = Engine::Instance();
-  engine.BeginBatch();
-  GameObject* root = CreateRoot(PrefabObjectName(name), it->second, parent);
-  root->GetTransform()->SetPositionAndRotation(position, rotation);
-  try {
-    it->second.builder(*root);
-  } catch (...) {
-    Debug::LogCurrentException("building prefab " + name);
-  }
-  engine.EndBatch();
-  return root;
+  return Build(name, parent, &position, &rotation);
 }
 
 }  // namespace engine
