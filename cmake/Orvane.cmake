@@ -1,7 +1,8 @@
 # Build helpers shared by every folder of the project.
 
 # Designated initializers that leave members at their defaults are intended, not a mistake.
-set(ORVANE_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# g++ 12 reports false -Wrestrict overlaps inside std::string at -O2 and above (GCC bug 105329).
+set(ORVANE_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-restrict)
 
 if(ORVANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

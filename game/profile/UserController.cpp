@@ -171,7 +171,6 @@ void UserController::KeepFileAside(const std::string& reason) {
   if (ec) {
     engine::Debug::LogError("UserController: the file \"" + name + "\" is not used: " + reason +
                             "; it could not be kept aside (" + ec.message() + ")");
-    DeleteCurrentUserFromLocal();
     return;
   }
   engine::Debug::LogError("UserController: the file \"" + name + "\" is not used: " + reason + "; it is kept as \"" +
@@ -233,8 +232,11 @@ void UserController::SaveUserDataToLocal(bool forceSave) {
 std::string UserController::LocalDataSalt() const {
   auto salt = engine::Settings::Get(std::string(kLocalDataSaltSetting));
   if (!salt) {
-    engine::Debug::LogError("UserController: the setting \"" + std::string(kLocalDataSaltSetting) +
-                            "\" is missing; the stored profile is hashed without a salt");
+    if (!_saltMissingReported) {
+      _saltMissingReported = true;
+      engine::Debug::LogError("UserController: the setting \"" + std::string(kLocalDataSaltSetting) +
+                              "\" is missing; the stored profile is hashed without a salt");
+    }
     return {};
   }
   return *salt;

@@ -591,6 +591,7 @@ class UserController : public engine::Component {
   // The profile did not come from a preference copy in the current form (an earlier edition's
   // entry, a damaged copy or a new profile): InitUser writes it back once.
   bool _needsRewrite = false;
+  mutable bool _saltMissingReported = false;
 
   engine::Ref<SyncController> _syncController;
   engine::Ref<NetworkController> _networkController;
