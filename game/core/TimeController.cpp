@@ -77,40 +77,17 @@ int TimeController::AddMinutesToCurrentTimestamp(int minutes) const {
   return Wrap(static_cast<std::int64_t>(GetClientUTCTimestamp()) + static_cast<std::int64_t>(minutes) * 60);
 }
 
-int TimeController::DateTimeToTimeStamp(const DateTime& dateTime) {
-  const int month = dateTime.Month < 1 ? 1 : (dateTime.Month > 12 ? 12 : dateTime.Month);
-  const int day = dateTime.Day < 1 ? 1 : (dateTime.Day > 31 ? 31 : dateTime.Day);
-  const std::int64_t days = engine::DaysFromCivil(dateTime.Year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-  const std::int64_t milliseconds = days * kMillisecondsPerDay + static_cast<std::int64_t>(dateTime.Hour) * 3600000 +
-                                    static_cast<std::int64_t>(dateTime.Minute) * 60000 +
-                                    static_cast<std::int64_t>(dateTime.Second) * 1000 + dateTime.Millisecond;
-  return Wrap(milliseconds / 1000);
+int TimeController::DateTimeToTimeStamp(const engine::DateTime& dateTime) {
+  // Truncated toward zero, like every conversion to whole seconds here.
+  return Wrap(dateTime.ToUnixMilliseconds() / 1000);
 }
 
-DateTime TimeController::TimeStampToUniversalDateTime(double timeStamp) {
-  DateTime out;
-  out.Kind = DateTimeKind::Utc;
+engine::DateTime TimeController::TimeStampToUniversalDateTime(double timeStamp) {
   static const double kMin = static_cast<double>(engine::DaysFromCivil(1, 1, 1) * kMillisecondsPerDay);
   static const double kMax = static_cast<double>(engine::DaysFromCivil(10000, 1, 1) * kMillisecondsPerDay - 1);
   const double ms = std::round(timeStamp * 1000.0);
-  if (!std::isfinite(ms) || ms < kMin || ms > kMax) return out;
-  const auto total = static_cast<std::int64_t>(ms);
-  const std::int64_t days = FloorDiv(total, kMillisecondsPerDay);
-  std::int64_t rest = total - days * kMillisecondsPerDay;
-  int year = 1970;
-  unsigned month = 1;
-  unsigned day = 1;
-  engine::CivilFromDays(days, year, month, day);
-  out.Year = year;
-  out.Month = static_cast<int>(month);
-  out.Day = static_cast<int>(day);
-  out.Hour = static_cast<int>(rest / 3600000);
-  rest %= 3600000;
-  out.Minute = static_cast<int>(rest / 60000);
-  rest %= 60000;
-  out.Second = static_cast<int>(rest / 1000);
-  out.Millisecond = static_cast<int>(rest % 1000);
-  return out;
+  if (!std::isfinite(ms) || ms < kMin || ms > kMax) return engine::DateTime::FromUnixMilliseconds(0);
+  return engine::DateTime::FromUnixMilliseconds(static_cast<std::int64_t>(ms));
 }
 
 std::string TimeController::GetPrettyTimeText(int timeStamp, bool withSec) {

@@ -3,25 +3,9 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/text/DateTime.h"
 
 namespace orvane {
-
-// Whether a date and time is UTC, local, or says nothing about its zone.
-enum class DateTimeKind { Unspecified, Utc, Local };
-
-// A calendar date and wall-clock time (proleptic Gregorian, years 1 to 9999).
-struct DateTime {
-  int Year = 1970;
-  int Month = 1;   // 1 to 12
-  int Day = 1;     // 1 to 31
-  int Hour = 0;    // 0 to 23
-  int Minute = 0;  // 0 to 59
-  int Second = 0;  // 0 to 59
-  int Millisecond = 0;
-  DateTimeKind Kind = DateTimeKind::Unspecified;
-
-  bool operator==(const DateTime&) const = default;
-};
 
 // The game's clocks, all in 32-bit signed Unix seconds: the device's UTC and local time (read
 // through the engine's clock), the backend clock (an offset taken from backend answers), the
@@ -52,10 +36,10 @@ class TimeController : public engine::Component {
 
   // Seconds between 1970-01-01 00:00 and the date and time, both read as wall-clock values (the
   // kind is not converted).
-  static int DateTimeToTimeStamp(const DateTime& dateTime);
+  static int DateTimeToTimeStamp(const engine::DateTime& dateTime);
   // The UTC date and time `timeStamp` seconds after the epoch. A value that is not a finite
   // number inside the calendar's range gives the epoch.
-  static DateTime TimeStampToUniversalDateTime(double timeStamp);
+  static engine::DateTime TimeStampToUniversalDateTime(double timeStamp);
 
   // Short words for a duration in seconds: "3 days", "1 day", "2h 1m", "2h 1m 0s", "1h", "2m 5s",
   // "2m", "59s".

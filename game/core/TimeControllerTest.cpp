@@ -9,8 +9,8 @@
 #include "game/core/TimeController.h"
 #include "testing/HeadlessWorld.h"
 
-using orvane::DateTime;
-using orvane::DateTimeKind;
+using engine::DateTime;
+using engine::DateTimeKind;
 using orvane::TimeController;
 using testing_support::HeadlessWorld;
 
@@ -196,7 +196,8 @@ TEST(DateTimeConversionTest, WallClockValuesAndUtcDates) {
   EXPECT_EQ(TimeController::DateTimeToTimeStamp(local), kNewYear2026 + 12 * 3600);
   // Fractions of a second are truncated toward zero.
   EXPECT_EQ(TimeController::DateTimeToTimeStamp({2026, 1, 1, 0, 0, 0, 999, DateTimeKind::Utc}), kNewYear2026);
-  EXPECT_EQ(TimeController::TimeStampToUniversalDateTime(1.5).Millisecond, 500);
+  EXPECT_EQ(TimeController::DateTimeToTimeStamp({1969, 12, 31, 23, 59, 59, 500, DateTimeKind::Utc}), 0);
+  EXPECT_EQ(TimeController::TimeStampToUniversalDateTime(1.5).Millisecond(), 500);
 
   const DateTime epoch{1970, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc};
   EXPECT_EQ(TimeController::TimeStampToUniversalDateTime(std::nan("")), epoch);
