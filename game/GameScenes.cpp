@@ -27,7 +27,9 @@
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
 #include "game/core/VibrationController.h"
+#include "game/gameplay/GameplaySceneBuilder.h"
 #include "game/gameplay/PairController.h"
+#include "game/gameplay/PairMatchItemPrefabs.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/SyncController.h"
@@ -225,8 +227,10 @@ void RegisterGameScenes() {
   engine::SceneManager::Register(std::string(GameConstants::TOKEN_SCENE_NAME_EMPTY), [](const engine::Scene&) {});
   engine::SceneManager::Register(std::string(GameConstants::TOKEN_SCENE_NAME_MENU),
                                  [](const engine::Scene&) { BuildCamera("MenuCamera"); });
-  engine::SceneManager::Register(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY),
-                                 [](const engine::Scene&) { BuildCamera("GameCamera"); });
+  engine::SceneManager::Register(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), [](const engine::Scene&) {
+    RegisterPairMatchItemPrefabs();
+    BuildGameplayBoard();
+  });
 }
 
 }  // namespace orvane

@@ -26,7 +26,9 @@ struct PhysicsBody;
 // stops overlapping another collider (at least one of the two must belong to a Rigidbody).
 //
 // The shape is sized by the collider's own settings times the world scale of its object; moving or
-// scaling the object is picked up at the next physics step.
+// scaling the object is picked up at the next physics step. Moving the object under another
+// parent, or moving an object between it and its Rigidbody's object, takes effect when the
+// collider is next enabled.
 class Collider : public Component {
  public:
   ~Collider() override;
@@ -63,6 +65,7 @@ class Collider : public Component {
   // built (compared at every step to find moved or scaled colliders).
   Vec3 builtLocalPosition_{0};
   Quat builtLocalRotation_{1, 0, 0, 0};
+  Vec3 builtLocalScale_{1};
   Vec3 builtScale_{1};
 
   bool isTrigger_ = false;

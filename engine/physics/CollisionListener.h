@@ -6,7 +6,8 @@ namespace engine {
 class Collider;
 
 // Implemented by components that want contact reports. The physics world calls them after the step
-// in which two colliders start or stop touching (or, for triggers, overlapping), on the active and
+// in which two colliders start or stop touching (or, for triggers, overlapping; both within the
+// contact distance of about 2 cm), on the active and
 // enabled components of the collider's object and, when it is another object, of the object of the
 // Rigidbody the collider moves with. Reports are sent in a fixed order; an exception escaping a
 // handler is logged. Pairs that end because a collider was disabled or destroyed send no exit.

@@ -18,6 +18,18 @@ class Transform;
 
 namespace detail {
 
+// Marks the collision objects of our worlds (Bullet's contact hooks are process-wide).
+inline constexpr int kBodyTag = 0x0B0D1E5;
+
+// Receives Bullet's contact start and end notices for the bodies of one world.
+struct ContactSink {
+  virtual void ContactStarted(btPersistentManifold* manifold) = 0;
+  virtual void ContactEnded(btPersistentManifold* manifold) = 0;
+
+ protected:
+  ~ContactSink() = default;
+};
+
 // What moves a body: the simulation (a Rigidbody, dynamic or kinematic), nothing (colliders
 // without a Rigidbody), or its own transform without any physical response (a trigger collider,
 // which always gets a body of its own).
@@ -36,7 +48,10 @@ struct PhysicsBody {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::unique_ptr<btRigidBody> body;  // null while the body is out of the simulation
 
+  ContactSink* sink = nullptr;
+
   // The transform pose and the layer the body was last synchronised with.
+  Mat4 syncedMatrix{1.0f};
   Vec3 syncedPosition{0};
   Quat syncedRotation{1, 0, 0, 0};
   int syncedLayer = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -22,8 +23,6 @@ using detail::ToBt;
 
 namespace {
 
-// Contact points up to this separation count as touching (resting contacts hover around zero).
-constexpr float kTouchDistance = 0.01f;
 // Rays and sweeps are cut at this length so that "infinite" queries stay finite for Bullet.
 constexpr float kMaxQueryDistance = 1.0e5f;
 // The smallest extent a shape is given, so zero scales do not make degenerate shapes.
@@ -143,6 +142,19 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   std::vector<Collider*> found;
 };
 
+// Bullet's contact hooks are process-wide; they pass each notice to the world that owns the body.
+void RouteContactStarted(btPersistentManifold* const& manifold) {
+  const btCollisionObject* o = manifold->getBody0();
+  if (o == nullptr || o->getUserIndex() != detail::kBodyTag) return;
+  if (detail::ContactSink* sink = BodyOf(o)->sink) sink->ContactStarted(manifold);
+}
+
+void RouteContactEnded(btPersistentManifold* const& manifold) {
+  const btCollisionObject* o = manifold->getBody0();
+  if (o == nullptr || o->getUserIndex() != detail::kBodyTag) return;
+  if (detail::ContactSink* sink = BodyOf(o)->sink) sink->ContactEnded(manifold);
+}
+
 // The sweep of a fast body's inner sphere along its motion: the first body it would hit that
 // could push it back (not itself, not a trigger, not one it is filtered from, not one it moves away
 // from).
@@ -204,7 +216,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
 // ---------------------------------------------------------------------------------------------
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : detail::ContactSink {
   // Decides which bodies the broadphase pairs up: their layers must collide, and at least one of
   // them must be moved by the simulation (or, for a trigger, belong to a Rigidbody).
   struct PairFilter : btOverlapFilterCallback {
@@ -221,16 +233,26 @@ struct PhysicsWorld::Impl {
     const Impl* owner;
   };
 
-  struct ContactPair {
+  // Two colliders by their sequence numbers, the lower first.
+  struct PairKey {
     std::uint64_t first = 0;
     std::uint64_t second = 0;
+    bool operator<(const PairKey& o) const { return first != o.first ? first < o.first : second < o.second; }
+    bool operator==(const PairKey& o) const = default;
+  };
+  struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const { return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second); }
+  };
+  // Two colliders in contact (or that were at the last report): how many Bullet manifolds hold
+  // points between them, and whether the listeners were last told they touch.
+  struct PairRecord {
     Ref<Collider> a;
     Ref<Collider> b;
     bool trigger = false;
-    const btPersistentManifold* manifold = nullptr;
+    int manifolds = 0;
+    bool reported = false;
+    const btPersistentManifold* manifold = nullptr;  // one manifold of the pair, for contact points
     bool aIsBody0 = true;
-    bool operator<(const ContactPair& o) const { return first != o.first ? first < o.first : second < o.second; }
-    bool SameKey(const ContactPair& o) const { return first == o.first && second == o.second; }
   };
 
   enum class EventKind { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
@@ -245,6 +267,10 @@ struct PhysicsWorld::Impl {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(ToBt(kDefaultGravity));
     world.getSolverInfo().m_numIterations = kDefaultSolverIterations;
+    // Sleeping bodies keep their boxes; whatever moves one refreshes it (SyncTransforms).
+    world.setForceUpdateAllAabbs(false);
+    gContactStartedCallback = &RouteContactStarted;
+    gContactEndedCallback = &RouteContactEnded;
     collides.fill(kAllBits);
     dampingStep = e.GetTime().fixedDeltaTime;
   }
@@ -334,6 +360,7 @@ struct PhysicsWorld::Impl {
       c->builtScale_ = scale;
       c->builtLocalPosition_ = ct->GetLocalPosition();
       c->builtLocalRotation_ = ct->GetLocalRotation();
+      c->builtLocalScale_ = ct->GetLocalScale();
       const Vec3 safeScale = glm::max(glm::abs(scale), Vec3(kMinExtent));
       std::unique_ptr<btCollisionShape> shape = c->CreateShape(safeScale);
       if (!shape) shape = std::make_unique<btEmptyShape>();
@@ -353,6 +380,9 @@ struct PhysicsWorld::Impl {
     info.m_spinningFriction = material.rollingFriction;
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b);
+    b.body->setUserIndex(detail::kBodyTag);
+    b.sink = this;
+    b.syncedMatrix = t->LocalToWorldMatrix();
     b.syncedPosition = position;
     b.syncedRotation = rotation;
     b.syncedLayer = b.object->GetLayer();
@@ -532,14 +562,17 @@ struct PhysicsWorld::Impl {
 
   // --- stepping ---------------------------------------------------------------------------
 
-  bool ShapeOutdated(const PhysicsBody& b) const {
+  // Whether a collider of `b` was scaled, or moved on its own relative to the body, since the
+  // shapes were built. World scales only change when the body's own matrix does.
+  static bool ShapeOutdated(const PhysicsBody& b, bool bodyMatrixChanged) {
     const Transform* t = b.object->GetTransform();
     for (const Collider* c : b.colliders) {
       const Transform* ct = c->GetTransform();
-      if (ct->GetLossyScale() != c->builtScale_) return true;
-      if (ct != t && (ct->GetLocalPosition() != c->builtLocalPosition_ || ct->GetLocalRotation() != c->builtLocalRotation_)) {
+      if (ct != t && (ct->GetLocalPosition() != c->builtLocalPosition_ ||
+                      ct->GetLocalRotation() != c->builtLocalRotation_ || ct->GetLocalScale() != c->builtLocalScale_)) {
         return true;
       }
+      if (bodyMatrixChanged && ct->GetLossyScale() != c->builtScale_) return true;
     }
     return false;
   }
@@ -549,7 +582,9 @@ struct PhysicsWorld::Impl {
     for (const auto& owned : bodies) {
       PhysicsBody& b = *owned;
       if (!b.InWorld()) continue;
-      if (ShapeOutdated(b)) Build(b);
+      Transform* t = b.object->GetTransform();
+      const bool matrixChanged = t->LocalToWorldMatrix() != b.syncedMatrix;
+      if (ShapeOutdated(b, matrixChanged)) Build(b);
       btRigidBody& body = *b.body;
 
       const int layer = b.object->GetLayer();
@@ -560,45 +595,47 @@ struct PhysicsWorld::Impl {
         if (!body.isStaticObject()) body.activate(true);
       }
 
-      Transform* t = b.object->GetTransform();
-      const Vec3 p = t->GetPosition();
-      const Quat q = t->GetRotation();
-      const bool moved = p != b.syncedPosition || q != b.syncedRotation;
       Rigidbody* rb = b.kind == BodyKind::Dynamic ? b.rigidbody : nullptr;
-      const bool kinematic = b.kind == BodyKind::Trigger || (rb != nullptr && rb->isKinematic_);
-
-      if (rb != nullptr && (rb->hasMovePosition_ || rb->hasMoveRotation_)) {
-        btTransform x = body.getWorldTransform();
-        if (rb->hasMovePosition_) x.setOrigin(ToBt(rb->movePosition_));
-        else if (moved) x.setOrigin(ToBt(p));
-        if (rb->hasMoveRotation_) x.setRotation(ToBt(rb->moveRotation_));
-        else if (moved) x.setRotation(ToBt(q));
-        rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
-        if (kinematic) {
-          body.setWorldTransform(x);
-          b.writeBackKinematic = true;
-        } else {
-          body.setCenterOfMassTransform(x);
-          body.activate(true);
+      const bool hasTarget = rb != nullptr && (rb->hasMovePosition_ || rb->hasMoveRotation_);
+      if (matrixChanged || hasTarget) {
+        const Vec3 p = t->GetPosition();
+        const Quat q = t->GetRotation();
+        const bool moved = p != b.syncedPosition || q != b.syncedRotation;
+        const bool kinematic = b.kind == BodyKind::Trigger || (rb != nullptr && rb->isKinematic_);
+        if (hasTarget) {
+          btTransform x = body.getWorldTransform();
+          if (rb->hasMovePosition_) x.setOrigin(ToBt(rb->movePosition_));
+          else if (moved) x.setOrigin(ToBt(p));
+          if (rb->hasMoveRotation_) x.setRotation(ToBt(rb->moveRotation_));
+          else if (moved) x.setRotation(ToBt(q));
+          rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+          if (kinematic) {
+            body.setWorldTransform(x);
+            b.writeBackKinematic = true;
+          } else {
+            body.setCenterOfMassTransform(x);
+            body.activate(true);
+          }
+          world.updateSingleAabb(&body);
+        } else if (moved) {
+          const btTransform x(ToBt(q), ToBt(p));
+          if (kinematic) {
+            // The motion since the last step becomes the body's velocity, which pushes what it meets.
+            body.setWorldTransform(x);
+            if (b.kind == BodyKind::Trigger) body.setInterpolationWorldTransform(x);
+          } else {
+            WakeTouching(&body);
+            body.setCenterOfMassTransform(x);
+            if (!body.isStaticObject()) body.activate(true);
+          }
+          world.updateSingleAabb(&body);
         }
-        world.updateSingleAabb(&body);
-      } else if (moved) {
-        const btTransform x(ToBt(q), ToBt(p));
-        if (kinematic) {
-          // The motion since the last step becomes the body's velocity, which pushes what it meets.
-          body.setWorldTransform(x);
-          if (b.kind == BodyKind::Trigger) body.setInterpolationWorldTransform(x);
-        } else {
-          WakeTouching(&body);
-          body.setCenterOfMassTransform(x);
-          if (!body.isStaticObject()) body.activate(true);
-        }
-        world.updateSingleAabb(&body);
+        b.syncedMatrix = t->LocalToWorldMatrix();
+        b.syncedPosition = p;
+        b.syncedRotation = q;
       }
-      b.syncedPosition = p;
-      b.syncedRotation = q;
       b.activeBeforeStep = body.isActive();
-      b.velocityBeforeStep = FromBt(body.getLinearVelocity());
+      b.velocityBeforeStep = b.activeBeforeStep ? FromBt(body.getLinearVelocity()) : Vec3(0);
     }
   }
 
@@ -616,7 +653,7 @@ struct PhysicsWorld::Impl {
     world.stepSimulation(dt, 0, dt);
     ++steps;
     WriteBack();
-    CollectContacts();
+    EvaluateContacts();
     DispatchEvents();
   }
 
@@ -630,6 +667,7 @@ struct PhysicsWorld::Impl {
       const btTransform& x = b.body->getWorldTransform();
       Transform* t = b.object->GetTransform();
       t->SetPositionAndRotation(FromBt(x.getOrigin()), FromBt(x.getRotation()));
+      b.syncedMatrix = t->LocalToWorldMatrix();
       b.syncedPosition = t->GetPosition();
       b.syncedRotation = t->GetRotation();
     }
@@ -637,63 +675,60 @@ struct PhysicsWorld::Impl {
 
   // --- contact reports ----------------------------------------------------------------------
 
-  void CollectContacts() {
-    current.clear();
-    const int count = dispatcher.getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      const int points = m->getNumContacts();
-      if (points == 0) continue;
-      const PhysicsBody* body0 = BodyOf(m->getBody0());
-      const PhysicsBody* body1 = BodyOf(m->getBody1());
-      if (body0 == nullptr || body1 == nullptr) continue;
-      int best = -1;
-      for (int j = 0; j < points; ++j) {
-        const btScalar d = m->getContactPoint(j).getDistance();
-        if (d <= kTouchDistance && (best < 0 || d < m->getContactPoint(best).getDistance())) best = j;
-      }
-      if (best < 0) continue;
-      const btManifoldPoint& pt = m->getContactPoint(best);
-      Collider* c0 = ColliderAt(*body0, pt.m_index0);
-      Collider* c1 = ColliderAt(*body1, pt.m_index1);
-      if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
-      ContactPair pair;
-      pair.aIsBody0 = c0->sequence_ < c1->sequence_;
-      Collider* a = pair.aIsBody0 ? c0 : c1;
-      Collider* b = pair.aIsBody0 ? c1 : c0;
-      pair.first = a->sequence_;
-      pair.second = b->sequence_;
-      pair.a = a;
-      pair.b = b;
-      pair.trigger = body0->kind == BodyKind::Trigger || body1->kind == BodyKind::Trigger;
-      pair.manifold = m;
-      current.push_back(std::move(pair));
+  // Bullet reports a pair of bodies when their manifold gets its first point and when it loses its
+  // last one; each manifold belongs to one pair of colliders (compound children).
+  void ContactStarted(btPersistentManifold* m) override {
+    const PhysicsBody* body0 = BodyOf(m->getBody0());
+    const PhysicsBody* body1 = BodyOf(m->getBody1());
+    if (body0 == nullptr || body1 == nullptr || m->getNumContacts() == 0) return;
+    const btManifoldPoint& pt = m->getContactPoint(0);
+    Collider* c0 = ColliderAt(*body0, pt.m_index0);
+    Collider* c1 = ColliderAt(*body1, pt.m_index1);
+    if (c0 == nullptr || c1 == nullptr || c0 == c1) return;
+    const bool aIsBody0 = c0->sequence_ < c1->sequence_;
+    const PairKey key = aIsBody0 ? PairKey{c0->sequence_, c1->sequence_} : PairKey{c1->sequence_, c0->sequence_};
+    manifoldPairs[m] = key;
+    PairRecord& r = pairs[key];
+    if (!r.a) {
+      r.a = aIsBody0 ? c0 : c1;
+      r.b = aIsBody0 ? c1 : c0;
+      r.trigger = body0->kind == BodyKind::Trigger || body1->kind == BodyKind::Trigger;
     }
-    std::sort(current.begin(), current.end());
-    current.erase(std::unique(current.begin(), current.end(),
-                              [](const ContactPair& x, const ContactPair& y) { return x.SameKey(y); }),
-                  current.end());
+    ++r.manifolds;
+    r.manifold = m;
+    r.aIsBody0 = aIsBody0;
+    changedPairs.push_back(key);
+  }
 
-    // Walk both sorted lists: pairs only in the new one start touching, pairs only in the old one
-    // stopped (unless a collider went away, which ends its pairs silently).
-    events.clear();
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < current.size() || j < previous.size()) {
-      if (j >= previous.size() || (i < current.size() && current[i] < previous[j])) {
-        AddEvents(current[i], true);
-        ++i;
-      } else if (i >= current.size() || previous[j] < current[i]) {
-        const ContactPair& gone = previous[j];
-        if (gone.a && gone.b && gone.a->body_ != nullptr && gone.b->body_ != nullptr) AddEvents(gone, false);
-        ++j;
-      } else {
-        ++i;
-        ++j;
-      }
+  void ContactEnded(btPersistentManifold* m) override {
+    auto it = manifoldPairs.find(m);
+    if (it == manifoldPairs.end()) return;
+    const PairKey key = it->second;
+    manifoldPairs.erase(it);
+    auto record = pairs.find(key);
+    if (record == pairs.end()) return;
+    --record->second.manifolds;
+    if (record->second.manifold == m) record->second.manifold = nullptr;
+    changedPairs.push_back(key);
+  }
+
+  // Turns the pairs that changed since the last step into reports, in the order of their
+  // colliders: a pair starts when it gains its first manifold and ends when it loses its last one.
+  void EvaluateContacts() {
+    if (changedPairs.empty()) return;
+    std::sort(changedPairs.begin(), changedPairs.end());
+    changedPairs.erase(std::unique(changedPairs.begin(), changedPairs.end()), changedPairs.end());
+    for (const PairKey& key : changedPairs) {
+      auto it = pairs.find(key);
+      if (it == pairs.end()) continue;
+      PairRecord& r = it->second;
+      const bool touching = r.manifolds > 0;
+      const bool present = r.a && r.b && r.a->body_ != nullptr && r.b->body_ != nullptr;
+      if (touching != r.reported && present) AddEvents(r, touching);
+      r.reported = touching && present;
+      if (!touching) pairs.erase(it);
     }
-    previous.swap(current);
-    for (ContactPair& p : previous) p.manifold = nullptr;
+    changedPairs.clear();
   }
 
   // The velocity a collider had when the last step began (before contacts changed it).
@@ -706,7 +741,7 @@ struct PhysicsWorld::Impl {
     return b->velocityBeforeStep;
   }
 
-  Collision MakeCollision(const ContactPair& pair, bool forA, bool enter) const {
+  Collision MakeCollision(const PairRecord& pair, bool forA, bool enter) const {
     const Collider* self = forA ? pair.a.Get() : pair.b.Get();
     Collider* other = forA ? pair.b.Get() : pair.a.Get();
     Collision c;
@@ -719,7 +754,6 @@ struct PhysicsWorld::Impl {
       const bool selfIsBody0 = forA == pair.aIsBody0;
       for (int k = 0; k < pair.manifold->getNumContacts(); ++k) {
         const btManifoldPoint& pt = pair.manifold->getContactPoint(k);
-        if (pt.getDistance() > kTouchDistance) continue;
         const Vec3 n = FromBt(pt.m_normalWorldOnB);
         c.contacts.push_back({(FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f,
                               selfIsBody0 ? n : -n, pt.getDistance()});
@@ -728,8 +762,7 @@ struct PhysicsWorld::Impl {
     return c;
   }
 
-  void AddEvents(const ContactPair& pair, bool enter) {
-    if (!pair.a || !pair.b) return;
+  void AddEvents(const PairRecord& pair, bool enter) {
     if (pair.trigger) {
       const EventKind kind = enter ? EventKind::TriggerEnter : EventKind::TriggerExit;
       events.push_back({kind, pair.a, pair.b, {}});
@@ -795,8 +828,9 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextColliderSequence = 0;
   std::int64_t steps = 0;
   float dampingStep = 0.02f;
-  std::vector<ContactPair> current;
-  std::vector<ContactPair> previous;
+  std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs;
+  std::unordered_map<const btPersistentManifold*, PairKey> manifoldPairs;
+  std::vector<PairKey> changedPairs;
   std::vector<Event> events;
 };
 

@@ -13,8 +13,10 @@ struct BoardPhysicsSettings {
   static constexpr engine::Vec3 kGravity{0.0f, -9.81f, 0.0f};
   static constexpr int kSolverIterations = 10;
 
-  // Layers (also the rendering layers): items on the pile, items taken into the row, and the touch
-  // blockers, which only stop touches and never push items.
+  // Layers (also the rendering layers): the user interface (a touch that starts on it never
+  // reaches the board), items on the pile, items taken into the row, and the touch blockers, which
+  // only stop touches and never push items.
+  static constexpr int kUiLayer = 5;
   static constexpr int kItemLayer = 20;
   static constexpr int kActiveItemLayer = 21;
   static constexpr int kTouchBlockerLayer = 23;

@@ -1,0 +1,102 @@
+// One frame of a level's board: 300 items on the pile with physics, and an item flying into the
+// row of match tiles (with the row's shifts and spin) during the measured frames.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "game/gameplay/BoardTestSupport.h"
+#include "testing/HeadlessWorld.h"
+
+namespace {
+
+using orvane::PairMatchItem;
+using orvane::board_test::TestBoard;
+
+constexpr int kItemCount = 300;
+// A flight takes 0.28 s: about 17 frames.
+constexpr int kFramesPerFlight = 16;
+
+std::vector<PairMatchItem*> SpawnPile() {
+  const auto types = TestBoard::Types(50);
+  std::vector<PairMatchItem*> items;
+  for (int i = 0; i < kItemCount; ++i) {
+    const int layer = i / 100;
+    const int cell = i % 100;
+    const float x = -3.0f + 0.65f * static_cast<float>(cell % 10);
+    const float z = 13.5f + 1.0f * static_cast<float>(cell / 10);
+    items.push_back(TestBoard::Spawn(types[static_cast<std::size_t>(i / 3 % 50)], {x, 1.0f + 1.5f * layer, z}));
+  }
+  return items;
+}
+
+// Takes one pile item into the row through a touch. Before the row fills up its items are
+// removed (a destroyed item leaves its tile empty) rather than thrown back, so the pile stays at rest.
+void StartFlight(testing_support::HeadlessWorld& world, TestBoard& board, std::size_t& next) {
+  orvane::PairMatchController& controller = *board.controller;
+  if (controller.GetHoldingMatchTiles().size() >= 5) {
+    for (orvane::MatchTile* tile : controller.GetHoldingMatchTiles()) {
+      PairMatchItem* held = tile->GetHoldingPairMatchItem();
+      held->DestroyPairMatchItem();
+    }
+    world.Step(1);
+  }
+  const auto items = controller.GetInstantiatedPairMatchItemList();
+  if (items.empty()) return;
+  PairMatchItem* item = items[next++ % items.size()];
+  engine::Input::PressFinger(0, board.ScreenPoint(item->GetTransform()->GetPosition()));
+  world.Step(2);
+  controller.StartDetectPairMatchItem();
+  controller.StopDetectPairMatchItem();
+  engine::Input::ReleaseFinger(0);
+}
+
+void BM_BoardFrameWithFlight(benchmark::State& state) {
+  testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
+  TestBoard board;
+  board.Build();
+  world.Step(1);
+  board.controller->PreparePairMatchGameArea(5);
+  const auto items = SpawnPile();
+  board.controller->PreparePairMatch(5, items);
+  board.controller->StartPairMatch();
+  world.StepSeconds(6.0);  // the pile settles
+
+  std::size_t next = 0;
+  int framesLeft = 0;
+  int flights = 0;
+  for (auto _ : state) {
+    if (framesLeft == 0) {
+      state.PauseTiming();
+      StartFlight(world, board, next);
+      ++flights;
+      framesLeft = kFramesPerFlight;
+      state.ResumeTiming();
+    }
+    world.Step(1);
+    --framesLeft;
+  }
+  state.counters["flights"] = flights;
+  state.counters["items"] = static_cast<double>(board.controller->GetInstantiatedPairMatchItemList().size());
+}
+// The same board at rest, for comparison.
+void BM_BoardFrameAtRest(benchmark::State& state) {
+  testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
+  TestBoard board;
+  board.Build();
+  world.Step(1);
+  board.controller->PreparePairMatchGameArea(5);
+  const auto items = SpawnPile();
+  board.controller->PreparePairMatch(5, items);
+  board.controller->StartPairMatch();
+  world.StepSeconds(6.0);
+  for (auto _ : state) world.Step(1);
+  int sleeping = 0;
+  for (PairMatchItem* item : items) sleeping += item->GetRigidbody()->IsSleeping();
+  state.counters["sleeping"] = sleeping;
+}
+BENCHMARK(BM_BoardFrameAtRest)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_BoardFrameWithFlight)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

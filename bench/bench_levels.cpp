@@ -1,0 +1,119 @@
+// Level data and board generation: reading and parsing a level file of 1,000 levels (the lookup of
+// one level number reads and parses the whole file), and generating a 300-item board (the kinds,
+// the spawn order and the 300 items created and prepared, without letting physics settle them).
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/storage/PersistentFiles.h"
+#include "engine/storage/Preferences.h"
+#include "game/core/ConfigController.h"
+#include "game/core/ControllerManager.h"
+#include "game/core/SupportLogController.h"
+#include "game/core/TimeController.h"
+#include "game/gameplay/LevelController.h"
+#include "game/gameplay/LevelData.h"
+#include "game/gameplay/LevelGeneratorController.h"
+#include "game/gameplay/PairController.h"
+#include "game/gameplay/PairMatchItemPrefabs.h"
+#include "game/profile/SyncController.h"
+#include "game/profile/UserController.h"
+#include "testing/HeadlessWorld.h"
+
+namespace {
+
+using namespace orvane;
+
+class BenchControllerManager : public ControllerManager {
+ public:
+  void Awake() override { TryClaimInstance(this); }
+};
+
+// The registry with a loaded profile owning a dozen packs, the item registry and templates, and a
+// gameplay object with the level controller and its generator.
+struct LevelScene {
+  testing_support::HeadlessWorld world;
+  LevelController* levels = nullptr;
+  LevelGeneratorController* generator = nullptr;
+
+  LevelScene() {
+    engine::PersistentFiles::SetDurableWrites(false);
+    engine::Preferences::Store().SetDurable(false);
+    RegisterPairMatchItemPrefabs();
+    engine::GameObject* go = engine::GameObject::Create("ControllerManager");
+    auto* registry = go->AddComponent<BenchControllerManager>();
+    registry->TimeController = go->AddComponent<TimeController>();
+    registry->ConfigController = go->AddComponent<ConfigController>();
+    registry->SupportLogController = go->AddComponent<SupportLogController>();
+    registry->SyncController = go->AddComponent<SyncController>();
+    UserController* user = go->AddComponent<UserController>();
+    registry->UserController = user;
+    registry->PairController = go->AddComponent<PairController>();
+    user->InitUser(nullptr);
+    std::vector<PairMatchPacks> packs;
+    for (int pack = 1; pack <= 12; ++pack) packs.push_back(static_cast<PairMatchPacks>(pack));
+    user->SetPairMatchPackInventory(packs);
+    user->SetLastEarnedPairMatchPack(PairMatchPacks::Pack11);
+    engine::GameObject* gameplay = engine::GameObject::Create("Gameplay");
+    generator = gameplay->AddComponent<LevelGeneratorController>();
+    generator->SetSceneReferences(engine::GameObject::Create("Container")->GetTransform(), nullptr);
+    levels = gameplay->AddComponent<LevelController>();
+    levels->LevelGeneratorController = generator;
+    world.Step();
+  }
+  ~LevelScene() { engine::PersistentFiles::SetDurableWrites(true); }
+};
+
+// The shipped levels renumbered and repeated up to 1,000 records, so the records have the
+// shipped size and mix (two tutorials among them).
+std::string ThousandLevelFile() {
+  auto shipped = LevelData::Parse(engine::Resources::LoadText("Levels/Levels").value_or(""));
+  LevelsDTO out;
+  out.version = 1;
+  std::vector<LevelDTO> source;
+  if (shipped) {
+    for (const LevelDTO& level : shipped->levels) {
+      if (level.levelId >= 1) source.push_back(level);
+    }
+  }
+  for (int id = 1; id <= 1000 && !source.empty(); ++id) {
+    LevelDTO level = source[static_cast<std::size_t>(id - 1) % source.size()];
+    level.levelId = id;
+    out.levels.push_back(level);
+  }
+  return engine::Json(out).dump();
+}
+
+void BM_ReadAndParseThousandLevels(benchmark::State& state) {
+  LevelScene scene;
+  const std::string text = ThousandLevelFile();
+  engine::Preferences::SetString("Levels", text);
+  int levelId = 0;
+  for (auto _ : state) {
+    auto level = scene.levels->LoadLevelData(1 + (levelId++ % 1000));
+    benchmark::DoNotOptimize(level);
+  }
+  state.SetLabel(std::to_string(text.size() / 1024) + " KiB");
+}
+BENCHMARK(BM_ReadAndParseThousandLevels)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_GenerateThreeHundredItemBoard(benchmark::State& state) {
+  LevelScene scene;
+  std::size_t items = 0;
+  for (auto _ : state) {
+    // 15 x 20 cells, five sets per kind: 100 sets, 300 items.
+    scene.generator->PrepareLevelGeneration(100, 0, 0, 15, 20, 5, engine::Vec3(1.1f));
+    state.PauseTiming();
+    items = scene.generator->GetInstantiatedPairMatchItemList().size();
+    scene.generator->DestroyLevelGeneration();
+    scene.world.Step(1, 1e-4);  // frees the destroyed items; too short for a physics step
+    state.ResumeTiming();
+  }
+  state.SetLabel(std::to_string(items) + " items");
+}
+BENCHMARK(BM_GenerateThreeHundredItemBoard)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

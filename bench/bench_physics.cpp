@@ -1,0 +1,336 @@
+// Physics hot paths of a level: one fixed step of a pile of 300 items (settled, and falling into a
+// pile), the item detection of a touch (one ray plus one sphere sweep), and the same steps in a
+// plain Bullet world built from the same item shapes, to show what our layer costs on top.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/mesh/PrimitiveMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/PairMatchItem.h"
+#include "game/gameplay/PairMatchItemCatalog.h"
+#include "game/gameplay/PairMatchItemPrefabs.h"
+#include "testing/HeadlessWorld.h"
+
+namespace {
+
+using engine::Quat;
+using engine::Vec3;
+using orvane::BoardPhysicsSettings;
+using orvane::PairMatchItemConfig;
+
+constexpr int kItemCount = 300;
+constexpr float kStep = BoardPhysicsSettings::kFixedDeltaTime;
+constexpr float kHalfX = 3.6f;
+constexpr float kHalfZ = 4.3f;
+constexpr float kHeight = 14.0f;
+// Steps of one drop before the items are put back on their grid.
+constexpr int kDropSteps = 90;
+constexpr int kSettleSteps = 60 * 20;
+
+struct Spawn {
+  const PairMatchItemConfig* config;
+  Vec3 position;
+  Quat rotation;
+};
+
+// Three layers of a ten-by-ten grid over the board, jittered and turned, like a level's release.
+std::vector<Spawn> Layout() {
+  const auto& configs = orvane::PairMatchItemCatalog::Current().Configs();
+  engine::Rng rng(42);
+  std::vector<Spawn> out;
+  for (int i = 0; i < kItemCount; ++i) {
+    const int layer = i / 100;
+    const Vec3 cell{-3.2f + (i % 10) * 0.72f, 3.0f + layer * 2.5f, -3.9f + ((i / 10) % 10) * 0.86f};
+    const Vec3 jitter{rng.Range(-0.3f, 0.3f), rng.Range(-0.8f, 0.8f), rng.Range(0.0f, 0.3f)};
+    const Quat turn =
+        glm::normalize(Quat(rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f)));
+    out.push_back({&configs[static_cast<std::size_t>(i * 7) % configs.size()], cell + jitter, turn});
+  }
+  return out;
+}
+
+struct WallSpec {
+  Vec3 position;
+  Vec3 size;
+};
+std::vector<WallSpec> Walls() {
+  const float t = BoardPhysicsSettings::kBoardWallThickness;
+  return {{{0, -t / 2, 0}, {2 * kHalfX + 2 * t, t, 2 * kHalfZ + 2 * t}},
+          {{0, kHeight + t / 2, 0}, {2 * kHalfX + 2 * t, t, 2 * kHalfZ + 2 * t}},
+          {{-kHalfX - t / 2, kHeight / 2, 0}, {t, kHeight, 2 * kHalfZ}},
+          {{kHalfX + t / 2, kHeight / 2, 0}, {t, kHeight, 2 * kHalfZ}},
+          {{0, kHeight / 2, kHalfZ + t / 2}, {2 * kHalfX, kHeight, t}},
+          {{0, kHeight / 2, -kHalfZ - t / 2}, {2 * kHalfX, kHeight, t}}};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game's board: item templates, Rigidbody and colliders, the physics world of an engine.
+
+class GameBoard {
+ public:
+  GameBoard() : world_(Options()) {
+    BoardPhysicsSettings::Apply();
+    orvane::RegisterPairMatchItemPrefabs();
+    for (const WallSpec& w : Walls()) {
+      engine::GameObject* go = engine::GameObject::Create("Wall");
+      go->GetTransform()->SetPosition(w.position);
+      auto* box = go->AddComponent<engine::BoxCollider>();
+      box->SetSize(w.size);
+      box->SetMaterial(BoardPhysicsSettings::kBoardMaterial);
+    }
+    // Touch blockers at the bottom corners, as on a level's board.
+    for (float x : {-kHalfX + 0.7f, kHalfX - 0.7f}) {
+      engine::GameObject* go = engine::GameObject::Create("Blocker");
+      go->SetLayer(BoardPhysicsSettings::kTouchBlockerLayer);
+      go->GetTransform()->SetPosition({x, 3.0f, -kHalfZ + 0.7f});
+      go->AddComponent<engine::BoxCollider>()->SetSize({1.4f, 6.0f, 1.4f});
+    }
+    spawns_ = Layout();
+    for (const Spawn& s : spawns_) {
+      engine::GameObject* go =
+          engine::Resources::Instantiate(orvane::PairMatchItemPrefabPath(*s.config), s.position, s.rotation);
+      auto* item = go->GetComponent<orvane::PairMatchItem>();
+      item->PreparePairMatchItem(*s.config);
+      item->ReleasePairMatchItem();
+      items_.emplace_back(item);
+    }
+    physics().SyncTransforms();
+  }
+
+  engine::PhysicsWorld& physics() { return engine::PhysicsWorld::Current(); }
+  void Step() { physics().Step(kStep); }
+  int AwakeCount() const {
+    int awake = 0;
+    for (const auto& item : items_) awake += item->GetRigidbody()->IsSleeping() ? 0 : 1;
+    return awake;
+  }
+  void Regrid() {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      items_[i]->GetTransform()->SetPositionAndRotation(spawns_[i].position, spawns_[i].rotation);
+      items_[i]->ResetAllVelocity();
+    }
+    physics().SyncTransforms();
+  }
+
+ private:
+  static testing_support::WorldOptions Options() {
+    testing_support::WorldOptions o;
+    o.fixedDeltaTime = kStep;
+    return o;
+  }
+  testing_support::HeadlessWorld world_;
+  std::vector<Spawn> spawns_;
+  std::vector<engine::Ref<orvane::PairMatchItem>> items_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The same board in plain Bullet: the same shapes, masses, materials, damping and step.
+
+btScalar DampingFor(float drag, float dt) {
+  const double factor = 1.0 / (1.0 + static_cast<double>(drag) * dt);
+  return static_cast<btScalar>(std::clamp(1.0 - std::pow(factor, 1.0 / dt), 0.0, 1.0));
+}
+
+class RawBoard {
+ public:
+  RawBoard() : world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    world_.setGravity(btVector3(0, BoardPhysicsSettings::kGravity.y, 0));
+    world_.getSolverInfo().m_numIterations = BoardPhysicsSettings::kSolverIterations;
+    world_.setForceUpdateAllAabbs(false);  // as our world runs it
+    for (const WallSpec& w : Walls()) {
+      auto shape = std::make_unique<btBoxShape>(btVector3(w.size.x / 2, w.size.y / 2, w.size.z / 2));
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
+      info.m_startWorldTransform.setOrigin(btVector3(w.position.x, w.position.y, w.position.z));
+      info.m_friction = BoardPhysicsSettings::kBoardMaterial.friction;
+      AddBody(info, std::move(shape));
+    }
+  }
+  ~RawBoard() {
+    for (auto& b : bodies_) world_.removeRigidBody(b.get());
+  }
+
+  void AddItems(const std::vector<Spawn>& spawns) {
+    spawns_ = spawns;
+    for (const Spawn& s : spawns) {
+      auto compound = std::make_unique<btCompoundShape>(false);
+      for (const auto& part : s.config->Shape.parts) {
+        std::unique_ptr<btCollisionShape> shape = PartShape(part);
+        const Quat q = engine::EulerToQuat(part.rotation);
+        compound->addChildShape(
+            btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(part.offset.x, part.offset.y, part.offset.z)),
+            shape.get());
+        shapes_.push_back(std::move(shape));
+      }
+      btVector3 inertia(0, 0, 0);
+      compound->calculateLocalInertia(s.config->Shape.mass, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(s.config->Shape.mass, nullptr, compound.get(), inertia);
+      info.m_startWorldTransform = Pose(s);
+      info.m_friction = BoardPhysicsSettings::kItemMaterial.friction;
+      info.m_rollingFriction = BoardPhysicsSettings::kItemMaterial.rollingFriction;
+      info.m_spinningFriction = BoardPhysicsSettings::kItemMaterial.rollingFriction;
+      info.m_angularDamping = DampingFor(BoardPhysicsSettings::kItemAngularDrag, kStep);
+      items_.push_back(AddBody(info, std::move(compound)));
+    }
+  }
+  void Step() { world_.stepSimulation(kStep, 0, kStep); }
+  int AwakeCount() const {
+    int awake = 0;
+    for (const btRigidBody* b : items_) awake += b->isActive() ? 1 : 0;
+    return awake;
+  }
+  void Regrid() {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      items_[i]->setCenterOfMassTransform(Pose(spawns_[i]));
+      items_[i]->setLinearVelocity(btVector3(0, 0, 0));
+      items_[i]->setAngularVelocity(btVector3(0, 0, 0));
+      items_[i]->activate(true);
+    }
+  }
+
+ private:
+  static btTransform Pose(const Spawn& s) {
+    return btTransform(btQuaternion(s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w),
+                       btVector3(s.position.x, s.position.y, s.position.z));
+  }
+  std::unique_ptr<btCollisionShape> PartShape(const orvane::PairMatchItemShapePart& part) {
+    const auto type = engine::ParsePrimitiveType(part.primitive).value_or(engine::PrimitiveType::Box);
+    const float r = part.size.x / 2;
+    switch (type) {
+      case engine::PrimitiveType::Box: {
+        const btVector3 half(part.size.x / 2, part.size.y / 2, part.size.z / 2);
+        auto box = std::make_unique<btBoxShape>(half);
+        box->setMargin(std::min(0.04f, 0.2f * std::min({half.x(), half.y(), half.z()})));
+        return box;
+      }
+      case engine::PrimitiveType::Sphere:
+        return std::make_unique<btSphereShape>(r);
+      case engine::PrimitiveType::Capsule:
+        return std::make_unique<btCapsuleShape>(r, std::max(0.0f, std::max(part.size.y, part.size.x) - 2 * r));
+      case engine::PrimitiveType::Cylinder:
+      case engine::PrimitiveType::Cone: {
+        const engine::Mesh mesh =
+            engine::PrimitiveMesh::Create(type, part.size, BoardPhysicsSettings::kItemHullSegments);
+        std::vector<Vec3> points;
+        for (const Vec3& v : mesh.vertices) {
+          if (std::none_of(points.begin(), points.end(), [&v](const Vec3& p) { return glm::distance(p, v) < 1e-5f; })) {
+            points.push_back(v);
+          }
+        }
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const Vec3& p : points) hull->addPoint(btVector3(p.x, p.y, p.z), false);
+        hull->recalcLocalAabb();
+        hull->setMargin(0.02f);
+        return hull;
+      }
+    }
+    return std::make_unique<btSphereShape>(r);
+  }
+  btRigidBody* AddBody(const btRigidBody::btRigidBodyConstructionInfo& info, std::unique_ptr<btCollisionShape> shape) {
+    auto body = std::make_unique<btRigidBody>(info);
+    world_.addRigidBody(body.get());
+    shapes_.push_back(std::move(shape));
+    bodies_.push_back(std::move(body));
+    return bodies_.back().get();
+  }
+
+  btDefaultCollisionConfiguration configuration_;
+  btCollisionDispatcher dispatcher_{&configuration_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+  std::vector<std::unique_ptr<btRigidBody>> bodies_;
+  std::vector<btRigidBody*> items_;
+  std::vector<Spawn> spawns_;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+template <class Board>
+void RunSettled(benchmark::State& state, Board& board) {
+  for (int i = 0; i < kSettleSteps; ++i) board.Step();
+  state.counters["awake"] = board.AwakeCount();
+  for (auto _ : state) board.Step();
+}
+
+template <class Board>
+void RunFalling(benchmark::State& state, Board& board) {
+  int step = 0;
+  for (auto _ : state) {
+    if (step++ == kDropSteps) {
+      state.PauseTiming();
+      board.Regrid();
+      step = 1;
+      state.ResumeTiming();
+    }
+    board.Step();
+  }
+}
+
+// One 1/60 s step of 300 items at rest in a pile.
+void BM_StepSettledPile300(benchmark::State& state) {
+  GameBoard board;
+  RunSettled(state, board);
+}
+BENCHMARK(BM_StepSettledPile300)->Unit(benchmark::kMicrosecond);
+
+void BM_StepSettledPile300_RawBullet(benchmark::State& state) {
+  GameBoard game;  // an engine for the catalogue; its world does not step here
+  RawBoard board;
+  board.AddItems(Layout());
+  RunSettled(state, board);
+}
+BENCHMARK(BM_StepSettledPile300_RawBullet)->Unit(benchmark::kMicrosecond);
+
+// One 1/60 s step of 300 items released from their grid, over the first 1.5 s of the drop, as
+// they fall and pile up.
+void BM_StepFalling300(benchmark::State& state) {
+  GameBoard board;
+  RunFalling(state, board);
+}
+BENCHMARK(BM_StepFalling300)->Unit(benchmark::kMicrosecond);
+
+void BM_StepFalling300_RawBullet(benchmark::State& state) {
+  GameBoard game;
+  RawBoard board;
+  board.AddItems(Layout());
+  RunFalling(state, board);
+}
+BENCHMARK(BM_StepFalling300_RawBullet)->Unit(benchmark::kMicrosecond);
+
+// The detection of one touch on a settled pile of 300: a ray against the touch blockers, then a
+// thin sphere swept against the item layers, from a camera above the board.
+void BM_ItemDetectionPile300(benchmark::State& state) {
+  GameBoard board;
+  for (int i = 0; i < kSettleSteps; ++i) board.Step();
+  std::vector<Vec3> origins;
+  for (int i = 0; i < 64; ++i) origins.push_back({-3.3f + (i % 8) * 0.94f, 30.0f, -4.0f + (i / 8) * 1.14f});
+  std::size_t next = 0;
+  int found = 0;
+  for (auto _ : state) {
+    const Vec3& origin = origins[next++ % origins.size()];
+    engine::RaycastHit hit;
+    const bool blocked = engine::Physics::Raycast(origin, {0, -1, 0.05f}, hit, 40.0f,
+                                                  engine::LayerBit(BoardPhysicsSettings::kTouchBlockerLayer));
+    const bool item = engine::Physics::SphereCast(origin, 0.02f, {0, -1, 0.05f}, hit, 40.0f, 0x300000);
+    found += (!blocked && item) ? 1 : 0;
+    benchmark::DoNotOptimize(hit);
+  }
+  state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ItemDetectionPile300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

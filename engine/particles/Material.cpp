@@ -1,0 +1,29 @@
+#include "engine/particles/Material.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+float Material::GetFloat(const std::string& property) const {
+  auto it = floats_.find(property);
+  return it == floats_.end() ? 0.0f : it->second;
+}
+
+void Material::SetFloat(const std::string& property, float value) {
+  if (!std::isfinite(value)) {
+    Debug::LogError("Material " + name_ + ": refused a non-finite value for " + property);
+    return;
+  }
+  floats_[property] = value;
+}
+
+Color Material::GetColor(const std::string& property) const {
+  auto it = colors_.find(property);
+  return it == colors_.end() ? Color(0, 0, 0, 0) : it->second;
+}
+
+void Material::SetColor(const std::string& property, const Color& value) { colors_[property] = value; }
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "game/gameplay/LevelController.h"
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/storage/Preferences.h"
+#include "game/core/ConfigController.h"
+#include "game/core/ControllerManager.h"
+#include "game/gameplay/LevelData.h"
+#include "game/gameplay/LevelGeneratorController.h"
+#include "game/profile/UserController.h"
+
+namespace orvane {
+
+void LevelController::Awake() {
+  if (ControllerManager* registry = ControllerManager::Instance()) {
+    _userController = registry->UserController;
+    _configController = registry->ConfigController;
+  }
+}
+
+void LevelController::PrepareLevel(int levelId) {
+  CurrentLevel.reset();
+  CurrentLevel = LoadLevelData(levelId);
+  if (!CurrentLevel) {
+    engine::Debug::LogError("LevelController: no level data for level " + std::to_string(levelId) +
+                            "; no board is generated");
+    return;
+  }
+  orvane::LevelGeneratorController* generator = LevelGeneratorController.Get();
+  if (generator == nullptr) {
+    engine::Debug::LogError("LevelController: no level generator in the scene; no board is generated");
+    return;
+  }
+  const LevelDTO& level = *CurrentLevel;
+  if (level.isTutorialLevel) {
+    generator->PrepareLevelGenerationFromTutorialData(levelId, level.tutorialItems);
+    return;
+  }
+  const auto [rows, columns] = GetLevelSize(levelId, level);
+  _logController.Log("Preparing level " + std::to_string(levelId) + " (record " + std::to_string(level.levelId) +
+                     ") on " + std::to_string(rows) + " x " + std::to_string(columns) + " cells");
+  generator->PrepareLevelGeneration(levelId, level.pairMatchCategoryPrimary, level.pairMatchCategorySecondary, rows,
+                                    columns, level.pairCount, level.itemScale);
+}
+
+std::pair<int, int> LevelController::GetLevelSize(int levelId, const LevelDTO& level) const {
+  const ConfigController* config = _configController.Get();
+  if (config == nullptr || !config->IsLevelSizeTierActive || levelId < config->LevelSizeTierMinLevelToActivate) {
+    return {level.rowCount, level.columnCount};
+  }
+  const UserController* user = _userController.Get();
+  const int tier = user != nullptr ? user->GetLevelSizeDifficultyTier() : 0;
+  return LevelData::LevelSizeTierShape(level.rowCount, level.columnCount, tier, config->LevelSizeTierPowMultiplier);
+}
+
+void LevelController::PrepareLevelFromProgressData(int levelId, const std::vector<ProgressItem>& progressItems) {
+  CurrentLevel.reset();
+  CurrentLevel = LoadLevelData(levelId);
+  if (!CurrentLevel) {
+    engine::Debug::LogError("LevelController: no level data for the saved level " + std::to_string(levelId));
+  }
+  if (orvane::LevelGeneratorController* generator = LevelGeneratorController.Get()) {
+    generator->PrepareLevelGenerationFromProgressData(levelId, progressItems);
+  } else {
+    engine::Debug::LogError("LevelController: no level generator in the scene; the saved board is not rebuilt");
+  }
+}
+
+void LevelController::LoadLevel(int levelId) { CurrentLevel = LoadLevelData(levelId); }
+
+void LevelController::UnloadLevel() { CurrentLevel.reset(); }
+
+void LevelController::StartLevel() {
+  if (orvane::LevelGeneratorController* generator = LevelGeneratorController.Get()) generator->StartLevelGeneration();
+}
+
+void LevelController::StopLevel() {
+  if (orvane::LevelGeneratorController* generator = LevelGeneratorController.Get()) generator->StopLevelGeneration();
+}
+
+void LevelController::DestroyLevel() {
+  if (orvane::LevelGeneratorController* generator = LevelGeneratorController.Get()) generator->DestroyLevelGeneration();
+  CurrentLevel.reset();
+}
+
+std::string LevelController::GetLevelsJSON() const {
+  if (engine::Preferences::HasKey(_levelsJSONKey)) return engine::Preferences::GetString(_levelsJSONKey);
+  const std::string resourceName = _levelsResourcesRootFolderRead + "/" + _levelsJSONKey;
+  return engine::Resources::LoadText(resourceName).value_or(std::string());
+}
+
+std::optional<LevelDTO> LevelController::LoadLevelData(int levelId) {
+  std::string error;
+  std::optional<LevelsDTO> levels = LevelData::Parse(GetLevelsJSON(), &error);
+  if (!levels) {
+    engine::Debug::LogError("Load level data from resources error -> " + error);
+    return std::nullopt;
+  }
+  const std::vector<LevelDTO> sorted = SortLevelDataByLevelId(levels->levels);
+  if (sorted.empty()) return std::nullopt;
+  const int lastLevelId = sorted.back().levelId;
+  const int wanted = LevelData::CycleLevelId(levelId, lastLevelId);
+
+  int chosen = wanted;
+  bool found = false;
+  long long bestDistance = -1;
+  for (const LevelDTO& level : sorted) {
+    const long long distance = std::llabs(static_cast<long long>(level.levelId) - wanted);
+    if (distance == 0) {
+      found = true;
+      break;
+    }
+    // Ascending order: the first of equal distances is the lower number.
+    if (bestDistance < 0 || distance < bestDistance) {
+      bestDistance = distance;
+      chosen = level.levelId;
+    }
+  }
+  if (found) {
+    chosen = wanted;
+  } else {
+    engine::Debug::LogWarning("LevelController: no level data for level " + std::to_string(wanted) +
+                              " (asked for " + std::to_string(levelId) + "); level " + std::to_string(chosen) +
+                              " is loaded instead");
+  }
+  for (const LevelDTO& level : levels->levels) {
+    if (level.levelId == chosen) return level;
+  }
+  return std::nullopt;
+}
+
+std::vector<LevelDTO> LevelController::SortLevelDataByLevelId(const std::vector<LevelDTO>& levels) {
+  return LevelData::SortLevelDataByLevelId(levels);
+}
+
+Bounds LevelController::GetOrthographicCameraBounds() const { return CommonUtil::OrthographicBounds(GameCamera.Get()); }
+
+}  // namespace orvane

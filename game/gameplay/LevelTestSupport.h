@@ -1,0 +1,81 @@
+#pragma once
+// Test support for levels and board generation: a profile world with the item registry and the
+// item templates, and a gameplay object carrying the level generator and the level controller.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "game/gameplay/LevelController.h"
+#include "game/gameplay/LevelGeneratorController.h"
+#include "game/gameplay/PairController.h"
+#include "game/gameplay/PairMatchItemCatalog.h"
+#include "game/gameplay/PairMatchItemPrefabs.h"
+#include "game/profile/ProfileTestSupport.h"
+
+namespace orvane::testing_levels {
+
+// A level record as text, with `extra` members appended (later members win).
+inline std::string LevelJson(int id, int rows, int columns, int pairCount, const std::string& extra = "") {
+  return R"({"levelId":)" + std::to_string(id) + R"(,"rowCount":)" + std::to_string(rows) + R"(,"columnCount":)" +
+         std::to_string(columns) + R"(,"pairCount":)" + std::to_string(pairCount) +
+         R"(,"levelTime":120,"itemScale":{"x":1,"y":1,"z":1})" + extra + "}";
+}
+
+inline std::string LevelsJson(const std::vector<std::string>& levels) {
+  std::string text = R"({"version":1,"levels":[)";
+  for (std::size_t i = 0; i < levels.size(); ++i) text += (i ? "," : "") + levels[i];
+  return text + "]}";
+}
+
+// How many items of each kind.
+inline std::map<PairMatchItemTypes, int> CountByType(const std::vector<PairMatchItem*>& items) {
+  std::map<PairMatchItemTypes, int> counts;
+  for (const PairMatchItem* item : items) ++counts[item->PairMatchItemType];
+  return counts;
+}
+
+// The shipped configuration of a kind with another pack and category (same template).
+inline PairMatchItemConfig ConfigAs(PairMatchItemTypes type, PairMatchPacks pack, PairMatchCategories category) {
+  const PairMatchItemConfig* shipped = PairMatchItemCatalog::Current().Find(type);
+  EXPECT_NE(shipped, nullptr) << ToString(type);
+  PairMatchItemConfig config = shipped ? *shipped : PairMatchItemConfig{};
+  config.PairMatchPack = pack;
+  config.PairMatchCategory = category;
+  return config;
+}
+
+// The registry, the profile (loaded, owning the Default pack) and the item registry with the
+// shipped catalogue; a "Gameplay" object with the level generator and the level controller.
+class LevelWorld {
+ public:
+  LevelWorld() {
+    RegisterPairMatchItemPrefabs();
+    engine::GameObject* registryObject = profile.registry->GetGameObject();
+    profile.registry->PairController = pairs = registryObject->AddComponent<PairController>();
+    user = &profile.Start();
+    user->SetPairMatchPackInventory({PairMatchPacks::Default});
+    user->SetLastEarnedPairMatchPack(PairMatchPacks::Default);
+    engine::GameObject* gameplay = engine::GameObject::Create("Gameplay");
+    container = engine::GameObject::Create("Container");
+    generator = gameplay->AddComponent<LevelGeneratorController>();
+    generator->SetSceneReferences(container->GetTransform(), nullptr);
+    levels = gameplay->AddComponent<LevelController>();
+    levels->LevelGeneratorController = generator;
+    world().Step();  // first frame: the registry builds its category lists
+  }
+
+  testing_support::HeadlessWorld& world() { return profile.world; }
+  ConfigController& config() { return *profile.config; }
+
+  testing_profile::ProfileWorld profile;
+  UserController* user = nullptr;
+  PairController* pairs = nullptr;
+  engine::GameObject* container = nullptr;
+  LevelGeneratorController* generator = nullptr;
+  LevelController* levels = nullptr;
+};
+
+}  // namespace orvane::testing_levels
