@@ -160,6 +160,7 @@ TEST_F(PairMatchControllerTest, SevenTileRowShiftsMergesAndClosesTheGap) {
   const int before = c().GetRemainingPairCountOnMatchStart();
   PairMatchItem* a = pile[0];
   PairMatchItem *b1 = row[2], *b2 = row[3], *cItem = row[4];
+  const std::vector<engine::Ref<PairMatchItem>> merging{a, row[0], row[1]};
 
   Tap(a);
 
@@ -185,9 +186,7 @@ TEST_F(PairMatchControllerTest, SevenTileRowShiftsMergesAndClosesTheGap) {
   EXPECT_NEAR(X(b2), TileX(2), 1e-3);
   EXPECT_NEAR(X(cItem), TileX(3), 1e-3);
   world_.Step(2);
-  EXPECT_FALSE(engine::IsAlive(a));
-  EXPECT_FALSE(engine::IsAlive(row[0]));
-  EXPECT_FALSE(engine::IsAlive(row[1]));
+  for (const auto& merged : merging) EXPECT_FALSE(merged);
 }
 
 TEST_F(PairMatchControllerTest, NewTypeGoesToTheFirstEmptyTileWithoutAShift) {
