@@ -12,7 +12,6 @@ namespace engine {
 void Transform::MarkChanged() {
   worldDirty_ = true;
   hasChanged_ = true;
-  OnTransformChanged();
   for (Transform* child : children_) child->MarkChanged();
 }
 

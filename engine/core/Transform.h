@@ -71,9 +71,6 @@ class Transform : public Component {
   bool HasChanged() const { return hasChanged_; }
   void ClearHasChanged() { hasChanged_ = false; }
 
- protected:
-  virtual void OnTransformChanged() {}
-
  private:
   friend class GameObject;
   friend class Engine;
