@@ -172,6 +172,10 @@ void Engine::DestroyComponent(Component* c) {
   if (c->IsDestroyed()) return;
   Deactivate(c);
   StopAllRoutines(c);
+  FinishDestroy(c);
+}
+
+void Engine::FinishDestroy(Component* c) {
   bool awoken = c->awoken_;
   c->MarkDestroyed();
   anyComponentDestroyed_ = true;
@@ -182,7 +186,7 @@ void Engine::DestroyComponent(Component* c) {
       Debug::LogCurrentException("OnDestroy");
     }
   }
-  StopAllRoutines(c);
+  StopAllRoutines(c);  // routines that OnDestroy started
 }
 
 void Engine::DestroyGameObject(GameObject* go) {
@@ -218,18 +222,7 @@ void Engine::DestroyGameObject(GameObject* go) {
   for (GameObject* g : subtree) {
     for (std::size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
-      if (c->IsDestroyed()) continue;
-      bool awoken = c->awoken_;
-      c->MarkDestroyed();
-      anyComponentDestroyed_ = true;
-      if (awoken) {
-        try {
-          c->OnDestroy();
-        } catch (...) {
-          Debug::LogCurrentException("OnDestroy");
-        }
-      }
-      StopAllRoutines(c);
+      if (!c->IsDestroyed()) FinishDestroy(c);
     }
   }
 }

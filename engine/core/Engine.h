@@ -178,6 +178,8 @@ class Engine {
   void Deactivate(Component* c);
   void DestroyGameObject(GameObject* go);
   void DestroyComponent(Component* c);
+  // Marks a disabled component destroyed and runs its OnDestroy.
+  void FinishDestroy(Component* c);
   void FlushAwakes();
   void MergeNewBehaviours();
   void ProcessSceneLoads();

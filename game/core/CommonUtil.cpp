@@ -1,5 +1,7 @@
 #include "game/core/CommonUtil.h"
 
+#include <cctype>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -71,15 +73,8 @@ std::string CommonUtil::ConvertByteArrayToBase64(std::span<const std::uint8_t> b
 std::string CommonUtil::ConvertStringToBase64(std::string_view text) { return engine::Base64Encode(text); }
 
 std::string CommonUtil::ConvertStringToHex(std::string_view text, engine::TextEncoding encoding) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  const std::string bytes = engine::EncodeText(text, encoding);
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    out += kDigits[b >> 4];
-    out += kDigits[b & 0x0f];
-  }
+  std::string out = engine::ToLowerHex(engine::EncodeText(text, encoding));
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
 }
 
