@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -81,7 +82,7 @@ std::vector<WallSpec> Walls() {
 
 class GameBoard {
  public:
-  GameBoard() : world_(Options()) {
+  explicit GameBoard(bool withBlockers = false) : world_(Options()) {
     BoardPhysicsSettings::Apply();
     orvane::RegisterPairMatchItemPrefabs();
     for (const WallSpec& w : Walls()) {
@@ -93,6 +94,7 @@ class GameBoard {
     }
     // Touch blockers at the bottom corners, as on a level's board.
     for (float x : {-kHalfX + 0.7f, kHalfX - 0.7f}) {
+      if (!withBlockers) break;
       engine::GameObject* go = engine::GameObject::Create("Blocker");
       go->SetLayer(BoardPhysicsSettings::kTouchBlockerLayer);
       go->GetTransform()->SetPosition({x, 3.0f, -kHalfZ + 0.7f});
@@ -116,6 +118,12 @@ class GameBoard {
     int awake = 0;
     for (const auto& item : items_) awake += item->GetRigidbody()->IsSleeping() ? 0 : 1;
     return awake;
+  }
+  // A fingerprint of the pile: the sum of the items' heights.
+  double HeightSum() const {
+    double sum = 0;
+    for (const auto& item : items_) sum += item->GetTransform()->GetPosition().y;
+    return sum;
   }
   void Regrid() {
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -150,13 +158,6 @@ class RawBoard {
     world_.setGravity(btVector3(0, BoardPhysicsSettings::kGravity.y, 0));
     world_.getSolverInfo().m_numIterations = BoardPhysicsSettings::kSolverIterations;
     world_.setForceUpdateAllAabbs(false);  // as our world runs it
-    for (const WallSpec& w : Walls()) {
-      auto shape = std::make_unique<btBoxShape>(btVector3(w.size.x / 2, w.size.y / 2, w.size.z / 2));
-      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
-      info.m_startWorldTransform.setOrigin(btVector3(w.position.x, w.position.y, w.position.z));
-      info.m_friction = BoardPhysicsSettings::kBoardMaterial.friction;
-      AddBody(info, std::move(shape));
-    }
   }
   ~RawBoard() {
     for (auto& b : bodies_) world_.removeRigidBody(b.get());
@@ -165,10 +166,10 @@ class RawBoard {
   void AddItems(const std::vector<Spawn>& spawns) {
     spawns_ = spawns;
     for (const Spawn& s : spawns) {
-      auto compound = std::make_unique<btCompoundShape>(false);
+      auto compound = std::make_unique<btCompoundShape>(true);
       for (const auto& part : s.config->Shape.parts) {
         std::unique_ptr<btCollisionShape> shape = PartShape(part);
-        const Quat q = engine::EulerToQuat(part.rotation);
+        const Quat q = glm::normalize(engine::EulerToQuat(part.rotation));
         compound->addChildShape(
             btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(part.offset.x, part.offset.y, part.offset.z)),
             shape.get());
@@ -184,12 +185,32 @@ class RawBoard {
       info.m_angularDamping = DampingFor(BoardPhysicsSettings::kItemAngularDrag, kStep);
       items_.push_back(AddBody(info, std::move(compound)));
     }
+    // Our layer adds the items' bodies first: their records exist from the moment their
+    // Rigidbody is enabled, before the walls' colliders are attached.
+    for (const WallSpec& w : Walls()) {
+      // Built as our layer builds every body: a compound of its colliders.
+      const btVector3 half(w.size.x / 2, w.size.y / 2, w.size.z / 2);
+      auto box = std::make_unique<btBoxShape>(half);
+      box->setMargin(BoxMargin(half));
+      auto compound = std::make_unique<btCompoundShape>(true, 1);
+      compound->addChildShape(btTransform::getIdentity(), box.get());
+      shapes_.push_back(std::move(box));
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, compound.get());
+      info.m_startWorldTransform.setOrigin(btVector3(w.position.x, w.position.y, w.position.z));
+      info.m_friction = BoardPhysicsSettings::kBoardMaterial.friction;
+      AddBody(info, std::move(compound));
+    }
   }
   void Step() { world_.stepSimulation(kStep, 0, kStep); }
   int AwakeCount() const {
     int awake = 0;
     for (const btRigidBody* b : items_) awake += b->isActive() ? 1 : 0;
     return awake;
+  }
+  double HeightSum() const {
+    double sum = 0;
+    for (const btRigidBody* b : items_) sum += b->getWorldTransform().getOrigin().y();
+    return sum;
   }
   void Regrid() {
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -201,8 +222,13 @@ class RawBoard {
   }
 
  private:
+  static btScalar BoxMargin(const btVector3& half) {
+    return std::min(0.04f, 0.2f * std::min({half.x(), half.y(), half.z()}));
+  }
+  // The pose as a transform stores it (rotations are normalised once more on the way in).
   static btTransform Pose(const Spawn& s) {
-    return btTransform(btQuaternion(s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w),
+    const Quat r = glm::normalize(s.rotation);
+    return btTransform(btQuaternion(r.x, r.y, r.z, r.w),
                        btVector3(s.position.x, s.position.y, s.position.z));
   }
   std::unique_ptr<btCollisionShape> PartShape(const orvane::PairMatchItemShapePart& part) {
@@ -212,7 +238,7 @@ class RawBoard {
       case engine::PrimitiveType::Box: {
         const btVector3 half(part.size.x / 2, part.size.y / 2, part.size.z / 2);
         auto box = std::make_unique<btBoxShape>(half);
-        box->setMargin(std::min(0.04f, 0.2f * std::min({half.x(), half.y(), half.z()})));
+        box->setMargin(BoxMargin(half));
         return box;
       }
       case engine::PrimitiveType::Sphere:
@@ -223,11 +249,18 @@ class RawBoard {
       case engine::PrimitiveType::Cone: {
         const engine::Mesh mesh =
             engine::PrimitiveMesh::Create(type, part.size, BoardPhysicsSettings::kItemHullSegments);
-        std::vector<Vec3> points;
+        // Points welded on a 1e-5 grid, in grid order, as our mesh collider does.
+        std::vector<std::array<long long, 3>> keys;
         for (const Vec3& v : mesh.vertices) {
-          if (std::none_of(points.begin(), points.end(), [&v](const Vec3& p) { return glm::distance(p, v) < 1e-5f; })) {
-            points.push_back(v);
-          }
+          const Vec3 p = v / 1e-5f;
+          keys.push_back({std::llround(p.x), std::llround(p.y), std::llround(p.z)});
+        }
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        std::vector<Vec3> points;
+        for (const auto& k : keys) {
+          points.emplace_back(static_cast<float>(k[0]) * 1e-5f, static_cast<float>(k[1]) * 1e-5f,
+                              static_cast<float>(k[2]) * 1e-5f);
         }
         auto hull = std::make_unique<btConvexHullShape>();
         for (const Vec3& p : points) hull->addPoint(btVector3(p.x, p.y, p.z), false);
@@ -263,6 +296,7 @@ template <class Board>
 void RunSettled(benchmark::State& state, Board& board) {
   for (int i = 0; i < kSettleSteps; ++i) board.Step();
   state.counters["awake"] = board.AwakeCount();
+  state.counters["height_sum"] = board.HeightSum();
   for (auto _ : state) board.Step();
 }
 
@@ -314,7 +348,7 @@ BENCHMARK(BM_StepFalling300_RawBullet)->Unit(benchmark::kMicrosecond);
 // The detection of one touch on a settled pile of 300: a ray against the touch blockers, then a
 // thin sphere swept against the item layers, from a camera above the board.
 void BM_ItemDetectionPile300(benchmark::State& state) {
-  GameBoard board;
+  GameBoard board(true);
   for (int i = 0; i < kSettleSteps; ++i) board.Step();
   std::vector<Vec3> origins;
   for (int i = 0; i < 64; ++i) origins.push_back({-3.3f + (i % 8) * 0.94f, 30.0f, -4.0f + (i / 8) * 1.14f});

@@ -26,9 +26,10 @@ struct PhysicsBody;
 // stops overlapping another collider (at least one of the two must belong to a Rigidbody).
 //
 // The shape is sized by the collider's own settings times the world scale of its object; moving or
-// scaling the object is picked up at the next physics step. Moving the object under another
-// parent, or moving an object between it and its Rigidbody's object, takes effect when the
-// collider is next enabled.
+// scaling the object is picked up at the next physics step (for a collider on a child object of a
+// sleeping body, moved on its own, once the body wakes). Moving the object under another parent, or
+// moving an object between it and its Rigidbody's object, takes effect when the collider is next
+// enabled.
 class Collider : public Component {
  public:
   ~Collider() override;
@@ -61,8 +62,9 @@ class Collider : public Component {
   detail::PhysicsBody* body_ = nullptr;
   bool pending_ = false;
   std::uint64_t sequence_ = 0;
-  // The pose of the object relative to its body's object, and its world scale, when the shape was
-  // built (compared at every step to find moved or scaled colliders).
+  // The object's transform and its local pose and world scale when the shape was built (compared
+  // at every step to find moved or scaled colliders).
+  Transform* builtTransform_ = nullptr;
   Vec3 builtLocalPosition_{0};
   Quat builtLocalRotation_{1, 0, 0, 0};
   Vec3 builtLocalScale_{1};

@@ -73,54 +73,161 @@ btScalar DampingFor(float drag, float dt) {
 // Every layer collides with every layer until told otherwise.
 constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
 
-struct RayCallback : btCollisionWorld::RayResultCallback {
-  explicit RayCallback(int mask) : layerMask(mask) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const PhysicsBody* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return body != nullptr && AnyColliderInMask(*body, layerMask);
+// Where a segment from `from` along `delta` (t in [0, 1]) first enters a box; false when it misses.
+bool SegmentEntry(const btVector3& from, const btVector3& delta, const btVector3& lo, const btVector3& hi,
+                  btScalar& enter) {
+  btScalar t0 = 0;
+  btScalar t1 = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(delta[i]) < btScalar(1e-12)) {
+      if (from[i] < lo[i] || from[i] > hi[i]) return false;
+      continue;
+    }
+    const btScalar inv = btScalar(1) / delta[i];
+    btScalar ta = (lo[i] - from[i]) * inv;
+    btScalar tb = (hi[i] - from[i]) * inv;
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
   }
+  enter = t0;
+  return true;
+}
+
+// A body whose box a query segment enters, and where.
+struct CastCandidate {
+  btScalar enter;
+  const btCollisionObject* object;
+};
+
+// Collects, from the broadphase, the bodies on the query's layers whose (fattened) boxes the
+// segment enters.
+struct CandidateGatherer : btBroadphaseRayCallback {
+  CandidateGatherer(const btVector3& from, const btVector3& to, btScalar radius, int mask,
+                    std::vector<CastCandidate>& out)
+      : from_(from), delta_(to - from), fat_(radius, radius, radius), mask_(mask), out_(out) {
+    btVector3 dir = delta_;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+    }
+    m_lambda_max = dir.dot(delta_);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const PhysicsBody* body = BodyOf(object);
+    if (body == nullptr || !AnyColliderInMask(*body, mask_)) return true;
+    btScalar enter = 0;
+    if (SegmentEntry(from_, delta_, proxy->m_aabbMin - fat_, proxy->m_aabbMax + fat_, enter)) {
+      out_.push_back({enter, object});
+    }
+    return true;
+  }
+  btVector3 from_;
+  btVector3 delta_;
+  btVector3 fat_;
+  int mask_;
+  std::vector<CastCandidate>& out_;
+};
+
+// Keeps the closest hit of the narrow tests of one cast; the caller names the collider tested.
+struct ClosestRay : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const PhysicsBody* body = BodyOf(r.m_collisionObject);
-    if (body == nullptr || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    Collider* c = ColliderAt(*body, r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : 0);
-    if (c == nullptr || !InMask(c, layerMask)) return m_closestHitFraction;
+    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    collider = c;
+    collider = testing;
     normal = normalInWorldSpace ? r.m_hitNormalLocal
                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
   }
-  int layerMask;
+  Collider* testing = nullptr;
   Collider* collider = nullptr;
   btVector3 normal{0, 0, 0};
 };
 
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-  explicit SweepCallback(int mask) : layerMask(mask) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const PhysicsBody* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return body != nullptr && AnyColliderInMask(*body, layerMask);
-  }
+struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    const PhysicsBody* body = BodyOf(r.m_hitCollisionObject);
-    if (body == nullptr || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    Collider* c = ColliderAt(*body, r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : 0);
-    if (c == nullptr || !InMask(c, layerMask)) return m_closestHitFraction;
+    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
-    hitObject = r.m_hitCollisionObject;
-    collider = c;
+    collider = testing;
     point = r.m_hitPointLocal;
     normal = normalInWorldSpace ? r.m_hitNormalLocal
                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
   }
-  int layerMask;
-  const btCollisionObject* hitObject = nullptr;
+  Collider* testing = nullptr;
   Collider* collider = nullptr;
   btVector3 point{0, 0, 0};
   btVector3 normal{0, 0, 0};
 };
+
+// The first collider on the layers of `mask` that a point (radius 0) or a sphere meets moving from
+// `from` to `to`. Bodies and their colliders are tested nearest box first, and the search stops as
+// soon as the next box lies beyond the closest hit so far.
+struct CastResult {
+  Collider* collider = nullptr;
+  btScalar fraction = 1;
+  btVector3 point{0, 0, 0};
+  btVector3 normal{0, 0, 0};
+};
+
+CastResult ClosestCast(btCollisionWorld& world, const btVector3& from, const btVector3& to, btScalar radius,
+                       int mask, std::vector<CastCandidate>& candidates) {
+  candidates.clear();
+  CandidateGatherer gatherer(from, to, radius, mask, candidates);
+  const btVector3 fat(radius, radius, radius);
+  world.getBroadphase()->rayTest(from, to, gatherer, -fat, fat);
+  std::sort(candidates.begin(), candidates.end(), [](const CastCandidate& a, const CastCandidate& b) {
+    return a.enter != b.enter ? a.enter < b.enter : BodyOf(a.object)->sequence < BodyOf(b.object)->sequence;
+  });
+
+  const btTransform fromT(btQuaternion::getIdentity(), from);
+  const btTransform toT(btQuaternion::getIdentity(), to);
+  const btVector3 delta = to - from;
+  btSphereShape sphere(std::max<btScalar>(radius, kMinExtent));
+  ClosestRay ray;
+  ClosestSweep sweep;
+  CastResult result;
+  for (const CastCandidate& candidate : candidates) {
+    if (candidate.enter >= result.fraction) break;
+    const PhysicsBody& body = *BodyOf(candidate.object);
+    const auto* compound = static_cast<const btCompoundShape*>(candidate.object->getCollisionShape());
+    const btTransform& bodyT = candidate.object->getWorldTransform();
+    const int children = std::min(compound->getNumChildShapes(), static_cast<int>(body.colliders.size()));
+    for (int i = 0; i < children; ++i) {
+      Collider* collider = body.colliders[static_cast<std::size_t>(i)];
+      if (!InMask(collider, mask)) continue;
+      const btCollisionShape* shape = compound->getChildShape(i);
+      const btTransform childT = bodyT * compound->getChildTransform(i);
+      btVector3 lo, hi;
+      shape->getAabb(childT, lo, hi);
+      btScalar enter = 0;
+      if (!SegmentEntry(from, delta, lo - fat, hi + fat, enter) || enter >= result.fraction) continue;
+      if (radius <= 0) {
+        ray.m_closestHitFraction = result.fraction;
+        ray.testing = collider;
+        btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(candidate.object), shape, childT, ray);
+        if (ray.collider == collider && ray.m_closestHitFraction < result.fraction) {
+          result = {collider, ray.m_closestHitFraction, from + delta * ray.m_closestHitFraction, ray.normal};
+        }
+      } else if (shape->isConvex() || shape->isConcave() || shape->isCompound()) {
+        sweep.m_closestHitFraction = result.fraction;
+        sweep.testing = collider;
+        btCollisionWorld::objectQuerySingle(&sphere, fromT, toT, const_cast<btCollisionObject*>(candidate.object), shape,
+                                            childT, sweep, 0);
+        if (sweep.collider == collider && sweep.m_closestHitFraction < result.fraction) {
+          result = {collider, sweep.m_closestHitFraction, sweep.point, sweep.normal};
+        }
+      }
+      ray.collider = nullptr;
+      sweep.collider = nullptr;
+    }
+  }
+  return result;
+}
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   OverlapCallback(const btCollisionObject* q, int mask) : query(q), layerMask(mask) {}
@@ -353,9 +460,10 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     const Vec3 position = t->GetPosition();
     const Quat rotation = t->GetRotation();
     const Quat inverse = glm::inverse(rotation);
-    b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.colliders.size()));
+    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
     for (Collider* c : b.colliders) {
       Transform* ct = c->GetTransform();
+      c->builtTransform_ = ct;
       const Vec3 scale = ct->GetLossyScale();
       c->builtScale_ = scale;
       c->builtLocalPosition_ = ct->GetLocalPosition();
@@ -364,9 +472,22 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       const Vec3 safeScale = glm::max(glm::abs(scale), Vec3(kMinExtent));
       std::unique_ptr<btCollisionShape> shape = c->CreateShape(safeScale);
       if (!shape) shape = std::make_unique<btEmptyShape>();
-      const Quat localRotation = inverse * ct->GetRotation();
-      const Vec3 localPosition =
-          inverse * (ct->GetPosition() - position) + localRotation * (c->GetCenter() * scale);
+      // The collider's pose in the body's frame (which has the body's position and rotation but no
+      // scale). Colliders on the body's object or on its children take it from their local values,
+      // which is exact; deeper ones from the world poses.
+      Quat localRotation;
+      Vec3 localPosition;
+      if (ct == t) {
+        localRotation = kQuatIdentity;
+        localPosition = Vec3(0);
+      } else if (ct->GetParent() == t) {
+        localRotation = ct->GetLocalRotation();
+        localPosition = ct->GetLocalPosition() * t->GetLossyScale();
+      } else {
+        localRotation = inverse * ct->GetRotation();
+        localPosition = inverse * (ct->GetPosition() - position);
+      }
+      if (c->GetCenter() != Vec3(0)) localPosition += localRotation * (c->GetCenter() * scale);
       b.compound->addChildShape(btTransform(ToBt(localRotation), ToBt(localPosition)), shape.get());
       b.shapes.push_back(std::move(shape));
     }
@@ -564,10 +685,9 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
 
   // Whether a collider of `b` was scaled, or moved on its own relative to the body, since the
   // shapes were built. World scales only change when the body's own matrix does.
-  static bool ShapeOutdated(const PhysicsBody& b, bool bodyMatrixChanged) {
-    const Transform* t = b.object->GetTransform();
+  static bool ShapeOutdated(const PhysicsBody& b, const Transform* t, bool bodyMatrixChanged) {
     for (const Collider* c : b.colliders) {
-      const Transform* ct = c->GetTransform();
+      const Transform* ct = c->builtTransform_;
       if (ct != t && (ct->GetLocalPosition() != c->builtLocalPosition_ ||
                       ct->GetLocalRotation() != c->builtLocalRotation_ || ct->GetLocalScale() != c->builtLocalScale_)) {
         return true;
@@ -584,7 +704,9 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       if (!b.InWorld()) continue;
       Transform* t = b.object->GetTransform();
       const bool matrixChanged = t->LocalToWorldMatrix() != b.syncedMatrix;
-      if (ShapeOutdated(b, matrixChanged)) Build(b);
+      // Colliders moved on their own are looked for on awake bodies (a sleeping one is checked
+      // once something wakes it), so a resting pile costs one look per body.
+      if ((matrixChanged || b.body->isActive()) && ShapeOutdated(b, t, matrixChanged)) Build(b);
       btRigidBody& body = *b.body;
 
       const int layer = b.object->GetLayer();
@@ -661,7 +783,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     for (const auto& owned : bodies) {
       PhysicsBody& b = *owned;
       if (b.kind != BodyKind::Dynamic || !b.InWorld()) continue;
-      const bool kinematic = b.rigidbody->isKinematic_;
+      const bool kinematic = b.body->isKinematicObject();
       if (kinematic ? !b.writeBackKinematic : !(b.activeBeforeStep || b.body->isActive())) continue;
       b.writeBackKinematic = false;
       const btTransform& x = b.body->getWorldTransform();
@@ -832,6 +954,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   std::unordered_map<const btPersistentManifold*, PairKey> manifoldPairs;
   std::vector<PairKey> changedPairs;
   std::vector<Event> events;
+  std::vector<CastCandidate> castCandidates;  // reused by every ray and sweep
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -950,12 +1073,10 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   float distance = 0;
   if (!PrepareQuery(origin, direction, maxDistance, unit, distance)) return false;
   impl_->Flush();
-  const Vec3 to = origin + unit * distance;
-  RayCallback callback(layerMask);
-  impl_->world.rayTest(ToBt(origin), ToBt(to), callback);
-  if (callback.collider == nullptr) return false;
-  const float fraction = callback.m_closestHitFraction;
-  FillHit(hit, callback.collider, origin + unit * (distance * fraction), FromBt(callback.normal), distance * fraction);
+  const CastResult cast =
+      ClosestCast(impl_->world, ToBt(origin), ToBt(origin + unit * distance), 0, layerMask, impl_->castCandidates);
+  if (cast.collider == nullptr) return false;
+  FillHit(hit, cast.collider, FromBt(cast.point), FromBt(cast.normal), distance * cast.fraction);
   return true;
 }
 
@@ -967,14 +1088,10 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
   if (!PrepareQuery(origin, direction, maxDistance, unit, distance) || !std::isfinite(radius)) return false;
   if (distance < kMinExtent) return false;
   impl_->Flush();
-  btSphereShape sphere(std::max(std::fabs(radius), kMinExtent));
-  const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-  const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * distance));
-  SweepCallback callback(layerMask);
-  impl_->world.convexSweepTest(&sphere, from, to, callback);
-  if (callback.collider == nullptr) return false;
-  const float fraction = callback.m_closestHitFraction;
-  FillHit(hit, callback.collider, FromBt(callback.point), FromBt(callback.normal), distance * fraction);
+  const CastResult cast = ClosestCast(impl_->world, ToBt(origin), ToBt(origin + unit * distance),
+                                      std::max(std::fabs(radius), kMinExtent), layerMask, impl_->castCandidates);
+  if (cast.collider == nullptr) return false;
+  FillHit(hit, cast.collider, FromBt(cast.point), FromBt(cast.normal), distance * cast.fraction);
   return true;
 }
 
