@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,18 +49,22 @@ struct Spawn {
   Quat rotation;
 };
 
-// Three layers of a ten-by-ten grid over the board, jittered and turned, like a level's release.
-std::vector<Spawn> Layout() {
+// Eight layers of a six-by-seven grid over the board, jittered and turned, like a level's release
+// stacked up: the items start apart and fall into one pile.
+// Each drop of the falling benchmarks uses the next of a few layouts (the same items, other poses).
+constexpr int kLayouts = 4;
+std::vector<Spawn> Layout(int variant = 0) {
   const auto& configs = orvane::PairMatchItemCatalog::Current().Configs();
-  engine::Rng rng(42);
+  engine::Rng rng(42u + static_cast<std::uint32_t>(variant));
   std::vector<Spawn> out;
   for (int i = 0; i < kItemCount; ++i) {
-    const int layer = i / 100;
-    const Vec3 cell{-3.2f + (i % 10) * 0.72f, 3.0f + layer * 2.5f, -3.9f + ((i / 10) % 10) * 0.86f};
-    const Vec3 jitter{rng.Range(-0.3f, 0.3f), rng.Range(-0.8f, 0.8f), rng.Range(0.0f, 0.3f)};
+    const int layer = i / 42;
+    const int cell = i % 42;
+    const Vec3 grid{-3.0f + (cell % 6) * 1.2f, 1.2f + layer * 1.3f, -3.6f + (cell / 6) * 1.2f};
+    const Vec3 jitter{rng.Range(-0.15f, 0.15f), rng.Range(-0.1f, 0.1f), rng.Range(-0.15f, 0.15f)};
     const Quat turn =
         glm::normalize(Quat(rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f)));
-    out.push_back({&configs[static_cast<std::size_t>(i * 7) % configs.size()], cell + jitter, turn});
+    out.push_back({&configs[static_cast<std::size_t>(i * 7) % configs.size()], grid + jitter, turn});
   }
   return out;
 }
@@ -126,6 +132,7 @@ class GameBoard {
     return sum;
   }
   void Regrid() {
+    spawns_ = Layout(++drop_ % kLayouts);
     for (std::size_t i = 0; i < items_.size(); ++i) {
       items_[i]->GetTransform()->SetPositionAndRotation(spawns_[i].position, spawns_[i].rotation);
       items_[i]->ResetAllVelocity();
@@ -141,6 +148,7 @@ class GameBoard {
   }
   testing_support::HeadlessWorld world_;
   std::vector<Spawn> spawns_;
+  int drop_ = 0;
   std::vector<engine::Ref<orvane::PairMatchItem>> items_;
 };
 
@@ -166,8 +174,11 @@ class RawBoard {
   void AddItems(const std::vector<Spawn>& spawns) {
     spawns_ = spawns;
     for (const Spawn& s : spawns) {
+      const std::vector<bool> colliding = orvane::PairMatchItemCollidingParts(s.config->Shape);
       auto compound = std::make_unique<btCompoundShape>(true);
-      for (const auto& part : s.config->Shape.parts) {
+      for (std::size_t p = 0; p < s.config->Shape.parts.size(); ++p) {
+        if (!colliding[p]) continue;
+        const auto& part = s.config->Shape.parts[p];
         std::unique_ptr<btCollisionShape> shape = PartShape(part);
         const Quat q = glm::normalize(engine::EulerToQuat(part.rotation));
         compound->addChildShape(
@@ -212,12 +223,18 @@ class RawBoard {
     for (const btRigidBody* b : items_) sum += b->getWorldTransform().getOrigin().y();
     return sum;
   }
+  // Puts the items back as our layer does: velocities cleared, then each body placed, woken and its
+  // box refreshed, in body order.
   void Regrid() {
+    spawns_ = Layout(++drop_ % kLayouts);
     for (std::size_t i = 0; i < items_.size(); ++i) {
-      items_[i]->setCenterOfMassTransform(Pose(spawns_[i]));
       items_[i]->setLinearVelocity(btVector3(0, 0, 0));
       items_[i]->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      items_[i]->setCenterOfMassTransform(Pose(spawns_[i]));
       items_[i]->activate(true);
+      world_.updateSingleAabb(items_[i]);
     }
   }
 
@@ -288,6 +305,7 @@ class RawBoard {
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
   std::vector<btRigidBody*> items_;
   std::vector<Spawn> spawns_;
+  int drop_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -296,7 +314,6 @@ template <class Board>
 void RunSettled(benchmark::State& state, Board& board) {
   for (int i = 0; i < kSettleSteps; ++i) board.Step();
   state.counters["awake"] = board.AwakeCount();
-  state.counters["height_sum"] = board.HeightSum();
   for (auto _ : state) board.Step();
 }
 
@@ -321,29 +338,57 @@ void BM_StepSettledPile300(benchmark::State& state) {
 }
 BENCHMARK(BM_StepSettledPile300)->Unit(benchmark::kMicrosecond);
 
-void BM_StepSettledPile300_RawBullet(benchmark::State& state) {
-  GameBoard game;  // an engine for the catalogue; its world does not step here
-  RawBoard board;
-  board.AddItems(Layout());
-  RunSettled(state, board);
-}
-BENCHMARK(BM_StepSettledPile300_RawBullet)->Unit(benchmark::kMicrosecond);
-
 // One 1/60 s step of 300 items released from their grid, over the first 1.5 s of the drop, as
 // they fall and pile up.
 void BM_StepFalling300(benchmark::State& state) {
   GameBoard board;
   RunFalling(state, board);
 }
-BENCHMARK(BM_StepFalling300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepFalling300)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-void BM_StepFalling300_RawBullet(benchmark::State& state) {
-  GameBoard game;
-  RawBoard board;
-  board.AddItems(Layout());
-  RunFalling(state, board);
+// Our layer against plain Bullet on the same board: both worlds hold the same bodies in the same
+// order and stay bit for bit alike, and each iteration steps one, then the other, so both see the
+// same load. Reports the mean step of each and the overhead of ours in percent.
+void SideBySide(benchmark::State& state, bool falling) {
+  GameBoard ours;
+  RawBoard raw;
+  raw.AddItems(Layout());
+  if (!falling) {
+    for (int i = 0; i < kSettleSteps; ++i) {
+      ours.Step();
+      raw.Step();
+    }
+  }
+  using Clock = std::chrono::steady_clock;
+  double oursSeconds = 0;
+  double rawSeconds = 0;
+  int step = 0;
+  for (auto _ : state) {
+    if (falling && step++ == kDropSteps) {
+      ours.Regrid();
+      raw.Regrid();
+      step = 1;
+    }
+    const auto t0 = Clock::now();
+    ours.Step();
+    const auto t1 = Clock::now();
+    raw.Step();
+    const auto t2 = Clock::now();
+    oursSeconds += std::chrono::duration<double>(t1 - t0).count();
+    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_us"] = oursSeconds / n * 1e6;
+  state.counters["raw_us"] = rawSeconds / n * 1e6;
+  state.counters["overhead_pct"] = rawSeconds > 0 ? (oursSeconds / rawSeconds - 1.0) * 100.0 : 0.0;
+  state.counters["same_pile"] = std::fabs(ours.HeightSum() - raw.HeightSum()) < 1e-6 ? 1 : 0;
 }
-BENCHMARK(BM_StepFalling300_RawBullet)->Unit(benchmark::kMicrosecond);
+
+void BM_OverheadSettledPile300(benchmark::State& state) { SideBySide(state, false); }
+BENCHMARK(BM_OverheadSettledPile300)->Unit(benchmark::kMicrosecond);
+
+void BM_OverheadFalling300(benchmark::State& state) { SideBySide(state, true); }
+BENCHMARK(BM_OverheadFalling300)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // The detection of one touch on a settled pile of 300: a ray against the touch blockers, then a
 // thin sphere swept against the item layers, from a camera above the board.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -69,6 +70,12 @@ class Collider : public Component {
   Quat builtLocalRotation_{1, 0, 0, 0};
   Vec3 builtLocalScale_{1};
   Vec3 builtScale_{1};
+
+  // Whether a contact listener sits on the collider's object or its body's object, as of the
+  // component counts noted with it (a new component makes the world look again).
+  std::size_t listenerCheckedComponents_ = static_cast<std::size_t>(-1);
+  const void* listenerCheckedBody_ = nullptr;
+  bool hasListener_ = false;
 
   bool isTrigger_ = false;
   Vec3 center_{0};

@@ -38,27 +38,27 @@ enum class BodyKind { Dynamic, Static, Trigger };
 // One collision object of the Bullet world and the colliders whose shapes it is made of. Every body
 // is a compound of its colliders' shapes, so a child index always names a collider.
 struct PhysicsBody {
-  BodyKind kind = BodyKind::Static;
-  std::uint64_t sequence = 0;
-  GameObject* object = nullptr;     // whose transform the body follows or writes, and whose layer it has
-  Rigidbody* rigidbody = nullptr;   // Dynamic: the owner; Trigger: the Rigidbody it rides on, if any
-  std::vector<Collider*> colliders; // the enabled colliders, in the order they were attached
-
-  std::unique_ptr<btCompoundShape> compound;
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  // Read by every step for every body; kept together.
   std::unique_ptr<btRigidBody> body;  // null while the body is out of the simulation
-
-  ContactSink* sink = nullptr;
-
-  // The transform pose and the layer the body was last synchronised with.
-  Mat4 syncedMatrix{1.0f};
-  Vec3 syncedPosition{0};
-  Quat syncedRotation{1, 0, 0, 0};
+  GameObject* object = nullptr;       // whose transform the body follows or writes, and whose layer it has
+  Transform* transform = nullptr;     // the object's transform
+  BodyKind kind = BodyKind::Static;
   int syncedLayer = 0;
   bool activeBeforeStep = false;
-  Vec3 velocityBeforeStep{0};
   // A kinematic body moved by MovePosition/MoveRotation writes its new pose back after the step.
   bool writeBackKinematic = false;
+  // The transform's world matrix the body was last synchronised with.
+  Mat4 syncedMatrix{1.0f};
+
+  std::uint64_t sequence = 0;
+  Rigidbody* rigidbody = nullptr;   // Dynamic: the owner; Trigger: the Rigidbody it rides on, if any
+  std::vector<Collider*> colliders; // the enabled colliders, in the order they were attached
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  ContactSink* sink = nullptr;
+  Vec3 syncedPosition{0};
+  Quat syncedRotation{1, 0, 0, 0};
+  Vec3 velocityBeforeStep{0};
 
   bool InWorld() const { return body != nullptr; }
 };

@@ -380,6 +380,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     gContactEndedCallback = &RouteContactEnded;
     collides.fill(kAllBits);
     dampingStep = e.GetTime().fixedDeltaTime;
+    pairs.reserve(4096);
   }
 
   bool ShouldCollide(const PhysicsBody& a, const PhysicsBody& b) const {
@@ -404,6 +405,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     owned->kind = kind;
     owned->sequence = ++nextSequence;
     owned->object = object;
+    owned->transform = object->GetTransform();
     PhysicsBody* b = owned.get();
     bodies.push_back(std::move(owned));
     return b;
@@ -456,7 +458,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     RemoveFromWorld(b);
     if (b.colliders.empty()) return;
 
-    Transform* t = b.object->GetTransform();
+    Transform* t = b.transform;
     const Vec3 position = t->GetPosition();
     const Quat rotation = t->GetRotation();
     const Quat inverse = glm::inverse(rotation);
@@ -697,12 +699,23 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     return false;
   }
 
+  // Asks the memory system for what the loop over the bodies reads next.
+  void PrefetchBody(std::size_t index) const {
+    if (index >= bodies.size()) return;
+    const PhysicsBody* next = bodies[index].get();
+    __builtin_prefetch(next);
+    __builtin_prefetch(next->transform);
+    __builtin_prefetch(next->object);
+    __builtin_prefetch(next->body.get());
+  }
+
   void SyncTransforms() {
     Flush();
-    for (const auto& owned : bodies) {
-      PhysicsBody& b = *owned;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      PrefetchBody(i + 2);
+      PhysicsBody& b = *bodies[i];
       if (!b.InWorld()) continue;
-      Transform* t = b.object->GetTransform();
+      Transform* t = b.transform;
       const bool matrixChanged = t->LocalToWorldMatrix() != b.syncedMatrix;
       // Colliders moved on their own are looked for on awake bodies (a sleeping one is checked
       // once something wakes it), so a resting pile costs one look per body.
@@ -780,14 +793,15 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   }
 
   void WriteBack() {
-    for (const auto& owned : bodies) {
-      PhysicsBody& b = *owned;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      if (i + 2 < bodies.size()) __builtin_prefetch(bodies[i + 2]->body.get());
+      PhysicsBody& b = *bodies[i];
       if (b.kind != BodyKind::Dynamic || !b.InWorld()) continue;
       const bool kinematic = b.body->isKinematicObject();
       if (kinematic ? !b.writeBackKinematic : !(b.activeBeforeStep || b.body->isActive())) continue;
       b.writeBackKinematic = false;
       const btTransform& x = b.body->getWorldTransform();
-      Transform* t = b.object->GetTransform();
+      Transform* t = b.transform;
       t->SetPositionAndRotation(FromBt(x.getOrigin()), FromBt(x.getRotation()));
       b.syncedMatrix = t->LocalToWorldMatrix();
       b.syncedPosition = t->GetPosition();
@@ -809,7 +823,18 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     if (c0 == nullptr || c1 == nullptr || c0 == c1) return;
     const bool aIsBody0 = c0->sequence_ < c1->sequence_;
     const PairKey key = aIsBody0 ? PairKey{c0->sequence_, c1->sequence_} : PairKey{c1->sequence_, c0->sequence_};
-    manifoldPairs[m] = key;
+    // The manifold remembers its pair through a slot number kept in its companion id, a field
+    // Bullet leaves to its users (zero on every new manifold).
+    std::size_t slot;
+    if (!freeSlots.empty()) {
+      slot = freeSlots.back();
+      freeSlots.pop_back();
+      slotKeys[slot] = key;
+    } else {
+      slot = slotKeys.size();
+      slotKeys.push_back(key);
+    }
+    m->m_companionIdA = static_cast<int>(slot) + 1;
     PairRecord& r = pairs[key];
     if (!r.a) {
       r.a = aIsBody0 ? c0 : c1;
@@ -823,10 +848,12 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   }
 
   void ContactEnded(btPersistentManifold* m) override {
-    auto it = manifoldPairs.find(m);
-    if (it == manifoldPairs.end()) return;
-    const PairKey key = it->second;
-    manifoldPairs.erase(it);
+    const int slotId = m->m_companionIdA;
+    if (slotId <= 0 || static_cast<std::size_t>(slotId) > slotKeys.size()) return;
+    m->m_companionIdA = 0;
+    const auto slot = static_cast<std::size_t>(slotId - 1);
+    const PairKey key = slotKeys[slot];
+    freeSlots.push_back(slot);
     auto record = pairs.find(key);
     if (record == pairs.end()) return;
     --record->second.manifolds;
@@ -884,15 +911,39 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     return c;
   }
 
+  static bool HasListenerOn(const GameObject* go) {
+    for (const auto& c : go->Components()) {
+      if (dynamic_cast<const CollisionListener*>(c.get()) != nullptr) return true;
+    }
+    return false;
+  }
+
+  // Whether anything would hear a report for `c`; looked up again only when a component was added
+  // to its object or its body's object, or it moved to another body.
+  static bool HasListener(Collider* c) {
+    const GameObject* own = c->GetGameObject();
+    const Rigidbody* rb = c->GetAttachedRigidbody();
+    const GameObject* bodyObject = rb != nullptr && rb->GetGameObject() != own ? rb->GetGameObject() : nullptr;
+    const std::size_t components = own->Components().size() + (bodyObject != nullptr ? bodyObject->Components().size() : 0);
+    if (components != c->listenerCheckedComponents_ || rb != c->listenerCheckedBody_) {
+      c->hasListener_ = HasListenerOn(own) || (bodyObject != nullptr && HasListenerOn(bodyObject));
+      c->listenerCheckedComponents_ = components;
+      c->listenerCheckedBody_ = rb;
+    }
+    return c->hasListener_;
+  }
+
   void AddEvents(const PairRecord& pair, bool enter) {
+    const bool aHears = HasListener(pair.a.Get());
+    const bool bHears = HasListener(pair.b.Get());
     if (pair.trigger) {
       const EventKind kind = enter ? EventKind::TriggerEnter : EventKind::TriggerExit;
-      events.push_back({kind, pair.a, pair.b, {}});
-      events.push_back({kind, pair.b, pair.a, {}});
+      if (aHears) events.push_back({kind, pair.a, pair.b, {}});
+      if (bHears) events.push_back({kind, pair.b, pair.a, {}});
     } else {
       const EventKind kind = enter ? EventKind::CollisionEnter : EventKind::CollisionExit;
-      events.push_back({kind, pair.a, pair.b, MakeCollision(pair, true, enter)});
-      events.push_back({kind, pair.b, pair.a, MakeCollision(pair, false, enter)});
+      if (aHears) events.push_back({kind, pair.a, pair.b, MakeCollision(pair, true, enter)});
+      if (bHears) events.push_back({kind, pair.b, pair.a, MakeCollision(pair, false, enter)});
     }
   }
 
@@ -951,7 +1002,8 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   std::int64_t steps = 0;
   float dampingStep = 0.02f;
   std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs;
-  std::unordered_map<const btPersistentManifold*, PairKey> manifoldPairs;
+  std::vector<PairKey> slotKeys;         // the pair of each manifold that has points, by slot
+  std::vector<std::size_t> freeSlots;
   std::vector<PairKey> changedPairs;
   std::vector<Event> events;
   std::vector<CastCandidate> castCandidates;  // reused by every ray and sweep

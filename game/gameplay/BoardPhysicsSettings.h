@@ -29,6 +29,10 @@ struct BoardPhysicsSettings {
   static constexpr float kItemAngularDrag = 0.5f;
   // Segments of the convex hulls that stand in for cylinder and cone parts.
   static constexpr int kItemHullSegments = 12;
+  // Parts shorter than this share of the item's longest part are drawn but do not collide: stems,
+  // leaves and trims add contacts to a pile without changing how it lies, while long thin parts
+  // (handles, legs) keep theirs so they never poke through a wall.
+  static constexpr float kItemColliderMinLengthShare = 0.6f;
 
   // The ground, the ceiling and the walls around the pile. Thick enough that an item thrown at
   // 16 units a second sinks into them by less than half their thickness in one step.

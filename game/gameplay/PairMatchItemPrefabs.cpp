@@ -1,6 +1,8 @@
 #include "game/gameplay/PairMatchItemPrefabs.h"
 
 #include <cmath>
+
+#include <glm/common.hpp>
 #include <memory>
 #include <vector>
 
@@ -49,6 +51,22 @@ std::vector<PartMeshes> MakePartMeshes(const PairMatchItemConfig& config) {
   return out;
 }
 
+// The longest extent of a part (sizes are full lengths; round parts take their diameter from x).
+float PartLength(const PairMatchItemShapePart& part) {
+  const engine::Vec3 s = glm::abs(part.size);
+  switch (engine::ParsePrimitiveType(part.primitive).value_or(engine::PrimitiveType::Box)) {
+    case engine::PrimitiveType::Box:
+      return std::fmax(s.x, std::fmax(s.y, s.z));
+    case engine::PrimitiveType::Sphere:
+      return s.x;
+    case engine::PrimitiveType::Cylinder:
+    case engine::PrimitiveType::Cone:
+    case engine::PrimitiveType::Capsule:
+      return std::fmax(s.x, s.y);
+  }
+  return 0.0f;
+}
+
 engine::Collider* AddPartCollider(engine::GameObject& go, const PairMatchItemShapePart& part, const PartMeshes& meshes) {
   engine::Collider* collider = nullptr;
   switch (meshes.type) {
@@ -87,6 +105,7 @@ void BuildModel(engine::GameObject& root, const PairMatchItemConfig& config, con
   root.SetLayer(BoardPhysicsSettings::kItemLayer);
   engine::MeshRenderer* firstRenderer = nullptr;
   std::vector<engine::Collider*> colliders;
+  const std::vector<bool> colliding = PairMatchItemCollidingParts(config.Shape);
   for (std::size_t i = 0; i < config.Shape.parts.size() && i < meshes.size(); ++i) {
     const PairMatchItemShapePart& part = config.Shape.parts[i];
     engine::GameObject* go = engine::GameObject::Create("Part" + std::to_string(i), root.GetTransform());
@@ -96,7 +115,7 @@ void BuildModel(engine::GameObject& root, const PairMatchItemConfig& config, con
     auto* renderer = go->AddComponent<engine::MeshRenderer>();
     renderer->SetColor(part.color);
     if (firstRenderer == nullptr) firstRenderer = renderer;
-    colliders.push_back(AddPartCollider(*go, part, meshes[i]));
+    if (colliding[i]) colliders.push_back(AddPartCollider(*go, part, meshes[i]));
   }
 
   auto* rigidbody = root.AddComponent<engine::Rigidbody>();
@@ -128,6 +147,17 @@ PairMatchItemConfig WithUsableShape(PairMatchItemConfig config) {
 }
 
 }  // namespace
+
+std::vector<bool> PairMatchItemCollidingParts(const PairMatchItemShape& shape) {
+  float longest = 0.0f;
+  for (const PairMatchItemShapePart& part : shape.parts) longest = std::fmax(longest, PartLength(part));
+  std::vector<bool> out;
+  out.reserve(shape.parts.size());
+  for (const PairMatchItemShapePart& part : shape.parts) {
+    out.push_back(PartLength(part) >= BoardPhysicsSettings::kItemColliderMinLengthShare * longest);
+  }
+  return out;
+}
 
 std::string PairMatchItemPrefabPath(const PairMatchItemConfig& pairMatchItemConfig) {
   return std::string(kPairMatchItemsResourcesRootFolder) + "/" + pairMatchItemConfig.PairMatchItemPrefabName;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "game/gameplay/PairMatchItemCatalog.h"
@@ -19,6 +20,10 @@ std::string PairMatchItemPrefabPath(const PairMatchItemConfig& pairMatchItemConf
 // the gameplay scene calls it; calling it again registers the templates anew.
 void RegisterPairMatchItemPrefabs();
 void RegisterPairMatchItemPrefabs(const PairMatchItemCatalog& catalog);
+
+// Which parts of a shape get a collider: every part whose longest extent is at least
+// BoardPhysicsSettings::kItemColliderMinLengthShare of the longest part's (so always that one).
+std::vector<bool> PairMatchItemCollidingParts(const PairMatchItemShape& shape);
 
 // Builds an item's template under `root`: one child object per shape part with its mesh, colour
 // and collider (on the item layer, 20), and on `root` the Rigidbody with the shape's mass and the
