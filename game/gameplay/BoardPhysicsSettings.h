@@ -32,7 +32,7 @@ struct BoardPhysicsSettings {
   // Parts shorter than this share of the item's longest part are drawn but do not collide: stems,
   // leaves and trims add contacts to a pile without changing how it lies, while long thin parts
   // (handles, legs) keep theirs so they never poke through a wall.
-  static constexpr float kItemColliderMinLengthShare = 0.6f;
+  static constexpr float kItemColliderMinLengthShare = 0.5f;
 
   // The ground, the ceiling and the walls around the pile. Thick enough that an item thrown at
   // 16 units a second sinks into them by less than half their thickness in one step.

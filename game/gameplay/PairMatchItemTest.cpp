@@ -99,14 +99,19 @@ TEST_F(PairMatchItemTest, EveryCatalogueEntryHasATemplateThatBuildsItsModel) {
   EXPECT_FLOAT_EQ(item->GetRigidbody()->GetMass(), acorn.Shape.mass);
   EXPECT_EQ(item->GetGameObject()->GetTag(), "PairMatchItem");
   const auto renderers = item->GetGameObject()->GetComponentsInChildren<engine::MeshRenderer>();
-  const auto colliders = item->GetGameObject()->GetComponentsInChildren<engine::Collider>();
   ASSERT_EQ(renderers.size(), acorn.Shape.parts.size());
-  ASSERT_EQ(colliders.size(), acorn.Shape.parts.size());
+  // The nut collides; its stem and leaf are only drawn.
+  const std::vector<bool> colliding = PairMatchItemCollidingParts(acorn.Shape);
+  EXPECT_EQ(colliding, (std::vector<bool>{true, false, false}));
   for (std::size_t i = 0; i < renderers.size(); ++i) {
+    engine::GameObject* part = renderers[i]->GetGameObject();
     EXPECT_EQ(renderers[i]->GetColor(), acorn.Shape.parts[i].color);
     EXPECT_NE(renderers[i]->GetMesh(), nullptr);
-    EXPECT_EQ(renderers[i]->GetGameObject()->GetLayer(), BoardPhysicsSettings::kItemLayer);
+    EXPECT_EQ(part->GetLayer(), BoardPhysicsSettings::kItemLayer);
+    EXPECT_EQ(part->GetComponent<engine::Collider>() != nullptr, colliding[i]) << i;
   }
+  // A long thin handle keeps its collider, so it cannot poke through a wall.
+  EXPECT_EQ(PairMatchItemCollidingParts(Config(PairMatchItemTypes::Shovel).Shape), (std::vector<bool>{true, true}));
   EXPECT_EQ(item->GetGameObject()->GetLayer(), BoardPhysicsSettings::kItemLayer);
   EXPECT_FALSE(item->IsActivated());
   EXPECT_EQ(item->InitialScale, Vec3(1.25f));
