@@ -174,42 +174,36 @@ class RawBoard {
   void AddItems(const std::vector<Spawn>& spawns) {
     spawns_ = spawns;
     for (const Spawn& s : spawns) {
-      const std::vector<bool> colliding = orvane::PairMatchItemCollidingParts(s.config->Shape);
-      auto compound = std::make_unique<btCompoundShape>(true);
-      for (std::size_t p = 0; p < s.config->Shape.parts.size(); ++p) {
-        if (!colliding[p]) continue;
-        const auto& part = s.config->Shape.parts[p];
-        std::unique_ptr<btCollisionShape> shape = PartShape(part);
-        const Quat q = glm::normalize(engine::EulerToQuat(part.rotation));
-        compound->addChildShape(
-            btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(part.offset.x, part.offset.y, part.offset.z)),
-            shape.get());
-        shapes_.push_back(std::move(shape));
+      // The item's one collider, as its template builds it; the template's root sits at the
+      // collider's centre, where the spawn puts it.
+      const orvane::PairMatchItemColliderShape collider = orvane::PairMatchItemCollider(s.config->Shape);
+      std::unique_ptr<btCollisionShape> shape;
+      engine::PhysicsMaterial material = BoardPhysicsSettings::kItemMaterial;
+      if (collider.kind == orvane::PairMatchItemColliderShape::Kind::Sphere) {
+        shape = std::make_unique<btSphereShape>(collider.size.x / 2);
+        material = BoardPhysicsSettings::kRoundItemMaterial;
+      } else {
+        shape = Box(collider.size / 2.0f);
       }
       btVector3 inertia(0, 0, 0);
-      compound->calculateLocalInertia(s.config->Shape.mass, inertia);
-      btRigidBody::btRigidBodyConstructionInfo info(s.config->Shape.mass, nullptr, compound.get(), inertia);
+      shape->calculateLocalInertia(s.config->Shape.mass, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(s.config->Shape.mass, nullptr, shape.get(), inertia);
       info.m_startWorldTransform = Pose(s);
-      info.m_friction = BoardPhysicsSettings::kItemMaterial.friction;
-      info.m_rollingFriction = BoardPhysicsSettings::kItemMaterial.rollingFriction;
-      info.m_spinningFriction = BoardPhysicsSettings::kItemMaterial.rollingFriction;
+      info.m_friction = material.friction;
+      info.m_rollingFriction = material.rollingFriction;
+      info.m_spinningFriction = material.rollingFriction;
       info.m_angularDamping = DampingFor(BoardPhysicsSettings::kItemAngularDrag, kStep);
-      items_.push_back(AddBody(info, std::move(compound)));
+      items_.push_back(AddBody(info, std::move(shape)));
     }
     // Our layer adds the items' bodies first: their records exist from the moment their
     // Rigidbody is enabled, before the walls' colliders are attached.
     for (const WallSpec& w : Walls()) {
-      // Built as our layer builds every body: a compound of its colliders.
-      const btVector3 half(w.size.x / 2, w.size.y / 2, w.size.z / 2);
-      auto box = std::make_unique<btBoxShape>(half);
-      box->setMargin(BoxMargin(half));
-      auto compound = std::make_unique<btCompoundShape>(true, 1);
-      compound->addChildShape(btTransform::getIdentity(), box.get());
-      shapes_.push_back(std::move(box));
-      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, compound.get());
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, nullptr);
+      std::unique_ptr<btCollisionShape> box = Box(w.size / 2.0f);
+      info.m_collisionShape = box.get();
       info.m_startWorldTransform.setOrigin(btVector3(w.position.x, w.position.y, w.position.z));
       info.m_friction = BoardPhysicsSettings::kBoardMaterial.friction;
-      AddBody(info, std::move(compound));
+      AddBody(info, std::move(box));
     }
   }
   void Step() { world_.stepSimulation(kStep, 0, kStep); }
@@ -239,54 +233,17 @@ class RawBoard {
   }
 
  private:
-  static btScalar BoxMargin(const btVector3& half) {
-    return std::min(0.04f, 0.2f * std::min({half.x(), half.y(), half.z()}));
+  // A box as our box collider makes it (the margin inside the box, smaller for small boxes).
+  static std::unique_ptr<btCollisionShape> Box(const Vec3& half) {
+    auto box = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+    box->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+    return box;
   }
   // The pose as a transform stores it (rotations are normalised once more on the way in).
   static btTransform Pose(const Spawn& s) {
     const Quat r = glm::normalize(s.rotation);
     return btTransform(btQuaternion(r.x, r.y, r.z, r.w),
                        btVector3(s.position.x, s.position.y, s.position.z));
-  }
-  std::unique_ptr<btCollisionShape> PartShape(const orvane::PairMatchItemShapePart& part) {
-    const auto type = engine::ParsePrimitiveType(part.primitive).value_or(engine::PrimitiveType::Box);
-    const float r = part.size.x / 2;
-    switch (type) {
-      case engine::PrimitiveType::Box: {
-        const btVector3 half(part.size.x / 2, part.size.y / 2, part.size.z / 2);
-        auto box = std::make_unique<btBoxShape>(half);
-        box->setMargin(BoxMargin(half));
-        return box;
-      }
-      case engine::PrimitiveType::Sphere:
-        return std::make_unique<btSphereShape>(r);
-      case engine::PrimitiveType::Capsule:
-        return std::make_unique<btCapsuleShape>(r, std::max(0.0f, std::max(part.size.y, part.size.x) - 2 * r));
-      case engine::PrimitiveType::Cylinder:
-      case engine::PrimitiveType::Cone: {
-        const engine::Mesh mesh =
-            engine::PrimitiveMesh::Create(type, part.size, BoardPhysicsSettings::kItemHullSegments);
-        // Points welded on a 1e-5 grid, in grid order, as our mesh collider does.
-        std::vector<std::array<long long, 3>> keys;
-        for (const Vec3& v : mesh.vertices) {
-          const Vec3 p = v / 1e-5f;
-          keys.push_back({std::llround(p.x), std::llround(p.y), std::llround(p.z)});
-        }
-        std::sort(keys.begin(), keys.end());
-        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-        std::vector<Vec3> points;
-        for (const auto& k : keys) {
-          points.emplace_back(static_cast<float>(k[0]) * 1e-5f, static_cast<float>(k[1]) * 1e-5f,
-                              static_cast<float>(k[2]) * 1e-5f);
-        }
-        auto hull = std::make_unique<btConvexHullShape>();
-        for (const Vec3& p : points) hull->addPoint(btVector3(p.x, p.y, p.z), false);
-        hull->recalcLocalAabb();
-        hull->setMargin(0.02f);
-        return hull;
-      }
-    }
-    return std::make_unique<btSphereShape>(r);
   }
   btRigidBody* AddBody(const btRigidBody::btRigidBodyConstructionInfo& info, std::unique_ptr<btCollisionShape> shape) {
     auto body = std::make_unique<btRigidBody>(info);

@@ -12,6 +12,7 @@ namespace engine {
 void Transform::MarkChanged() {
   worldDirty_ = true;
   hasChanged_ = true;
+  ++changeCount_;
   for (Transform* child : children_) child->MarkChanged();
 }
 

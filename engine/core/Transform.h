@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,9 @@ class Transform : public Component {
   // Set whenever this transform or an ancestor changed; cleared by whoever consumes it.
   bool HasChanged() const { return hasChanged_; }
   void ClearHasChanged() { hasChanged_ = false; }
+  // Counts the changes of this transform and its ancestors. Whoever keeps a copy of the world pose
+  // notes the count with it, and only looks again once the count differs.
+  std::uint64_t ChangeCount() const { return changeCount_; }
 
  private:
   friend class GameObject;
@@ -85,6 +89,7 @@ class Transform : public Component {
   mutable Mat4 world_{1.0f};
   mutable bool worldDirty_ = true;
   bool hasChanged_ = true;
+  std::uint64_t changeCount_ = 0;
 };
 
 // The rectangle of a user-interface element: anchors in the parent's rect, a pivot, an anchored

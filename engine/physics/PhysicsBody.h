@@ -35,8 +35,10 @@ struct ContactSink {
 // which always gets a body of its own).
 enum class BodyKind { Dynamic, Static, Trigger };
 
-// One collision object of the Bullet world and the colliders whose shapes it is made of. Every body
-// is a compound of its colliders' shapes, so a child index always names a collider.
+// One collision object of the Bullet world and the colliders whose shapes it is made of. A body of
+// one collider placed on the body's own pose takes that collider's shape as it is (Bullet's pair
+// tests for plain boxes and spheres are far cheaper than for compounds); any other body is a
+// compound of its colliders' shapes, so a child index always names a collider.
 struct PhysicsBody {
   // Read by every step for every body; kept together.
   std::unique_ptr<btRigidBody> body;  // null while the body is out of the simulation
@@ -47,13 +49,13 @@ struct PhysicsBody {
   bool activeBeforeStep = false;
   // A kinematic body moved by MovePosition/MoveRotation writes its new pose back after the step.
   bool writeBackKinematic = false;
-  // The transform's world matrix the body was last synchronised with.
-  Mat4 syncedMatrix{1.0f};
+  // The transform's change count when the body was last synchronised with it.
+  std::uint64_t syncedChangeCount = 0;
 
   std::uint64_t sequence = 0;
   Rigidbody* rigidbody = nullptr;   // Dynamic: the owner; Trigger: the Rigidbody it rides on, if any
   std::vector<Collider*> colliders; // the enabled colliders, in the order they were attached
-  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCompoundShape> compound;  // null when the body is its one collider's shape
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   ContactSink* sink = nullptr;
   Vec3 syncedPosition{0};

@@ -28,6 +28,10 @@ constexpr float kMaxQueryDistance = 1.0e5f;
 // The smallest extent a shape is given, so zero scales do not make degenerate shapes.
 constexpr float kMinExtent = 1.0e-4f;
 constexpr int kDefaultSolverIterations = 10;
+// A group of touching bodies falls asleep once all of them have moved slower than their sleeping
+// thresholds for this long. Bullet's own two seconds keep a large pile awake long after it rests,
+// as every small shift anywhere in it starts the wait again.
+constexpr btScalar kSleepDelay = 0.5f;
 const Vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 
 PhysicsBody* BodyOf(const btCollisionObject* object) {
@@ -42,8 +46,10 @@ bool IsLive(const Component* c) {
   return c != nullptr && c->IsActiveAndEnabled() && !c->GetGameObject()->IsDestroyed();
 }
 
+// Moved by the simulation: a dynamic body that is not kinematic. Read off Bullet's own flags, which
+// follow the Rigidbody's kinematic switch at once, so the pair filter need not visit the component.
 bool IsMoving(const PhysicsBody& b) {
-  return b.kind == BodyKind::Dynamic && b.rigidbody != nullptr && !b.rigidbody->GetIsKinematic();
+  return b.kind == BodyKind::Dynamic && b.body != nullptr && !b.body->isStaticOrKinematicObject();
 }
 
 // The collider of a compound child; the first one when Bullet gives no usable index.
@@ -194,14 +200,16 @@ CastResult ClosestCast(btCollisionWorld& world, const btVector3& from, const btV
   for (const CastCandidate& candidate : candidates) {
     if (candidate.enter >= result.fraction) break;
     const PhysicsBody& body = *BodyOf(candidate.object);
-    const auto* compound = static_cast<const btCompoundShape*>(candidate.object->getCollisionShape());
+    const btCollisionShape* bodyShape = candidate.object->getCollisionShape();
+    const auto* compound = body.compound ? static_cast<const btCompoundShape*>(bodyShape) : nullptr;
     const btTransform& bodyT = candidate.object->getWorldTransform();
-    const int children = std::min(compound->getNumChildShapes(), static_cast<int>(body.colliders.size()));
+    const int children =
+        std::min(compound != nullptr ? compound->getNumChildShapes() : 1, static_cast<int>(body.colliders.size()));
     for (int i = 0; i < children; ++i) {
       Collider* collider = body.colliders[static_cast<std::size_t>(i)];
       if (!InMask(collider, mask)) continue;
-      const btCollisionShape* shape = compound->getChildShape(i);
-      const btTransform childT = bodyT * compound->getChildTransform(i);
+      const btCollisionShape* shape = compound != nullptr ? compound->getChildShape(i) : bodyShape;
+      const btTransform childT = compound != nullptr ? bodyT * compound->getChildTransform(i) : bodyT;
       btVector3 lo, hi;
       shape->getAabb(childT, lo, hi);
       btScalar enter = 0;
@@ -286,8 +294,8 @@ struct MotionSweep : btCollisionWorld::ClosestConvexResultCallback {
   btOverlappingPairCache* pairCache;
 };
 
-// Bullet's own continuous detection skips bodies that are not a single convex shape, and ours are
-// all compounds; this world sweeps every fast body with continuous detection on instead.
+// Bullet's own continuous detection skips bodies that are not a single convex shape, and most of
+// ours are compounds; this world sweeps every fast body with continuous detection on instead.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -376,6 +384,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     world.getSolverInfo().m_numIterations = kDefaultSolverIterations;
     // Sleeping bodies keep their boxes; whatever moves one refreshes it (SyncTransforms).
     world.setForceUpdateAllAabbs(false);
+    gDeactivationTime = kSleepDelay;
     gContactStartedCallback = &RouteContactStarted;
     gContactEndedCallback = &RouteContactEnded;
     collides.fill(kAllBits);
@@ -462,7 +471,8 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     const Vec3 position = t->GetPosition();
     const Quat rotation = t->GetRotation();
     const Quat inverse = glm::inverse(rotation);
-    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
+    bool onBodyPose = true;
     for (Collider* c : b.colliders) {
       Transform* ct = c->GetTransform();
       c->builtTransform_ = ct;
@@ -490,12 +500,18 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
         localPosition = inverse * (ct->GetPosition() - position);
       }
       if (c->GetCenter() != Vec3(0)) localPosition += localRotation * (c->GetCenter() * scale);
-      b.compound->addChildShape(btTransform(ToBt(localRotation), ToBt(localPosition)), shape.get());
+      onBodyPose = onBodyPose && localPosition == Vec3(0) && localRotation == kQuatIdentity;
+      compound->addChildShape(btTransform(ToBt(localRotation), ToBt(localPosition)), shape.get());
       b.shapes.push_back(std::move(shape));
+    }
+    btCollisionShape* bodyShape = b.shapes.front().get();
+    if (b.colliders.size() > 1 || !onBodyPose) {
+      b.compound = std::move(compound);
+      bodyShape = b.compound.get();
     }
 
     const PhysicsMaterial& material = b.colliders.front()->GetMaterial();
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.compound.get(), btVector3(0, 0, 0));
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, bodyShape, btVector3(0, 0, 0));
     info.m_startWorldTransform = btTransform(ToBt(rotation), ToBt(position));
     info.m_friction = material.friction;
     info.m_restitution = material.bounciness;
@@ -505,7 +521,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     b.body->setUserPointer(&b);
     b.body->setUserIndex(detail::kBodyTag);
     b.sink = this;
-    b.syncedMatrix = t->LocalToWorldMatrix();
+    b.syncedChangeCount = t->ChangeCount();
     b.syncedPosition = position;
     b.syncedRotation = rotation;
     b.syncedLayer = b.object->GetLayer();
@@ -544,7 +560,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
                              btCollisionObject::CF_KINEMATIC_OBJECT);
     } else {
       btVector3 inertia(0, 0, 0);
-      b.compound->calculateLocalInertia(rb.mass_, inertia);
+      body.getCollisionShape()->calculateLocalInertia(rb.mass_, inertia);
       body.setMassProps(rb.mass_, inertia);
       body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     }
@@ -576,7 +592,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     } else {
       // Sweep a sphere that fits inside the body whenever it moves more than that sphere per step.
       btVector3 lo, hi;
-      b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+      body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
       const btVector3 extent = hi - lo;
       const btScalar radius = std::max<btScalar>(kMinExtent, 0.4f * std::min({extent.x(), extent.y(), extent.z()}));
       body.setCcdMotionThreshold(radius);
@@ -687,14 +703,14 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
 
   // Whether a collider of `b` was scaled, or moved on its own relative to the body, since the
   // shapes were built. World scales only change when the body's own matrix does.
-  static bool ShapeOutdated(const PhysicsBody& b, const Transform* t, bool bodyMatrixChanged) {
+  static bool ShapeOutdated(const PhysicsBody& b, const Transform* t, bool bodyTransformChanged) {
     for (const Collider* c : b.colliders) {
       const Transform* ct = c->builtTransform_;
       if (ct != t && (ct->GetLocalPosition() != c->builtLocalPosition_ ||
                       ct->GetLocalRotation() != c->builtLocalRotation_ || ct->GetLocalScale() != c->builtLocalScale_)) {
         return true;
       }
-      if (bodyMatrixChanged && ct->GetLossyScale() != c->builtScale_) return true;
+      if (bodyTransformChanged && ct->GetLossyScale() != c->builtScale_) return true;
     }
     return false;
   }
@@ -716,10 +732,10 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       PhysicsBody& b = *bodies[i];
       if (!b.InWorld()) continue;
       Transform* t = b.transform;
-      const bool matrixChanged = t->LocalToWorldMatrix() != b.syncedMatrix;
+      const bool transformChanged = t->ChangeCount() != b.syncedChangeCount;
       // Colliders moved on their own are looked for on awake bodies (a sleeping one is checked
       // once something wakes it), so a resting pile costs one look per body.
-      if ((matrixChanged || b.body->isActive()) && ShapeOutdated(b, t, matrixChanged)) Build(b);
+      if ((transformChanged || b.body->isActive()) && ShapeOutdated(b, t, transformChanged)) Build(b);
       btRigidBody& body = *b.body;
 
       const int layer = b.object->GetLayer();
@@ -732,7 +748,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
 
       Rigidbody* rb = b.kind == BodyKind::Dynamic ? b.rigidbody : nullptr;
       const bool hasTarget = rb != nullptr && (rb->hasMovePosition_ || rb->hasMoveRotation_);
-      if (matrixChanged || hasTarget) {
+      if (transformChanged || hasTarget) {
         const Vec3 p = t->GetPosition();
         const Quat q = t->GetRotation();
         const bool moved = p != b.syncedPosition || q != b.syncedRotation;
@@ -765,7 +781,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
           }
           world.updateSingleAabb(&body);
         }
-        b.syncedMatrix = t->LocalToWorldMatrix();
+        b.syncedChangeCount = t->ChangeCount();
         b.syncedPosition = p;
         b.syncedRotation = q;
       }
@@ -803,16 +819,23 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       const btTransform& x = b.body->getWorldTransform();
       Transform* t = b.transform;
       t->SetPositionAndRotation(FromBt(x.getOrigin()), FromBt(x.getRotation()));
-      b.syncedMatrix = t->LocalToWorldMatrix();
-      b.syncedPosition = t->GetPosition();
-      b.syncedRotation = t->GetRotation();
+      b.syncedChangeCount = t->ChangeCount();
+      if (t->GetParent() == nullptr) {
+        // A root keeps the pose as given (its matrix is made when someone asks for it).
+        b.syncedPosition = t->GetLocalPosition();
+        b.syncedRotation = t->GetLocalRotation();
+      } else {
+        b.syncedPosition = t->GetPosition();
+        b.syncedRotation = t->GetRotation();
+      }
     }
   }
 
   // --- contact reports ----------------------------------------------------------------------
 
   // Bullet reports a pair of bodies when their manifold gets its first point and when it loses its
-  // last one; each manifold belongs to one pair of colliders (compound children).
+  // last one; each manifold belongs to one pair of colliders (compound children, or the bodies'
+  // single colliders).
   void ContactStarted(btPersistentManifold* m) override {
     const PhysicsBody* body0 = BodyOf(m->getBody0());
     const PhysicsBody* body1 = BodyOf(m->getBody1());

@@ -21,18 +21,22 @@ struct BoardPhysicsSettings {
   static constexpr int kActiveItemLayer = 21;
   static constexpr int kTouchBlockerLayer = 23;
 
-  // Items. A catalogue entry without a usable mass gets kDefaultItemMass. Rolling friction and the
-  // angular drag let round items come to rest, so a settled pile falls asleep.
+  // Items. A catalogue entry without a usable mass gets kDefaultItemMass. An item collides as one
+  // box, or as a ball when it is round (see PairMatchItemCollider). Balls get rolling friction so
+  // they come to rest; boxes need none. The angular drag calms tumbling, so a pile falls asleep.
   static constexpr float kDefaultItemMass = 1.0f;
-  static constexpr engine::PhysicsMaterial kItemMaterial{0.6f, 0.0f, 0.05f};
+  static constexpr engine::PhysicsMaterial kItemMaterial{0.6f, 0.0f, 0.0f};
+  static constexpr engine::PhysicsMaterial kRoundItemMaterial{0.6f, 0.0f, 0.05f};
   static constexpr float kItemDrag = 0.0f;
   static constexpr float kItemAngularDrag = 0.5f;
-  // Segments of the convex hulls that stand in for cylinder and cone parts.
-  static constexpr int kItemHullSegments = 12;
-  // Parts shorter than this share of the item's longest part are drawn but do not collide: stems,
-  // leaves and trims add contacts to a pile without changing how it lies, while long thin parts
-  // (handles, legs) keep theirs so they never poke through a wall.
+  // Parts shorter than this share of the item's longest part are drawn but left out of its
+  // collider: stems, leaves and trims would only make its box bigger, while long thin parts
+  // (handles, legs) stay in so they never poke through a wall.
   static constexpr float kItemColliderMinLengthShare = 0.5f;
+  // A round item is a ball when its box's longest side is at most this many times its shortest.
+  static constexpr float kRoundItemMaxAspect = 1.35f;
+  // No side of an item's box is thinner than this (flat parts still rest on their face).
+  static constexpr float kItemColliderMinExtent = 0.02f;
 
   // The ground, the ceiling and the walls around the pile. Thick enough that an item thrown at
   // 16 units a second sinks into them by less than half their thickness in one step.

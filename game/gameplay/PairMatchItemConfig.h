@@ -44,7 +44,8 @@ struct PairMatchItemShapePart {
 };
 ORVANE_JSON(PairMatchItemShapePart, primitive, size, offset, rotation, color)
 
-// The physical body of an item kind: its mass and the parts of its compound model and collider.
+// The physical body of an item kind: its mass and the parts of its model (its collider is fitted
+// around them, see PairMatchItemCollider).
 struct PairMatchItemShape {
   float mass = 1;
   std::vector<PairMatchItemShapePart> parts;

@@ -1,10 +1,11 @@
 #include "game/gameplay/PairMatchItemPrefabs.h"
 
 #include <cmath>
-
-#include <glm/common.hpp>
+#include <limits>
 #include <memory>
 #include <vector>
+
+#include <glm/common.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -12,8 +13,6 @@
 #include "engine/mesh/MeshRenderer.h"
 #include "engine/mesh/PrimitiveMesh.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
@@ -23,12 +22,10 @@ namespace orvane {
 
 namespace {
 
-// The meshes of one shape part: what is drawn, and the coarser hull that stands in for round
-// parts without a collider of their own (cylinders and cones).
+// The drawn mesh of each shape part.
 struct PartMeshes {
   engine::PrimitiveType type = engine::PrimitiveType::Box;
   std::shared_ptr<const engine::Mesh> render;
-  std::shared_ptr<const engine::Mesh> hull;
 };
 
 std::vector<PartMeshes> MakePartMeshes(const PairMatchItemConfig& config) {
@@ -42,19 +39,19 @@ std::vector<PartMeshes> MakePartMeshes(const PairMatchItemConfig& config) {
                                 part.primitive + "\" drawn as a box");
     }
     meshes.render = std::make_shared<const engine::Mesh>(engine::PrimitiveMesh::Create(meshes.type, part.size));
-    if (meshes.type == engine::PrimitiveType::Cylinder || meshes.type == engine::PrimitiveType::Cone) {
-      meshes.hull = std::make_shared<const engine::Mesh>(
-          engine::PrimitiveMesh::Create(meshes.type, part.size, BoardPhysicsSettings::kItemHullSegments));
-    }
     out.push_back(std::move(meshes));
   }
   return out;
 }
 
+engine::PrimitiveType PartType(const PairMatchItemShapePart& part) {
+  return engine::ParsePrimitiveType(part.primitive).value_or(engine::PrimitiveType::Box);
+}
+
 // The longest extent of a part (sizes are full lengths; round parts take their diameter from x).
 float PartLength(const PairMatchItemShapePart& part) {
   const engine::Vec3 s = glm::abs(part.size);
-  switch (engine::ParsePrimitiveType(part.primitive).value_or(engine::PrimitiveType::Box)) {
+  switch (PartType(part)) {
     case engine::PrimitiveType::Box:
       return std::fmax(s.x, std::fmax(s.y, s.z));
     case engine::PrimitiveType::Sphere:
@@ -67,55 +64,58 @@ float PartLength(const PairMatchItemShapePart& part) {
   return 0.0f;
 }
 
-engine::Collider* AddPartCollider(engine::GameObject& go, const PairMatchItemShapePart& part, const PartMeshes& meshes) {
-  engine::Collider* collider = nullptr;
-  switch (meshes.type) {
-    case engine::PrimitiveType::Box: {
-      auto* box = go.AddComponent<engine::BoxCollider>();
-      box->SetSize(part.size);
-      collider = box;
-      break;
-    }
-    case engine::PrimitiveType::Sphere: {
-      auto* sphere = go.AddComponent<engine::SphereCollider>();
-      sphere->SetRadius(part.size.x * 0.5f);
-      collider = sphere;
-      break;
-    }
-    case engine::PrimitiveType::Capsule: {
-      auto* capsule = go.AddComponent<engine::CapsuleCollider>();
-      capsule->SetRadius(part.size.x * 0.5f);
-      capsule->SetHeight(std::fmax(std::fabs(part.size.y), std::fabs(part.size.x)));
-      collider = capsule;
-      break;
-    }
+// Half the extents of a part's own box (round parts stand along their Y; a capsule is never
+// shorter than its diameter).
+engine::Vec3 PartHalfExtents(const PairMatchItemShapePart& part) {
+  const engine::Vec3 half = glm::abs(part.size) * 0.5f;
+  switch (PartType(part)) {
+    case engine::PrimitiveType::Box:
+      return half;
+    case engine::PrimitiveType::Sphere:
+      return engine::Vec3(half.x);
     case engine::PrimitiveType::Cylinder:
-    case engine::PrimitiveType::Cone: {
-      auto* hull = go.AddComponent<engine::MeshCollider>();
-      hull->SetMesh(meshes.hull);
-      collider = hull;
-      break;
-    }
+    case engine::PrimitiveType::Cone:
+      return {half.x, half.y, half.x};
+    case engine::PrimitiveType::Capsule:
+      return {half.x, std::fmax(half.y, half.x), half.x};
   }
-  collider->SetMaterial(BoardPhysicsSettings::kItemMaterial);
-  return collider;
+  return half;
+}
+
+// The volume of a part's bounding box, which ranks the parts by how much of the item they are.
+float PartBoxVolume(const PairMatchItemShapePart& part) {
+  const engine::Vec3 half = PartHalfExtents(part);
+  return half.x * half.y * half.z;
 }
 
 void BuildModel(engine::GameObject& root, const PairMatchItemConfig& config, const std::vector<PartMeshes>& meshes) {
   root.SetLayer(BoardPhysicsSettings::kItemLayer);
+  // The root sits at the centre of the collider, so the body is its one shape; the parts are
+  // placed around it.
+  const PairMatchItemColliderShape collider = PairMatchItemCollider(config.Shape);
   engine::MeshRenderer* firstRenderer = nullptr;
-  std::vector<engine::Collider*> colliders;
-  const std::vector<bool> colliding = PairMatchItemCollidingParts(config.Shape);
   for (std::size_t i = 0; i < config.Shape.parts.size() && i < meshes.size(); ++i) {
     const PairMatchItemShapePart& part = config.Shape.parts[i];
     engine::GameObject* go = engine::GameObject::Create("Part" + std::to_string(i), root.GetTransform());
     go->SetLayer(BoardPhysicsSettings::kItemLayer);
-    go->GetTransform()->SetLocalPositionAndRotation(part.offset, engine::EulerToQuat(part.rotation));
+    go->GetTransform()->SetLocalPositionAndRotation(part.offset - collider.center, engine::EulerToQuat(part.rotation));
     go->AddComponent<engine::MeshFilter>()->SetMesh(meshes[i].render);
     auto* renderer = go->AddComponent<engine::MeshRenderer>();
     renderer->SetColor(part.color);
     if (firstRenderer == nullptr) firstRenderer = renderer;
-    if (colliding[i]) colliders.push_back(AddPartCollider(*go, part, meshes[i]));
+  }
+
+  engine::Collider* bodyCollider = nullptr;
+  if (collider.kind == PairMatchItemColliderShape::Kind::Sphere) {
+    auto* sphere = root.AddComponent<engine::SphereCollider>();
+    sphere->SetRadius(collider.size.x / 2);
+    sphere->SetMaterial(BoardPhysicsSettings::kRoundItemMaterial);
+    bodyCollider = sphere;
+  } else {
+    auto* box = root.AddComponent<engine::BoxCollider>();
+    box->SetSize(collider.size);
+    box->SetMaterial(BoardPhysicsSettings::kItemMaterial);
+    bodyCollider = box;
   }
 
   auto* rigidbody = root.AddComponent<engine::Rigidbody>();
@@ -132,7 +132,7 @@ void BuildModel(engine::GameObject& root, const PairMatchItemConfig& config, con
 
   auto* item = root.AddComponent<PairMatchItem>();
   item->PairMatchItemType = config.PairMatchItemType;
-  item->SetModelParts(firstRenderer, colliders, rigidbody);
+  item->SetModelParts(firstRenderer, {bodyCollider}, rigidbody);
 }
 
 // A configuration whose shape has no parts still gets a body that can be touched and can lie on
@@ -155,6 +155,43 @@ std::vector<bool> PairMatchItemCollidingParts(const PairMatchItemShape& shape) {
   out.reserve(shape.parts.size());
   for (const PairMatchItemShapePart& part : shape.parts) {
     out.push_back(PartLength(part) >= BoardPhysicsSettings::kItemColliderMinLengthShare * longest);
+  }
+  return out;
+}
+
+PairMatchItemColliderShape PairMatchItemCollider(const PairMatchItemShape& shape) {
+  PairMatchItemColliderShape out;
+  const std::vector<bool> colliding = PairMatchItemCollidingParts(shape);
+  engine::Vec3 lo(std::numeric_limits<float>::max());
+  engine::Vec3 hi(std::numeric_limits<float>::lowest());
+  const PairMatchItemShapePart* main = nullptr;
+  for (std::size_t i = 0; i < shape.parts.size(); ++i) {
+    if (!colliding[i]) continue;
+    const PairMatchItemShapePart& part = shape.parts[i];
+    if (main == nullptr || PartBoxVolume(part) > PartBoxVolume(*main)) main = &part;
+    // The corners of the part's own box, turned and placed as the part is.
+    const engine::Quat turn = engine::EulerToQuat(part.rotation);
+    const engine::Vec3 box = PartHalfExtents(part);
+    for (int corner = 0; corner < 8; ++corner) {
+      const engine::Vec3 c((corner & 1) ? box.x : -box.x, (corner & 2) ? box.y : -box.y, (corner & 4) ? box.z : -box.z);
+      const engine::Vec3 p = part.offset + (PartType(part) == engine::PrimitiveType::Sphere ? c : turn * c);
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  const engine::Vec3 center = (lo + hi) * 0.5f;
+  const engine::Vec3 size = hi - lo;
+  if (main == nullptr || !std::isfinite(center.x + center.y + center.z + size.x + size.y + size.z)) return out;
+  out.center = center;
+  out.size = glm::max(size, engine::Vec3(BoardPhysicsSettings::kItemColliderMinExtent));
+  // A round item whose bounds are close to a cube rolls and rests as a ball; everything else as
+  // its box.
+  const bool roundMain = PartType(*main) == engine::PrimitiveType::Sphere;
+  const float longest = std::fmax(out.size.x, std::fmax(out.size.y, out.size.z));
+  const float shortest = std::fmin(out.size.x, std::fmin(out.size.y, out.size.z));
+  if (roundMain && longest <= BoardPhysicsSettings::kRoundItemMaxAspect * shortest) {
+    out.kind = PairMatchItemColliderShape::Kind::Sphere;
+    out.size = engine::Vec3((out.size.x + out.size.y + out.size.z) / 3.0f);
   }
   return out;
 }

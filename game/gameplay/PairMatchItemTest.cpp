@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/tween/Tween.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
 #include "game/gameplay/PairMatchItem.h"
@@ -100,21 +103,63 @@ TEST_F(PairMatchItemTest, EveryCatalogueEntryHasATemplateThatBuildsItsModel) {
   EXPECT_EQ(item->GetGameObject()->GetTag(), "PairMatchItem");
   const auto renderers = item->GetGameObject()->GetComponentsInChildren<engine::MeshRenderer>();
   ASSERT_EQ(renderers.size(), acorn.Shape.parts.size());
-  // The nut collides; its stem and leaf are only drawn.
-  const std::vector<bool> colliding = PairMatchItemCollidingParts(acorn.Shape);
-  EXPECT_EQ(colliding, (std::vector<bool>{true, false, false}));
+  // The nut is the collider (a ball around it, the root at its centre); its stem and leaf are only
+  // drawn, in their places around it.
+  EXPECT_EQ(PairMatchItemCollidingParts(acorn.Shape), (std::vector<bool>{true, false, false}));
+  const auto colliders = item->GetGameObject()->GetComponentsInChildren<engine::Collider>();
+  ASSERT_EQ(colliders.size(), 1u);
+  auto* ball = item->GetGameObject()->GetComponent<engine::SphereCollider>();
+  ASSERT_NE(ball, nullptr);
+  EXPECT_FLOAT_EQ(ball->GetRadius(), acorn.Shape.parts[0].size.x / 2);
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     engine::GameObject* part = renderers[i]->GetGameObject();
     EXPECT_EQ(renderers[i]->GetColor(), acorn.Shape.parts[i].color);
     EXPECT_NE(renderers[i]->GetMesh(), nullptr);
     EXPECT_EQ(part->GetLayer(), BoardPhysicsSettings::kItemLayer);
-    EXPECT_EQ(part->GetComponent<engine::Collider>() != nullptr, colliding[i]) << i;
+    const Vec3 expected = acorn.Shape.parts[i].offset - acorn.Shape.parts[0].offset;
+    EXPECT_NEAR(glm::distance(part->GetTransform()->GetLocalPosition(), expected), 0.0f, 1e-5f) << i;
   }
-  // A long thin handle keeps its collider, so it cannot poke through a wall.
+  // A long thin handle stays in the collider, so it cannot poke through a wall.
   EXPECT_EQ(PairMatchItemCollidingParts(Config(PairMatchItemTypes::Shovel).Shape), (std::vector<bool>{true, true}));
   EXPECT_EQ(item->GetGameObject()->GetLayer(), BoardPhysicsSettings::kItemLayer);
   EXPECT_FALSE(item->IsActivated());
   EXPECT_EQ(item->InitialScale, Vec3(1.25f));
+}
+
+// The one collider fitted around an item's parts.
+struct ColliderCase {
+  std::string name;
+  std::vector<PairMatchItemShapePart> parts;
+  PairMatchItemColliderShape::Kind kind;
+  Vec3 center;
+  Vec3 size;
+};
+
+TEST(PairMatchItemColliderTest, FitsOneBoxOrBallAroundTheCollidingParts) {
+  using Kind = PairMatchItemColliderShape::Kind;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float thin = BoardPhysicsSettings::kItemColliderMinExtent;
+  const std::vector<ColliderCase> cases = {
+      {"a box turned on its side", {{"box", {1, 0.2f, 0.4f}, {0, 0.3f, 0}, {0, 0, 90}}}, Kind::Box, {0, 0.3f, 0},
+       {0.2f, 1, 0.4f}},
+      {"a ball with a short stem left out",
+       {{"sphere", {0.8f, 0.8f, 0.8f}, {0, 0.1f, 0}}, {"cylinder", {0.05f, 0.2f, 0.05f}, {0, 0.6f, 0}}},
+       Kind::Sphere, {0, 0.1f, 0}, Vec3(0.8f)},
+      {"two balls apart make a box", {{"sphere", Vec3(0.4f), {-0.4f, 0, 0}}, {"sphere", Vec3(0.4f), {0.4f, 0, 0}}},
+       Kind::Box, {0, 0, 0}, {1.2f, 0.4f, 0.4f}},
+      {"a bottle stands in its box", {{"cylinder", {0.3f, 1, 0.7f}}}, Kind::Box, {0, 0, 0}, {0.3f, 1, 0.3f}},
+      {"a flat part keeps some thickness", {{"box", {1, 0, 1}}}, Kind::Box, {0, 0, 0}, {1, thin, 1}},
+      {"no parts: a unit box", {}, Kind::Box, {0, 0, 0}, {1, 1, 1}},
+      {"an unusable size: a unit box", {{"box", {nan, 1, 1}}}, Kind::Box, {0, 0, 0}, {1, 1, 1}},
+  };
+  for (const ColliderCase& c : cases) {
+    PairMatchItemShape shape;
+    shape.parts = c.parts;
+    const PairMatchItemColliderShape collider = PairMatchItemCollider(shape);
+    EXPECT_EQ(collider.kind, c.kind) << c.name;
+    EXPECT_NEAR(glm::distance(collider.center, c.center), 0.0f, 1e-5f) << c.name;
+    EXPECT_NEAR(glm::distance(collider.size, c.size), 0.0f, 1e-5f) << c.name;
+  }
 }
 
 // What the physics state table says about one state.
@@ -426,6 +471,12 @@ TEST_F(PairMatchItemTest, AHundredItemsFromAGridSettleOnTheBoardAndSurviveAShuff
     EXPECT_TRUE(board.Contains(item->GetTransform()->GetPosition())) << item->GetGameObject()->GetName();
     EXPECT_LT(glm::length(item->GetRigidbody()->GetVelocity()), 0.5f) << item->GetGameObject()->GetName();
   }
+  // And the pile falls asleep, so a board at rest costs next to nothing.
+  auto asleep = [&] {
+    return std::all_of(items.begin(), items.end(), [](auto& item) { return item->GetRigidbody()->IsSleeping(); });
+  };
+  for (int frame = 0; frame < 60 * 10 && !asleep(); ++frame) world_.Step();
+  EXPECT_TRUE(asleep());
 }
 
 TEST_F(PairMatchItemTest, AWallMovedByATweenPushesTheItemsBeforeIt) {
