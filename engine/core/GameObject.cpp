@@ -42,6 +42,7 @@ void GameObject::SetLayer(int layer) {
     Debug::LogError("A game object's layer must be from 0 to 31.");
     return;
   }
+  if (layer_ != layer) ++layerChangeCount_;
   layer_ = layer;
 }
 

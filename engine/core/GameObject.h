@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ class GameObject final : public Object {
 
   int GetLayer() const { return layer_; }
   void SetLayer(int layer);
+  // Counts the layer changes of every object, so a system that mirrors layers only looks at its
+  // objects again once the count moved.
+  static std::uint64_t LayerChangeCount() { return layerChangeCount_; }
   const std::string& GetTag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -93,6 +97,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   int layer_ = 0;
+  static inline std::uint64_t layerChangeCount_ = 0;
   std::string tag_ = "Untagged";
   int sceneHandle_ = 0;
   std::size_t index_ = 0;  // position in the engine's object list

@@ -47,6 +47,8 @@ struct PhysicsBody {
   BodyKind kind = BodyKind::Static;
   int syncedLayer = 0;
   bool activeBeforeStep = false;
+  // MovePosition/MoveRotation asked for a pose the next step takes.
+  bool hasMoveTarget = false;
   // A kinematic body moved by MovePosition/MoveRotation writes its new pose back after the step.
   bool writeBackKinematic = false;
   // The transform's change count when the body was last synchronised with it.

@@ -727,6 +727,9 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
 
   void SyncTransforms() {
     Flush();
+    // Layers are read off the objects only when some object changed its layer since the last look.
+    const bool layersChanged = GameObject::LayerChangeCount() != syncedLayerChanges;
+    syncedLayerChanges = GameObject::LayerChangeCount();
     for (std::size_t i = 0; i < bodies.size(); ++i) {
       PrefetchBody(i + 2);
       PhysicsBody& b = *bodies[i];
@@ -738,7 +741,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       if ((transformChanged || b.body->isActive()) && ShapeOutdated(b, t, transformChanged)) Build(b);
       btRigidBody& body = *b.body;
 
-      const int layer = b.object->GetLayer();
+      const int layer = layersChanged ? b.object->GetLayer() : b.syncedLayer;
       if (layer != b.syncedLayer) {
         b.syncedLayer = layer;
         WakeTouching(&body);
@@ -747,7 +750,8 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       }
 
       Rigidbody* rb = b.kind == BodyKind::Dynamic ? b.rigidbody : nullptr;
-      const bool hasTarget = rb != nullptr && (rb->hasMovePosition_ || rb->hasMoveRotation_);
+      const bool hasTarget = rb != nullptr && b.hasMoveTarget && (rb->hasMovePosition_ || rb->hasMoveRotation_);
+      b.hasMoveTarget = false;
       if (transformChanged || hasTarget) {
         const Vec3 p = t->GetPosition();
         const Quat q = t->GetRotation();
@@ -1021,6 +1025,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   std::vector<Collider*> pending;
   std::vector<PhysicsBody*> dirty;
   std::uint64_t nextSequence = 0;
+  std::uint64_t syncedLayerChanges = static_cast<std::uint64_t>(-1);
   std::uint64_t nextColliderSequence = 0;
   std::int64_t steps = 0;
   float dampingStep = 0.02f;

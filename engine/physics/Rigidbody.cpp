@@ -189,8 +189,11 @@ void Rigidbody::MovePosition(const Vec3& position) {
     if (Transform* t = GetTransform()) t->SetPosition(position);
     return;
   }
+  // Targets left from before the body last joined the world are forgotten.
+  if (!body_->hasMoveTarget) hasMovePosition_ = hasMoveRotation_ = false;
   movePosition_ = position;
   hasMovePosition_ = true;
+  body_->hasMoveTarget = true;
 }
 
 void Rigidbody::MoveRotation(const Quat& rotation) {
@@ -203,8 +206,10 @@ void Rigidbody::MoveRotation(const Quat& rotation) {
     if (Transform* t = GetTransform()) t->SetRotation(glm::normalize(rotation));
     return;
   }
+  if (!body_->hasMoveTarget) hasMovePosition_ = hasMoveRotation_ = false;
   moveRotation_ = glm::normalize(rotation);
   hasMoveRotation_ = true;
+  body_->hasMoveTarget = true;
 }
 
 bool Rigidbody::IsSleeping() const {
