@@ -23,7 +23,7 @@
 #include "game/profile/ReachLevelQuestDTO.h"
 #include "game/profile/ReferralGiftDTO.h"
 #include "game/profile/SkinTypes.h"
-#include "game/profile/SpecialOfferTypes.h"
+#include "game/profile/HolidayOfferTypes.h"
 #include "game/profile/SprayPaletteColors.h"
 #include "game/profile/SubscriptionTypes.h"
 #include "game/profile/SyncFlagEnum.h"
