@@ -750,7 +750,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       }
 
       Rigidbody* rb = b.kind == BodyKind::Dynamic ? b.rigidbody : nullptr;
-      const bool hasTarget = rb != nullptr && b.hasMoveTarget && (rb->hasMovePosition_ || rb->hasMoveRotation_);
+      const bool hasTarget = rb != nullptr && b.hasMoveTarget;
       b.hasMoveTarget = false;
       if (transformChanged || hasTarget) {
         const Vec3 p = t->GetPosition();
@@ -1233,6 +1233,8 @@ void PhysicsWorld::RigidbodyDisabled(Rigidbody* rigidbody) {
   impl_->ReleaseColliders(rigidbody);
   impl_->DestroyBody(b);
   rigidbody->body_ = nullptr;
+  // Targets asked for before the body left are not taken when it comes back.
+  rigidbody->hasMovePosition_ = rigidbody->hasMoveRotation_ = false;
 }
 
 void PhysicsWorld::RigidbodySettingsChanged(Rigidbody* rigidbody) {

@@ -189,8 +189,6 @@ void Rigidbody::MovePosition(const Vec3& position) {
     if (Transform* t = GetTransform()) t->SetPosition(position);
     return;
   }
-  // Targets left from before the body last joined the world are forgotten.
-  if (!body_->hasMoveTarget) hasMovePosition_ = hasMoveRotation_ = false;
   movePosition_ = position;
   hasMovePosition_ = true;
   body_->hasMoveTarget = true;
@@ -206,7 +204,6 @@ void Rigidbody::MoveRotation(const Quat& rotation) {
     if (Transform* t = GetTransform()) t->SetRotation(glm::normalize(rotation));
     return;
   }
-  if (!body_->hasMoveTarget) hasMovePosition_ = hasMoveRotation_ = false;
   moveRotation_ = glm::normalize(rotation);
   hasMoveRotation_ = true;
   body_->hasMoveTarget = true;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -28,6 +29,12 @@ struct PartMeshes {
   std::shared_ptr<const engine::Mesh> render;
 };
 
+// What a template makes once and every instance shares: the part meshes and the collider.
+struct ItemModel {
+  std::vector<PartMeshes> parts;
+  PairMatchItemColliderShape collider;
+};
+
 std::vector<PartMeshes> MakePartMeshes(const PairMatchItemConfig& config) {
   std::vector<PartMeshes> out;
   for (const PairMatchItemShapePart& part : config.Shape.parts) {
@@ -48,22 +55,6 @@ engine::PrimitiveType PartType(const PairMatchItemShapePart& part) {
   return engine::ParsePrimitiveType(part.primitive).value_or(engine::PrimitiveType::Box);
 }
 
-// The longest extent of a part (sizes are full lengths; round parts take their diameter from x).
-float PartLength(const PairMatchItemShapePart& part) {
-  const engine::Vec3 s = glm::abs(part.size);
-  switch (PartType(part)) {
-    case engine::PrimitiveType::Box:
-      return std::fmax(s.x, std::fmax(s.y, s.z));
-    case engine::PrimitiveType::Sphere:
-      return s.x;
-    case engine::PrimitiveType::Cylinder:
-    case engine::PrimitiveType::Cone:
-    case engine::PrimitiveType::Capsule:
-      return std::fmax(s.x, s.y);
-  }
-  return 0.0f;
-}
-
 // Half the extents of a part's own box (round parts stand along their Y; a capsule is never
 // shorter than its diameter).
 engine::Vec3 PartHalfExtents(const PairMatchItemShapePart& part) {
@@ -82,17 +73,28 @@ engine::Vec3 PartHalfExtents(const PairMatchItemShapePart& part) {
   return half;
 }
 
+// The longest extent of a part.
+float PartLength(const PairMatchItemShapePart& part) {
+  const engine::Vec3 half = PartHalfExtents(part);
+  return 2.0f * std::fmax(half.x, std::fmax(half.y, half.z));
+}
+
 // The volume of a part's bounding box, which ranks the parts by how much of the item they are.
 float PartBoxVolume(const PairMatchItemShapePart& part) {
   const engine::Vec3 half = PartHalfExtents(part);
   return half.x * half.y * half.z;
 }
 
-void BuildModel(engine::GameObject& root, const PairMatchItemConfig& config, const std::vector<PartMeshes>& meshes) {
+ItemModel MakeItemModel(const PairMatchItemConfig& config) {
+  return {MakePartMeshes(config), PairMatchItemCollider(config.Shape)};
+}
+
+void BuildModel(engine::GameObject& root, const PairMatchItemConfig& config, const ItemModel& model) {
   root.SetLayer(BoardPhysicsSettings::kItemLayer);
   // The root sits at the centre of the collider, so the body is its one shape; the parts are
   // placed around it.
-  const PairMatchItemColliderShape collider = PairMatchItemCollider(config.Shape);
+  const PairMatchItemColliderShape& collider = model.collider;
+  const std::vector<PartMeshes>& meshes = model.parts;
   engine::MeshRenderer* firstRenderer = nullptr;
   for (std::size_t i = 0; i < config.Shape.parts.size() && i < meshes.size(); ++i) {
     const PairMatchItemShapePart& part = config.Shape.parts[i];
@@ -169,12 +171,13 @@ PairMatchItemColliderShape PairMatchItemCollider(const PairMatchItemShape& shape
     if (!colliding[i]) continue;
     const PairMatchItemShapePart& part = shape.parts[i];
     if (main == nullptr || PartBoxVolume(part) > PartBoxVolume(*main)) main = &part;
-    // The corners of the part's own box, turned and placed as the part is.
-    const engine::Quat turn = engine::EulerToQuat(part.rotation);
+    // The corners of the part's own box, turned and placed as the part is (a ball needs no turn).
+    const engine::Quat turn = PartType(part) == engine::PrimitiveType::Sphere ? engine::kQuatIdentity
+                                                                              : engine::EulerToQuat(part.rotation);
     const engine::Vec3 box = PartHalfExtents(part);
     for (int corner = 0; corner < 8; ++corner) {
       const engine::Vec3 c((corner & 1) ? box.x : -box.x, (corner & 2) ? box.y : -box.y, (corner & 4) ? box.z : -box.z);
-      const engine::Vec3 p = part.offset + (PartType(part) == engine::PrimitiveType::Sphere ? c : turn * c);
+      const engine::Vec3 p = part.offset + turn * c;
       lo = glm::min(lo, p);
       hi = glm::max(hi, p);
     }
@@ -202,19 +205,20 @@ std::string PairMatchItemPrefabPath(const PairMatchItemConfig& pairMatchItemConf
 
 void BuildPairMatchItemModel(engine::GameObject& root, const PairMatchItemConfig& pairMatchItemConfig) {
   const PairMatchItemConfig config = WithUsableShape(pairMatchItemConfig);
-  BuildModel(root, config, MakePartMeshes(config));
+  BuildModel(root, config, MakeItemModel(config));
 }
 
 void RegisterPairMatchItemPrefabs() { RegisterPairMatchItemPrefabs(PairMatchItemCatalog::Current()); }
 
 void RegisterPairMatchItemPrefabs(const PairMatchItemCatalog& catalog) {
   for (const PairMatchItemConfig& entry : catalog.Configs()) {
-    // The meshes are made when the template is first built, then shared by every instance.
+    // The meshes and the collider are made when the template is first built, then shared by
+    // every instance.
     auto config = std::make_shared<const PairMatchItemConfig>(WithUsableShape(entry));
-    auto meshes = std::make_shared<std::vector<PartMeshes>>();
-    engine::Resources::RegisterPrefab(PairMatchItemPrefabPath(entry), [config, meshes](engine::GameObject& root) {
-      if (meshes->empty()) *meshes = MakePartMeshes(*config);
-      BuildModel(root, *config, *meshes);
+    auto model = std::make_shared<std::optional<ItemModel>>();
+    engine::Resources::RegisterPrefab(PairMatchItemPrefabPath(entry), [config, model](engine::GameObject& root) {
+      if (!model->has_value()) *model = MakeItemModel(*config);
+      BuildModel(root, *config, **model);
     });
   }
 }
