@@ -51,16 +51,22 @@ void StartFlight(testing_support::HeadlessWorld& world, TestBoard& board, std::s
   engine::Input::ReleaseFinger(0);
 }
 
-void BM_BoardFrameWithFlight(benchmark::State& state) {
-  testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
-  TestBoard board;
+// Builds the board, drops the pile onto it, starts the match and lets the pile settle.
+std::vector<PairMatchItem*> StartSettledBoard(testing_support::HeadlessWorld& world, TestBoard& board) {
   board.Build();
   world.Step(1);
   board.controller->PreparePairMatchGameArea(5);
   const auto items = SpawnPile();
   board.controller->PreparePairMatch(5, items);
   board.controller->StartPairMatch();
-  world.StepSeconds(6.0);  // the pile settles
+  world.StepSeconds(6.0);
+  return items;
+}
+
+void BM_BoardFrameWithFlight(benchmark::State& state) {
+  testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
+  TestBoard board;
+  StartSettledBoard(world, board);
 
   std::size_t next = 0;
   int framesLeft = 0;
@@ -83,13 +89,7 @@ void BM_BoardFrameWithFlight(benchmark::State& state) {
 void BM_BoardFrameAtRest(benchmark::State& state) {
   testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
   TestBoard board;
-  board.Build();
-  world.Step(1);
-  board.controller->PreparePairMatchGameArea(5);
-  const auto items = SpawnPile();
-  board.controller->PreparePairMatch(5, items);
-  board.controller->StartPairMatch();
-  world.StepSeconds(6.0);
+  const auto items = StartSettledBoard(world, board);
   for (auto _ : state) world.Step(1);
   int sleeping = 0;
   for (PairMatchItem* item : items) sleeping += item->GetRigidbody()->IsSleeping();
