@@ -61,9 +61,10 @@ out vec4 o_color;
 void main() {
   if (u_flat != 0) { o_color = v_color; return; }
   vec3 n = normalize(v_normal);
-  if (!gl_FrontFacing) n = -n;
   vec3 l = normalize(u_lightDirection);
   vec3 v = u_orthographic != 0 ? -normalize(u_cameraForward) : normalize(u_cameraPosition - v_world);
+  // The inside of an open mesh faces the viewer too.
+  if (dot(n, v) < 0.0) n = -n;
   float diffuse = max(dot(n, l), 0.0);
   vec3 ambient = mix(vec3(0.34, 0.33, 0.40), vec3(0.56, 0.57, 0.62), 0.5 + 0.5 * n.y);
   vec3 h = normalize(l + v);
