@@ -1,7 +1,8 @@
-// One frame of the 300-item board with its UI, built from the scene and submitted to OpenGL: the
-// CPU time of FrameBuilder::Build plus GlRenderer::Submit (with glFinish outside the timing), and
-// the draw calls of that frame. Needs a display (run it under xvfb-run); without one only the
-// building is measured.
+// One frame of the 300-item board with its UI: building it from the scene (FrameBuilder::Build,
+// the engine's own CPU work), and building plus submitting it to OpenGL (GlRenderer::Submit, with
+// glFinish outside the timing) with the draw calls of that frame. The submitting run needs a
+// display (run it under xvfb-run); with Mesa's software renderer its CPU time includes the
+// drawing itself, which a graphics card would do.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -21,6 +22,7 @@
 #include "game/gameplay/BoardPhysicsSettings.h"
 #include "game/gameplay/BoardTestSupport.h"
 #include "game/gameplay/GameplaySceneBuilder.h"
+#include "game/gameplay/PairMatchItemPrefabs.h"
 #include "testing/HeadlessWorld.h"
 
 namespace {
@@ -32,6 +34,7 @@ constexpr int kItemCount = 300;
 // The board as its scene builder makes it, 300 items settled on it, and a HUD-like canvas: a top
 // bar with counters, a timer bar and four power-up buttons with their labels.
 void BuildScene() {
+  orvane::RegisterPairMatchItemPrefabs();
   orvane::BuildGameplayBoard();
   const auto types = TestBoard::Types(50);
   for (int i = 0; i < kItemCount; ++i) {
@@ -107,6 +110,24 @@ void BM_RenderBoardFrame(benchmark::State& state) {
   target.reset();
 }
 
+// Building alone: what the engine's own code costs the CPU per frame, whatever draws it.
+void BM_BuildBoardFrame(benchmark::State& state) {
+  testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
+  world.LoadScene("RenderBench", [](const engine::Scene&) { BuildScene(); });
+  world.StepSeconds(5.0);
+  engine::FrameBuilder builder;
+  builder.Build(world.Engine(), engine::Screen::Width(), engine::Screen::Height());
+  std::size_t batches = 0;
+  for (auto _ : state) {
+    const engine::FrameData& frame = builder.Build(world.Engine(), engine::Screen::Width(), engine::Screen::Height());
+    batches = 0;
+    for (const engine::CameraPass& pass : frame.cameras) batches += pass.batches.size() + pass.outlines.size() * 2;
+  }
+  state.counters["mesh_batches"] = static_cast<double>(batches);
+  state.counters["mesh_instances"] = static_cast<double>(builder.Frame().MeshInstanceCount());
+}
+
 }  // namespace
 
+BENCHMARK(BM_BuildBoardFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderBoardFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
