@@ -1,75 +1,99 @@
 // orvane: the game's executable.
-//   orvane --headless [--data-dir DIR] [--seconds S] [--seed N]
-// runs the game without a window for S seconds of simulated time at 60 frames per second, as fast
-// as the machine allows, printing each scene it enters.
+//   orvane                                   the game in a window, on the real clock
+//   orvane --headless [--seconds S]          no window: S seconds of simulated time at 60 frames
+//                                            per second, as fast as the machine allows
+//   orvane --screenshot FILE [--seconds S]   like --headless, drawn off-screen; the last frame is
+//                                            written to FILE as a PNG
+// Every mode takes [--data-dir DIR] [--seed N]; the window also takes --seconds (it closes after S
+// real seconds). Each scene entered and every support-log line is printed.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "game/GameScenes.h"
-#include "game/core/ControllerManager.h"
-#include "game/core/GameConstants.h"
-#include "game/core/SupportLogController.h"
+#include "app/GameRun.h"
 
 namespace {
 
-struct Options {
-  bool headless = false;
-  std::string dataDir;
-  double seconds = 10.0;
-  long seed = -1;
+using orvane_app::RunOptions;
+
+// One command-line option: its name, whether it takes a value, and what it does with it (false
+// when the value is not acceptable, with a message already printed).
+struct OptionSpec {
+  const char* name;
+  const char* valueName;  // null for a flag
+  std::function<bool(RunOptions&, const char* value)> apply;
 };
 
-void Usage() {
-  std::fprintf(stderr, "usage: orvane --headless [--data-dir DIR] [--seconds S] [--seed N]\n");
+bool ParseSeconds(const char* v, double& out) {
+  char* end = nullptr;
+  out = std::strtod(v, &end);
+  if (*end != '\0' || !(out >= 0) || out > 1e7) {
+    std::fprintf(stderr, "orvane: --seconds wants a number of seconds\n");
+    return false;
+  }
+  return true;
 }
 
-bool Parse(int argc, char** argv, Options& o) {
+const std::vector<OptionSpec>& Options() {
+  static const std::vector<OptionSpec> options = {
+      {"--headless", nullptr, [](RunOptions& o, const char*) { o.mode = RunOptions::Mode::Headless; return true; }},
+      {"--screenshot", "FILE",
+       [](RunOptions& o, const char* v) {
+         o.mode = RunOptions::Mode::Screenshot;
+         o.screenshotFile = v;
+         return true;
+       }},
+      {"--data-dir", "DIR", [](RunOptions& o, const char* v) { o.dataDir = v; return true; }},
+      {"--seconds", "S",
+       [](RunOptions& o, const char* v) {
+         o.secondsGiven = true;
+         return ParseSeconds(v, o.seconds);
+       }},
+      {"--seed", "N",
+       [](RunOptions& o, const char* v) {
+         char* end = nullptr;
+         o.seed = std::strtol(v, &end, 10);
+         if (*end != '\0' || o.seed < 0) {
+           std::fprintf(stderr, "orvane: --seed wants a whole number\n");
+           return false;
+         }
+         return true;
+       }},
+  };
+  return options;
+}
+
+void Usage() {
+  std::fprintf(stderr, "usage: orvane [--headless | --screenshot FILE] [--data-dir DIR] [--seconds S] [--seed N]\n");
+}
+
+bool Parse(int argc, char** argv, RunOptions& o) {
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "orvane: %s needs a value\n", name);
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--data-dir") {
-      const char* v = value("--data-dir");
-      if (!v) return false;
-      o.dataDir = v;
-    } else if (a == "--seconds") {
-      const char* v = value("--seconds");
-      if (!v) return false;
-      char* end = nullptr;
-      o.seconds = std::strtod(v, &end);
-      if (*end != '\0' || !(o.seconds >= 0)) {
-        std::fprintf(stderr, "orvane: --seconds wants a number of seconds\n");
-        return false;
-      }
-    } else if (a == "--seed") {
-      const char* v = value("--seed");
-      if (!v) return false;
-      char* end = nullptr;
-      o.seed = std::strtol(v, &end, 10);
-      if (*end != '\0') {
-        std::fprintf(stderr, "orvane: --seed wants a whole number\n");
-        return false;
-      }
-    } else if (a == "--help" || a == "-h") {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
       Usage();
       std::exit(0);
-    } else {
+    }
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& s : Options()) {
+      if (a == s.name) spec = &s;
+    }
+    if (spec == nullptr) {
       std::fprintf(stderr, "orvane: unknown option %s\n", a.c_str());
       return false;
     }
+    const char* value = nullptr;
+    if (spec->valueName != nullptr) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "orvane: %s needs a value (%s)\n", spec->name, spec->valueName);
+        return false;
+      }
+      value = argv[++i];
+    }
+    if (!spec->apply(o, value)) return false;
   }
   return true;
 }
@@ -77,40 +101,15 @@ bool Parse(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
+  RunOptions options;
   if (!Parse(argc, argv, options)) {
     Usage();
     return 2;
   }
-  if (!options.headless) {
-    std::fprintf(stderr, "orvane: the windowed game is not built yet; running headless\n");
+  switch (options.mode) {
+    case RunOptions::Mode::Headless: return orvane_app::RunHeadless(options);
+    case RunOptions::Mode::Screenshot: return orvane_app::RunScreenshot(options);
+    case RunOptions::Mode::Window: return orvane_app::RunWindowed(options);
   }
-  // Simulated time: the wall clock starts at the real time and advances with the frames.
-  auto clock = std::make_shared<engine::ScriptedClock>(engine::SystemClock().UtcNowMilliseconds());
-  engine::EngineOptions eo;
-  if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
-  eo.clock = clock;
-  engine::Engine engine(eo);
-  if (options.seed >= 0) engine::Random::InitState(static_cast<int>(options.seed));
-  // Show what the game does: every scene it enters and every support-log line as it is written.
-  engine::Ref<orvane::SupportLogController> followedLog;
-  engine.ActiveSceneChanged().Subscribe([&followedLog](engine::Scene, engine::Scene to) {
-    std::cout << to.name << std::endl;
-    orvane::ControllerManager* registry = orvane::ControllerManager::Instance();
-    orvane::SupportLogController* log = registry ? registry->SupportLogController.Get() : nullptr;
-    if (log != nullptr && followedLog.Get() != log) {
-      followedLog = log;
-      log->OnLineLogged.Subscribe(log, [](const std::string& line) { std::cout << line << std::endl; });
-    }
-  });
-  orvane::RegisterGameScenes();
-  engine::SceneManager::LoadScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAME_LOADER));
-
-  constexpr double kFrame = 1.0 / 60.0;
-  const auto frames = static_cast<long long>(options.seconds * 60.0 + 0.5);
-  for (long long i = 0; i < frames && !engine.App().quitRequested; ++i) {
-    clock->AdvanceMilliseconds(i % 3 == 2 ? 16 : 17);  // 50 ms every 3 frames
-    engine.Frame(kFrame);
-  }
-  return 0;
+  return 2;
 }

@@ -35,19 +35,25 @@ function(orvane_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# orvane_test(name SOURCES ... [DEPS ...]): one GoogleTest binary, each test registered with CTest.
+# orvane_test(name SOURCES ... [DEPS ...] [LABEL label]): one GoogleTest binary, each test registered
+# with CTest and labelled with its binary's name (and the extra label: "window" for tests that need
+# a display).
 function(orvane_test name)
   if(NOT ORVANE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ORVANE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ORVANE_ASSETS_DIR="${ORVANE_ASSETS_DIR}"
                                              ORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set(labels ${name})
+  if(ARG_LABEL)
+    list(APPEND labels ${ARG_LABEL})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300 LABELS ${name})
+                       PROPERTIES TIMEOUT 300 LABELS "${labels}")
 endfunction()
 
 # orvane_bench(name SOURCES ... [DEPS ...]): one Google Benchmark program in bench/.

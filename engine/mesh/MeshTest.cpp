@@ -49,6 +49,11 @@ TEST_P(PrimitiveMeshTest, FacesOutwardsAndFillsItsSize) {
   EXPECT_NEAR(extent.z, c.expectedExtent.z, 1e-4f) << c.name;
   const Vec3 centre = (mesh.BoundsMax() + mesh.BoundsMin()) * 0.5f;
   EXPECT_NEAR(glm::length(centre), 0.0f, 1e-4f) << c.name;
+  // The mesh names its source with the size it really has, for renderers that share one solid.
+  ASSERT_TRUE(mesh.primitive.has_value()) << c.name;
+  EXPECT_EQ(mesh.primitive->type, c.type) << c.name;
+  EXPECT_EQ(mesh.primitive->segments, c.type == PrimitiveType::Box ? 0 : 16) << c.name;
+  EXPECT_NEAR(glm::length(mesh.primitive->size - c.expectedExtent), 0.0f, 1e-4f) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -107,12 +107,14 @@ Mesh PrimitiveMesh::Box(const Vec3& size) {
       mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     }
   }
+  mesh.primitive = PrimitiveSource{PrimitiveType::Box, glm::abs(size), 0, 0};
   return mesh;
 }
 
 Mesh PrimitiveMesh::Sphere(float diameter, int segments, int rings) {
   Mesh mesh;
   AddRevolution(mesh, SphereRings(std::fabs(diameter) * 0.5f, std::max(2, rings), 0.0f), ClampSegments(segments));
+  mesh.primitive = PrimitiveSource{PrimitiveType::Sphere, Vec3(std::fabs(diameter)), ClampSegments(segments), std::max(2, rings)};
   return mesh;
 }
 
@@ -121,6 +123,8 @@ Mesh PrimitiveMesh::Capsule(float diameter, float height, int segments, int ring
   const float stretch = std::max(0.0f, std::fabs(height) * 0.5f - r);
   Mesh mesh;
   AddRevolution(mesh, SphereRings(r, std::max(2, rings), stretch), ClampSegments(segments));
+  mesh.primitive = PrimitiveSource{PrimitiveType::Capsule, Vec3(2 * r, 2 * (r + stretch), 2 * r), ClampSegments(segments),
+                                   std::max(2, rings)};
   return mesh;
 }
 
@@ -132,6 +136,7 @@ Mesh PrimitiveMesh::Cylinder(float diameter, float height, int segments) {
   AddRevolution(mesh, {{0, y, 0, 1}, {r, y, 0, 1}}, segments);
   AddRevolution(mesh, {{r, y, 1, 0}, {r, -y, 1, 0}}, segments);
   AddRevolution(mesh, {{r, -y, 0, -1}, {0, -y, 0, -1}}, segments);
+  mesh.primitive = PrimitiveSource{PrimitiveType::Cylinder, Vec3(2 * r, 2 * y, 2 * r), segments, 0};
   return mesh;
 }
 
@@ -143,6 +148,7 @@ Mesh PrimitiveMesh::Cone(float diameter, float height, int segments) {
   // The side's normal is perpendicular to the slant from the tip (0, h/2) to the rim (r, -h/2).
   AddRevolution(mesh, {{0, h * 0.5f, h, r}, {r, -h * 0.5f, h, r}}, segments);
   AddRevolution(mesh, {{r, -h * 0.5f, 0, -1}, {0, -h * 0.5f, 0, -1}}, segments);
+  mesh.primitive = PrimitiveSource{PrimitiveType::Cone, Vec3(2 * r, h, 2 * r), segments, 0};
   return mesh;
 }
 

@@ -6,15 +6,12 @@
 
 namespace engine {
 
-// The solids that models and colliders are assembled from.
-enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Cone };
-
 // "box", "sphere", "cylinder", "capsule" or "cone" (exact, lower case); nothing for other names.
 std::optional<PrimitiveType> ParsePrimitiveType(std::string_view name);
 
 // Builds the meshes of the primitive solids, centred on the origin. Sizes are full lengths;
 // round solids stand along local Y. Negative sizes count as their magnitude, and fewer than three
-// segments as three.
+// segments as three. Every mesh built here names its source (Mesh::primitive).
 class PrimitiveMesh {
  public:
   static constexpr int kDefaultSegments = 24;

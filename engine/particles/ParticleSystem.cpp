@@ -39,12 +39,17 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior stopBeha
   for (ParticleSystem* s : Systems(withChildren)) {
     s->playing_ = false;
     s->emitting_ = false;
-    if (stopBehavior == ParticleSystemStopBehavior::StopEmittingAndClear) s->ages_.clear();
+    if (stopBehavior == ParticleSystemStopBehavior::StopEmittingAndClear) s->ClearParticles();
   }
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  for (ParticleSystem* s : Systems(withChildren)) s->ages_.clear();
+  for (ParticleSystem* s : Systems(withChildren)) s->ClearParticles();
+}
+
+void ParticleSystem::ClearParticles() {
+  firstSerial_ += ages_.size();
+  ages_.clear();
 }
 
 bool ParticleSystem::IsPlaying(bool withChildren) const {
@@ -100,8 +105,10 @@ void ParticleSystem::Advance(float deltaTime) {
 
   const float lifetime = std::max(0.0f, startLifetime);
   for (float& age : ages_) age += deltaTime;
+  const std::size_t before = ages_.size();
   ages_.erase(std::remove_if(ages_.begin(), ages_.end(), [lifetime](float age) { return age >= lifetime; }),
               ages_.end());
+  firstSerial_ += before - ages_.size();  // the oldest die first
 
   float remaining = deltaTime;
   while (emitting_ && remaining > 0.0f) {

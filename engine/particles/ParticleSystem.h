@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,9 @@ class ParticleSystem : public Component {
   float GetTime() const { return cycleTime_; }
   int ParticleCount() const { return static_cast<int>(ages_.size()); }
   const std::vector<float>& ParticleAges() const { return ages_; }
+  // The emission number of ParticleAges()[0]; particle i is number FirstParticleSerial() + i, the
+  // same number all its life, so a renderer can give each particle its own lasting look.
+  std::uint64_t FirstParticleSerial() const { return firstSerial_; }
 
   // Advances this system alone by `deltaTime` seconds of its own clock (times simulationSpeed).
   void Simulate(float deltaTime);
@@ -71,6 +75,7 @@ class ParticleSystem : public Component {
   void Advance(float deltaTime);
   void EmitDuring(float step);
   void Emit(int count);
+  void ClearParticles();
 
   bool playing_ = false;
   bool emitting_ = false;
@@ -80,6 +85,7 @@ class ParticleSystem : public Component {
   std::size_t nextBurst_ = 0;
   std::vector<ParticleBurst> sortedBursts_;
   std::vector<float> ages_;
+  std::uint64_t firstSerial_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/core/Engine.h"
 #include "testing/HeadlessWorld.h"
 
@@ -40,6 +42,31 @@ TEST_F(ParticleSystemTest, OneShotPlaysItsCycleAndThenItsParticlesDie) {
   EXPECT_FALSE(ps->IsPlaying());
   EXPECT_FALSE(ps->IsAlive());
   EXPECT_EQ(ps->ParticleCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, EveryParticleKeepsItsEmissionNumberAllItsLife) {
+  ParticleSystem* ps = MakeSystem("Stream");
+  ps->Play();
+  std::map<std::uint64_t, float> lastAge;  // emission number -> age last seen
+  std::uint64_t highest = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    world.Step();
+    for (std::size_t i = 0; i < ps->ParticleAges().size(); ++i) {
+      const std::uint64_t serial = ps->FirstParticleSerial() + i;
+      const float age = ps->ParticleAges()[i];
+      auto seen = lastAge.find(serial);
+      if (seen != lastAge.end()) {
+        EXPECT_GT(age, seen->second) << "particle " << serial << " changed its number";
+      }
+      lastAge[serial] = age;
+      highest = std::max(highest, serial);
+    }
+  }
+  EXPECT_GT(ps->FirstParticleSerial(), 0u);  // the first ones have died
+  const std::uint64_t next = ps->FirstParticleSerial() + ps->ParticleAges().size();
+  ps->Clear();
+  EXPECT_EQ(ps->FirstParticleSerial(), next);  // cleared particles never give their numbers away
+  EXPECT_EQ(highest + 1, next);
 }
 
 TEST_F(ParticleSystemTest, StopWithChildrenReachesEveryDescendant) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/font/FontLibrary.h"
+#include "engine/font/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -168,6 +170,8 @@ TEST(LayoutGroupTest, GridFillsCellsFromItsStartCorner) {
 
 TEST(LayoutGroupTest, TextsSizeToTheirContent) {
   HeadlessWorld world;
+  // Sizes by the estimate, which stands in when no font is installed.
+  UiSystem::Current().SetTextMeasurer(&UiSystem::EstimateTextSize);
   Canvas* canvas = MakeCanvas();
   RectTransform* label = Container(canvas, {10, 10});
   auto* text = label->GetGameObject()->AddComponent<Text>();
@@ -193,11 +197,29 @@ TEST(LayoutGroupTest, TextsSizeToTheirContent) {
   world.Step();
   EXPECT_EQ(RectLayout::GetSize(label).y, 60);
 
-  // The desktop front end's own metrics replace the estimate.
+  // Another measurer replaces the estimate.
   UiSystem::Current().SetTextMeasurer([](const Text& t, float) { return Vec2(7.0f * static_cast<float>(t.GetText().size()), 33); });
   world.Step();
   EXPECT_EQ(RectLayout::GetSize(label).y, 33);
   EXPECT_FLOAT_EQ(text->GetPreferredWidth(), 7.0f * 13);
+}
+
+TEST(LayoutGroupTest, TextsAreMeasuredWithTheGameFont) {
+  HeadlessWorld world;
+  const FontFace* face = FontLibrary::Text();
+  ASSERT_NE(face, nullptr) << "scripts/setup installs the game's font";
+  Canvas* canvas = MakeCanvas();
+  RectTransform* label = Container(canvas, {10, 10});
+  auto* text = label->GetGameObject()->AddComponent<Text>();
+  text->SetFontSize(40);
+  text->SetText("Wii 关卡");
+  auto* fitter = label->GetGameObject()->AddComponent<ContentSizeFitter>();
+  fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+  fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  world.Step();
+  const Vec2 drawn = TextLayout::Measure(*face, "Wii 关卡", 40, std::numeric_limits<float>::infinity(), true);
+  EXPECT_EQ(RectLayout::GetSize(label), drawn);
+  EXPECT_NE(drawn, UiSystem::EstimateTextSize(*text, std::numeric_limits<float>::infinity()));
 }
 
 }  // namespace

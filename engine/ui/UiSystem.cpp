@@ -7,6 +7,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/font/FontLibrary.h"
+#include "engine/font/TextLayout.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -271,6 +273,14 @@ void UiSystem::SyncSubtree(RectTransform* rt) {
 
 Vec2 UiSystem::MeasureText(const Text& text, float maxWidth) const {
   if (measurer_) return measurer_(text, maxWidth);
+  if (const FontFace* face = FontLibrary::Text()) {
+    return TextLayout::Measure(*face, text.GetText(), static_cast<float>(text.GetFontSize()), maxWidth,
+                               text.GetHorizontalOverflow() == Text::HorizontalOverflow::Wrap);
+  }
+  return EstimateTextSize(text, maxWidth);
+}
+
+Vec2 UiSystem::EstimateTextSize(const Text& text, float maxWidth) {
   const float em = static_cast<float>(text.GetFontSize());
   const bool wrap = text.GetHorizontalOverflow() == Text::HorizontalOverflow::Wrap && std::isfinite(maxWidth);
   const std::string& s = text.GetText();

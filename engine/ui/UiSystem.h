@@ -100,11 +100,14 @@ class UiSystem {
   void SetScreenSafeArea(std::optional<Rect> safeArea) { safeArea_ = safeArea; }
 
   // Measures a text: its size in canvas units when laid out no wider than `maxWidth` (wrapping
-  // only when the text wraps). The desktop front end installs its font metrics; the default is an
-  // estimate (half an em per narrow character, one em per wide one, one em per line).
+  // only when the text wraps). Unless a measurer is set, texts are measured with the game's font
+  // (engine/font, the same layout the desktop front end draws), or by EstimateTextSize when no
+  // font is installed.
   using TextMeasurer = std::function<Vec2(const Text& text, float maxWidth)>;
   void SetTextMeasurer(TextMeasurer measurer) { measurer_ = std::move(measurer); }
   Vec2 MeasureText(const Text& text, float maxWidth) const;
+  // Half an em per narrow character, one em per wide one, one em per line.
+  static Vec2 EstimateTextSize(const Text& text, float maxWidth);
 
   EventSystem& Events() { return events_; }
 

@@ -11,6 +11,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/GameplayBoardLook.h"
 #include "game/gameplay/GlowParticleSpawner.h"
 #include "game/gameplay/MatchTile.h"
 #include "game/gameplay/ParticleSpawner.h"
@@ -281,6 +282,7 @@ GameplayBoard BuildBoardContent() {
   pools->SetSceneReferences(poolObject->GetTransform(), GameplayEffectPrefabs::All());
   board.PoolController = pools;
   board.PoolContainer = poolObject->GetTransform();
+  BuildGameplayBoardLook(board);
   return board;
 }
 

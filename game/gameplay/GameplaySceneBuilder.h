@@ -113,7 +113,8 @@ struct GameplayBoard {
 // Builds the board content of "GameplayScene" into the scene being built: the physics settings,
 // the board camera tagged "MainCamera", ground, ceiling and the four walls on the board's bounds,
 // the three rows of 7, 5 and 6 tiles with their preview points (only the row of 7 active), the
-// power-up touch blockers, the touch reader and the effect pools with their templates.
+// power-up touch blockers, the touch reader, the effect pools with their templates and the board's
+// look (GameplayBoardLook).
 GameplayBoard BuildGameplayBoard();
 
 }  // namespace orvane

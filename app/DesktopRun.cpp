@@ -1,0 +1,98 @@
+// The modes of the desktop front end: the window on the real clock and the off-screen screenshot.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameRun.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/OpenAlAudioBackend.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowInput.h"
+
+namespace orvane_app {
+
+namespace {
+// A frame longer than this (a stall, a debugger) counts as this long.
+constexpr double kLongestFrame = 0.25;
+}  // namespace
+
+int RunWindowed(const RunOptions& options) {
+  std::string error;
+  std::unique_ptr<engine::Window> window = engine::Window::Open(engine::WindowOptions{}, error);
+  if (!window) {
+    std::fprintf(stderr, "orvane: cannot open the game's window: %s\n", error.c_str());
+    return kExitNoWindow;
+  }
+  engine::EngineOptions eo;
+  if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
+  // Declared in this order so that they go in the reverse one: the renderer before the engine, the
+  // engine (which flushes the preferences and keeps the saved profile) before the window.
+  engine::Engine engine(eo);
+  engine::WindowInput input(*window);
+  if (auto audio = engine::OpenAlAudioBackend::Open(engine.AssetsDir() / "audio")) {
+    engine::AudioSystem::Current().SetBackend(audio);
+  }
+  engine::Renderer renderer(engine);
+  StartGame(engine, options);
+
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point last = start;
+  while (input.Pump(engine) && !engine.App().quitRequested) {
+    const Clock::time_point now = Clock::now();
+    const double dt = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
+    last = now;
+    engine.Frame(dt);
+    window->Swap();
+    if (options.secondsGiven && std::chrono::duration<double>(now - start).count() >= options.seconds) break;
+  }
+  return 0;
+}
+
+int RunScreenshot(const RunOptions& options) {
+  std::string error;
+  engine::WindowOptions wo;
+  wo.hidden = true;
+  wo.width = 64;
+  wo.height = 64;
+  wo.vsync = false;
+  std::unique_ptr<engine::Window> window = engine::Window::Open(wo, error);
+  if (!window) {
+    std::fprintf(stderr, "orvane: cannot draw off-screen: %s\n", error.c_str());
+    return kExitNoWindow;
+  }
+  auto clock = std::make_shared<engine::ScriptedClock>(engine::SystemClock().UtcNowMilliseconds());
+  engine::EngineOptions eo;
+  if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
+  eo.clock = clock;
+  engine::Engine engine(eo);
+  std::unique_ptr<engine::OffscreenTarget> target;
+  try {
+    target = std::make_unique<engine::OffscreenTarget>(engine::Screen::Width(), engine::Screen::Height());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "orvane: cannot draw off-screen: %s\n", e.what());
+    return kExitNoWindow;
+  }
+  engine::Renderer renderer(engine);
+  renderer.SetTarget(target.get());
+  renderer.SetEnabled(false);
+  StartGame(engine, options);
+  RunSimulated(engine, *clock, options, [&renderer] { renderer.SetEnabled(true); });
+  if (options.seconds * 60.0 < 0.5) renderer.RenderNow();  // no frame ran: draw the start
+  const std::vector<std::uint8_t> pixels = target->ReadPixels();
+  if (!engine::WritePng(options.screenshotFile, target->Width(), target->Height(), pixels, &error)) {
+    std::fprintf(stderr, "orvane: cannot write the screenshot: %s\n", error.c_str());
+    return kExitNoScreenshot;
+  }
+  std::fprintf(stderr, "orvane: wrote %s (%dx%d, %d draw calls)\n", options.screenshotFile.c_str(), target->Width(),
+               target->Height(), renderer.LastStats().drawCalls);
+  return 0;
+}
+
+}  // namespace orvane_app

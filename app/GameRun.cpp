@@ -1,0 +1,55 @@
+#include "app/GameRun.h"
+
+#include <iostream>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "game/GameScenes.h"
+#include "game/core/ControllerManager.h"
+#include "game/core/GameConstants.h"
+#include "game/core/SupportLogController.h"
+
+namespace orvane_app {
+
+void StartGame(engine::Engine& engine, const RunOptions& options) {
+  if (options.seed >= 0) engine::Random::InitState(static_cast<int>(options.seed));
+  // Show what the game does: every scene it enters and every support-log line as it is written.
+  auto followedLog = std::make_shared<engine::Ref<orvane::SupportLogController>>();
+  engine.ActiveSceneChanged().Subscribe([followedLog](engine::Scene, engine::Scene to) {
+    std::cout << to.name << std::endl;
+    orvane::ControllerManager* registry = orvane::ControllerManager::Instance();
+    orvane::SupportLogController* log = registry ? registry->SupportLogController.Get() : nullptr;
+    if (log != nullptr && followedLog->Get() != log) {
+      *followedLog = log;
+      log->OnLineLogged.Subscribe(log, [](const std::string& line) { std::cout << line << std::endl; });
+    }
+  });
+  orvane::RegisterGameScenes();
+  engine::SceneManager::LoadScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAME_LOADER));
+}
+
+void RunSimulated(engine::Engine& engine, engine::ScriptedClock& clock, const RunOptions& options,
+                  const std::function<void()>& beforeLastFrame) {
+  constexpr double kFrame = 1.0 / 60.0;
+  const auto frames = static_cast<long long>(options.seconds * 60.0 + 0.5);
+  for (long long i = 0; i < frames && !engine.App().quitRequested; ++i) {
+    if (i + 1 == frames && beforeLastFrame) beforeLastFrame();
+    clock.AdvanceMilliseconds(i % 3 == 2 ? 16 : 17);  // 50 ms every 3 frames
+    engine.Frame(kFrame);
+  }
+}
+
+int RunHeadless(const RunOptions& options) {
+  // Simulated time: the wall clock starts at the real time and advances with the frames.
+  auto clock = std::make_shared<engine::ScriptedClock>(engine::SystemClock().UtcNowMilliseconds());
+  engine::EngineOptions eo;
+  if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
+  eo.clock = clock;
+  engine::Engine engine(eo);
+  StartGame(engine, options);
+  RunSimulated(engine, *clock, options);
+  return 0;
+}
+
+}  // namespace orvane_app

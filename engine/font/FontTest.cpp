@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/font/FontFace.h"
+#include "engine/font/FontLibrary.h"
+#include "engine/font/TextLayout.h"
+#include "testing/HeadlessWorld.h"
+
+namespace engine {
+namespace {
+
+const FontFace& TextFace() {
+  const FontFace* face = FontLibrary::Text();
+  if (face == nullptr) throw std::runtime_error("no text font installed (scripts/setup installs fonts-wqy-microhei)");
+  return *face;
+}
+
+TEST(FontTest, TheTextFaceCoversChineseAndEnglishAndTheIconFaceItsSymbols) {
+  const FontFace& face = TextFace();
+  for (char32_t cp : {U'A', U'z', U'0', U'%', U'中', U'关', U'卡', U'，'}) EXPECT_TRUE(face.HasGlyph(cp)) << static_cast<unsigned>(cp);
+  EXPECT_GT(face.Ascender(), 0.5f);
+  EXPECT_LT(face.Descender(), 0.0f);
+  EXPECT_GE(face.LineHeight(), face.Ascender() - face.Descender());
+  const FontFace* icons = FontLibrary::Icons();
+  ASSERT_NE(icons, nullptr);
+  EXPECT_TRUE(icons->HasGlyph(0xf005));  // star
+}
+
+TEST(FontTest, ProportionalWidthsAndOneLineHeightPerLine) {
+  const FontFace& face = TextFace();
+  const float inf = std::numeric_limits<float>::infinity();
+  const Vec2 narrow = TextLayout::Measure(face, "iiii", 40, inf, true);
+  const Vec2 wide = TextLayout::Measure(face, "WWWW", 40, inf, true);
+  EXPECT_LT(narrow.x * 2, wide.x);
+  EXPECT_FLOAT_EQ(narrow.y, face.LineHeight() * 40);
+  // Chinese characters take about an em each.
+  const Vec2 chinese = TextLayout::Measure(face, "关卡关卡", 40, inf, true);
+  EXPECT_NEAR(chinese.x, 160, 16);
+  EXPECT_EQ(TextLayout::Measure(face, "", 40, inf, true), Vec2(0, 0));
+  EXPECT_FLOAT_EQ(TextLayout::Measure(face, "one\ntwo\n", 40, inf, true).y, 3 * face.LineHeight() * 40);
+  // Twice the size, twice the width.
+  EXPECT_NEAR(TextLayout::Measure(face, "Hello", 80, inf, true).x, 2 * TextLayout::Measure(face, "Hello", 40, inf, true).x,
+              1e-3f);
+}
+
+TEST(FontTest, WrappingBreaksAtSpacesOrInsideWordsLongerThanTheLine) {
+  const FontFace& face = TextFace();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float hello = TextLayout::Measure(face, "Hello", 30, inf, true).x;
+  const float line = face.LineHeight() * 30;
+  struct Case {
+    const char* text;
+    float width;
+    bool wrap;
+    int lines;
+  } cases[] = {
+      {"Hello world", hello * 1.5f, true, 2},    // breaks at the space
+      {"Hello world", hello * 1.5f, false, 1},   // overflowing text stays on its line
+      {"Hello world", inf, true, 1},             // an infinite width never wraps
+      {"Hello world again", hello * 1.3f, true, 3},
+      {"HelloHelloHello", hello * 1.5f, true, 3}, // one word longer than the line: broken inside
+      {"关卡关卡关卡关卡", 30 * 3.5f, true, 3},      // Chinese breaks where the line is full
+  };
+  for (const Case& c : cases) {
+    const Vec2 size = TextLayout::Measure(face, c.text, 30, c.width, c.wrap);
+    EXPECT_FLOAT_EQ(size.y, static_cast<float>(c.lines) * line) << c.text << " in " << c.width;
+    if (c.wrap && std::isfinite(c.width)) {
+      EXPECT_LE(size.x, std::max(c.width, hello) + 1e-3f) << c.text;
+    }
+  }
+}
+
+TEST(FontTest, LayoutPlacesEveryVisibleGlyphAndAgreesWithTheMeasure) {
+  const FontFace& face = TextFace();
+  LaidOutText laid;
+  const float width = TextLayout::Measure(face, "Hello", 30, std::numeric_limits<float>::infinity(), true).x * 1.5f;
+  TextLayout::Layout(face, "Hello world", 30, width, true, laid);
+  EXPECT_EQ(laid.size, TextLayout::Measure(face, "Hello world", 30, width, true));
+  ASSERT_EQ(laid.lines.size(), 2u);
+  ASSERT_EQ(laid.glyphs.size(), 10u);  // the space at the break is not drawn
+  EXPECT_EQ(laid.glyphs[5].line, 1u);
+  EXPECT_FLOAT_EQ(laid.glyphs[5].pen.x, 0.0f);  // "world" starts its own line
+  EXPECT_GT(laid.lines[1].baseline, laid.lines[0].baseline);
+  for (std::size_t i = 1; i < 5; ++i) EXPECT_GT(laid.glyphs[i].pen.x, laid.glyphs[i - 1].pen.x);
+}
+
+TEST(FontTest, GlyphsRasteriseToCoverage) {
+  const FontFace& face = TextFace();
+  GlyphBitmap bitmap;
+  ASSERT_TRUE(face.Rasterize(face.GlyphIndex(U'中'), 32, bitmap));
+  EXPECT_GT(bitmap.width, 16);
+  EXPECT_GT(bitmap.height, 16);
+  int inked = 0;
+  for (std::uint8_t v : bitmap.pixels) inked += v > 128;
+  EXPECT_GT(inked, 40);
+  ASSERT_TRUE(face.Rasterize(face.GlyphIndex(U' '), 32, bitmap));
+  EXPECT_EQ(bitmap.width * bitmap.height, 0);
+}
+
+TEST(FontTest, AMissingGlyphIsABoxLoggedOnceAndAMissingFileIsNoFace) {
+  testing_support::HeadlessWorld world;
+  const FontFace& face = TextFace();
+  const std::string text = "A\xee\x80\x81" "B\xee\x80\x81";  // U+E001, a private-use character
+  const ShapedRun& run = face.Shape(text);
+  ASSERT_EQ(run.clusters.size(), 4u);
+  EXPECT_EQ(run.glyphs[run.clusters[1].firstGlyph].glyph, 0u);
+  EXPECT_GT(run.clusters[1].advance, 0.0f);  // the box takes room
+  face.Shape("\xee\x80\x81 again");
+  EXPECT_EQ(world.CountLog(LogType::Warning, "U+E001"), 1);
+
+  std::string error;
+  EXPECT_EQ(FontFace::Open("/nonexistent/font.ttf", 0, &error), nullptr);
+  EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine
