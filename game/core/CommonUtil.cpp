@@ -151,10 +151,7 @@ std::string CommonUtil::SplitCamelCase(std::string_view text) {
 }
 
 TrackerTypes CommonUtil::GetTrackerTypeEnumValueFromString(std::string_view trackerType) {
-  if (trackerType == "Organic") return TrackerTypes::Organic;
-  if (trackerType == "Google") return TrackerTypes::Google;
-  if (trackerType == "Facebook") return TrackerTypes::Facebook;
-  return TrackerTypes::None;
+  return ParseTrackerTypes(trackerType).value_or(TrackerTypes::None);
 }
 
 engine::Vec3 CommonUtil::GetComplementaryAngle(float angle, const engine::Vec3& referenceEulerAngles) {

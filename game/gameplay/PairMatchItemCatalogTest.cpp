@@ -257,7 +257,8 @@ TEST_F(ShippedCatalogTest, LettersBelongToTheLettersCategory) {
     EXPECT_EQ(catalog.Find(type)->PairMatchCategory, PairMatchCategories::Letters) << ToString(type);
   }
   // Every category that level data names has kinds to draw from.
-  for (PairMatchCategories category : kPairMatchCategoriesMembers) {
+  for (const auto& member : engine::EnumMembers<PairMatchCategories>()) {
+    const PairMatchCategories category = member.value;
     if (category == PairMatchCategories::Random) continue;
     const auto count = std::count_if(catalog.Configs().begin(), catalog.Configs().end(),
                                      [&](const PairMatchItemConfig& c) { return c.PairMatchCategory == category; });

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/EnumTable.h"
 #include "platform/ServiceSlot.h"
 
 namespace platform {
@@ -9,7 +10,7 @@ namespace platform {
 class SimulatedHaptics;
 
 // The impact kinds of the phone's haptic engine.
-enum class HapticTypes : std::uint8_t { LightImpact, MediumImpact, HeavyImpact };
+ORVANE_ENUM(HapticTypes, std::uint8_t, LightImpact, MediumImpact, HeavyImpact);
 
 // The phone's haptics: Android vibrations of a length and a strength, and impact haptics (the iOS
 // ones, and the generic call that picks whatever the phone offers for an impact kind).
