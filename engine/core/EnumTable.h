@@ -85,18 +85,18 @@ constexpr bool HasNoRepeats(const std::array<EnumMember<E>, N>& members) {
 template <class E>
 inline constexpr bool kDense = IsDense<E>(kEnumMembers<E>);
 
-// The member's index in the table, or -1.
+// The index in the table of the member with the integer value `raw`, or -1.
 template <class E>
-constexpr std::ptrdiff_t IndexOf(E value) {
+constexpr std::ptrdiff_t IndexOf(std::int64_t raw) {
   constexpr std::span<const EnumMember<E>> members = kEnumMembers<E>;
   if constexpr (members.empty()) {
     return -1;
   } else if constexpr (kDense<E>) {
-    const std::int64_t offset = Raw(value) - Raw(members[0].value);
+    const std::int64_t offset = raw - Raw(members[0].value);
     return offset >= 0 && offset < static_cast<std::int64_t>(members.size()) ? static_cast<std::ptrdiff_t>(offset) : -1;
   } else {
     for (std::size_t i = 0; i < members.size(); ++i) {
-      if (members[i].value == value) return static_cast<std::ptrdiff_t>(i);
+      if (Raw(members[i].value) == raw) return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
   }
@@ -131,13 +131,13 @@ struct Value {
 
 template <NamedEnum E>
 constexpr bool EnumIsDefined(E value) {
-  return enum_detail::IndexOf(value) >= 0;
+  return enum_detail::IndexOf<E>(enum_detail::Raw(value)) >= 0;
 }
 
 // The member's name; empty for a value that is no member.
 template <NamedEnum E>
 constexpr std::string_view EnumName(E value) {
-  const std::ptrdiff_t index = enum_detail::IndexOf(value);
+  const std::ptrdiff_t index = enum_detail::IndexOf<E>(enum_detail::Raw(value));
   return index < 0 ? std::string_view() : kEnumMembers<E>[static_cast<std::size_t>(index)].name;
 }
 
@@ -172,10 +172,9 @@ std::optional<E> EnumParse(std::string_view name) {
 
 template <NamedEnum E>
 constexpr std::optional<E> EnumFromInteger(std::int64_t value) {
-  for (const EnumMember<E>& member : kEnumMembers<E>) {
-    if (enum_detail::Raw(member.value) == value) return member.value;
-  }
-  return std::nullopt;
+  const std::ptrdiff_t index = enum_detail::IndexOf<E>(value);
+  if (index < 0) return std::nullopt;
+  return kEnumMembers<E>[static_cast<std::size_t>(index)].value;
 }
 
 }  // namespace engine
