@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Generates assets/items.json, the item catalogue, from tools/pair_match_item_types.txt.
+"""Generates assets/items.json, the item catalogue, from tools/pair_match_item_types.txt, the list
+of kinds that levels leave out, and the packs and categories of the game's enumerations.
 
 Every item kind gets one configuration: its pack, its category, the name of its template
 ("PairMatchItems/{name}"), a display name, its slot and transform in the pack-reward preview, and
@@ -8,42 +9,38 @@ rotations, colours and a mass) so that kinds look and pile differently.
 
 The output is deterministic: every random choice is seeded from the kind's name.
 
-Usage: gen_items_catalog.py [--check]
-  --check  exit with status 1 when the committed catalogue differs from what this script gives.
+Usage: gen_items_catalog.py [--check]   (see tools/generated.py)
 """
 import hashlib
 import json
 import math
-import pathlib
 import random
 import re
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-TYPE_LIST = ROOT / "tools" / "pair_match_item_types.txt"
-OUTPUT = ROOT / "assets" / "items.json"
+import generated
+
+TYPE_LIST = "tools/pair_match_item_types.txt"
+EXCLUDED_LIST = "tools/excluded_pair_match_item_types.txt"
+PACKS_HEADER = "game/gameplay/PairMatchPacks.h"
+CATEGORIES_HEADER = "game/gameplay/PairMatchCategories.h"
+OUTPUT = "assets/items.json"
 
 # ---------------------------------------------------------------------------------------------
-# Enumerations (values as in game/gameplay/PairMatchPacks.h and PairMatchCategories.h).
+# Enumerations, read from the game's headers.
 
-PACK_DEFAULT = 1
-PACK_COUNT = 82  # Pack1 .. Pack82, value n + 1
+PACKS = generated.cpp_enum(PACKS_HEADER, "PairMatchPacks")
+PACK_DEFAULT = PACKS["Default"]
+PACK_FIRST = PACKS["Pack1"]
+PACK_COUNT = sum(1 for name in PACKS if re.fullmatch(r"Pack\d+", name))  # Pack1 .. Pack82
 LAST_DEFAULT_VALUE = 220  # kinds 0 .. 220 form the Default pack; the rest are split into the packs
 MIN_USABLE_PER_PACK = 6   # board generation draws 5 to 6 kinds per level
 PREVIEW_SLOTS = 8         # slots of the pack-reward preview
 
-CATEGORY = {
-    "Random": 0, "Animals": 1, "School": 2, "Home": 3, "Food": 4, "Toys": 5, "Music": 6,
-    "Letters": 7, "RPG": 8, "Nature": 9, "Hat": 10, "Car": 11, "Uncategorized": 250,
-}
+CATEGORY = generated.cpp_enum(CATEGORIES_HEADER, "PairMatchCategories")
 
 # Kinds that board generation always leaves out of a level's pools.
-EXCLUDED = {
-    "Pen", "Pencil", "TextL", "Lipstick", "Nut", "Number1", "Mike", "TextY", "Kiwi", "Grape",
-    "Fork", "TextV", "TextJ", "Bone", "Driver", "Spoon", "Broom", "Salt", "Top", "Number7",
-    "QuestionMark", "Key", "Tambourine", "Candy", "Magnet", "Carrot", "Ring2", "TextT", "Monitor",
-    "TextF",
-}
+EXCLUDED = {name for _, (name,) in generated.read_list(EXCLUDED_LIST, 1)}
 
 PRIMITIVES = ("box", "sphere", "cylinder", "capsule", "cone")
 
@@ -1271,14 +1268,7 @@ def display_name(name):
 # ---------------------------------------------------------------------------------------------
 
 def read_types():
-    types = []
-    for raw in TYPE_LIST.read_text(encoding="utf-8").splitlines():
-        line = raw.strip()
-        if not line or line.startswith("#"):
-            continue
-        name, value = line.split()
-        types.append((name, int(value)))
-    return types
+    return [(name, int(value)) for _, (name, value) in generated.read_list(TYPE_LIST, 2)]
 
 
 def pack_of(value, first_pack_value):
@@ -1288,7 +1278,7 @@ def pack_of(value, first_pack_value):
         return PACK_DEFAULT
     remaining = first_pack_value[1] - first_pack_value[0]
     index = (value - first_pack_value[0]) * PACK_COUNT // remaining
-    return index + 2  # Pack1 has the value 2
+    return index + PACK_FIRST
 
 
 def seed_of(name):
@@ -1367,16 +1357,7 @@ def render(records):
 
 
 def main():
-    check_only = "--check" in sys.argv[1:]
-    text = render(build())
-    current = OUTPUT.read_text(encoding="utf-8") if OUTPUT.exists() else None
-    if check_only:
-        if current != text:
-            sys.exit(f"{OUTPUT.relative_to(ROOT)} is out of date; run {pathlib.Path(__file__).name}")
-        return
-    if current != text:
-        OUTPUT.parent.mkdir(parents=True, exist_ok=True)
-        OUTPUT.write_text(text, encoding="utf-8")
+    generated.run(__file__, [TYPE_LIST, EXCLUDED_LIST, PACKS_HEADER, CATEGORIES_HEADER], {OUTPUT: render(build())})
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the game's level set, assets/Levels/Levels.json.
+"""Generates the game's level set, assets/Levels/Levels.json.
 
 The difficulty curve, level by level:
   * Levels 1 and 2 teach the game: fixed items laid out on the board, no countdown, and the
@@ -16,17 +16,24 @@ The difficulty curve, level by level:
     sixth also a second one, cycling through the catalogue's categories; levels in between use
     the player's packs alone.
   * Level -100 is the testers' small level, picked from the debug options.
-Run: python3 tools/gen_levels.py  (deterministic; rewrites the file)
+The output is deterministic. Usage: gen_levels.py [--check]   (see tools/generated.py)
 """
 import json
 import math
-import os
+
+import generated
+
+TYPE_LIST = "tools/pair_match_item_types.txt"
+CATEGORIES_HEADER = "game/gameplay/PairMatchCategories.h"
+OUTPUT = "assets/Levels/Levels.json"
 
 LEVEL_COUNT = 300
-CATEGORIES = [1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 7]  # Animals School Home Food Toys Music RPG Nature Hat Car Letters
+CATEGORY = generated.cpp_enum(CATEGORIES_HEADER, "PairMatchCategories")
+CATEGORIES = [CATEGORY[name] for name in "Animals School Home Food Toys Music RPG Nature Hat Car Letters".split()]
 
-# Item kinds used by the tutorials (values of PairMatchItemTypes).
-APPLE, BALL, BANANA, BALLOON = 3, 6, 8, 7
+# Item kinds used by the tutorials.
+TYPES = {name: int(value) for _, (name, value) in generated.read_list(TYPE_LIST, 2)}
+APPLE, BALL, BANANA, BALLOON = (TYPES[name] for name in ("Apple", "Ball", "Banana", "Balloon"))
 
 
 def vec(x, y, z):
@@ -129,12 +136,8 @@ def main():
     test_level = normal_level(3)
     test_level.update({"levelId": -100, "rowCount": 3, "columnCount": 3, "pairCount": 1, "levelTime": 300})
     levels.append(test_level)
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    out = os.path.join(root, "assets", "Levels", "Levels.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump({"version": 1, "levels": levels}, f, separators=(",", ":"))
-        f.write("\n")
-    print(f"wrote {len(levels)} levels to {os.path.relpath(out, root)}")
+    text = json.dumps({"version": 1, "levels": levels}, separators=(",", ":")) + "\n"
+    generated.run(__file__, [TYPE_LIST, CATEGORIES_HEADER], {OUTPUT: text})
 
 
 if __name__ == "__main__":

@@ -51,23 +51,13 @@ Event<const std::string&, const std::string&, LogType>& Debug::LogMessageReceive
 
 void Debug::SetConsoleEcho(Echo echo) { EchoSetting() = echo; }
 
-std::string_view Debug::TypeName(LogType type) {
-  switch (type) {
-    case LogType::Log: return "Log";
-    case LogType::Warning: return "Warning";
-    case LogType::Error: return "Error";
-    case LogType::Exception: return "Exception";
-  }
-  return "Log";
-}
-
 void Debug::Write(LogType type, std::string_view message) {
   std::string text(message);
   std::string stack;
   if (type == LogType::Error || type == LogType::Exception) stack = CaptureStackTrace(3);
   Echo echo = EchoSetting();
   if (echo == Echo::All || (echo == Echo::WarningsAndErrors && type != LogType::Log)) {
-    std::fprintf(stderr, "[%s] %s\n", std::string(TypeName(type)).c_str(), text.c_str());
+    std::fprintf(stderr, "[%s] %s\n", ToString(type).c_str(), text.c_str());
   }
   // A failing log subscriber must not recurse into the log forever.
   static thread_local int depth = 0;

@@ -3,12 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/EnumTable.h"
 #include "engine/core/Event.h"
 
 namespace engine {
 
 // The kinds of entry of the engine log.
-enum class LogType { Log, Warning, Error, Exception };
+ORVANE_ENUM(LogType, int, Log, Warning, Error, Exception);
 
 // The engine log. Every entry is raised through LogMessageReceived with its text and, for errors
 // and exceptions, the stack trace of the place that logged it; the console echo is optional.
@@ -30,7 +31,6 @@ class Debug {
   enum class Echo { None, WarningsAndErrors, All };
   static void SetConsoleEcho(Echo echo);
 
-  static std::string_view TypeName(LogType type);
 
  private:
   static void Write(LogType type, std::string_view message);

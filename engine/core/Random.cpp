@@ -5,6 +5,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/text/Hex.h"
+
 namespace engine {
 namespace {
 std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
@@ -107,14 +109,8 @@ std::string Guid::NewGuid() {
   }
   bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
   bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  out.reserve(36);
-  for (int i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-    out += hex[bytes[i] >> 4];
-    out += hex[bytes[i] & 0xf];
-  }
+  std::string out = ToHex(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
+  for (std::size_t dash : {8u, 13u, 18u, 23u}) out.insert(dash, 1, '-');
   return out;
 }
 

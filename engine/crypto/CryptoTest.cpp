@@ -7,16 +7,11 @@
 #include "engine/crypto/Hash.h"
 #include "engine/crypto/Pbkdf2.h"
 #include "engine/crypto/TextEncoding.h"
+#include "engine/text/Hex.h"
 
 namespace {
 
-std::string FromHex(std::string_view hex) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
-  }
-  return out;
-}
+std::string FromHex(std::string_view hex) { return engine::FromHex(hex).value(); }
 
 // FIPS 180-2 and RFC 1321 examples.
 TEST(Hash, PublishedVectors) {
@@ -39,7 +34,7 @@ TEST(Hash, PublishedVectors) {
 TEST(Hash, DigestsCoverEveryByteOfTheInput) {
   // An embedded NUL must not end the input.
   EXPECT_NE(engine::Sha256Hex(std::string("a\0b", 3)), engine::Sha256Hex("a"));
-  EXPECT_EQ(engine::ToLowerHex(std::string("\x00\x0f\xf0\xff", 4)), "000ff0ff");
+  EXPECT_EQ(engine::ToHex(std::string("\x00\x0f\xf0\xff", 4)), "000ff0ff");
 }
 
 // RFC 4648 section 10.
@@ -179,7 +174,7 @@ TEST(Pbkdf2HmacSha1, RfcVectors) {
       {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(engine::ToLowerHex(engine::Pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.length)), c.hex);
+    EXPECT_EQ(engine::ToHex(engine::Pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.length)), c.hex);
   }
   // A longer output continues the same stream: the first bytes do not change.
   EXPECT_EQ(engine::Pbkdf2HmacSha1("password", "salt", 2, 48).substr(0, 20),

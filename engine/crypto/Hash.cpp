@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "engine/text/Hex.h"
+
 namespace engine {
 namespace {
 
@@ -20,19 +22,7 @@ std::string Digest(const EVP_MD* md, std::string_view bytes, const char* name) {
 
 std::string Sha256Digest(std::string_view bytes) { return Digest(EVP_sha256(), bytes, "SHA-256"); }
 std::string Md5Digest(std::string_view bytes) { return Digest(EVP_md5(), bytes, "MD5"); }
-std::string Sha256Hex(std::string_view bytes) { return ToLowerHex(Sha256Digest(bytes)); }
-std::string Md5Hex(std::string_view bytes) { return ToLowerHex(Md5Digest(bytes)); }
-
-std::string ToLowerHex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    out += kDigits[b >> 4];
-    out += kDigits[b & 0x0f];
-  }
-  return out;
-}
+std::string Sha256Hex(std::string_view bytes) { return ToHex(Sha256Digest(bytes)); }
+std::string Md5Hex(std::string_view bytes) { return ToHex(Md5Digest(bytes)); }
 
 }  // namespace engine

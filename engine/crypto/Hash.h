@@ -16,7 +16,4 @@ std::string Md5Digest(std::string_view bytes);
 std::string Sha256Hex(std::string_view bytes);
 std::string Md5Hex(std::string_view bytes);
 
-// Every byte as two lower-case hexadecimal digits, in order.
-std::string ToLowerHex(std::string_view bytes);
-
 }  // namespace engine

@@ -1,26 +1,13 @@
 #include "engine/crypto/TextEncoding.h"
 
 #include <unicode/utf16.h>
-#include <unicode/utf8.h>
 
 #include <cstdint>
 
+#include "engine/text/Utf8.h"
+
 namespace engine {
 namespace {
-
-constexpr UChar32 kReplacement = 0xFFFD;
-
-void AppendUtf8(std::string& out, UChar32 c) {
-  char buf[U8_MAX_LENGTH];
-  int32_t n = 0;
-  UBool error = false;
-  U8_APPEND(reinterpret_cast<uint8_t*>(buf), n, U8_MAX_LENGTH, c, error);
-  if (error) {
-    n = 0;
-    U8_APPEND_UNSAFE(reinterpret_cast<uint8_t*>(buf), n, kReplacement);
-  }
-  out.append(buf, static_cast<std::size_t>(n));
-}
 
 void AppendUnit(std::string& out, uint16_t unit) {
   out += static_cast<char>(unit & 0xff);
@@ -32,12 +19,8 @@ void AppendUnit(std::string& out, uint16_t unit) {
 std::string Utf8ToUtf16Le(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size() * 2);
-  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-  const auto length = static_cast<int64_t>(utf8.size());
-  int64_t i = 0;
-  while (i < length) {
-    UChar32 c = 0;
-    U8_NEXT_OR_FFFD(s, i, length, c);
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<UChar32>(Utf8::Next(utf8, i));
     if (U_IS_BMP(c)) {
       AppendUnit(out, static_cast<uint16_t>(c));
     } else {
@@ -58,15 +41,13 @@ std::string Utf16LeToUtf8(std::string_view utf16le) {
   for (std::size_t k = 0; k < units; ++k) {
     const uint16_t u = unitAt(k);
     if (U16_IS_LEAD(u) && k + 1 < units && U16_IS_TRAIL(unitAt(k + 1))) {
-      AppendUtf8(out, U16_GET_SUPPLEMENTARY(u, unitAt(k + 1)));
+      Utf8::Append(out, static_cast<char32_t>(U16_GET_SUPPLEMENTARY(u, unitAt(k + 1))));
       ++k;
-    } else if (U16_IS_SURROGATE(u)) {
-      AppendUtf8(out, kReplacement);
     } else {
-      AppendUtf8(out, u);
+      Utf8::Append(out, U16_IS_SURROGATE(u) ? Utf8::kReplacement : u);
     }
   }
-  if (utf16le.size() % 2 != 0) AppendUtf8(out, kReplacement);
+  if (utf16le.size() % 2 != 0) Utf8::Append(out, Utf8::kReplacement);
   return out;
 }
 

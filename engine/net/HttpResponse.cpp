@@ -17,14 +17,4 @@ std::optional<std::string> HttpResponse::GetResponseHeader(std::string_view name
   return std::nullopt;
 }
 
-const char* HttpOutcomeName(HttpOutcome outcome) {
-  switch (outcome) {
-    case HttpOutcome::Success: return "Success";
-    case HttpOutcome::TransportError: return "TransportError";
-    case HttpOutcome::Timeout: return "Timeout";
-    case HttpOutcome::HttpError: return "HttpError";
-  }
-  return "TransportError";
-}
-
 }  // namespace engine

@@ -5,16 +5,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EnumTable.h"
+
 namespace engine {
 
 // How an exchange ended. Callers tell a server that answered with an error status apart from one
 // that could not be reached or did not answer in time.
-enum class HttpOutcome {
+ORVANE_ENUM(HttpOutcome, int,
   Success,         // an answer with a status below 400
   TransportError,  // no answer: refused, reset, name not found, TLS verification failed, bad request
   Timeout,         // the connection phase or the whole exchange took longer than allowed
   HttpError,       // an answer with a status of 400 or more (its body and headers are kept)
-};
+);
 
 // What came back from one exchange.
 struct HttpResponse {
@@ -29,7 +31,5 @@ struct HttpResponse {
   // The first value of the header `name` (compared ignoring case); empty when there is none.
   std::optional<std::string> GetResponseHeader(std::string_view name) const;
 };
-
-const char* HttpOutcomeName(HttpOutcome outcome);
 
 }  // namespace engine

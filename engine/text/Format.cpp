@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/text/NumberText.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -105,8 +106,7 @@ std::string FormatComposite(std::string_view composite, std::span<const FormatVa
     }
     std::string text = values[index].ToText(format);
     const std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
-    std::size_t characters = 0;
-    for (char b : text) characters += (static_cast<unsigned char>(b) & 0xC0) != 0x80 ? 1 : 0;
+    const std::size_t characters = Utf8::CodePointCount(text);
     if (characters < width) {
       if (alignment > 0) text.insert(0, width - characters, ' ');
       else text.append(width - characters, ' ');

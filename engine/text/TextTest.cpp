@@ -313,14 +313,4 @@ TEST(Unicode, CategoriesAndCaseMapping) {
   EXPECT_EQ(engine::ToUpper(""), "");
 }
 
-TEST(Unicode, CodePointsRoundTrip) {
-  const std::string text = "a\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80";
-  const std::u32string cps = engine::ToCodePoints(text);
-  EXPECT_EQ(cps, (std::u32string{U'a', U'\u00e9', U'\u4e2d', U'\U0001F600'}));
-  EXPECT_EQ(engine::ToUtf8(cps), text);
-  EXPECT_EQ(engine::ToCodePoints("a\xff" "b"), (std::u32string{U'a', U'\ufffd', U'b'}));
-  EXPECT_EQ(engine::ToUtf8(std::u32string{static_cast<char32_t>(0xD800), static_cast<char32_t>(0x110000)}),
-            "\xef\xbf\xbd\xef\xbf\xbd");
-}
-
 }  // namespace

@@ -6,7 +6,8 @@
 namespace engine {
 
 // Unicode character properties and case mapping of the invariant culture (no language-specific
-// rules such as the Turkish dotted i), on code points and on UTF-8 text.
+// rules such as the Turkish dotted i), on code points and on UTF-8 text (engine/text/Utf8.h walks
+// and converts the text itself).
 
 // General categories: Lu, Ll, any letter (L*), decimal digit (Nd), white space.
 bool IsUppercaseLetter(char32_t c);
@@ -22,10 +23,5 @@ char32_t ToLower(char32_t c);
 // Full case mapping of UTF-8 text (may change the length: "ß" upper-cases to "SS").
 std::string ToUpper(std::string_view utf8);
 std::string ToLower(std::string_view utf8);
-
-// UTF-8 text as code points and back. Ill-formed sequences read as U+FFFD; code points that are
-// not Unicode scalar values are written as U+FFFD.
-std::u32string ToCodePoints(std::string_view utf8);
-std::string ToUtf8(std::u32string_view codePoints);
 
 }  // namespace engine

@@ -19,8 +19,8 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine {
 
@@ -73,6 +73,14 @@ const char* KindName(UiBehaviour::Kind kind) {
     case UiBehaviour::Kind::SafeArea: return "safe area";
   }
   return "UI component";
+}
+
+// East Asian wide and full-width characters (and emoji), which take a full em in the headless
+// measure; everything else takes half an em.
+bool IsWide(char32_t cp) {
+  return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+         (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+         (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1FAFF) || (cp >= 0x20000 && cp <= 0x3FFFD);
 }
 
 }  // namespace
@@ -299,7 +307,7 @@ Vec2 UiSystem::EstimateTextSize(const Text& text, float maxWidth) {
       ++lines;
       continue;
     }
-    float advance = Utf8::IsWide(cp) ? em : em * 0.5f;
+    float advance = IsWide(cp) ? em : em * 0.5f;
     if (wrap && line > 0.0f && line + advance > maxWidth + 1e-3f) {
       if (cp == U' ') {  // a space at the break disappears
         widest = std::max(widest, line);

@@ -1,7 +1,5 @@
 #include "game/core/CommonUtil.h"
 
-#include <cctype>
-
 #include <cmath>
 #include <stdexcept>
 
@@ -13,8 +11,10 @@
 #include "engine/core/Transform.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Hash.h"
+#include "engine/text/Hex.h"
 #include "engine/text/NumberText.h"
 #include "engine/text/Unicode.h"
+#include "engine/text/Utf8.h"
 #include "engine/text/Xml.h"
 #include "engine/ui/Canvas.h"
 
@@ -28,13 +28,6 @@ struct CommonUtilState {
 };
 
 CommonUtilState& State() { return engine::Engine::Instance().Service<CommonUtilState>(); }
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The text of the first child element of that name; throws when there is none.
 std::string RequiredText(const engine::XmlElement& entry, std::string_view name, std::size_t row) {
@@ -73,9 +66,7 @@ std::string CommonUtil::ConvertByteArrayToBase64(std::span<const std::uint8_t> b
 std::string CommonUtil::ConvertStringToBase64(std::string_view text) { return engine::Base64Encode(text); }
 
 std::string CommonUtil::ConvertStringToHex(std::string_view text, engine::TextEncoding encoding) {
-  std::string out = engine::ToLowerHex(engine::EncodeText(text, encoding));
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
+  return engine::ToHex(engine::EncodeText(text, encoding), engine::HexDigits::Upper);
 }
 
 std::string CommonUtil::ConvertHexToString(std::string_view hexInput, engine::TextEncoding encoding) {
@@ -83,18 +74,12 @@ std::string CommonUtil::ConvertHexToString(std::string_view hexInput, engine::Te
     engine::Debug::LogError("CommonUtil: hexadecimal text of odd length cannot be converted");
     return {};
   }
-  std::string bytes;
-  bytes.reserve(hexInput.size() / 2);
-  for (std::size_t i = 0; i < hexInput.size(); i += 2) {
-    const int high = HexValue(hexInput[i]);
-    const int low = HexValue(hexInput[i + 1]);
-    if (high < 0 || low < 0) {
-      engine::Debug::LogError("CommonUtil: the text holds a character that is not a hexadecimal digit");
-      return {};
-    }
-    bytes += static_cast<char>(high * 16 + low);
+  const std::optional<std::string> bytes = engine::FromHex(hexInput);
+  if (!bytes) {
+    engine::Debug::LogError("CommonUtil: the text holds a character that is not a hexadecimal digit");
+    return {};
   }
-  return engine::DecodeText(bytes, encoding);
+  return engine::DecodeText(*bytes, encoding);
 }
 
 std::string CommonUtil::ComputeSha256Hash(std::string_view text) { return engine::Sha256Hex(text); }
@@ -103,23 +88,23 @@ bool CommonUtil::AreStringsEqualCompletely(std::string_view a, std::string_view 
 
 std::string CommonUtil::UppercaseFirst(std::string_view text) {
   if (text.empty()) return {};
-  std::u32string cps = engine::ToCodePoints(text);
+  std::u32string cps = engine::Utf8::ToCodePoints(text);
   cps[0] = engine::ToUpper(cps[0]);
-  return engine::ToUtf8(cps);
+  return engine::Utf8::FromCodePoints(cps);
 }
 
 std::string CommonUtil::UppercaseEveryFirst(std::string_view text) {
   if (text.empty()) return {};
-  std::u32string cps = engine::ToCodePoints(text);
+  std::u32string cps = engine::Utf8::ToCodePoints(text);
   for (std::size_t i = 0; i < cps.size(); ++i) {
     if ((i == 0 || cps[i - 1] == U' ') && engine::IsLowercaseLetter(cps[i])) cps[i] = engine::ToUpper(cps[i]);
   }
-  return engine::ToUtf8(cps);
+  return engine::Utf8::FromCodePoints(cps);
 }
 
 std::string CommonUtil::SplitCamelCase(std::string_view text) {
   auto lower = [](char32_t c) { return engine::IsLowercaseLetter(c); };
-  const std::u32string in = engine::ToCodePoints(text);
+  const std::u32string in = engine::Utf8::ToCodePoints(text);
   // First: (\P{Ll})(\P{Ll}\p{Ll}) → "$1 $2", matches taken left to right without overlapping.
   std::u32string first;
   first.reserve(in.size() * 2);
@@ -147,14 +132,11 @@ std::string CommonUtil::SplitCamelCase(std::string_view text) {
       second += first[i++];
     }
   }
-  return engine::ToUtf8(second);
+  return engine::Utf8::FromCodePoints(second);
 }
 
 TrackerTypes CommonUtil::GetTrackerTypeEnumValueFromString(std::string_view trackerType) {
-  if (trackerType == "Organic") return TrackerTypes::Organic;
-  if (trackerType == "Google") return TrackerTypes::Google;
-  if (trackerType == "Facebook") return TrackerTypes::Facebook;
-  return TrackerTypes::None;
+  return ParseTrackerTypes(trackerType).value_or(TrackerTypes::None);
 }
 
 engine::Vec3 CommonUtil::GetComplementaryAngle(float angle, const engine::Vec3& referenceEulerAngles) {

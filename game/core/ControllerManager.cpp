@@ -79,7 +79,7 @@ engine::Routine ControllerManager::GetServerTime() {
 
   const engine::HttpResponse& response = exchange->Response();
   if (!response.IsSuccess()) {
-    engine::Debug::LogWarning(std::string("Server time could not be fetched: ") + engine::HttpOutcomeName(response.outcome) +
+    engine::Debug::LogWarning(std::string("Server time could not be fetched: ") + engine::ToString(response.outcome) +
                               (response.statusCode != 0 ? " " + std::to_string(response.statusCode) : std::string()));
     co_return;
   }

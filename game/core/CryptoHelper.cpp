@@ -7,6 +7,7 @@
 #include "engine/crypto/Cipher.h"
 #include "engine/crypto/Pbkdf2.h"
 #include "engine/crypto/TextEncoding.h"
+#include "engine/text/Hex.h"
 
 namespace orvane {
 namespace {
@@ -20,28 +21,10 @@ struct KeyAndIv {
   std::string iv;   // 16 bytes
 };
 
-std::string SaltBytes(const std::string& hex) {
-  auto digit = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  std::string bytes;
-  if (hex.size() % 2 != 0) return {};
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int high = digit(hex[i]);
-    const int low = digit(hex[i + 1]);
-    if (high < 0 || low < 0) return {};
-    bytes += static_cast<char>(high * 16 + low);
-  }
-  return bytes;
-}
-
 KeyAndIv DeriveKey() {
   const auto password = engine::Settings::Get(kPasswordSetting);
   const auto saltHex = engine::Settings::Get(kSaltSetting);
-  const std::string salt = saltHex ? SaltBytes(*saltHex) : std::string();
+  const std::string salt = saltHex ? engine::FromHex(*saltHex).value_or("") : std::string();
   if (!password || salt.empty()) {
     throw std::runtime_error(std::string("legacy cipher: the settings \"") + kPasswordSetting + "\" and \"" +
                              kSaltSetting + "\" (hexadecimal) are needed");

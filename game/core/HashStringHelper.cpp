@@ -1,12 +1,12 @@
 #include "game/core/HashStringHelper.h"
 
-#include <cctype>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/crypto/Hash.h"
+#include "engine/text/Hex.h"
 #include "game/core/GameConstants.h"
 
 namespace orvane {
@@ -44,12 +44,9 @@ std::string HashStringHelper::GetSha256Hash(std::string_view input, std::string_
 bool HashStringHelper::VerifySha256Hash(std::string_view input, std::string_view salt,
                                         std::optional<std::string_view> hash) {
   if (!hash) return false;
-  const std::string expected = GetSha256Hash(input, salt);
-  if (hash->size() != expected.size()) return false;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>((*hash)[i])) != static_cast<unsigned char>(expected[i])) return false;
-  }
-  return true;
+  // Digits of either case match.
+  const std::optional<std::string> given = engine::FromHex(*hash);
+  return given.has_value() && given == engine::FromHex(GetSha256Hash(input, salt));
 }
 
 }  // namespace orvane

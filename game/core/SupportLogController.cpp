@@ -142,7 +142,9 @@ const std::string& SupportLogController::ShortName(const std::type_info& type) {
 
 void SupportLogController::Log(std::string_view message, const std::type_info& classType, SupportLogType logType) {
   std::string line = GeneralDateTime(UtcNowSeconds());
-  line += logType == SupportLogType::ERROR ? " ERROR [" : " INFO [";
+  line += ' ';
+  line += ToString(logType);
+  line += " [";
   line += ShortName(classType);
   line += "] ";
   line += message;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -18,7 +19,7 @@ class TimeController;
 class SessionDataController;
 class IosSupportController;
 
-enum class SupportLogType : std::int32_t { INFO = 0, ERROR = 1 };
+ORVANE_ENUM(SupportLogType, std::int32_t, INFO = 0, ERROR = 1);
 
 // The support log: a plain-text diary of notable events that the player can send to support.
 // Lines collect in memory and are appended to "support.log" in the data folder when the

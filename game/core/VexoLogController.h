@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/EnumTable.h"
+
 namespace orvane {
 
-enum class VexoLogLevels : std::uint8_t { Log = 10, Warning = 20, Error = 30, Exception = 40, None = 100 };
+ORVANE_ENUM(VexoLogLevels, std::uint8_t, Log = 10, Warning = 20, Error = 30, Exception = 40, None = 100);
 
 // The per-class debug logger: a minimum level and a base name put in front of every line
 // ("[Base] -> message"). One process-wide switch turns all of it on or off; it is off at start.

@@ -13,6 +13,7 @@
 #include "game/core/CommonUtil.h"
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
+#include "game/gameplay/ExcludedPairMatchItemTypes.h"
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PairMatchController.h"
 #include "game/profile/UserController.h"
@@ -58,13 +59,8 @@ PairMatchCategories CategoryOrRandom(int value, const char* which) {
 }  // namespace
 
 const std::vector<PairMatchItemTypes>& LevelGeneratorController::ExcludedPairMatchItemTypes() {
-  using T = PairMatchItemTypes;
-  static const std::vector<PairMatchItemTypes> kExcluded = {
-      T::Pen,    T::Pencil,  T::TextL,        T::Lipstick, T::Nut,        T::Number1, T::Mike,   T::TextY,
-      T::Kiwi,   T::Grape,   T::Fork,         T::TextV,    T::TextJ,      T::Bone,    T::Driver, T::Spoon,
-      T::Broom,  T::Salt,    T::Top,          T::Number7,  T::QuestionMark, T::Key,   T::Tambourine,
-      T::Candy,  T::Magnet,  T::Carrot,       T::Ring2,    T::TextT,      T::Monitor, T::TextF,
-  };
+  static const std::vector<PairMatchItemTypes> kExcluded(kExcludedPairMatchItemTypes.begin(),
+                                                         kExcludedPairMatchItemTypes.end());
   return kExcluded;
 }
 

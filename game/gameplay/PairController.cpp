@@ -48,7 +48,7 @@ void PairController::SetPairMatchItemConfigList(std::vector<PairMatchItemConfig>
 void PairController::BuildPairMatchItemConfigDict() {
   if (_isPairMatchItemConfigDictBuilt) return;
   _pairMatchItemConfigDict.clear();
-  for (PairMatchCategories category : kPairMatchCategoriesMembers) _pairMatchItemConfigDict[category];
+  for (const auto& category : engine::EnumMembers<PairMatchCategories>()) _pairMatchItemConfigDict[category.value];
   for (const PairMatchItemConfig& config : GetPairMatchItemConfigList()) {
     _pairMatchItemConfigDict[config.PairMatchCategory].push_back(config);
   }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
+#include "game/gameplay/ExcludedPairMatchItemTypes.h"
 #include "game/gameplay/PairMatchItemCatalog.h"
 #include "testing/HeadlessWorld.h"
 #include "testing/TempDir.h"
@@ -213,18 +214,7 @@ TEST_F(ShippedCatalogTest, EveryKindIsPresentOnceAndEveryRecordIsSound) {
 
 TEST_F(ShippedCatalogTest, EveryPackCanFillALevel) {
   // Board generation always leaves these kinds out, and leaves letters out under an A/B value.
-  const std::set<PairMatchItemTypes> excluded = {
-      PairMatchItemTypes::Pen,     PairMatchItemTypes::Pencil,     PairMatchItemTypes::TextL,
-      PairMatchItemTypes::Lipstick, PairMatchItemTypes::Nut,       PairMatchItemTypes::Number1,
-      PairMatchItemTypes::Mike,    PairMatchItemTypes::TextY,      PairMatchItemTypes::Kiwi,
-      PairMatchItemTypes::Grape,   PairMatchItemTypes::Fork,       PairMatchItemTypes::TextV,
-      PairMatchItemTypes::TextJ,   PairMatchItemTypes::Bone,       PairMatchItemTypes::Driver,
-      PairMatchItemTypes::Spoon,   PairMatchItemTypes::Broom,      PairMatchItemTypes::Salt,
-      PairMatchItemTypes::Top,     PairMatchItemTypes::Number7,    PairMatchItemTypes::QuestionMark,
-      PairMatchItemTypes::Key,     PairMatchItemTypes::Tambourine, PairMatchItemTypes::Candy,
-      PairMatchItemTypes::Magnet,  PairMatchItemTypes::Carrot,     PairMatchItemTypes::Ring2,
-      PairMatchItemTypes::TextT,   PairMatchItemTypes::Monitor,    PairMatchItemTypes::TextF,
-  };
+  const std::set<PairMatchItemTypes> excluded(kExcludedPairMatchItemTypes.begin(), kExcludedPairMatchItemTypes.end());
   ASSERT_EQ(excluded.size(), 30u);
   std::map<PairMatchPacks, int> all;
   std::map<PairMatchPacks, int> usable;
@@ -257,7 +247,8 @@ TEST_F(ShippedCatalogTest, LettersBelongToTheLettersCategory) {
     EXPECT_EQ(catalog.Find(type)->PairMatchCategory, PairMatchCategories::Letters) << ToString(type);
   }
   // Every category that level data names has kinds to draw from.
-  for (PairMatchCategories category : kPairMatchCategoriesMembers) {
+  for (const auto& member : engine::EnumMembers<PairMatchCategories>()) {
+    const PairMatchCategories category = member.value;
     if (category == PairMatchCategories::Random) continue;
     const auto count = std::count_if(catalog.Configs().begin(), catalog.Configs().end(),
                                      [&](const PairMatchItemConfig& c) { return c.PairMatchCategory == category; });

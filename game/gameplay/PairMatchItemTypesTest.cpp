@@ -118,7 +118,7 @@ TEST(PairMatchItemTypesTest, GeneratedHeaderMatchesTheList) {
     fields >> name >> value;
     ASSERT_LT(count, kPairMatchItemTypesCount);
     EXPECT_EQ(value, static_cast<int>(count)) << name;
-    EXPECT_EQ(kPairMatchItemTypesNames[count], name) << value;
+    EXPECT_EQ(engine::EnumMembers<PairMatchItemTypes>()[count].name, name) << value;
     ++count;
   }
   EXPECT_EQ(count, kPairMatchItemTypesCount);
@@ -167,10 +167,10 @@ TEST(PairMatchCategoriesTest, ValuesNamesAndNonMembers) {
       {PairMatchCategories::Hat, {"Hat", 10}},        {PairMatchCategories::Car, {"Car", 11}},
       {PairMatchCategories::Uncategorized, {"Uncategorized", 250}},
   };
-  ASSERT_EQ(std::size(kPairMatchCategoriesMembers), std::size(members));
+  ASSERT_EQ(engine::EnumMembers<PairMatchCategories>().size(), std::size(members));
   for (std::size_t i = 0; i < std::size(members); ++i) {
     const auto& [member, expected] = members[i];
-    EXPECT_EQ(kPairMatchCategoriesMembers[i], member);
+    EXPECT_EQ(engine::EnumMembers<PairMatchCategories>()[i].value, member);
     EXPECT_EQ(static_cast<int>(member), expected.second);
     EXPECT_EQ(ToString(member), expected.first);
     EXPECT_EQ(ParsePairMatchCategories(expected.first), member);

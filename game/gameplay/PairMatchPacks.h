@@ -1,15 +1,14 @@
 #pragma once
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
+
+#include "engine/core/EnumTable.h"
 
 namespace orvane {
 
 // The packs of item kinds that the player earns by winning levels. `Default` is the pack a new
 // profile starts with; `Pack`n has the value n + 1 and `Pack82` is the last pack. The values are
 // stored in the profile, so they are fixed.
-enum class PairMatchPacks : std::int32_t {
+ORVANE_ENUM(PairMatchPacks, std::int32_t,
   None = 0,
   Default = 1,
   Pack1 = 2,
@@ -94,18 +93,9 @@ enum class PairMatchPacks : std::int32_t {
   Pack80 = 81,
   Pack81 = 82,
   Pack82 = 83,
-};
+);
 
 inline constexpr PairMatchPacks kFirstPairMatchPack = PairMatchPacks::Default;
 inline constexpr PairMatchPacks kLastPairMatchPack = PairMatchPacks::Pack82;
-
-// True when `value` is a member (`None` included).
-bool IsDefined(PairMatchPacks value);
-// "None", "Default", "Pack1" ... "Pack82"; the decimal value for a number that is no member.
-std::string ToString(PairMatchPacks value);
-// The member with exactly this name (case-sensitive); empty for any other text.
-std::optional<PairMatchPacks> ParsePairMatchPacks(std::string_view name);
-// The member with this integer value; empty for a number that is no member.
-std::optional<PairMatchPacks> ToPairMatchPacks(std::int64_t value);
 
 }  // namespace orvane

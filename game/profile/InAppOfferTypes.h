@@ -1,13 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/EnumTable.h"
+
 namespace orvane {
 
 // The timed in-app offers.
-enum class InAppOfferTypes : std::int32_t {
+ORVANE_ENUM(InAppOfferTypes, std::int32_t,
   None = 0,
   StarterOffer = 1,
   RemoveAdsOffer = 2,
-};
+);
 
 }  // namespace orvane

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/EnumTable.h"
+
 namespace orvane {
 
 // The steps of the incremental-offer ladder; 5, 6 and 7 are not steps.
-enum class IncrementalOfferTypes : std::int32_t {
+ORVANE_ENUM(IncrementalOfferTypes, std::int32_t,
   None = 0,
   IncrementalOffer1 = 1,
   IncrementalOffer2 = 2,
@@ -21,6 +23,6 @@ enum class IncrementalOfferTypes : std::int32_t {
   IncrementalOffer16 = 16,
   IncrementalOffer17 = 17,
   IncrementalOffer18 = 18,
-};
+);
 
 }  // namespace orvane

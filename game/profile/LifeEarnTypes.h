@@ -1,13 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/EnumTable.h"
+
 namespace orvane {
 
 // Where a gift of lives came from.
-enum class LifeEarnTypes : std::int32_t {
+ORVANE_ENUM(LifeEarnTypes, std::int32_t,
   LevelChest = 10,
   StarChest = 20,
   GuildHelpRequest = 30,
-};
+);
 
 }  // namespace orvane

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/EnumTable.h"
+
 namespace orvane {
 
 // The products of the store.
-enum class ProductTypes : std::int32_t {
+ORVANE_ENUM(ProductTypes, std::int32_t,
   Goldfree = 1,
   Gold150 = 10,
   Gold500 = 15,
@@ -43,6 +45,6 @@ enum class ProductTypes : std::int32_t {
   IncrementalOffer16 = 246,
   IncrementalOffer17 = 247,
   IncrementalOffer18 = 248,
-};
+);
 
 }  // namespace orvane

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/EnumTable.h"
+
 namespace orvane {
 
 // Spray colours of the arcade prototypes.
-enum class SprayPaletteColors : std::uint8_t {
+ORVANE_ENUM(SprayPaletteColors, std::uint8_t,
   None = 0,
   Orange = 1,
   Yellow = 2,
@@ -14,6 +16,6 @@ enum class SprayPaletteColors : std::uint8_t {
   Red = 6,
   Blue = 7,
   Black = 8,
-};
+);
 
 }  // namespace orvane

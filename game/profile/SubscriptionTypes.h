@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/EnumTable.h"
+
 namespace orvane {
 
 // The subscription kinds.
-enum class SubscriptionTypes : std::uint8_t {
+ORVANE_ENUM(SubscriptionTypes, std::uint8_t,
   None = 0,
   SubscriptionWeeklyCheap = 1,
   SubscriptionMonthlyCheap = 2,
@@ -12,6 +14,6 @@ enum class SubscriptionTypes : std::uint8_t {
   SubscriptionWeeklyExpensive = 4,
   SubscriptionMonthlyExpensive = 5,
   SubscriptionYearlyExpensive = 6,
-};
+);
 
 }  // namespace orvane

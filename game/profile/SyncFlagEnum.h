@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/EnumTable.h"
+
 namespace orvane {
 
 // The profile's dirty marks: which part of the profile a change touched since the last accepted
 // upload. A flag only says that an upload is due; every upload carries the whole profile.
-enum class SyncFlagEnum : std::int32_t {
+ORVANE_ENUM(SyncFlagEnum, std::int32_t,
   LevelProgress = 0,
   Country = 1,
   Nickname = 2,
@@ -22,6 +24,6 @@ enum class SyncFlagEnum : std::int32_t {
   WaitingHelp = 13,
   PiggyBank = 14,
   Default = 200,
-};
+);
 
 }  // namespace orvane

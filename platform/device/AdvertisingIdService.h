@@ -3,7 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/ServiceSlot.h"
+
 namespace platform {
+
+class SimulatedAdvertisingIdService;
 
 // The answer to an advertising-identifier request: the identifier (empty when there is none),
 // whether the player allows ad tracking, and an error text (empty on success).
@@ -13,9 +17,9 @@ using AdvertisingIdCallback =
 // The device's advertising identifier. A request is either refused at once or answered later, on
 // the main thread, in the frame loop's asynchronous-completions phase.
 //
-// Current() is the engine's service (a simulated, recording one unless a test or the host puts
-// another in place); it lives and dies with the engine.
-class AdvertisingIdService {
+// Current() is the engine's instance (ServiceSlot): a simulated, recording one unless a test or
+// the host puts another in place.
+class AdvertisingIdService : public ServiceSlot<AdvertisingIdService, SimulatedAdvertisingIdService> {
  public:
   virtual ~AdvertisingIdService() = default;
 
@@ -24,10 +28,8 @@ class AdvertisingIdService {
   // Delivers the answers that are due. The engine calls it once a frame in its
   // asynchronous-completions phase.
   virtual void DeliverCompletions() = 0;
-
-  static AdvertisingIdService& Current();
-  // Puts `service` in place for the current engine; null restores the simulated one.
-  static void SetCurrent(std::shared_ptr<AdvertisingIdService> service);
 };
+
+extern template class ServiceSlot<AdvertisingIdService, SimulatedAdvertisingIdService>;
 
 }  // namespace platform

@@ -2,17 +2,22 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/EnumTable.h"
+#include "platform/ServiceSlot.h"
+
 namespace platform {
 
+class SimulatedHaptics;
+
 // The impact kinds of the phone's haptic engine.
-enum class HapticTypes : std::uint8_t { LightImpact, MediumImpact, HeavyImpact };
+ORVANE_ENUM(HapticTypes, std::uint8_t, LightImpact, MediumImpact, HeavyImpact);
 
 // The phone's haptics: Android vibrations of a length and a strength, and impact haptics (the iOS
 // ones, and the generic call that picks whatever the phone offers for an impact kind).
 //
-// Current() is the engine's haptics (a simulated, recording one unless a test or the host puts
-// another in place); it lives and dies with the engine.
-class Haptics {
+// Current() is the engine's instance (ServiceSlot): a simulated, recording one unless a test or
+// the host puts another in place.
+class Haptics : public ServiceSlot<Haptics, SimulatedHaptics> {
  public:
   static constexpr int kMinAmplitude = 1;
   static constexpr int kMaxAmplitude = 255;
@@ -26,10 +31,8 @@ class Haptics {
   virtual void IosImpact(HapticTypes type) = 0;
   // The generic haptic call for an impact kind.
   virtual void Haptic(HapticTypes type) = 0;
-
-  static Haptics& Current();
-  // Puts `haptics` in place for the current engine; null restores the simulated one.
-  static void SetCurrent(std::shared_ptr<Haptics> haptics);
 };
+
+extern template class ServiceSlot<Haptics, SimulatedHaptics>;
 
 }  // namespace platform

@@ -3,16 +3,19 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "platform/ServiceSlot.h"
 
 namespace platform {
+
+class SimulatedRemoteSettings;
 
 // The remote-settings service: integer values by key that a deployment changes without a new
 // build, and a notification, on the main thread, whenever a new set has arrived.
 //
-// Current() is the engine's service (a simulated, recording one unless a test or the host puts
-// another in place); it lives and dies with the engine. Subscribers of Updated() belong to the
-// service they subscribed on.
-class RemoteSettings {
+// Current() is the engine's instance (ServiceSlot): a simulated, recording one unless a test or
+// the host puts another in place. Subscribers of Updated() belong to the service they subscribed
+// on.
+class RemoteSettings : public ServiceSlot<RemoteSettings, SimulatedRemoteSettings> {
  public:
   virtual ~RemoteSettings() = default;
 
@@ -23,12 +26,10 @@ class RemoteSettings {
   // Raised after new settings arrived.
   engine::Event<>& Updated() { return updated_; }
 
-  static RemoteSettings& Current();
-  // Puts `settings` in place for the current engine; null restores the simulated one.
-  static void SetCurrent(std::shared_ptr<RemoteSettings> settings);
-
  protected:
   engine::Event<> updated_;
 };
+
+extern template class ServiceSlot<RemoteSettings, SimulatedRemoteSettings>;
 
 }  // namespace platform

@@ -6,10 +6,6 @@
 
 namespace platform {
 
-SimulatedAdvertisingIdService* SimulatedAdvertisingIdService::Current() {
-  return dynamic_cast<SimulatedAdvertisingIdService*>(&AdvertisingIdService::Current());
-}
-
 void SimulatedAdvertisingIdService::SetAnswer(std::string advertisingId, bool trackingEnabled, std::string error) {
   advertisingId_ = std::move(advertisingId);
   trackingEnabled_ = trackingEnabled;

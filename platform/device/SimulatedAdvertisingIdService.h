@@ -29,8 +29,10 @@ class SimulatedAdvertisingIdService final : public AdvertisingIdService {
   // Accepted requests not yet answered.
   int PendingCount() const { return static_cast<int>(pending_.size()); }
 
+  // Without an engine nothing could ever deliver an answer, so that fallback refuses every request.
+  static void PrepareFallback(SimulatedAdvertisingIdService& fallback) { fallback.SetRefuseRequests(true); }
   // The simulated service in use by the current engine, or null when another one is in place.
-  static SimulatedAdvertisingIdService* Current();
+  static SimulatedAdvertisingIdService* Current() { return CurrentSimulated(); }
 
  private:
   struct Pending {

@@ -5,8 +5,6 @@
 
 namespace platform {
 
-SimulatedDiskSpace* SimulatedDiskSpace::Current() { return dynamic_cast<SimulatedDiskSpace*>(&DiskSpace::Current()); }
-
 long long SimulatedDiskSpace::FreeMegabytes() {
   ++queryCount_;
   if (scripted_) return *scripted_;

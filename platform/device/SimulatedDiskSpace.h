@@ -17,7 +17,7 @@ class SimulatedDiskSpace final : public DiskSpace {
   int QueryCount() const { return queryCount_; }
 
   // The simulated disk space in use by the current engine, or null when another one is in place.
-  static SimulatedDiskSpace* Current();
+  static SimulatedDiskSpace* Current() { return CurrentSimulated(); }
 
  private:
   std::optional<long long> scripted_;

@@ -14,8 +14,6 @@ double Now() {
 }
 }  // namespace
 
-SimulatedHaptics* SimulatedHaptics::Current() { return dynamic_cast<SimulatedHaptics*>(&Haptics::Current()); }
-
 void SimulatedHaptics::AndroidVibrate(std::int64_t milliseconds, int amplitude) {
   if (milliseconds <= 0) {
     engine::Debug::LogWarning("Haptics: a vibration of " + std::to_string(milliseconds) + " ms was ignored");

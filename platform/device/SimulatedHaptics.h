@@ -27,7 +27,7 @@ class SimulatedHaptics final : public Haptics {
   void Clear() { requests_.clear(); }
 
   // The simulated haptics in use by the current engine, or null when another one is in place.
-  static SimulatedHaptics* Current();
+  static SimulatedHaptics* Current() { return CurrentSimulated(); }
 
  private:
   std::vector<HapticRequest> requests_;

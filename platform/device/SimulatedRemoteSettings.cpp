@@ -2,10 +2,6 @@
 
 namespace platform {
 
-SimulatedRemoteSettings* SimulatedRemoteSettings::Current() {
-  return dynamic_cast<SimulatedRemoteSettings*>(&RemoteSettings::Current());
-}
-
 int SimulatedRemoteSettings::GetInt(const std::string& key, int defaultValue) {
   lookedUpKeys_.push_back(key);
   auto it = values_.find(key);

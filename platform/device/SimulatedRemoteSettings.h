@@ -25,7 +25,7 @@ class SimulatedRemoteSettings final : public RemoteSettings {
   int UpdateCount() const { return updateCount_; }
 
   // The simulated settings in use by the current engine, or null when others are in place.
-  static SimulatedRemoteSettings* Current();
+  static SimulatedRemoteSettings* Current() { return CurrentSimulated(); }
 
  private:
   std::map<std::string, int> values_;
