@@ -179,19 +179,14 @@ void PairMatchController::StopDetectPairMatchItem() {
 }
 
 void PairMatchController::ShowHighlightPairMatchItem(PairMatchItem* pairMatchItem) {
-  pairMatchItem->ResetAllVelocity();
-  pairMatchItem->SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
-  pairMatchItem->SetRigidbodyKinematicStatus(true);
+  pairMatchItem->EnterHighlightedState();
   pairMatchItem->StartPairMatchItemShowHighlightSequence(0.0f, nullptr);
   pairMatchItem->StartPairMatchItemShowOutlineSequence(0.0f, nullptr);
   VexoActionExtension::SafeInvoke(OnPairMatchItemHighlighted);
 }
 
 void PairMatchController::HideHighlightPairMatchItem(PairMatchItem* pairMatchItem) {
-  pairMatchItem->ResetAllVelocity();
-  pairMatchItem->SetRigidbodyGravityStatus(true);
-  pairMatchItem->SetRigidbodyKinematicStatus(false);
-  pairMatchItem->SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::Discrete);
+  pairMatchItem->EnterOnThePileState();
   pairMatchItem->StartPairMatchItemHideHighlightSequence(0.0f, nullptr);
   pairMatchItem->StartPairMatchItemHideOutlineSequence(0.0f, nullptr);
 }
@@ -240,11 +235,7 @@ MatchTile* PairMatchController::GetAppropriateMatchTileToPreview(const PairMatch
 void PairMatchController::SelectPairMatchItem(PairMatchItem* pairMatchItem) {
   if (!pairMatchItem->IsActivated()) pairMatchItem->ActivatePairMatchItem();
   if (!IsInWaitingList(pairMatchItem)) _waitingPairMatchItemList.emplace_back(pairMatchItem);
-  pairMatchItem->SetColliderStatus(false);
-  pairMatchItem->ResetAllVelocity();
-  pairMatchItem->SetRigidbodyGravityStatus(false);
-  pairMatchItem->SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
-  pairMatchItem->SetRigidbodyKinematicStatus(true);
+  pairMatchItem->EnterSelectedState();
   VexoActionExtension::SafeInvoke(OnPairMatchItemSelected);
 }
 
@@ -467,11 +458,7 @@ void PairMatchController::AssignPairMatchItemToMatchTileFromGivenId(PairMatchIte
   if (!IsInWaitingList(pairMatchItem)) _waitingPairMatchItemList.emplace_back(pairMatchItem);
   pairMatchItem->StopAllSequences(true);
   pairMatchItem->RemoveOutlineComponent();
-  pairMatchItem->SetColliderStatus(false);
-  pairMatchItem->ResetAllVelocity();
-  pairMatchItem->SetRigidbodyGravityStatus(false);
-  pairMatchItem->SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
-  pairMatchItem->SetRigidbodyKinematicStatus(true);
+  pairMatchItem->EnterSelectedState();
   engine::Transform* transform = pairMatchItem->GetTransform();
   transform->SetPositionAndRotation(tile->GetPreviewPosition(), engine::kQuatIdentity);
   transform->SetLocalScale(pairMatchItem->InitialScale * 0.6f);
@@ -789,11 +776,7 @@ void PairMatchController::ThrowAllPairMatchItemsOnMatchTiles() {
     if (Contains(thrown, static_cast<const PairMatchItem*>(item))) continue;
     thrown.emplace_back(item);
     item->StopAllSequences(true);
-    item->SetColliderStatus(true);
-    item->ResetAllVelocity();
-    item->SetRigidbodyGravityStatus(true);
-    item->SetRigidbodyKinematicStatus(false);
-    item->SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::Discrete);
+    item->EnterThrownBackState();
     const float y = engine::Random::Range(_pairMatchItemDenyForceMinY, _pairMatchItemDenyForceMaxY);
     const float z = engine::Random::Range(_pairMatchItemDenyForceMinZ, _pairMatchItemDenyForceMaxZ);
     item->AddForce({0.0f, y, z}, engine::ForceMode::Impulse);

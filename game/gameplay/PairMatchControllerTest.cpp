@@ -206,6 +206,13 @@ TEST_F(PairMatchControllerTest, NewTypeGoesToTheFirstEmptyTileWithoutAShift) {
   }
   EXPECT_NEAR(X(pile[0]), TileX(4), 1e-3);
   EXPECT_EQ(pile[0]->GetGameObject()->GetLayer(), BoardPhysicsSettings::kActiveItemLayer);
+  // Selected: carried by the row, out of the simulation.
+  engine::Rigidbody* body = pile[0]->GetRigidbody();
+  EXPECT_TRUE(pile[0]->IsActivated());
+  EXPECT_TRUE(body->GetIsKinematic());
+  EXPECT_FALSE(body->GetUseGravity());
+  EXPECT_FALSE(body->IsInSimulation());
+  EXPECT_EQ(body->GetCollisionDetectionMode(), engine::CollisionDetectionMode::ContinuousSpeculative);
 }
 
 TEST_F(PairMatchControllerTest, FullRowRefusesEveryRelease) {
@@ -621,6 +628,8 @@ TEST_F(PairMatchControllerTest, ThrowBackEmptiesTheRowAndDeactivatesAfterOneSeco
     engine::Rigidbody* body = item->GetRigidbody();
     EXPECT_FALSE(body->GetIsKinematic());
     EXPECT_TRUE(body->GetUseGravity());
+    EXPECT_TRUE(body->IsInSimulation());
+    EXPECT_EQ(body->GetCollisionDetectionMode(), engine::CollisionDetectionMode::Discrete);
     // An impulse of (0, 9..10, 10..12): up and away from the row.
     const Vec3 momentum = body->GetVelocity() * body->GetMass();
     EXPECT_NEAR(momentum.x, 0.0f, 1e-4);
