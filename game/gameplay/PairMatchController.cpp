@@ -268,14 +268,7 @@ void PairMatchController::PlacePairMatchItemToMatchTile(PairMatchItem* pairMatch
     tile->HoldingPairMatchItem = nullptr;
     shifted = true;
   }
-  if (shifted) {
-    for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
-      if (PairMatchItem* held = (*it)->GetHoldingPairMatchItem()) {
-        placement->shiftPreviewPairMatchItems.emplace_back(held);
-        placement->shiftPreviewMatchTiles.emplace_back(*it);
-      }
-    }
-  }
+  if (shifted) placement->shiftPreviewMoves = GetHoldingMatchTileMoves();
 
   // 3. The target holds the placed item.
   matchTileToPreview->HoldingPairMatchItem = pairMatchItem;
@@ -293,8 +286,7 @@ void PairMatchController::PlacePairMatchItemToMatchTile(PairMatchItem* pairMatch
     for (auto it = sameType.rbegin(); it != sameType.rend(); ++it) {
       PairMatchItem* held = (*it)->GetHoldingPairMatchItem();
       (*it)->HoldingPairMatchItem = nullptr;
-      placement->mergeMatchTiles.emplace_back(*it);
-      placement->mergePairMatchItems.emplace_back(held);
+      placement->mergeMoves.push_back({held, *it});
       RemoveFromList(_instantiatedPairMatchItemList, held);
       RemoveFromList(_waitingPairMatchItemList, held);
     }
@@ -316,14 +308,7 @@ void PairMatchController::PlacePairMatchItemToMatchTile(PairMatchItem* pairMatch
       tile->HoldingPairMatchItem = nullptr;
       moved = true;
     }
-    if (moved) {
-      for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
-        if (PairMatchItem* held = (*it)->GetHoldingPairMatchItem()) {
-          placement->shiftMergePairMatchItems.emplace_back(held);
-          placement->shiftMergeMatchTiles.emplace_back(*it);
-        }
-      }
-    }
+    if (moved) placement->shiftMergeMoves = GetHoldingMatchTileMoves();
   }
 
   // 6. The animations follow (a delay of 0 still waits for the next frame).
@@ -341,10 +326,7 @@ engine::Routine PairMatchController::PlacementAnimationRoutine(std::shared_ptr<P
   item->RemoveOutlineComponent();
   if (row == nullptr) co_return;
 
-  if (!placement->shiftPreviewPairMatchItems.empty()) {
-    row->StartShiftPreviewSequence(placement->shiftPreviewPairMatchItems, placement->shiftPreviewMatchTiles, 0.0f,
-                                   nullptr);
-  }
+  if (!placement->shiftPreviewMoves.empty()) row->StartShiftPreviewSequence(placement->shiftPreviewMoves, 0.0f, nullptr);
   VexoActionExtension::SafeInvoke(OnPairItemPreviewStarted);
   const engine::Ref<PairMatchController> self(this);
   row->StartPreviewSequence(item, placement->referencePairMatchItem.Get(), placement->matchTile.Get(), 0.0f,
@@ -358,7 +340,7 @@ engine::Routine PairMatchController::PlacementAnimationRoutine(std::shared_ptr<P
 
 void PairMatchController::OnPreviewCompleted(const std::shared_ptr<Placement>& placement) {
   MatchPoint* row = _currentMatchPoint.Get();
-  if (!placement->mergePairMatchItems.empty()) {
+  if (!placement->mergeMoves.empty()) {
     MergePairMatchItems(placement);
     return;
   }
@@ -373,8 +355,8 @@ void PairMatchController::OnPreviewCompleted(const std::shared_ptr<Placement>& p
 void PairMatchController::MergePairMatchItems(const std::shared_ptr<Placement>& placement) {
   engine::Vec3 sum(0);
   int count = 0;
-  for (const auto& ref : placement->mergePairMatchItems) {
-    if (PairMatchItem* item = ref.Get()) {
+  for (const MatchTileMove& merged : placement->mergeMoves) {
+    if (PairMatchItem* item = merged.pairMatchItem.Get()) {
       sum += item->GetTransform()->GetPosition();
       ++count;
     }
@@ -392,7 +374,7 @@ void PairMatchController::MergePairMatchItems(const std::shared_ptr<Placement>& 
     if (PairMatchController* controller = self.Get()) controller->OnMergeSlideCompleted(placement);
   };
   if (row != nullptr) {
-    row->StartMergeSequence(placement->mergePairMatchItems, placement->mergePosition, 0.0f, onSlideComplete);
+    row->StartMergeSequence(placement->mergeMoves, placement->mergePosition, 0.0f, onSlideComplete);
   } else {
     onSlideComplete();
   }
@@ -402,10 +384,9 @@ void PairMatchController::OnMergeSlideCompleted(const std::shared_ptr<Placement>
   PlayMergeParticle(placement->mergePosition);
   MatchPoint* row = _currentMatchPoint.Get();
   const engine::Ref<PairMatchController> self(this);
-  auto mergedItems = placement->mergePairMatchItems;
-  auto onHidden = [mergedItems] {
-    for (const auto& ref : mergedItems) {
-      if (PairMatchItem* item = ref.Get()) item->DestroyPairMatchItem();
+  auto onHidden = [placement] {
+    for (const MatchTileMove& merged : placement->mergeMoves) {
+      if (PairMatchItem* item = merged.pairMatchItem.Get()) item->DestroyPairMatchItem();
     }
   };
   auto onGapClosed = [self] {
@@ -416,10 +397,9 @@ void PairMatchController::OnMergeSlideCompleted(const std::shared_ptr<Placement>
     }
   };
   if (row != nullptr) {
-    row->StartHideSequence(mergedItems, 0.0f, onHidden);
+    row->StartHideSequence(placement->mergeMoves, 0.0f, onHidden);
     RestartRotateSequence();
-    row->StartShiftMergeSequence(placement->shiftMergePairMatchItems, placement->shiftMergeMatchTiles, 0.0f,
-                                 onGapClosed);
+    row->StartShiftMergeSequence(placement->shiftMergeMoves, 0.0f, onGapClosed);
   } else {
     onHidden();
     onGapClosed();
@@ -475,6 +455,15 @@ std::vector<MatchTile*> PairMatchController::GetAllMatchTiles() const {
     if (MatchTile* tile = ref.Get()) tiles.push_back(tile);
   }
   return tiles;
+}
+
+std::vector<MatchTileMove> PairMatchController::GetHoldingMatchTileMoves() const {
+  std::vector<MatchTileMove> moves;
+  for (auto it = _matchTilesDict.rbegin(); it != _matchTilesDict.rend(); ++it) {
+    MatchTile* tile = it->second.Get();
+    if (PairMatchItem* held = tile != nullptr ? tile->GetHoldingPairMatchItem() : nullptr) moves.push_back({held, tile});
+  }
+  return moves;
 }
 
 std::vector<MatchTile*> PairMatchController::GetHoldingMatchTiles() const {

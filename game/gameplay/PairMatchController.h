@@ -149,17 +149,17 @@ class PairMatchController : public engine::Component {
       const std::vector<MatchTile*>& matchTiles);
 
  private:
-  // One accepted release, kept until its animation chain ends.
+  // One accepted release, kept until its animation chain ends. Each list runs right to left.
   struct Placement {
     engine::Ref<PairMatchItem> pairMatchItem;
     engine::Ref<MatchTile> matchTile;
     engine::Ref<PairMatchItem> referencePairMatchItem;
-    std::vector<engine::Ref<MatchTile>> mergeMatchTiles;
-    std::vector<engine::Ref<PairMatchItem>> mergePairMatchItems;
-    std::vector<engine::Ref<PairMatchItem>> shiftPreviewPairMatchItems;
-    std::vector<engine::Ref<MatchTile>> shiftPreviewMatchTiles;
-    std::vector<engine::Ref<PairMatchItem>> shiftMergePairMatchItems;
-    std::vector<engine::Ref<MatchTile>> shiftMergeMatchTiles;
+    // The merged items and the tiles they left; empty without a merge.
+    std::vector<MatchTileMove> mergeMoves;
+    // Every held item of the row and its tile after the shift, when something shifted.
+    std::vector<MatchTileMove> shiftPreviewMoves;
+    // Every held item of the row and its tile after the gap closed, when something moved.
+    std::vector<MatchTileMove> shiftMergeMoves;
     engine::Vec3 mergePosition{0};
   };
 
@@ -214,6 +214,8 @@ class PairMatchController : public engine::Component {
   engine::Routine DeactivateThrownPairMatchItemsRoutine(std::vector<engine::Ref<PairMatchItem>> thrownItems);
 
   MatchTile* GetMatchTile(int matchTileId) const;
+  // Every tile that holds an item, with its item, right to left.
+  std::vector<MatchTileMove> GetHoldingMatchTileMoves() const;
   bool IsInWaitingList(const PairMatchItem* pairMatchItem) const;
   bool IsOwnedByFingerOrRow(const PairMatchItem* pairMatchItem) const;
   void RemoveFromList(std::vector<engine::Ref<PairMatchItem>>& list, const PairMatchItem* pairMatchItem);
