@@ -195,41 +195,12 @@ void PairMatchController::HideHighlightPairMatchItem(PairMatchItem* pairMatchIte
 // Placement rules
 
 bool PairMatchController::ReleasePairMatchItem(PairMatchItem* pairMatchItem, float animationDelay) {
-  MatchTile* target = GetAppropriateMatchTileToPreview(pairMatchItem);
-  if (target == nullptr || !IsThereAnyEmptyMatchTile()) return false;
-  // The row shifts right by one from the target. In a row with a gap (restored from a save) and
-  // its last tile taken, that shift could land on the last item; such a release is refused rather
-  // than losing that item.
-  if (!_matchTilesDict.empty()) {
-    MatchTile* last = _matchTilesDict.rbegin()->second.Get();
-    if (last != nullptr && !last->IsEmpty()) {
-      if (last == target) return false;
-      MatchTile* beforeLast = GetMatchTile(last->MatchTileId - 1);
-      if (beforeLast != nullptr && !beforeLast->IsEmpty() && beforeLast->MatchTileId >= target->MatchTileId) {
-        return false;
-      }
-    }
-  }
+  MatchRow row = GetMatchRow();
+  const MatchRow::Plan plan = row.Place(pairMatchItem->PairMatchItemType);
+  if (!plan.accepted) return false;
   SelectPairMatchItem(pairMatchItem);
-  PlacePairMatchItemToMatchTile(pairMatchItem, target, animationDelay);
+  PlacePairMatchItemToMatchTile(pairMatchItem, plan, animationDelay);
   return true;
-}
-
-MatchTile* PairMatchController::GetAppropriateMatchTileToPreview(const PairMatchItem* pairMatchItem) const {
-  MatchTile* lastOfType = nullptr;
-  MatchTile* firstEmpty = nullptr;
-  for (const auto& [id, ref] : _matchTilesDict) {
-    MatchTile* tile = ref.Get();
-    if (tile == nullptr) continue;
-    PairMatchItem* held = tile->GetHoldingPairMatchItem();
-    if (held == nullptr) {
-      if (firstEmpty == nullptr) firstEmpty = tile;
-    } else if (held->PairMatchItemType == pairMatchItem->PairMatchItemType) {
-      lastOfType = tile;
-    }
-  }
-  if (lastOfType != nullptr) return GetMatchTile(lastOfType->MatchTileId + 1);
-  return firstEmpty;
 }
 
 void PairMatchController::SelectPairMatchItem(PairMatchItem* pairMatchItem) {
@@ -239,79 +210,44 @@ void PairMatchController::SelectPairMatchItem(PairMatchItem* pairMatchItem) {
   VexoActionExtension::SafeInvoke(OnPairMatchItemSelected);
 }
 
-void PairMatchController::PlacePairMatchItemToMatchTile(PairMatchItem* pairMatchItem, MatchTile* matchTileToPreview,
+void PairMatchController::PlacePairMatchItemToMatchTile(PairMatchItem* pairMatchItem, const MatchRow::Plan& plan,
                                                         float animationDelay) {
   auto placement = std::make_shared<Placement>();
   placement->pairMatchItem = pairMatchItem;
-  placement->matchTile = matchTileToPreview;
+  placement->matchTile = GetMatchTile(plan.matchTileId);
 
-  // Tiles of the row in use, left to right.
-  std::vector<MatchTile*> tiles = GetAllMatchTiles();
-
-  // 1. The reference for the flight's rotation: the leftmost other item of the row.
-  for (MatchTile* tile : tiles) {
-    PairMatchItem* held = tile->GetHoldingPairMatchItem();
+  // The reference for the flight's rotation: the leftmost other item of the row.
+  for (const auto& [id, ref] : _matchTilesDict) {
+    MatchTile* tile = ref.Get();
+    PairMatchItem* held = tile != nullptr ? tile->GetHoldingPairMatchItem() : nullptr;
     if (held != nullptr && held != pairMatchItem) {
       placement->referencePairMatchItem = held;
       break;
     }
   }
 
-  // 2. Shift right from the target tile.
-  bool shifted = false;
-  for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
-    MatchTile* tile = *it;
-    if (tile->MatchTileId < matchTileToPreview->MatchTileId || tile->IsEmpty()) continue;
-    MatchTile* next = GetMatchTile(tile->MatchTileId + 1);
-    if (next == nullptr) continue;
-    next->HoldingPairMatchItem = tile->HoldingPairMatchItem;
-    tile->HoldingPairMatchItem = nullptr;
-    shifted = true;
-  }
-  if (shifted) placement->shiftPreviewMoves = GetHoldingMatchTileMoves();
+  for (const MatchRow::Move& move : plan.shiftMoves) MoveHoldingPairMatchItem(move);
+  if (!plan.shiftMoves.empty()) placement->shiftPreviewMoves = GetHoldingMatchTileMoves();
 
-  // 3. The target holds the placed item.
-  matchTileToPreview->HoldingPairMatchItem = pairMatchItem;
+  if (MatchTile* target = placement->matchTile.Get()) target->HoldingPairMatchItem = pairMatchItem;
 
-  // 4. Merge check.
-  std::vector<MatchTile*> sameType;
-  for (MatchTile* tile : tiles) {
-    PairMatchItem* held = tile->GetHoldingPairMatchItem();
-    if (held != nullptr && held->PairMatchItemType == pairMatchItem->PairMatchItemType) sameType.push_back(tile);
-  }
-  if (static_cast<int>(sameType.size()) >= _pairItemCount) {
+  if (!plan.mergeMatchTileIds.empty()) {
     --_remainingPairCountOnMatchStart;
     VexoActionExtension::SafeInvoke(OnPairItemMatchStarted, _remainingPairCountOnMatchStart);
-    const int leftmostMergedId = sameType.front()->MatchTileId;
-    for (auto it = sameType.rbegin(); it != sameType.rend(); ++it) {
-      PairMatchItem* held = (*it)->GetHoldingPairMatchItem();
-      (*it)->HoldingPairMatchItem = nullptr;
-      placement->mergeMoves.push_back({held, *it});
+    for (const int id : plan.mergeMatchTileIds) {
+      MatchTile* tile = GetMatchTile(id);
+      if (tile == nullptr) continue;
+      PairMatchItem* held = tile->GetHoldingPairMatchItem();
+      tile->HoldingPairMatchItem = nullptr;
+      placement->mergeMoves.push_back({held, tile});
       RemoveFromList(_instantiatedPairMatchItemList, held);
       RemoveFromList(_waitingPairMatchItemList, held);
     }
-
-    // 5. Close the gap the merge left.
-    bool moved = false;
-    int d = 0;
-    bool first = true;
-    for (MatchTile* tile : tiles) {
-      if (tile->MatchTileId < leftmostMergedId || tile->IsEmpty()) continue;
-      if (first) {
-        d = leftmostMergedId - tile->MatchTileId;
-        first = false;
-      }
-      if (d == 0) continue;
-      MatchTile* destination = GetMatchTile(tile->MatchTileId + d);
-      if (destination == nullptr || !destination->IsEmpty()) continue;
-      destination->HoldingPairMatchItem = tile->HoldingPairMatchItem;
-      tile->HoldingPairMatchItem = nullptr;
-      moved = true;
-    }
-    if (moved) placement->shiftMergeMoves = GetHoldingMatchTileMoves();
+    for (const MatchRow::Move& move : plan.gapMoves) MoveHoldingPairMatchItem(move);
+    if (!plan.gapMoves.empty()) placement->shiftMergeMoves = GetHoldingMatchTileMoves();
   }
 
-  // 6. The animations follow (a delay of 0 still waits for the next frame).
+  // The animations follow (a delay of 0 still waits for the next frame).
   StartCoroutine(PlacementAnimationRoutine(placement, animationDelay));
 }
 
@@ -455,6 +391,26 @@ std::vector<MatchTile*> PairMatchController::GetAllMatchTiles() const {
     if (MatchTile* tile = ref.Get()) tiles.push_back(tile);
   }
   return tiles;
+}
+
+MatchRow PairMatchController::GetMatchRow() const {
+  std::vector<MatchRow::Tile> tiles;
+  tiles.reserve(_matchTilesDict.size());
+  for (const auto& [id, ref] : _matchTilesDict) {
+    if (MatchTile* tile = ref.Get()) {
+      PairMatchItem* held = tile->GetHoldingPairMatchItem();
+      tiles.push_back({id, held != nullptr ? std::optional(held->PairMatchItemType) : std::nullopt});
+    }
+  }
+  return MatchRow(std::move(tiles), _pairItemCount);
+}
+
+void PairMatchController::MoveHoldingPairMatchItem(const MatchRow::Move& move) {
+  MatchTile* from = GetMatchTile(move.fromMatchTileId);
+  MatchTile* to = GetMatchTile(move.toMatchTileId);
+  if (from == nullptr || to == nullptr) return;
+  to->HoldingPairMatchItem = from->HoldingPairMatchItem;
+  from->HoldingPairMatchItem = nullptr;
 }
 
 std::vector<MatchTileMove> PairMatchController::GetHoldingMatchTileMoves() const {
