@@ -8,8 +8,8 @@
 namespace orvane {
 
 // The rules of the row of match tiles, on the row seen as tile → item type. It decides where a
-// released item goes and what that does to the row; it knows no items, objects or animations:
-// the match controller builds one from its tiles at each release, applies the plan that Place
+// released item goes and what that does to the row; it holds item types only, no scene objects
+// and no animations: the match controller builds one from its tiles at each release, applies the plan that Place
 // returns to the tiles' held items, and hands the moves to the row's animations.
 //
 // The rules: an item goes directly after the last item of its type, or into the first empty tile

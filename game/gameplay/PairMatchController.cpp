@@ -195,8 +195,7 @@ void PairMatchController::HideHighlightPairMatchItem(PairMatchItem* pairMatchIte
 // Placement rules
 
 bool PairMatchController::ReleasePairMatchItem(PairMatchItem* pairMatchItem, float animationDelay) {
-  MatchRow row = GetMatchRow();
-  const MatchRow::Plan plan = row.Place(pairMatchItem->PairMatchItemType);
+  const MatchRow::Plan plan = GetMatchRow().Place(pairMatchItem->PairMatchItemType);
   if (!plan.accepted) return false;
   SelectPairMatchItem(pairMatchItem);
   PlacePairMatchItemToMatchTile(pairMatchItem, plan, animationDelay);
