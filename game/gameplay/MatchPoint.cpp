@@ -109,15 +109,14 @@ void MatchPoint::StartPreviewSequence(PairMatchItem* pairMatchItem, PairMatchIte
   _previewSequence = sequence;
 }
 
-engine::Sequence MatchPoint::BuildShiftSequence(const std::vector<engine::Ref<PairMatchItem>>& pairMatchItems,
-                                                const std::vector<engine::Ref<MatchTile>>& matchTiles, float delay,
+engine::Sequence MatchPoint::BuildShiftSequence(const std::vector<MatchTileMove>& shiftMoves, float delay,
                                                 float duration, bool onlyStillHeld,
                                                 std::function<void()> onComplete) {
   engine::Sequence sequence = engine::Tween::Sequence();
   sequence.SetDelay(delay).SetLink(this);
-  for (std::size_t i = pairMatchItems.size(); i-- > 0;) {
-    PairMatchItem* item = pairMatchItems[i].Get();
-    MatchTile* tile = i < matchTiles.size() ? matchTiles[i].Get() : nullptr;
+  for (std::size_t i = shiftMoves.size(); i-- > 0;) {
+    PairMatchItem* item = shiftMoves[i].pairMatchItem.Get();
+    MatchTile* tile = shiftMoves[i].matchTile.Get();
     if (item == nullptr || tile == nullptr) continue;
     if (onlyStillHeld && tile->GetHoldingPairMatchItem() != item) continue;
     sequence.Insert(0, engine::Tween::MoveX(item->GetTransform(), tile->GetPreviewPosition().x, duration)
@@ -127,27 +126,24 @@ engine::Sequence MatchPoint::BuildShiftSequence(const std::vector<engine::Ref<Pa
   return sequence;
 }
 
-void MatchPoint::StartShiftPreviewSequence(const std::vector<engine::Ref<PairMatchItem>>& pairMatchItems,
-                                           const std::vector<engine::Ref<MatchTile>>& matchTiles, float delay,
+void MatchPoint::StartShiftPreviewSequence(const std::vector<MatchTileMove>& shiftMoves, float delay,
                                            std::function<void()> onShiftPreviewSequenceComplete) {
-  _shiftPreviewSequence = BuildShiftSequence(pairMatchItems, matchTiles, delay, _shiftPreviewDuration, false,
-                                             std::move(onShiftPreviewSequenceComplete));
+  _shiftPreviewSequence =
+      BuildShiftSequence(shiftMoves, delay, _shiftPreviewDuration, false, std::move(onShiftPreviewSequenceComplete));
 }
 
-void MatchPoint::StartShiftMergeSequence(const std::vector<engine::Ref<PairMatchItem>>& pairMatchItems,
-                                         const std::vector<engine::Ref<MatchTile>>& matchTiles, float delay,
+void MatchPoint::StartShiftMergeSequence(const std::vector<MatchTileMove>& shiftMoves, float delay,
                                          std::function<void()> onShiftMergeSequenceComplete) {
-  _shiftMergeSequence = BuildShiftSequence(pairMatchItems, matchTiles, delay, _shiftMergeDuration, true,
-                                           std::move(onShiftMergeSequenceComplete));
+  _shiftMergeSequence =
+      BuildShiftSequence(shiftMoves, delay, _shiftMergeDuration, true, std::move(onShiftMergeSequenceComplete));
 }
 
-void MatchPoint::StartMergeSequence(const std::vector<engine::Ref<PairMatchItem>>& mergePairMatchItems,
-                                    const engine::Vec3& mergePosition, float delay,
-                                    std::function<void()> onMergeSequenceComplete) {
+void MatchPoint::StartMergeSequence(const std::vector<MatchTileMove>& mergeMoves, const engine::Vec3& mergePosition,
+                                    float delay, std::function<void()> onMergeSequenceComplete) {
   engine::Sequence sequence = engine::Tween::Sequence();
   sequence.SetDelay(delay).SetLink(this);
-  for (std::size_t i = mergePairMatchItems.size(); i-- > 0;) {
-    PairMatchItem* item = mergePairMatchItems[i].Get();
+  for (std::size_t i = mergeMoves.size(); i-- > 0;) {
+    PairMatchItem* item = mergeMoves[i].pairMatchItem.Get();
     if (item == nullptr) continue;
     sequence.Insert(
         0, engine::Tween::MoveX(item->GetTransform(), mergePosition.x, _mergeDuration).SetEase(engine::Ease::InBack));
@@ -156,12 +152,12 @@ void MatchPoint::StartMergeSequence(const std::vector<engine::Ref<PairMatchItem>
   _mergeSequence = sequence;
 }
 
-void MatchPoint::StartHideSequence(const std::vector<engine::Ref<PairMatchItem>>& pairMatchItems, float delay,
+void MatchPoint::StartHideSequence(const std::vector<MatchTileMove>& mergeMoves, float delay,
                                    std::function<void()> onHideSequenceComplete) {
   engine::Sequence sequence = engine::Tween::Sequence();
   sequence.SetDelay(delay).SetLink(this);
-  for (std::size_t i = pairMatchItems.size(); i-- > 0;) {
-    PairMatchItem* item = pairMatchItems[i].Get();
+  for (std::size_t i = mergeMoves.size(); i-- > 0;) {
+    PairMatchItem* item = mergeMoves[i].pairMatchItem.Get();
     if (item == nullptr) continue;
     sequence.Insert(0, engine::Tween::Scale(item->GetTransform(), _hideScale, _hideDuration).SetEase(engine::Ease::OutQuad));
   }

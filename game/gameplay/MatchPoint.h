@@ -12,6 +12,13 @@
 
 namespace orvane {
 
+// An item of the row and one of its tiles: the tile it slides to in a shift, or the tile it left
+// in a merge.
+struct MatchTileMove {
+  engine::Ref<PairMatchItem> pairMatchItem;
+  engine::Ref<MatchTile> matchTile;
+};
+
 // The row of match tiles at the bottom of the board. It owns the tiles and plays every animation
 // of the row: an item's flight into its tile, the sideways shifts, the slide of a merging triple,
 // its shrink, and the endless spin of the held items. It decides nothing: the match controller
@@ -46,19 +53,19 @@ class MatchPoint : public engine::Component {
   // (0, 180, 0) without one).
   void StartPreviewSequence(PairMatchItem* pairMatchItem, PairMatchItem* referencePairMatchItem, MatchTile* matchTile,
                             float delay, std::function<void()> onPreviewSequenceComplete);
-  // Items slide along X to the preview points of the tiles paired with them by index (0.2 s).
-  void StartShiftPreviewSequence(const std::vector<engine::Ref<PairMatchItem>>& pairMatchItems,
-                                 const std::vector<engine::Ref<MatchTile>>& matchTiles, float delay,
+  // Each item slides along X to the preview point of its tile (0.2 s); a move whose item or tile
+  // is gone is skipped.
+  void StartShiftPreviewSequence(const std::vector<MatchTileMove>& shiftMoves, float delay,
                                  std::function<void()> onShiftPreviewSequenceComplete);
-  // The same after a merge (0.1 s), skipping a pair whose tile no longer holds that item.
-  void StartShiftMergeSequence(const std::vector<engine::Ref<PairMatchItem>>& pairMatchItems,
-                               const std::vector<engine::Ref<MatchTile>>& matchTiles, float delay,
+  // The same after a merge (0.1 s), also skipping a move whose tile no longer holds its item (a
+  // later placement has moved it on).
+  void StartShiftMergeSequence(const std::vector<MatchTileMove>& shiftMoves, float delay,
                                std::function<void()> onShiftMergeSequenceComplete);
   // The merging items slide together to the X of `mergePosition` (0.2 s, drawing back first).
-  void StartMergeSequence(const std::vector<engine::Ref<PairMatchItem>>& mergePairMatchItems,
-                          const engine::Vec3& mergePosition, float delay, std::function<void()> onMergeSequenceComplete);
+  void StartMergeSequence(const std::vector<MatchTileMove>& mergeMoves, const engine::Vec3& mergePosition,
+                          float delay, std::function<void()> onMergeSequenceComplete);
   // The items shrink to nothing (0.1 s); the caller destroys them on completion.
-  void StartHideSequence(const std::vector<engine::Ref<PairMatchItem>>& pairMatchItems, float delay,
+  void StartHideSequence(const std::vector<MatchTileMove>& mergeMoves, float delay,
                          std::function<void()> onHideSequenceComplete);
   // Every held item turns about its own Y axis once per 6.4 s, for ever. Does not stop an earlier
   // spin: stop it first.
@@ -80,9 +87,8 @@ class MatchPoint : public engine::Component {
   static constexpr engine::Vec3 _hideScale{0.01f, 0.01f, 0.01f};
   static constexpr float _rotateDuration = 6.4f;
 
-  engine::Sequence BuildShiftSequence(const std::vector<engine::Ref<PairMatchItem>>& pairMatchItems,
-                                      const std::vector<engine::Ref<MatchTile>>& matchTiles, float delay,
-                                      float duration, bool onlyStillHeld, std::function<void()> onComplete);
+  engine::Sequence BuildShiftSequence(const std::vector<MatchTileMove>& shiftMoves, float delay, float duration,
+                                      bool onlyStillHeld, std::function<void()> onComplete);
 
   engine::Ref<engine::Transform> _matchTileParentTransform;
   std::function<void()> _showComboBar;

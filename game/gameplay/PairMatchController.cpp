@@ -179,19 +179,14 @@ void PairMatchController::StopDetectPairMatchItem() {
 }
 
 void PairMatchController::ShowHighlightPairMatchItem(PairMatchItem* pairMatchItem) {
-  pairMatchItem->ResetAllVelocity();
-  pairMatchItem->SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
-  pairMatchItem->SetRigidbodyKinematicStatus(true);
+  pairMatchItem->EnterHighlightedState();
   pairMatchItem->StartPairMatchItemShowHighlightSequence(0.0f, nullptr);
   pairMatchItem->StartPairMatchItemShowOutlineSequence(0.0f, nullptr);
   VexoActionExtension::SafeInvoke(OnPairMatchItemHighlighted);
 }
 
 void PairMatchController::HideHighlightPairMatchItem(PairMatchItem* pairMatchItem) {
-  pairMatchItem->ResetAllVelocity();
-  pairMatchItem->SetRigidbodyGravityStatus(true);
-  pairMatchItem->SetRigidbodyKinematicStatus(false);
-  pairMatchItem->SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::Discrete);
+  pairMatchItem->EnterOnThePileState();
   pairMatchItem->StartPairMatchItemHideHighlightSequence(0.0f, nullptr);
   pairMatchItem->StartPairMatchItemHideOutlineSequence(0.0f, nullptr);
 }
@@ -200,142 +195,58 @@ void PairMatchController::HideHighlightPairMatchItem(PairMatchItem* pairMatchIte
 // Placement rules
 
 bool PairMatchController::ReleasePairMatchItem(PairMatchItem* pairMatchItem, float animationDelay) {
-  MatchTile* target = GetAppropriateMatchTileToPreview(pairMatchItem);
-  if (target == nullptr || !IsThereAnyEmptyMatchTile()) return false;
-  // The row shifts right by one from the target. In a row with a gap (restored from a save) and
-  // its last tile taken, that shift could land on the last item; such a release is refused rather
-  // than losing that item.
-  if (!_matchTilesDict.empty()) {
-    MatchTile* last = _matchTilesDict.rbegin()->second.Get();
-    if (last != nullptr && !last->IsEmpty()) {
-      if (last == target) return false;
-      MatchTile* beforeLast = GetMatchTile(last->MatchTileId - 1);
-      if (beforeLast != nullptr && !beforeLast->IsEmpty() && beforeLast->MatchTileId >= target->MatchTileId) {
-        return false;
-      }
-    }
-  }
+  const MatchRow::Plan plan = GetMatchRow().Place(pairMatchItem->PairMatchItemType);
+  if (!plan.accepted) return false;
   SelectPairMatchItem(pairMatchItem);
-  PlacePairMatchItemToMatchTile(pairMatchItem, target, animationDelay);
+  PlacePairMatchItemToMatchTile(pairMatchItem, plan, animationDelay);
   return true;
-}
-
-MatchTile* PairMatchController::GetAppropriateMatchTileToPreview(const PairMatchItem* pairMatchItem) const {
-  MatchTile* lastOfType = nullptr;
-  MatchTile* firstEmpty = nullptr;
-  for (const auto& [id, ref] : _matchTilesDict) {
-    MatchTile* tile = ref.Get();
-    if (tile == nullptr) continue;
-    PairMatchItem* held = tile->GetHoldingPairMatchItem();
-    if (held == nullptr) {
-      if (firstEmpty == nullptr) firstEmpty = tile;
-    } else if (held->PairMatchItemType == pairMatchItem->PairMatchItemType) {
-      lastOfType = tile;
-    }
-  }
-  if (lastOfType != nullptr) return GetMatchTile(lastOfType->MatchTileId + 1);
-  return firstEmpty;
 }
 
 void PairMatchController::SelectPairMatchItem(PairMatchItem* pairMatchItem) {
   if (!pairMatchItem->IsActivated()) pairMatchItem->ActivatePairMatchItem();
   if (!IsInWaitingList(pairMatchItem)) _waitingPairMatchItemList.emplace_back(pairMatchItem);
-  pairMatchItem->SetColliderStatus(false);
-  pairMatchItem->ResetAllVelocity();
-  pairMatchItem->SetRigidbodyGravityStatus(false);
-  pairMatchItem->SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
-  pairMatchItem->SetRigidbodyKinematicStatus(true);
+  pairMatchItem->EnterSelectedState();
   VexoActionExtension::SafeInvoke(OnPairMatchItemSelected);
 }
 
-void PairMatchController::PlacePairMatchItemToMatchTile(PairMatchItem* pairMatchItem, MatchTile* matchTileToPreview,
+void PairMatchController::PlacePairMatchItemToMatchTile(PairMatchItem* pairMatchItem, const MatchRow::Plan& plan,
                                                         float animationDelay) {
   auto placement = std::make_shared<Placement>();
   placement->pairMatchItem = pairMatchItem;
-  placement->matchTile = matchTileToPreview;
+  placement->matchTile = GetMatchTile(plan.matchTileId);
 
-  // Tiles of the row in use, left to right.
-  std::vector<MatchTile*> tiles = GetAllMatchTiles();
-
-  // 1. The reference for the flight's rotation: the leftmost other item of the row.
-  for (MatchTile* tile : tiles) {
-    PairMatchItem* held = tile->GetHoldingPairMatchItem();
+  // The reference for the flight's rotation: the leftmost other item of the row.
+  for (const auto& [id, ref] : _matchTilesDict) {
+    MatchTile* tile = ref.Get();
+    PairMatchItem* held = tile != nullptr ? tile->GetHoldingPairMatchItem() : nullptr;
     if (held != nullptr && held != pairMatchItem) {
       placement->referencePairMatchItem = held;
       break;
     }
   }
 
-  // 2. Shift right from the target tile.
-  bool shifted = false;
-  for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
-    MatchTile* tile = *it;
-    if (tile->MatchTileId < matchTileToPreview->MatchTileId || tile->IsEmpty()) continue;
-    MatchTile* next = GetMatchTile(tile->MatchTileId + 1);
-    if (next == nullptr) continue;
-    next->HoldingPairMatchItem = tile->HoldingPairMatchItem;
-    tile->HoldingPairMatchItem = nullptr;
-    shifted = true;
-  }
-  if (shifted) {
-    for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
-      if (PairMatchItem* held = (*it)->GetHoldingPairMatchItem()) {
-        placement->shiftPreviewPairMatchItems.emplace_back(held);
-        placement->shiftPreviewMatchTiles.emplace_back(*it);
-      }
-    }
-  }
+  for (const MatchRow::Move& move : plan.shiftMoves) MoveHoldingPairMatchItem(move);
+  if (!plan.shiftMoves.empty()) placement->shiftPreviewMoves = GetHoldingMatchTileMoves();
 
-  // 3. The target holds the placed item.
-  matchTileToPreview->HoldingPairMatchItem = pairMatchItem;
+  if (MatchTile* target = placement->matchTile.Get()) target->HoldingPairMatchItem = pairMatchItem;
 
-  // 4. Merge check.
-  std::vector<MatchTile*> sameType;
-  for (MatchTile* tile : tiles) {
-    PairMatchItem* held = tile->GetHoldingPairMatchItem();
-    if (held != nullptr && held->PairMatchItemType == pairMatchItem->PairMatchItemType) sameType.push_back(tile);
-  }
-  if (static_cast<int>(sameType.size()) >= _pairItemCount) {
+  if (!plan.mergeMatchTileIds.empty()) {
     --_remainingPairCountOnMatchStart;
     VexoActionExtension::SafeInvoke(OnPairItemMatchStarted, _remainingPairCountOnMatchStart);
-    const int leftmostMergedId = sameType.front()->MatchTileId;
-    for (auto it = sameType.rbegin(); it != sameType.rend(); ++it) {
-      PairMatchItem* held = (*it)->GetHoldingPairMatchItem();
-      (*it)->HoldingPairMatchItem = nullptr;
-      placement->mergeMatchTiles.emplace_back(*it);
-      placement->mergePairMatchItems.emplace_back(held);
+    for (const int id : plan.mergeMatchTileIds) {
+      MatchTile* tile = GetMatchTile(id);
+      if (tile == nullptr) continue;
+      PairMatchItem* held = tile->GetHoldingPairMatchItem();
+      tile->HoldingPairMatchItem = nullptr;
+      placement->mergeMoves.push_back({held, tile});
       RemoveFromList(_instantiatedPairMatchItemList, held);
       RemoveFromList(_waitingPairMatchItemList, held);
     }
-
-    // 5. Close the gap the merge left.
-    bool moved = false;
-    int d = 0;
-    bool first = true;
-    for (MatchTile* tile : tiles) {
-      if (tile->MatchTileId < leftmostMergedId || tile->IsEmpty()) continue;
-      if (first) {
-        d = leftmostMergedId - tile->MatchTileId;
-        first = false;
-      }
-      if (d == 0) continue;
-      MatchTile* destination = GetMatchTile(tile->MatchTileId + d);
-      if (destination == nullptr || !destination->IsEmpty()) continue;
-      destination->HoldingPairMatchItem = tile->HoldingPairMatchItem;
-      tile->HoldingPairMatchItem = nullptr;
-      moved = true;
-    }
-    if (moved) {
-      for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
-        if (PairMatchItem* held = (*it)->GetHoldingPairMatchItem()) {
-          placement->shiftMergePairMatchItems.emplace_back(held);
-          placement->shiftMergeMatchTiles.emplace_back(*it);
-        }
-      }
-    }
+    for (const MatchRow::Move& move : plan.gapMoves) MoveHoldingPairMatchItem(move);
+    if (!plan.gapMoves.empty()) placement->shiftMergeMoves = GetHoldingMatchTileMoves();
   }
 
-  // 6. The animations follow (a delay of 0 still waits for the next frame).
+  // The animations follow (a delay of 0 still waits for the next frame).
   StartCoroutine(PlacementAnimationRoutine(placement, animationDelay));
 }
 
@@ -350,10 +261,7 @@ engine::Routine PairMatchController::PlacementAnimationRoutine(std::shared_ptr<P
   item->RemoveOutlineComponent();
   if (row == nullptr) co_return;
 
-  if (!placement->shiftPreviewPairMatchItems.empty()) {
-    row->StartShiftPreviewSequence(placement->shiftPreviewPairMatchItems, placement->shiftPreviewMatchTiles, 0.0f,
-                                   nullptr);
-  }
+  if (!placement->shiftPreviewMoves.empty()) row->StartShiftPreviewSequence(placement->shiftPreviewMoves, 0.0f, nullptr);
   VexoActionExtension::SafeInvoke(OnPairItemPreviewStarted);
   const engine::Ref<PairMatchController> self(this);
   row->StartPreviewSequence(item, placement->referencePairMatchItem.Get(), placement->matchTile.Get(), 0.0f,
@@ -367,7 +275,7 @@ engine::Routine PairMatchController::PlacementAnimationRoutine(std::shared_ptr<P
 
 void PairMatchController::OnPreviewCompleted(const std::shared_ptr<Placement>& placement) {
   MatchPoint* row = _currentMatchPoint.Get();
-  if (!placement->mergePairMatchItems.empty()) {
+  if (!placement->mergeMoves.empty()) {
     MergePairMatchItems(placement);
     return;
   }
@@ -382,8 +290,8 @@ void PairMatchController::OnPreviewCompleted(const std::shared_ptr<Placement>& p
 void PairMatchController::MergePairMatchItems(const std::shared_ptr<Placement>& placement) {
   engine::Vec3 sum(0);
   int count = 0;
-  for (const auto& ref : placement->mergePairMatchItems) {
-    if (PairMatchItem* item = ref.Get()) {
+  for (const MatchTileMove& merged : placement->mergeMoves) {
+    if (PairMatchItem* item = merged.pairMatchItem.Get()) {
       sum += item->GetTransform()->GetPosition();
       ++count;
     }
@@ -401,7 +309,7 @@ void PairMatchController::MergePairMatchItems(const std::shared_ptr<Placement>& 
     if (PairMatchController* controller = self.Get()) controller->OnMergeSlideCompleted(placement);
   };
   if (row != nullptr) {
-    row->StartMergeSequence(placement->mergePairMatchItems, placement->mergePosition, 0.0f, onSlideComplete);
+    row->StartMergeSequence(placement->mergeMoves, placement->mergePosition, 0.0f, onSlideComplete);
   } else {
     onSlideComplete();
   }
@@ -411,10 +319,9 @@ void PairMatchController::OnMergeSlideCompleted(const std::shared_ptr<Placement>
   PlayMergeParticle(placement->mergePosition);
   MatchPoint* row = _currentMatchPoint.Get();
   const engine::Ref<PairMatchController> self(this);
-  auto mergedItems = placement->mergePairMatchItems;
-  auto onHidden = [mergedItems] {
-    for (const auto& ref : mergedItems) {
-      if (PairMatchItem* item = ref.Get()) item->DestroyPairMatchItem();
+  auto onHidden = [placement] {
+    for (const MatchTileMove& merged : placement->mergeMoves) {
+      if (PairMatchItem* item = merged.pairMatchItem.Get()) item->DestroyPairMatchItem();
     }
   };
   auto onGapClosed = [self] {
@@ -425,10 +332,9 @@ void PairMatchController::OnMergeSlideCompleted(const std::shared_ptr<Placement>
     }
   };
   if (row != nullptr) {
-    row->StartHideSequence(mergedItems, 0.0f, onHidden);
+    row->StartHideSequence(placement->mergeMoves, 0.0f, onHidden);
     RestartRotateSequence();
-    row->StartShiftMergeSequence(placement->shiftMergePairMatchItems, placement->shiftMergeMatchTiles, 0.0f,
-                                 onGapClosed);
+    row->StartShiftMergeSequence(placement->shiftMergeMoves, 0.0f, onGapClosed);
   } else {
     onHidden();
     onGapClosed();
@@ -467,11 +373,7 @@ void PairMatchController::AssignPairMatchItemToMatchTileFromGivenId(PairMatchIte
   if (!IsInWaitingList(pairMatchItem)) _waitingPairMatchItemList.emplace_back(pairMatchItem);
   pairMatchItem->StopAllSequences(true);
   pairMatchItem->RemoveOutlineComponent();
-  pairMatchItem->SetColliderStatus(false);
-  pairMatchItem->ResetAllVelocity();
-  pairMatchItem->SetRigidbodyGravityStatus(false);
-  pairMatchItem->SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
-  pairMatchItem->SetRigidbodyKinematicStatus(true);
+  pairMatchItem->EnterSelectedState();
   engine::Transform* transform = pairMatchItem->GetTransform();
   transform->SetPositionAndRotation(tile->GetPreviewPosition(), engine::kQuatIdentity);
   transform->SetLocalScale(pairMatchItem->InitialScale * 0.6f);
@@ -488,6 +390,35 @@ std::vector<MatchTile*> PairMatchController::GetAllMatchTiles() const {
     if (MatchTile* tile = ref.Get()) tiles.push_back(tile);
   }
   return tiles;
+}
+
+MatchRow PairMatchController::GetMatchRow() const {
+  std::vector<MatchRow::Tile> tiles;
+  tiles.reserve(_matchTilesDict.size());
+  for (const auto& [id, ref] : _matchTilesDict) {
+    if (MatchTile* tile = ref.Get()) {
+      PairMatchItem* held = tile->GetHoldingPairMatchItem();
+      tiles.push_back({id, held != nullptr ? std::optional(held->PairMatchItemType) : std::nullopt});
+    }
+  }
+  return MatchRow(std::move(tiles), _pairItemCount);
+}
+
+void PairMatchController::MoveHoldingPairMatchItem(const MatchRow::Move& move) {
+  MatchTile* from = GetMatchTile(move.fromMatchTileId);
+  MatchTile* to = GetMatchTile(move.toMatchTileId);
+  if (from == nullptr || to == nullptr) return;
+  to->HoldingPairMatchItem = from->HoldingPairMatchItem;
+  from->HoldingPairMatchItem = nullptr;
+}
+
+std::vector<MatchTileMove> PairMatchController::GetHoldingMatchTileMoves() const {
+  std::vector<MatchTileMove> moves;
+  for (auto it = _matchTilesDict.rbegin(); it != _matchTilesDict.rend(); ++it) {
+    MatchTile* tile = it->second.Get();
+    if (PairMatchItem* held = tile != nullptr ? tile->GetHoldingPairMatchItem() : nullptr) moves.push_back({held, tile});
+  }
+  return moves;
 }
 
 std::vector<MatchTile*> PairMatchController::GetHoldingMatchTiles() const {
@@ -789,11 +720,7 @@ void PairMatchController::ThrowAllPairMatchItemsOnMatchTiles() {
     if (Contains(thrown, static_cast<const PairMatchItem*>(item))) continue;
     thrown.emplace_back(item);
     item->StopAllSequences(true);
-    item->SetColliderStatus(true);
-    item->ResetAllVelocity();
-    item->SetRigidbodyGravityStatus(true);
-    item->SetRigidbodyKinematicStatus(false);
-    item->SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::Discrete);
+    item->EnterThrownBackState();
     const float y = engine::Random::Range(_pairMatchItemDenyForceMinY, _pairMatchItemDenyForceMaxY);
     const float z = engine::Random::Range(_pairMatchItemDenyForceMinZ, _pairMatchItemDenyForceMaxZ);
     item->AddForce({0.0f, y, z}, engine::ForceMode::Impulse);

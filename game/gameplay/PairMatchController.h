@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Sequence.h"
 #include "game/gameplay/MatchPoint.h"
+#include "game/gameplay/MatchRow.h"
 #include "game/gameplay/MatchTile.h"
 #include "game/gameplay/PairMatchItem.h"
 
@@ -24,9 +25,11 @@ class UserController;
 
 // The board of a level. It finds the item under the player's finger and highlights it, takes a
 // released item into the row of match tiles (choosing its tile, shifting the row, merging three of
-// a type), and reports the course of play through its events. Every rule acts on the logical state
-// at once, when the finger is lifted; the row's animations follow behind, and several placements
-// may be animating at the same time.
+// a type), and reports the course of play through its events. The row's rules are MatchRow's: at
+// each release the board asks it for a plan and applies that to the tiles at once, when the finger
+// is lifted; the row's animations (MatchPoint) follow behind, and several placements may be
+// animating at the same time. Listeners of OnPairItemMatchStarted see the row with the placed item
+// and the triple still in it.
 //
 // Its other duties: fitting the board, its walls and the row to the screen, bringing stray items
 // back to the centre, narrowing the side walls near the end of a level, the hint and shuffle
@@ -149,17 +152,17 @@ class PairMatchController : public engine::Component {
       const std::vector<MatchTile*>& matchTiles);
 
  private:
-  // One accepted release, kept until its animation chain ends.
+  // One accepted release, kept until its animation chain ends. Each list runs right to left.
   struct Placement {
     engine::Ref<PairMatchItem> pairMatchItem;
     engine::Ref<MatchTile> matchTile;
     engine::Ref<PairMatchItem> referencePairMatchItem;
-    std::vector<engine::Ref<MatchTile>> mergeMatchTiles;
-    std::vector<engine::Ref<PairMatchItem>> mergePairMatchItems;
-    std::vector<engine::Ref<PairMatchItem>> shiftPreviewPairMatchItems;
-    std::vector<engine::Ref<MatchTile>> shiftPreviewMatchTiles;
-    std::vector<engine::Ref<PairMatchItem>> shiftMergePairMatchItems;
-    std::vector<engine::Ref<MatchTile>> shiftMergeMatchTiles;
+    // The merged items and the tiles they left; empty without a merge.
+    std::vector<MatchTileMove> mergeMoves;
+    // Every held item of the row and its tile after the shift, when something shifted.
+    std::vector<MatchTileMove> shiftPreviewMoves;
+    // Every held item of the row and its tile after the gap closed, when something moved.
+    std::vector<MatchTileMove> shiftMergeMoves;
     engine::Vec3 mergePosition{0};
   };
 
@@ -197,10 +200,9 @@ class PairMatchController : public engine::Component {
   void HideHighlightPairMatchItem(PairMatchItem* pairMatchItem);
   // The release rule: target tile, acceptance, selection and placement. False when refused.
   bool ReleasePairMatchItem(PairMatchItem* pairMatchItem, float animationDelay);
-  MatchTile* GetAppropriateMatchTileToPreview(const PairMatchItem* pairMatchItem) const;
   void SelectPairMatchItem(PairMatchItem* pairMatchItem);
-  void PlacePairMatchItemToMatchTile(PairMatchItem* pairMatchItem, MatchTile* matchTileToPreview,
-                                     float animationDelay);
+  // Applies an accepted plan of the row rules to the tiles at once and starts its animations.
+  void PlacePairMatchItemToMatchTile(PairMatchItem* pairMatchItem, const MatchRow::Plan& plan, float animationDelay);
   engine::Routine PlacementAnimationRoutine(std::shared_ptr<Placement> placement, float animationDelay);
   void OnPreviewCompleted(const std::shared_ptr<Placement>& placement);
   void MergePairMatchItems(const std::shared_ptr<Placement>& placement);
@@ -214,6 +216,11 @@ class PairMatchController : public engine::Component {
   engine::Routine DeactivateThrownPairMatchItemsRoutine(std::vector<engine::Ref<PairMatchItem>> thrownItems);
 
   MatchTile* GetMatchTile(int matchTileId) const;
+  // The row in use as the row rules see it.
+  MatchRow GetMatchRow() const;
+  void MoveHoldingPairMatchItem(const MatchRow::Move& move);
+  // Every tile that holds an item, with its item, right to left.
+  std::vector<MatchTileMove> GetHoldingMatchTileMoves() const;
   bool IsInWaitingList(const PairMatchItem* pairMatchItem) const;
   bool IsOwnedByFingerOrRow(const PairMatchItem* pairMatchItem) const;
   void RemoveFromList(std::vector<engine::Ref<PairMatchItem>>& list, const PairMatchItem* pairMatchItem);

@@ -62,6 +62,35 @@ void PairMatchItem::DestroyPairMatchItem() {
   engine::Destroy(GetGameObject());
 }
 
+void PairMatchItem::EnterOnThePileState() {
+  ResetAllVelocity();
+  SetRigidbodyGravityStatus(true);
+  SetRigidbodyKinematicStatus(false);
+  SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::Discrete);
+}
+
+void PairMatchItem::EnterHighlightedState() {
+  ResetAllVelocity();
+  SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
+  SetRigidbodyKinematicStatus(true);
+}
+
+void PairMatchItem::EnterSelectedState() {
+  SetColliderStatus(false);
+  ResetAllVelocity();
+  SetRigidbodyGravityStatus(false);
+  SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
+  SetRigidbodyKinematicStatus(true);
+}
+
+void PairMatchItem::EnterThrownBackState() {
+  SetColliderStatus(true);
+  ResetAllVelocity();
+  SetRigidbodyGravityStatus(true);
+  SetRigidbodyKinematicStatus(false);
+  SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::Discrete);
+}
+
 void PairMatchItem::SetColliderStatus(bool status) {
   for (const auto& collider : _colliders) {
     if (engine::Collider* c = collider.Get()) c->SetEnabled(status);

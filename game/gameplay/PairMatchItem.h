@@ -20,12 +20,20 @@ namespace orvane {
 // between the states the rules of play need, moves to the row's layer when taken into the row, and
 // plays its own highlight (grow and lift) and outline effects.
 //
-// Physics states (set by the operations below and by the match controller):
-//   prepared     colliders off, gravity off, speculative detection, velocities zero
-//   on the pile  colliders on, gravity on, discrete detection (ReleasePairMatchItem)
-//   highlighted  kinematic, speculative detection, velocities zero (match controller)
-//   selected     colliders off, gravity off, kinematic, speculative, velocities zero, activated
-//   thrown back  colliders on, gravity on, not kinematic, discrete
+// Physics states, each entered through one operation; a setting not named is left as it was:
+//   prepared     PreparePairMatchItem   colliders off, gravity off, speculative detection,
+//                                       velocities zero
+//   on the pile  ReleasePairMatchItem   colliders on, gravity on, discrete detection
+//                EnterOnThePileState    back from highlighted: gravity on, not kinematic, discrete,
+//                                       velocities zero
+//   highlighted  EnterHighlightedState  kinematic, speculative detection, velocities zero
+//   selected     EnterSelectedState     colliders off, gravity off, kinematic, speculative,
+//                                       velocities zero
+//   thrown back  EnterThrownBackState   colliders on, gravity on, not kinematic, discrete,
+//                                       velocities zero
+// The layer is apart from the body: the match controller activates an item it selects
+// (ActivatePairMatchItem) and deactivates it a while after a throw-back; an item restored into the
+// row is selected without being activated.
 //
 // The item's effects are tween sequences in scaled time; a completion callback that is absent is
 // skipped. Everything happens on the main thread.
@@ -55,6 +63,12 @@ class PairMatchItem : public engine::Component {
   void DeactivatePairMatchItem();
   // Completes the effects, removes the outline and destroys the item's object; only once.
   void DestroyPairMatchItem();
+
+  // The physics states of the table above; a missing body or collider is skipped.
+  void EnterOnThePileState();
+  void EnterHighlightedState();
+  void EnterSelectedState();
+  void EnterThrownBackState();
 
   // Direct settings of the body.
   void SetColliderStatus(bool status);

@@ -206,27 +206,6 @@ TEST_P(PairMatchItemStateTest, EachStateSetsTheBodyAsTheTableSays) {
 }
 
 void Release(PairMatchItem& i) { i.ReleasePairMatchItem(); }
-void Highlight(PairMatchItem& i) {
-  i.ResetAllVelocity();
-  i.SetRigidbodyCollisionDetectionMode(CollisionDetectionMode::ContinuousSpeculative);
-  i.SetRigidbodyKinematicStatus(true);
-}
-void Select(PairMatchItem& i) {
-  if (!i.IsActivated()) i.ActivatePairMatchItem();
-  i.SetColliderStatus(false);
-  i.ResetAllVelocity();
-  i.SetRigidbodyGravityStatus(false);
-  i.SetRigidbodyCollisionDetectionMode(CollisionDetectionMode::ContinuousSpeculative);
-  i.SetRigidbodyKinematicStatus(true);
-}
-void ThrowBack(PairMatchItem& i) {
-  i.StopAllSequences(true);
-  i.SetColliderStatus(true);
-  i.ResetAllVelocity();
-  i.SetRigidbodyGravityStatus(true);
-  i.SetRigidbodyKinematicStatus(false);
-  i.SetRigidbodyCollisionDetectionMode(CollisionDetectionMode::Discrete);
-}
 
 INSTANTIATE_TEST_SUITE_P(
     States, PairMatchItemStateTest,
@@ -245,21 +224,39 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"highlighted",
                   [](PairMatchItem& i) {
                     Release(i);
-                    Highlight(i);
+                    i.EnterHighlightedState();
                   },
                   {true, true, true, CollisionDetectionMode::ContinuousSpeculative, false}},
+        StateCase{"back_on_the_pile_after_the_highlight",
+                  [](PairMatchItem& i) {
+                    Release(i);
+                    i.EnterHighlightedState();
+                    i.SetVelocity({0, 3, 0});
+                    i.EnterOnThePileState();
+                  },
+                  {true, true, false, CollisionDetectionMode::Discrete, false}},
+        // An item taken into the row has been activated; the states keep its layer.
         StateCase{"selected",
                   [](PairMatchItem& i) {
                     Release(i);
-                    Highlight(i);
-                    Select(i);
+                    i.ActivatePairMatchItem();
+                    i.EnterHighlightedState();
+                    i.EnterSelectedState();
                   },
                   {false, false, true, CollisionDetectionMode::ContinuousSpeculative, true}},
+        StateCase{"selected_leaves_the_layer_alone",
+                  [](PairMatchItem& i) {
+                    Release(i);
+                    i.EnterSelectedState();
+                  },
+                  {false, false, true, CollisionDetectionMode::ContinuousSpeculative, false}},
         StateCase{"thrown_back",
                   [](PairMatchItem& i) {
                     Release(i);
-                    Select(i);
-                    ThrowBack(i);
+                    i.ActivatePairMatchItem();
+                    i.EnterSelectedState();
+                    i.SetVelocity({0, 3, 0});
+                    i.EnterThrownBackState();
                   },
                   {true, true, false, CollisionDetectionMode::Discrete, true}},
         StateCase{"second_release_does_nothing",
@@ -276,9 +273,9 @@ TEST_F(PairMatchItemTest, ThrowBackImpulseActsOnTheReturnedBody) {
   Board().Build();
   PairMatchItem* item = Spawn(PairMatchItemTypes::Apple, {0, 3, 0});
   item->ActivatePairMatchItem();
-  Select(*item);
+  item->EnterSelectedState();
   world_.StepSeconds(0.2);
-  ThrowBack(*item);
+  item->EnterThrownBackState();
   item->AddForce({0, 9.5f, 11}, engine::ForceMode::Impulse);
   const float mass = item->GetRigidbody()->GetMass();
   EXPECT_NEAR(item->GetRigidbody()->GetVelocity().z, 11.0f / mass, 1e-3f);
@@ -294,7 +291,7 @@ TEST_F(PairMatchItemTest, TheHighlightGrowsAndLiftsFromWhereTheBodyIsAndHidingOn
   const Vec3 rest = item->GetTransform()->GetPosition();
 
   int shown = 0;
-  Highlight(*item);
+  item->EnterHighlightedState();
   item->StartPairMatchItemShowHighlightSequence(0, [&] { ++shown; });
   world_.StepSeconds(0.4);
   EXPECT_EQ(shown, 1);
@@ -311,11 +308,8 @@ TEST_F(PairMatchItemTest, TheHighlightGrowsAndLiftsFromWhereTheBodyIsAndHidingOn
   EXPECT_NEAR(item->GetTransform()->GetLocalScale().x, 1.25f, 1e-4f);
   EXPECT_NEAR(item->GetTransform()->GetPosition().y, lifted.y, 1e-3f);  // still kinematic: the lift stays
 
-  // Un-highlighted as the match controller does: gravity brings it down.
-  item->ResetAllVelocity();
-  item->SetRigidbodyGravityStatus(true);
-  item->SetRigidbodyKinematicStatus(false);
-  item->SetRigidbodyCollisionDetectionMode(CollisionDetectionMode::Discrete);
+  // Back on the pile: gravity brings it down.
+  item->EnterOnThePileState();
   world_.StepSeconds(2.0);
   EXPECT_NEAR(item->GetTransform()->GetPosition().y, rest.y, 0.05f);
 }
