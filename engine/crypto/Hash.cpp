@@ -1,5 +1,6 @@
 #include "engine/crypto/Hash.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <stdexcept>
@@ -33,6 +34,11 @@ std::string ToLowerHex(std::string_view bytes) {
     out += kDigits[b & 0x0f];
   }
   return out;
+}
+
+bool ConstantTimeEquals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  return a.empty() || CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace engine

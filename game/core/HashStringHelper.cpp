@@ -4,9 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/crypto/Hash.h"
+#include "engine/crypto/SecureRandom.h"
 #include "game/core/GameConstants.h"
 
 namespace orvane {
@@ -32,7 +32,7 @@ std::string Pepper() {
 
 }  // namespace
 
-std::string HashStringHelper::GetSalt() { return std::to_string(engine::Random::Range(0, 2147483647)); }
+std::string HashStringHelper::GetSalt() { return std::to_string(engine::SecureRandomBelow(2147483647)); }
 
 std::string HashStringHelper::GetSha256Hash(std::string_view input, std::string_view salt) {
   std::string text = Pepper();
@@ -45,11 +45,9 @@ bool HashStringHelper::VerifySha256Hash(std::string_view input, std::string_view
                                         std::optional<std::string_view> hash) {
   if (!hash) return false;
   const std::string expected = GetSha256Hash(input, salt);
-  if (hash->size() != expected.size()) return false;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>((*hash)[i])) != static_cast<unsigned char>(expected[i])) return false;
-  }
-  return true;
+  std::string given(*hash);
+  for (char& c : given) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return engine::ConstantTimeEquals(given, expected);
 }
 
 }  // namespace orvane
