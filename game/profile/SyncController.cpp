@@ -62,6 +62,10 @@ UserController* SyncController::Store() const {
 void SyncController::TriggerSyncFlag(SyncFlagEnum flag) {
   UserController* store = Store();
   if (store == nullptr) return;
+  if (!_sentFlags.empty() && std::find(_flagsMarkedInFlight.begin(), _flagsMarkedInFlight.end(), flag) ==
+                                 _flagsMarkedInFlight.end()) {
+    _flagsMarkedInFlight.push_back(flag);
+  }
   const std::vector<SyncFlagEnum>& pending = store->GetSyncFlagEnumList();
   if (std::find(pending.begin(), pending.end(), flag) != pending.end()) return;
   std::vector<SyncFlagEnum> list = pending;
@@ -162,6 +166,7 @@ void SyncController::SendUpdateUserData() {
   user->LogUserData();
   user->LogDeltaVariables();
   _sentFlags = user->GetSyncFlagEnumList();
+  _flagsMarkedInFlight.clear();
   _sentUser = user->GetUserSnapshot();
   network->UpdateUserDataRequest(BuildUpdateUserData(*user),
                                  [self = engine::Ref<SyncController>(this)](const UpdateUserDataResponseDTO& answer) {
@@ -186,6 +191,7 @@ void SyncController::SendSyncOldUserData() {
   user->LogUserData();
   user->LogDeltaVariables();
   _sentFlags = user->GetSyncFlagEnumList();
+  _flagsMarkedInFlight.clear();
   _sentUser = user->GetUserSnapshot();
   network->SyncOldUserDataForNewUpdateSystemRequest(
       BuildSyncOldUserData(*user),
@@ -396,11 +402,13 @@ void SyncController::SyncUserDataSuccess() {
   if (UserController* user = Store()) {
     std::vector<SyncFlagEnum> remaining = user->GetSyncFlagEnumList();
     std::erase_if(remaining, [this](SyncFlagEnum flag) {
-      return std::find(_sentFlags.begin(), _sentFlags.end(), flag) != _sentFlags.end();
+      return std::find(_sentFlags.begin(), _sentFlags.end(), flag) != _sentFlags.end() &&
+             std::find(_flagsMarkedInFlight.begin(), _flagsMarkedInFlight.end(), flag) == _flagsMarkedInFlight.end();
     });
     user->SetSyncFlagEnumList(std::move(remaining));
   }
   _sentFlags.clear();
+  _flagsMarkedInFlight.clear();
   _sentUser.reset();
   VexoActionExtension::SafeInvoke(OnSyncSuccess);
 }
@@ -409,6 +417,7 @@ void SyncController::SyncUserDataFail() {
   const float wait = _waitTime;
   _isLockedOut = true;
   _sentFlags.clear();
+  _flagsMarkedInFlight.clear();
   _sentUser.reset();
   VexoCoroutineController::DoAfterGivenTime(wait, [self = engine::Ref<SyncController>(this), wait] {
     SyncController* sync = self.Get();

@@ -101,8 +101,10 @@ class SyncController : public engine::Component {
   bool _isLockedOut = false;
   // This SyncNow has already switched between the change and the migration upload.
   bool _uploadKindSwitched = false;
-  // What the upload in flight carried: the flags pending and the profile as it was read.
+  // What the upload in flight carried: the flags pending and the profile as it was read, and the
+  // flags marked again while it was under way (their new changes still have to go up).
   std::vector<SyncFlagEnum> _sentFlags;
+  std::vector<SyncFlagEnum> _flagsMarkedInFlight;
   std::optional<User> _sentUser;
   bool _subscribedToScenes = false;
   VexoLogController _logController;
