@@ -1,7 +1,9 @@
 // orvane: the game's executable.
 //   orvane --headless [--data-dir DIR] [--seconds S] [--seed N]
 // runs the game without a window for S seconds of simulated time at 60 frames per second, as fast
-// as the machine allows, printing each scene it enters.
+// as the machine allows, printing each scene it enters and each support-log line. It talks to the
+// backend its settings name (assets/settings.json, ORVANE_* variables) and plays on offline when
+// none answers.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -11,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/net/HttpClient.h"
 #include "game/GameScenes.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
@@ -110,6 +113,11 @@ int main(int argc, char** argv) {
   const auto frames = static_cast<long long>(options.seconds * 60.0 + 0.5);
   for (long long i = 0; i < frames && !engine.App().quitRequested; ++i) {
     clock->AdvanceMilliseconds(i % 3 == 2 ? 16 : 17);  // 50 ms every 3 frames
+    // Simulated time runs ahead of the network: while an exchange is under way each frame gives it
+    // a millisecond, so a peer on the same machine answers within a few frames.
+    if (engine::HttpClient* http = engine.FindService<engine::HttpClient>(); http && http->InFlightCount() > 0) {
+      http->WaitForActivity(1);
+    }
     engine.Frame(kFrame);
   }
   return 0;

@@ -329,6 +329,9 @@ void SyncController::OnUpdateUserDataCompleted(const UpdateUserDataResponseDTO& 
         SyncUserDataFail();
         return;
       }
+      // The flags go first, so the merge's own save stores them settled and a flag the merge
+      // marks stays pending.
+      ClearSentFlags();
       if (UserController* user = Store()) {
         user->UpdateLocalUserDataWithServerResponse(*answer.userData, answer.goldDelta,
                                                     answer.infiniteLifeTimestampDelta, answer.powerUpsDelta,
@@ -364,6 +367,7 @@ void SyncController::OnSyncOldUserDataForNewUpdateSystemCompleted(
         SyncUserDataFail();
         return;
       }
+      ClearSentFlags();
       if (UserController* user = Store()) {
         user->SetIsUsingNewUpdateSystem(true);
         user->SyncLocalUserDataWithServerResponse(*answer.userData, _sentUser ? &*_sentUser : nullptr);
@@ -395,10 +399,7 @@ void SyncController::SwitchUploadKind() {
   BeginSync(true);
 }
 
-void SyncController::SyncUserDataSuccess() {
-  _waitTime = 1;
-  _isSyncInProgress = false;
-  _isLockedOut = false;
+void SyncController::ClearSentFlags() {
   if (UserController* user = Store()) {
     std::vector<SyncFlagEnum> remaining = user->GetSyncFlagEnumList();
     std::erase_if(remaining, [this](SyncFlagEnum flag) {
@@ -409,6 +410,13 @@ void SyncController::SyncUserDataSuccess() {
   }
   _sentFlags.clear();
   _flagsMarkedInFlight.clear();
+}
+
+void SyncController::SyncUserDataSuccess() {
+  _waitTime = 1;
+  _isSyncInProgress = false;
+  _isLockedOut = false;
+  ClearSentFlags();
   _sentUser.reset();
   VexoActionExtension::SafeInvoke(OnSyncSuccess);
 }

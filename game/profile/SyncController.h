@@ -81,6 +81,9 @@ class SyncController : public engine::Component {
   void OnSyncOldUserDataForNewUpdateSystemCompleted(const SyncOldUserDataForNewUpdateSystemResponseDTO& answer);
   // Codes 3 and 4: the other upload kind at once, unless this SyncNow has switched already.
   void SwitchUploadKind();
+  // Takes the flags the accepted upload carried off the pending list (those marked again while it
+  // was in flight stay).
+  void ClearSentFlags();
   void SyncUserDataSuccess();
   void SyncUserDataFail();
   void SupportLog(const std::string& message) const;

@@ -100,11 +100,12 @@ TEST(SyncControllerTest, WithoutATokenNothingIsSentAndAnOnDemandSyncFails) {
   EXPECT_EQ(w.backend.RequestCount(), 0u);
   EXPECT_TRUE(w.events.empty());
 
-  w.world.ClearLog();
+  VexoLogController::IsLoggingEnabled = true;
   w.sync->SyncNow();
+  VexoLogController::IsLoggingEnabled = false;
   EXPECT_EQ(w.events, (std::vector<std::string>{"fail"}));
   EXPECT_TRUE(w.sync->IsSyncInProgress()) << "the lock-out runs";
-  EXPECT_TRUE(w.world.HasLog("UpdateUserData No Token!") || !VexoLogController::IsLoggingEnabled);
+  EXPECT_TRUE(w.world.HasLog("UpdateUserData No Token!"));
   w.world.Step(3);
   EXPECT_EQ(w.backend.RequestCount(), 0u);
 }
