@@ -149,18 +149,17 @@ void SyncController::BeginSync(bool isSwitch) {
   }
 }
 
-void SyncController::SendUpdateUserData() {
+UserController* SyncController::PrepareUpload(const std::string& kind) {
   UserController* user = Store();
-  NetworkController* network = _networkController.Get();
   if (user == nullptr || user->Token.empty()) {
-    _logController.Log(VexoLogLevels::Warning, "UpdateUserData No Token!");
+    _logController.Log(VexoLogLevels::Warning, kind + " No Token!");
     SyncUserDataFail();
-    return;
+    return nullptr;
   }
-  if (network == nullptr) {
-    _logController.Log(VexoLogLevels::Warning, "UpdateUserData No Network Controller!");
+  if (_networkController.Get() == nullptr) {
+    _logController.Log(VexoLogLevels::Warning, kind + " No Network Controller!");
     SyncUserDataFail();
-    return;
+    return nullptr;
   }
   SupportLog("***** Sync Started");
   user->LogUserData();
@@ -168,32 +167,22 @@ void SyncController::SendUpdateUserData() {
   _sentFlags = user->GetSyncFlagEnumList();
   _flagsMarkedInFlight.clear();
   _sentUser = user->GetUserSnapshot();
-  network->UpdateUserDataRequest(BuildUpdateUserData(*user),
-                                 [self = engine::Ref<SyncController>(this)](const UpdateUserDataResponseDTO& answer) {
-                                   if (SyncController* sync = self.Get()) sync->OnUpdateUserDataCompleted(answer);
-                                 });
+  return user;
+}
+
+void SyncController::SendUpdateUserData() {
+  UserController* user = PrepareUpload("UpdateUserData");
+  if (user == nullptr) return;
+  _networkController->UpdateUserDataRequest(
+      BuildUpdateUserData(*user), [self = engine::Ref<SyncController>(this)](const UpdateUserDataResponseDTO& answer) {
+        if (SyncController* sync = self.Get()) sync->OnUpdateUserDataCompleted(answer);
+      });
 }
 
 void SyncController::SendSyncOldUserData() {
-  UserController* user = Store();
-  NetworkController* network = _networkController.Get();
-  if (user == nullptr || user->Token.empty()) {
-    _logController.Log(VexoLogLevels::Warning, "SyncOldUserData No Token!");
-    SyncUserDataFail();
-    return;
-  }
-  if (network == nullptr) {
-    _logController.Log(VexoLogLevels::Warning, "SyncOldUserData No Network Controller!");
-    SyncUserDataFail();
-    return;
-  }
-  SupportLog("***** Sync Started");
-  user->LogUserData();
-  user->LogDeltaVariables();
-  _sentFlags = user->GetSyncFlagEnumList();
-  _flagsMarkedInFlight.clear();
-  _sentUser = user->GetUserSnapshot();
-  network->SyncOldUserDataForNewUpdateSystemRequest(
+  UserController* user = PrepareUpload("SyncOldUserData");
+  if (user == nullptr) return;
+  _networkController->SyncOldUserDataForNewUpdateSystemRequest(
       BuildSyncOldUserData(*user),
       [self = engine::Ref<SyncController>(this)](const SyncOldUserDataForNewUpdateSystemResponseDTO& answer) {
         if (SyncController* sync = self.Get()) sync->OnSyncOldUserDataForNewUpdateSystemCompleted(answer);
@@ -317,74 +306,60 @@ SyncOldUserDataForNewUpdateSystemRequestDTO SyncController::BuildSyncOldUserData
 
 // ---- Answers -------------------------------------------------------------------------------------
 
-void SyncController::OnUpdateUserDataCompleted(const UpdateUserDataResponseDTO& answer) {
-  const auto code = static_cast<ReturnCodes>(answer.serverReturnCode);
-  _logController.Log(VexoLogLevels::Warning,
-                     "OnUpdateUserDataCompleted Code -> " + std::to_string(answer.serverReturnCode));
+ReturnCodes SyncController::LogUploadAnswer(const std::string& handler, std::int32_t serverReturnCode) const {
+  const auto code = static_cast<ReturnCodes>(serverReturnCode);
+  _logController.Log(VexoLogLevels::Warning, handler + " Code -> " + std::to_string(serverReturnCode));
   SupportLog("***** Sync Finished -> " + ToString(code));
-  switch (code) {
-    case ReturnCodes::OK:
-      if (!answer.userData) {
-        _logController.Log(VexoLogLevels::Warning, "OnUpdateUserDataCompleted without the backend's profile");
-        SyncUserDataFail();
-        return;
-      }
-      // The flags go first, so the merge's own save stores them settled and a flag the merge
-      // marks stays pending.
-      ClearSentFlags();
-      if (UserController* user = Store()) {
-        user->UpdateLocalUserDataWithServerResponse(*answer.userData, answer.goldDelta,
-                                                    answer.infiniteLifeTimestampDelta, answer.powerUpsDelta,
-                                                    _sentUser ? &*_sentUser : nullptr);
-      }
-      SyncUserDataSuccess();
-      return;
-    case ReturnCodes::NotUsingNewUpdateSystem:
-      if (UserController* user = Store()) user->SetIsUsingNewUpdateSystem(false);
-      SwitchUploadKind();
-      return;
-    case ReturnCodes::CheatDetected:
-      SyncUserDataFail();
-      VexoActionExtension::SafeInvoke(OnCheatDetected);
-      return;
-    default:
-      SyncUserDataFail();
-      return;
+  return code;
+}
+
+void SyncController::FailUpload(ReturnCodes code) {
+  SyncUserDataFail();
+  if (code == ReturnCodes::CheatDetected) VexoActionExtension::SafeInvoke(OnCheatDetected);
+}
+
+void SyncController::OnUpdateUserDataCompleted(const UpdateUserDataResponseDTO& answer) {
+  const ReturnCodes code = LogUploadAnswer("OnUpdateUserDataCompleted", answer.serverReturnCode);
+  if (code == ReturnCodes::OK && answer.userData) {
+    // The flags go first, so the merge's own save stores them settled and a flag the merge marks
+    // stays pending.
+    ClearSentFlags();
+    if (UserController* user = Store()) {
+      user->UpdateLocalUserDataWithServerResponse(*answer.userData, answer.goldDelta,
+                                                  answer.infiniteLifeTimestampDelta, answer.powerUpsDelta,
+                                                  _sentUser ? &*_sentUser : nullptr);
+    }
+    SyncUserDataSuccess();
+  } else if (code == ReturnCodes::OK) {
+    _logController.Log(VexoLogLevels::Warning, "OnUpdateUserDataCompleted without the backend's profile");
+    FailUpload(code);
+  } else if (code == ReturnCodes::NotUsingNewUpdateSystem) {
+    if (UserController* user = Store()) user->SetIsUsingNewUpdateSystem(false);
+    SwitchUploadKind();
+  } else {
+    FailUpload(code);
   }
 }
 
 void SyncController::OnSyncOldUserDataForNewUpdateSystemCompleted(
     const SyncOldUserDataForNewUpdateSystemResponseDTO& answer) {
-  const auto code = static_cast<ReturnCodes>(answer.serverReturnCode);
-  _logController.Log(VexoLogLevels::Warning, "OnSyncOldUserDataForNewUpdateSystemCompleted Code -> " +
-                                                 std::to_string(answer.serverReturnCode));
-  SupportLog("***** Sync Finished -> " + ToString(code));
-  switch (code) {
-    case ReturnCodes::OK:
-      if (!answer.userData) {
-        _logController.Log(VexoLogLevels::Warning,
-                           "OnSyncOldUserDataForNewUpdateSystemCompleted without the backend's profile");
-        SyncUserDataFail();
-        return;
-      }
-      ClearSentFlags();
-      if (UserController* user = Store()) {
-        user->SetIsUsingNewUpdateSystem(true);
-        user->SyncLocalUserDataWithServerResponse(*answer.userData, _sentUser ? &*_sentUser : nullptr);
-      }
-      SyncUserDataSuccess();
-      return;
-    case ReturnCodes::AlreadyUsingNewUpdateSystem:
-      if (UserController* user = Store()) user->SetIsUsingNewUpdateSystem(true);
-      SwitchUploadKind();
-      return;
-    case ReturnCodes::CheatDetected:
-      SyncUserDataFail();
-      VexoActionExtension::SafeInvoke(OnCheatDetected);
-      return;
-    default:
-      SyncUserDataFail();
-      return;
+  const ReturnCodes code = LogUploadAnswer("OnSyncOldUserDataForNewUpdateSystemCompleted", answer.serverReturnCode);
+  if (code == ReturnCodes::OK && answer.userData) {
+    ClearSentFlags();
+    if (UserController* user = Store()) {
+      user->SetIsUsingNewUpdateSystem(true);
+      user->SyncLocalUserDataWithServerResponse(*answer.userData, _sentUser ? &*_sentUser : nullptr);
+    }
+    SyncUserDataSuccess();
+  } else if (code == ReturnCodes::OK) {
+    _logController.Log(VexoLogLevels::Warning,
+                       "OnSyncOldUserDataForNewUpdateSystemCompleted without the backend's profile");
+    FailUpload(code);
+  } else if (code == ReturnCodes::AlreadyUsingNewUpdateSystem) {
+    if (UserController* user = Store()) user->SetIsUsingNewUpdateSystem(true);
+    SwitchUploadKind();
+  } else {
+    FailUpload(code);
   }
 }
 
@@ -421,6 +396,11 @@ void SyncController::SyncUserDataSuccess() {
   VexoActionExtension::SafeInvoke(OnSyncSuccess);
 }
 
+float SyncController::NextWaitTime(float waitTime) {
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  return waitTime >= kLargest / 2 ? kLargest : waitTime * 2;
+}
+
 void SyncController::SyncUserDataFail() {
   const float wait = _waitTime;
   _isLockedOut = true;
@@ -432,8 +412,7 @@ void SyncController::SyncUserDataFail() {
     if (sync == nullptr) return;
     sync->_isSyncInProgress = false;
     sync->_isLockedOut = false;
-    constexpr float kLargest = std::numeric_limits<float>::max();
-    sync->_waitTime = wait >= kLargest / 2 ? kLargest : wait * 2;
+    sync->_waitTime = NextWaitTime(wait);
   });
   VexoActionExtension::SafeInvoke(OnSyncFail);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "game/core/VexoLogController.h"
+#include "game/profile/ReturnCodes.h"
 #include "game/profile/SyncFlagEnum.h"
 #include "game/profile/User.h"
 
@@ -61,6 +63,9 @@ class SyncController : public engine::Component {
   void StopSyncCoroutine();
   // The lock-out that the next failure starts, in seconds of scaled time.
   float WaitTime() const { return _waitTime; }
+  // The lock-out after one of `waitTime`: twice as long, held at the largest float so that a long
+  // run of failures never overflows it.
+  static float NextWaitTime(float waitTime);
 
   engine::Event<> OnSyncSuccess;
   engine::Event<> OnSyncFail;
@@ -73,10 +78,17 @@ class SyncController : public engine::Component {
   engine::Routine SyncCoroutine();
   // `isSwitch`: called for the other upload kind after the backend's code 3 or 4.
   void BeginSync(bool isSwitch);
+  // The checks and log lines both uploads begin with; records what the upload carries. Fails the
+  // sync and answers null when there is no token or no backend client.
+  UserController* PrepareUpload(const std::string& kind);
   void SendUpdateUserData();
   void SendSyncOldUserData();
   UpdateUserDataRequestDTO BuildUpdateUserData(UserController& user) const;
   SyncOldUserDataForNewUpdateSystemRequestDTO BuildSyncOldUserData(UserController& user) const;
+  // The answer's log lines; gives its code.
+  ReturnCodes LogUploadAnswer(const std::string& handler, std::int32_t serverReturnCode) const;
+  // The failure path; code 2 also raises OnCheatDetected.
+  void FailUpload(ReturnCodes code);
   void OnUpdateUserDataCompleted(const UpdateUserDataResponseDTO& answer);
   void OnSyncOldUserDataForNewUpdateSystemCompleted(const SyncOldUserDataForNewUpdateSystemResponseDTO& answer);
   // Codes 3 and 4: the other upload kind at once, unless this SyncNow has switched already.

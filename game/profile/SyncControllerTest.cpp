@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,19 @@ TEST(SyncControllerTest, CheatsAndFailuresKeepTheFlagsAndLockUploadsOutLongerEac
   EXPECT_FLOAT_EQ(w.sync->WaitTime(), 1.0f);
   EXPECT_FALSE(w.FlagPending(SyncFlagEnum::Gold));
   EXPECT_EQ(w.user->GetGoldDelta(), 0);
+}
+
+TEST(SyncControllerTest, TheLockOutDoublesWithoutOverflowing) {
+  float wait = 1;
+  for (int failure = 1; failure <= 300; ++failure) {
+    const float next = SyncController::NextWaitTime(wait);
+    ASSERT_TRUE(std::isfinite(next)) << failure;
+    ASSERT_GE(next, wait);
+    wait = next;
+  }
+  EXPECT_EQ(SyncController::NextWaitTime(1), 2);
+  EXPECT_EQ(SyncController::NextWaitTime(4), 8);
+  EXPECT_EQ(wait, std::numeric_limits<float>::max());
 }
 
 // An answer without the backend's profile, a missing answer and an unverified one are failures:

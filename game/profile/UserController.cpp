@@ -1718,11 +1718,8 @@ std::string UserController::GetDeviceUniqueIdFromAdvertisingIdentifier(const std
   return advertisingIdentifier;
 }
 
-void UserController::UpdateLocalUserDataWithServerResponse(const UserDataServerResponseDTO& userData,
-                                                           std::int32_t goldDelta,
-                                                           std::int32_t infiniteLifeTimestampDelta,
-                                                           const std::optional<std::vector<PowerUpDTO>>& powerUpsDelta,
-                                                           const User* sent) {
+void UserController::MergeServerUserData(const UserDataServerResponseDTO& userData, bool takeGameCenterLogin,
+                                         const std::function<void()>& settleCompanions) {
   User& u = _currentUser;
   const ServerChange change = TestServerChange(u, userData);
   if (change.profileChanged) {
@@ -1734,10 +1731,10 @@ void UserController::UpdateLocalUserDataWithServerResponse(const UserDataServerR
     const SessionDataController* session = _sessionDataController.Get();
     deviceId = GetDeviceUniqueIdFromAdvertisingIdentifier(session ? session->AdvertisingIdentifier : std::string());
   }
-  CopyServerRecord(u, userData, std::move(deviceId), true);
+  CopyServerRecord(u, userData, std::move(deviceId), takeGameCenterLogin);
   SupportLog("Device Unique Id After Update User Data From Server: " + u.DeviceUniqueId);
   if (change.levelChanged) SetCurrentReachLevelQuest();
-  ResetOrUpdateAllDeltaVariables(goldDelta, infiniteLifeTimestampDelta, powerUpsDelta, sent);
+  settleCompanions();
   SaveUserDataToLocal(true);
   if (change.profileChanged) {
     if (SceneLoadingController* loader = _sceneLoadingController.Get()) {
@@ -1746,28 +1743,18 @@ void UserController::UpdateLocalUserDataWithServerResponse(const UserDataServerR
   }
 }
 
+void UserController::UpdateLocalUserDataWithServerResponse(const UserDataServerResponseDTO& userData,
+                                                           std::int32_t goldDelta,
+                                                           std::int32_t infiniteLifeTimestampDelta,
+                                                           const std::optional<std::vector<PowerUpDTO>>& powerUpsDelta,
+                                                           const User* sent) {
+  MergeServerUserData(userData, true, [&] {
+    ResetOrUpdateAllDeltaVariables(goldDelta, infiniteLifeTimestampDelta, powerUpsDelta, sent);
+  });
+}
+
 void UserController::SyncLocalUserDataWithServerResponse(const UserDataServerResponseDTO& userData, const User* sent) {
-  User& u = _currentUser;
-  const ServerChange change = TestServerChange(u, userData);
-  if (change.profileChanged) {
-    _logController.Log(VexoLogLevels::Warning, change.line);
-    SupportLog(change.line);
-  }
-  std::string deviceId = userData.deviceUniqueId;
-  if (deviceId.empty()) {
-    const SessionDataController* session = _sessionDataController.Get();
-    deviceId = GetDeviceUniqueIdFromAdvertisingIdentifier(session ? session->AdvertisingIdentifier : std::string());
-  }
-  CopyServerRecord(u, userData, std::move(deviceId), false);
-  SupportLog("Device Unique Id After Update User Data From Server: " + u.DeviceUniqueId);
-  if (change.levelChanged) SetCurrentReachLevelQuest();
-  ResetAllDeltaVariables(sent);
-  SaveUserDataToLocal(true);
-  if (change.profileChanged) {
-    if (SceneLoadingController* loader = _sceneLoadingController.Get()) {
-      loader->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_MENU), true);
-    }
-  }
+  MergeServerUserData(userData, false, [&] { ResetAllDeltaVariables(sent); });
 }
 
 void UserController::ResetOrUpdateAllDeltaVariables(std::int32_t goldDelta, std::int32_t infiniteLifeTimestampDelta,

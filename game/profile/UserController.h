@@ -550,6 +550,13 @@ class UserController : public engine::Component {
   // A copy of the whole profile as it stands.
   User GetUserSnapshot() const;
 
+ private:
+  // The steps both merges share, with their own companion settling in the middle.
+  void MergeServerUserData(const UserDataServerResponseDTO& userData, bool takeGameCenterLogin,
+                           const std::function<void()>& settleCompanions);
+
+ public:
+
   // ---- Account service (not carried by this edition) -----------------------------------------
 
   // The backend session token; nothing sets it in this edition.
