@@ -192,9 +192,8 @@ void SyncController::SendSyncOldUserData() {
 namespace {
 std::int32_t Flag(bool value) { return value ? 1 : 0; }
 
-// The identity, flags, enumerations and quests that both uploads carry the same way.
-template <class Upload>
-void FillShared(Upload& u, UserController& user, const SessionDataController* session) {
+// The members both uploads carry the same way.
+void FillShared(ProfileUploadDTO& u, UserController& user, const SessionDataController* session) {
   u.deviceUniqueId = user.GetDeviceUniqueId();
   u.facebookId = user.GetFacebookId();
   u.gameCenterId = user.GetGameCenterId();

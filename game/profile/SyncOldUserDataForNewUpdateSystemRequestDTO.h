@@ -6,6 +6,7 @@
 
 #include "game/gameplay/PairMatchPacks.h"
 #include "game/profile/BaseRequestDTO.h"
+#include "game/profile/ProfileUploadDTO.h"
 #include "game/profile/BaseResponseDTO.h"
 #include "game/profile/CollectStarQuestDTO.h"
 #include "game/profile/HolidayOfferTypes.h"
@@ -23,32 +24,15 @@
 namespace orvane {
 
 // The migration upload of "/app/syncOldUserDataForNewUpdateSystem": a profile that is not yet on
-// the change-carrying upload sends its values as they stand, lists whole.
-struct SyncOldUserDataForNewUpdateSystemRequestDTO : BaseRequestDTO {
-  std::string deviceUniqueId;
-  std::string facebookId;
-  std::string gameCenterId;
-  std::string googlePlayGamesId;
-  std::string adId;
-  std::string nickname;
-  std::string countryCode;
-  std::string country;
-  std::string trackerType;
-  std::string platform;
-  std::string osVersion;
-  std::string applicationVersion;
-  std::string firstOpenVersion;
-  std::string lastFyberOfferWallTransactionId;
-
+// the change-carrying upload sends its values as they stand, lists whole. The JSON order is the
+// mapping's below.
+struct SyncOldUserDataForNewUpdateSystemRequestDTO : ProfileUploadDTO {
   std::int32_t sessionCount = 0;
   std::int32_t level = 0;
   std::int32_t highScore = 0;
   std::int32_t gold = 0;
   std::int32_t winSequence = 0;
   std::int32_t lastLevelLostCount = 0;
-  std::int32_t registerDay = 0;
-  std::int32_t registerTimestamp = 0;
-  std::int32_t lastRetentionSendDay = 0;
   std::int32_t fullLifeTimestamp = 0;
   std::int32_t infiniteLifeTimestamp = 0;
   std::int32_t lastPurchaseTimestamp = 0;
@@ -64,32 +48,9 @@ struct SyncOldUserDataForNewUpdateSystemRequestDTO : BaseRequestDTO {
   std::int32_t starClaimMultiplierTier = 0;
   std::int32_t piggyBankCollectedGoldCount = 0;
 
-  std::int32_t isSignupEventSent = 0;
-  std::int32_t isGDPRAccepted = 0;
-  std::int32_t isSurveyCompleted = 0;
-  std::int32_t isGameRated = 0;
-  std::int32_t isAdsRemoved = 0;
-  std::int32_t isAdsRemovedSubscription = 0;
-  std::int32_t isBeginnerBundlePurchased = 0;
-  std::int32_t isPayer = 0;
-  std::int32_t isWaitingHelp = 0;
-  std::int32_t isJoinedAnyGuild = 0;
-  std::int32_t isAutomaticPiggyBankShowAvailable = 0;
-
-  SkinTypes silhouetteSkinType = SkinTypes::None;
-  SkinTypes equippedSkinType = SkinTypes::None;
-  PairMatchPacks lastEarnedPairMatchPack = PairMatchPacks::None;
-  SubscriptionTypes subscriptionType = SubscriptionTypes::None;
-  InAppOfferTypes currentInAppOfferType = InAppOfferTypes::None;
-  IncrementalOfferTypes lastPurchasedIncrementalOfferType = IncrementalOfferTypes::None;
-
-  ReachLevelQuestDTO reachLevelQuest;
-  CollectStarQuestDTO collectStarQuest;
-
   std::vector<std::string> appliedGuilds;
   std::vector<PowerUpDTO> powerUps;
   std::vector<PowerUpUsageDTO> powerUpUsages;
-  std::vector<LifeDTO> lifeInventory;
   std::vector<PairMatchPacks> pairMatchPackInventory;
   std::vector<ProductTypes> purchasedProductTypes;
   std::vector<InAppOfferTypes> purchasedInAppOfferTypes;

@@ -6,6 +6,7 @@
 
 #include "game/gameplay/PairMatchPacks.h"
 #include "game/profile/BaseRequestDTO.h"
+#include "game/profile/ProfileUploadDTO.h"
 #include "game/profile/BaseResponseDTO.h"
 #include "game/profile/CollectStarQuestDTO.h"
 #include "game/profile/HolidayOfferTypes.h"
@@ -24,34 +25,15 @@ namespace orvane {
 
 // The change upload of "/app/updateUserData": the profile's identity and flags as they stand and
 // its counters as the changes (...Delta) made since the last accepted upload. Flags travel as 0 or
-// 1, enumerations as their numbers.
-struct UpdateUserDataRequestDTO : BaseRequestDTO {
+// 1, enumerations as their numbers. The JSON order is the mapping's below.
+struct UpdateUserDataRequestDTO : ProfileUploadDTO {
   std::int32_t isDevelopment = 0;
-
-  std::string deviceUniqueId;
-  std::string facebookId;
-  std::string gameCenterId;
-  std::string googlePlayGamesId;
-  std::string adId;
-  std::string nickname;
-  std::string countryCode;
-  std::string country;
-  std::string trackerType;
-  std::string platform;
-  std::string osVersion;
-  std::string applicationVersion;
-  std::string firstOpenVersion;
-  std::string lastFyberOfferWallTransactionId;
 
   std::int32_t sessionCountDelta = 0;
   std::int32_t highScoreDelta = 0;
   std::int32_t goldDelta = 0;
   std::int32_t winSequenceDelta = 0;
   std::int32_t lastLevelLostCountDelta = 0;
-
-  std::int32_t registerDay = 0;
-  std::int32_t registerTimestamp = 0;
-  std::int32_t lastRetentionSendDay = 0;
 
   std::int32_t fullLifeTimestampDelta = 0;
   std::int32_t infiniteLifeTimestampDelta = 0;
@@ -68,33 +50,10 @@ struct UpdateUserDataRequestDTO : BaseRequestDTO {
   std::int32_t starClaimMultiplierTierDelta = 0;
   std::int32_t piggyBankCollectedGoldCountDelta = 0;
 
-  std::int32_t isSignupEventSent = 0;
-  std::int32_t isGDPRAccepted = 0;
-  std::int32_t isSurveyCompleted = 0;
-  std::int32_t isGameRated = 0;
-  std::int32_t isAdsRemoved = 0;
-  std::int32_t isAdsRemovedSubscription = 0;
-  std::int32_t isBeginnerBundlePurchased = 0;
-  std::int32_t isPayer = 0;
-  std::int32_t isWaitingHelp = 0;
-  std::int32_t isJoinedAnyGuild = 0;
-  std::int32_t isAutomaticPiggyBankShowAvailable = 0;
-
-  SkinTypes silhouetteSkinType = SkinTypes::None;
-  SkinTypes equippedSkinType = SkinTypes::None;
-  PairMatchPacks lastEarnedPairMatchPack = PairMatchPacks::None;
-  SubscriptionTypes subscriptionType = SubscriptionTypes::None;
-  InAppOfferTypes currentInAppOfferType = InAppOfferTypes::None;
-  IncrementalOfferTypes lastPurchasedIncrementalOfferType = IncrementalOfferTypes::None;
-
-  ReachLevelQuestDTO reachLevelQuest;
-  CollectStarQuestDTO collectStarQuest;
-
   std::vector<std::int32_t> levelsDelta;
   std::vector<std::string> appliedGuildsDelta;
   std::vector<PowerUpDTO> powerUpsDelta;
   std::vector<PowerUpUsageDTO> powerUpUsagesDelta;
-  std::vector<LifeDTO> lifeInventory;
   std::vector<PairMatchPacks> pairMatchPackInventoryDelta;
   std::vector<ProductTypes> purchasedProductTypesDelta;
   std::vector<InAppOfferTypes> purchasedInAppOfferTypesDelta;
