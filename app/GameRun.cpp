@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/net/HttpClient.h"
 #include "game/GameScenes.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
@@ -36,6 +37,11 @@ void RunSimulated(engine::Engine& engine, engine::ScriptedClock& clock, const Ru
   for (long long i = 0; i < frames && !engine.App().quitRequested; ++i) {
     if (i + 1 == frames && beforeLastFrame) beforeLastFrame();
     clock.AdvanceMilliseconds(i % 3 == 2 ? 16 : 17);  // 50 ms every 3 frames
+    // Simulated time runs ahead of the network: while an exchange is under way each frame gives it
+    // a millisecond, so a peer on the same machine answers within a few frames.
+    if (engine::HttpClient* http = engine.FindService<engine::HttpClient>(); http && http->InFlightCount() > 0) {
+      http->WaitForActivity(1);
+    }
     engine.Frame(kFrame);
   }
 }

@@ -6,6 +6,8 @@
 //                                            written to FILE as a PNG
 // Every mode takes [--data-dir DIR] [--seed N]; the window also takes --seconds (it closes after S
 // real seconds). Each scene entered and every support-log line is printed.
+// It talks to the backend its settings name (assets/settings.json, ORVANE_* variables) and plays
+// on offline when none answers.
 #include <cstdio>
 #include <cstdlib>
 #include <functional>

@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -31,6 +32,7 @@
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PairMatchItemPrefabs.h"
 #include "game/monetisation/AdvertisementController.h"
+#include "game/profile/NetworkController.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
@@ -49,6 +51,7 @@ constexpr int kInformationTextCanvasOrder = 150;
 constexpr int kSceneFadeCanvasOrder = 1000;
 constexpr int kLoadingCanvasOrder = 500;
 const Vec2 kReferenceResolution{1080, 1920};
+constexpr std::string_view kTestSessionTokenSetting = "testing.sessionToken";
 
 engine::Canvas* MakeCanvas(const std::string& name, engine::Transform* parent, int order) {
   GameObject* go = GameObject::CreateUI(name, parent);
@@ -135,6 +138,10 @@ void BuildRegistry() {
   cm->PlayTimeController = root->AddComponent<orvane::PlayTimeController>();
   cm->SupportLogController = root->AddComponent<orvane::SupportLogController>();
   cm->UserController = root->AddComponent<orvane::UserController>();
+  // The session token comes from an account service this edition does not carry; a test run may
+  // hand one in through this setting (absent in a shipped build).
+  if (auto token = engine::Settings::Get(std::string(kTestSessionTokenSetting))) cm->UserController->Token = *token;
+  cm->NetworkController = root->AddComponent<orvane::NetworkController>();
   cm->SyncController = root->AddComponent<orvane::SyncController>();
   cm->SaveProgressController = root->AddComponent<orvane::SaveProgressController>();
   cm->SettingsController = root->AddComponent<orvane::SettingsController>();

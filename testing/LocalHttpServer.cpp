@@ -107,6 +107,7 @@ struct LocalHttpServer::State {
     RecordedRequest record;
     record.method = req.method;
     record.path = req.path;
+    record.target = req.target;
     record.body = req.body;
     for (const auto& [name, value] : req.headers) {
       // The server library adds the peer's address as pseudo headers; they were not sent.

@@ -15,6 +15,7 @@ namespace testing_support {
 struct RecordedRequest {
   std::string method;
   std::string path;
+  std::string target;  // the request target as sent: the path with its query
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;  // grouped by name, arrival order within a name
   std::map<std::string, std::string> cookies;                // parsed from the "Cookie" header

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Cipher.h"
 #include "engine/crypto/Hash.h"
 #include "engine/crypto/Pbkdf2.h"
+#include "engine/crypto/SecureRandom.h"
 #include "engine/crypto/TextEncoding.h"
 #include "engine/text/Hex.h"
 
@@ -38,6 +42,43 @@ TEST(Hash, DigestsCoverEveryByteOfTheInput) {
 }
 
 // RFC 4648 section 10.
+TEST(Hash, ConstantTimeEqualsComparesWholeTexts) {
+  EXPECT_TRUE(engine::ConstantTimeEquals("", ""));
+  EXPECT_TRUE(engine::ConstantTimeEquals("abc", "abc"));
+  EXPECT_TRUE(engine::ConstantTimeEquals(std::string("a\0b", 3), std::string("a\0b", 3)));
+  EXPECT_FALSE(engine::ConstantTimeEquals("abc", "abd"));
+  EXPECT_FALSE(engine::ConstantTimeEquals("abc", "ab"));
+  EXPECT_FALSE(engine::ConstantTimeEquals("", "a"));
+  EXPECT_FALSE(engine::ConstantTimeEquals(std::string("a\0b", 3), std::string("a\0c", 3)));
+}
+
+TEST(SecureRandom, BoundsAndSpread) {
+  EXPECT_EQ(engine::SecureRandomBelow(0), 0u);
+  EXPECT_EQ(engine::SecureRandomBelow(1), 0u);
+  EXPECT_EQ(engine::SecureRandomBytes(0), "");
+  EXPECT_EQ(engine::SecureRandomBytes(33).size(), 33u);
+  EXPECT_NE(engine::SecureRandomBytes(16), engine::SecureRandomBytes(16));
+
+  // Every value of a small range turns up, and nothing outside it.
+  std::vector<int> seen(7, 0);
+  for (int i = 0; i < 7000; ++i) {
+    const std::uint64_t v = engine::SecureRandomBelow(7);
+    ASSERT_LT(v, 7u);
+    ++seen[v];
+  }
+  for (int count : seen) EXPECT_GT(count, 700);
+  // A bound just above half the range, where a plain modulo would favour the low half.
+  const std::uint64_t bound = (UINT64_MAX / 2) + 2;
+  int low = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const std::uint64_t v = engine::SecureRandomBelow(bound);
+    ASSERT_LT(v, bound);
+    low += v < bound / 2;
+  }
+  EXPECT_GT(low, 850);
+  EXPECT_LT(low, 1150);
+}
+
 TEST(Base64, RfcVectorsRoundTrip) {
   const std::pair<const char*, const char*> cases[] = {
       {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},

@@ -1,5 +1,6 @@
 #include "engine/crypto/Hash.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <stdexcept>
@@ -24,5 +25,10 @@ std::string Sha256Digest(std::string_view bytes) { return Digest(EVP_sha256(), b
 std::string Md5Digest(std::string_view bytes) { return Digest(EVP_md5(), bytes, "MD5"); }
 std::string Sha256Hex(std::string_view bytes) { return ToHex(Sha256Digest(bytes)); }
 std::string Md5Hex(std::string_view bytes) { return ToHex(Md5Digest(bytes)); }
+
+bool ConstantTimeEquals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  return a.empty() || CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
 
 }  // namespace engine

@@ -16,4 +16,8 @@ std::string Md5Digest(std::string_view bytes);
 std::string Sha256Hex(std::string_view bytes);
 std::string Md5Hex(std::string_view bytes);
 
+// Whether the two texts are equal, in a time that depends only on their lengths (for comparing a
+// secret digest with one that came from outside).
+bool ConstantTimeEquals(std::string_view a, std::string_view b);
+
 }  // namespace engine

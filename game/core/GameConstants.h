@@ -18,6 +18,9 @@ struct GameConstants {
   // Hashing. The pepper is a secret shared with the backend, so it lives in the settings; this is
   // the key of the setting that holds it (9 ASCII characters).
   static constexpr std::string_view TOKEN_HASH_SALT_PASSWORD = "security.requestPepper";
+
+  // Profile sync: the pause of the upload cycle. Named in minutes, it counts seconds (300 s).
+  static constexpr int TOKEN_SYNC_INTERVAL_MINUTES = 300;
 };
 
 }  // namespace orvane

@@ -3,10 +3,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/crypto/Hash.h"
 #include "engine/text/Hex.h"
+#include "engine/crypto/SecureRandom.h"
 #include "game/core/GameConstants.h"
 
 namespace orvane {
@@ -32,7 +32,7 @@ std::string Pepper() {
 
 }  // namespace
 
-std::string HashStringHelper::GetSalt() { return std::to_string(engine::Random::Range(0, 2147483647)); }
+std::string HashStringHelper::GetSalt() { return std::to_string(engine::SecureRandomBelow(2147483647)); }
 
 std::string HashStringHelper::GetSha256Hash(std::string_view input, std::string_view salt) {
   std::string text = Pepper();
@@ -44,9 +44,10 @@ std::string HashStringHelper::GetSha256Hash(std::string_view input, std::string_
 bool HashStringHelper::VerifySha256Hash(std::string_view input, std::string_view salt,
                                         std::optional<std::string_view> hash) {
   if (!hash) return false;
-  // Digits of either case match.
+  // Digits of either case match; the digests are compared in constant time.
   const std::optional<std::string> given = engine::FromHex(*hash);
-  return given.has_value() && given == engine::FromHex(GetSha256Hash(input, salt));
+  const std::optional<std::string> expected = engine::FromHex(GetSha256Hash(input, salt));
+  return given.has_value() && expected.has_value() && engine::ConstantTimeEquals(*given, *expected);
 }
 
 }  // namespace orvane

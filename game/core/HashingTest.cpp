@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/crypto/Base64.h"
 #include "engine/text/NumberText.h"
@@ -87,6 +88,23 @@ TEST_F(HashingTest, SaltsArePlainNonNegativeDecimals) {
     distinct.insert(salt);
   }
   EXPECT_GT(distinct.size(), 4990u);
+}
+
+// Salts come from the operating system, so drawing them leaves the game's seeded sequence alone:
+// a seeded run plays the same with or without network traffic.
+TEST_F(HashingTest, SaltsDoNotDisturbTheGamesRandomSequence) {
+  engine::Random::InitState(7);
+  const int a1 = engine::Random::Range(0, 1000000);
+  const int a2 = engine::Random::Range(0, 1000000);
+  engine::Random::InitState(7);
+  const std::string s1 = HashStringHelper::GetSalt();
+  const int b1 = engine::Random::Range(0, 1000000);
+  const std::string s2 = HashStringHelper::GetSalt();
+  const int b2 = engine::Random::Range(0, 1000000);
+  EXPECT_EQ(a1, b1);
+  EXPECT_EQ(a2, b2);
+  engine::Random::InitState(7);
+  EXPECT_NE(HashStringHelper::GetSalt() + HashStringHelper::GetSalt(), s1 + s2) << "the seed does not set the salts";
 }
 
 // Vectors enciphered independently (PBKDF2-HMAC-SHA1 with 1000 rounds, AES-256-CBC, UTF-16LE).

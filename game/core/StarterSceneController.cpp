@@ -12,6 +12,7 @@
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
 #include "game/monetisation/AdvertisementController.h"
+#include "game/profile/NetworkController.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
 
@@ -25,6 +26,7 @@ void StarterSceneController::Start() {
   }
   _userController = registry->UserController;
   _syncController = registry->SyncController;
+  _networkController = registry->NetworkController;
   _timeController = registry->TimeController;
   _sceneLoadingController = registry->SceneLoadingController;
   _advertisementController = registry->AdvertisementController;
@@ -42,6 +44,7 @@ void StarterSceneController::Start() {
                               : static_cast<int>(engine::Engine::Instance().GetClock().UtcNowSeconds());
     engine::Preferences::SetInt(kLastUpdateTimestampKey, now);
   }
+  if (NetworkController* network = _networkController.Get()) network->Init();
   if (UserController* user = _userController.Get()) {
     user->InitUser([this] { OnInitializeUser(); });
   } else {

@@ -7,6 +7,7 @@ namespace orvane {
 
 class UserController;
 class SyncController;
+class NetworkController;
 class TimeController;
 class SceneLoadingController;
 class AdvertisementController;
@@ -14,9 +15,9 @@ class SupportLogController;
 class SessionDataController;
 class LoadingUI;
 
-// Runs the start-up of the starter scene: records the version, loads or creates the profile,
-// starts the sync, counts the session, ends the loading screen, starts the ads, frees unused
-// assets and opens the menu with the fade.
+// Runs the start-up of the starter scene: records the version, starts the backend client, loads
+// or creates the profile, starts the sync, counts the session, ends the loading screen, starts the
+// ads, frees unused assets and opens the menu with the fade.
 class StarterSceneController : public engine::Component {
  public:
   // Preference keys.
@@ -35,6 +36,7 @@ class StarterSceneController : public engine::Component {
 
   engine::Ref<UserController> _userController;
   engine::Ref<SyncController> _syncController;
+  engine::Ref<NetworkController> _networkController;
   engine::Ref<TimeController> _timeController;
   engine::Ref<SceneLoadingController> _sceneLoadingController;
   engine::Ref<AdvertisementController> _advertisementController;

@@ -13,16 +13,24 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
+#include "engine/crypto/Hash.h"
+#include "engine/crypto/SecureRandom.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
+#include "engine/text/Hex.h"
 #include "game/core/ConfigController.h"
+#include "game/core/CommonUtil.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/CryptoHelper.h"
+#include "game/core/GameConstants.h"
 #include "game/core/HashStringHelper.h"
+#include "game/core/SceneLoadingController.h"
+#include "game/core/SessionDataController.h"
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
 #include "game/core/VexoActionExtension.h"
 #include "game/profile/SyncController.h"
+#include "game/profile/UserDataServerResponseDTO.h"
 #include "game/core/TrackerTypes.h"
 
 namespace orvane {
@@ -1481,6 +1489,314 @@ void UserController::IncreasePowerUpUsageAmount(PowerUpTypes type, std::int32_t 
 void UserController::IncreasePowerUpUsageDeltaAmount(PowerUpTypes type, std::int32_t amount) {
   PowerUpUsageDTO& entry = FindOrAppend(_currentUser.PowerUpUsageListDelta, type);
   entry.powerUpUsageAmount = Saturate(static_cast<std::int64_t>(entry.powerUpUsageAmount) + amount);
+}
+
+// ---- Server merge ----------------------------------------------------------------------------
+
+namespace {
+
+// Membership tests of the enumerations the backend's record carries: a value the client does not
+// know keeps the profile's value.
+bool IsMember(CrownRushTiers v) { return static_cast<std::int32_t>(v) >= 0 && static_cast<std::int32_t>(v) <= 3; }
+bool IsMember(SkinTypes v) { return static_cast<int>(v) <= 20; }
+bool IsMember(PairMatchPacks v) { return IsDefined(v); }
+bool IsMember(SubscriptionTypes v) { return static_cast<int>(v) <= 6; }
+bool IsMember(InAppOfferTypes v) { return static_cast<std::int32_t>(v) >= 0 && static_cast<std::int32_t>(v) <= 2; }
+bool IsMember(IncrementalOfferTypes v) {
+  const auto n = static_cast<std::int32_t>(v);
+  return (n >= 0 && n <= 4) || (n >= 8 && n <= 18);
+}
+
+template <class Enum>
+void TakeIfMember(Enum& target, Enum value) {
+  if (IsMember(value)) target = value;
+}
+
+template <class T>
+void TakeIfNotEmpty(std::vector<T>& target, const std::vector<T>& value) {
+  if (!value.empty()) target = value;
+}
+
+// What the change test found: the line to log (empty when nothing differs).
+struct ServerChange {
+  bool profileChanged = false;
+  bool levelChanged = false;
+  std::string line;
+};
+
+ServerChange TestServerChange(const User& u, const UserDataServerResponseDTO& d) {
+  ServerChange change;
+  auto differs = [](const std::string& a, const std::string& b) { return !CommonUtil::AreStringsEqualCompletely(a, b); };
+  if (u.Level != d.currentLevel && d.currentLevel >= 1) {
+    change.levelChanged = true;
+    change.line = "Level Changed: Old -> " + std::to_string(u.Level) + " - New -> " + std::to_string(d.currentLevel);
+  } else if (u.Gold != d.gold) {
+    change.line = "Gold Changed: Old -> " + std::to_string(u.Gold) + " - New -> " + std::to_string(d.gold);
+  } else if (d.tournamentData &&
+             differs(d.tournamentData->tournamentBaseId, u.TournamentData ? u.TournamentData->tournamentBaseId : "")) {
+    change.line = "Tournament Data Changed";
+  } else if (d.guildData && differs(d.guildData->guildId, u.GuildData ? u.GuildData->guildId : "")) {
+    change.line = "Guild Data Changed";
+  } else if (d.guildTournamentData &&
+             differs(d.guildTournamentData->tournamentBaseId,
+                     u.GuildTournamentData ? u.GuildTournamentData->tournamentBaseId : "")) {
+    change.line = "Guild Tournament Data Changed";
+  }
+  change.profileChanged = !change.line.empty();
+  return change;
+}
+
+// Copies the backend's record into the profile, field by field; `deviceUniqueId` is the id to
+// store (the backend's, or one made on the phone when it sent none).
+void CopyServerRecord(User& u, const UserDataServerResponseDTO& d, std::string deviceUniqueId,
+                      bool takeGameCenterLogin) {
+  u.DeviceUniqueId = std::move(deviceUniqueId);
+  u.FacebookId = d.facebookId;
+  u.GameCenterId = d.gameCenterId;
+  if (takeGameCenterLogin) u.IsLoggedInWithGameCenter = !d.gameCenterId.empty();
+  u.GooglePlayGamesId = d.googlePlayGamesId;
+  u.Nickname = d.nickname;
+  u.CountryCode = d.countryCode;
+  u.Country = d.country;
+  u.TrackerType = d.trackerType;
+  u.Level = std::max(1, d.currentLevel);
+  u.HighScore = d.highScore;
+  u.Gold = d.gold;
+  u.WinSequence = d.winSequence;
+  u.LastLevelTimeOverLostCount = d.lastLevelLostCount;
+  u.RegisterDay = d.registerDay;
+  u.RegisterTimestamp = d.registerTimestamp;
+  u.LastRetentionSendDay = d.lastRetentionSendDay;
+  u.InfiniteLifeTimestamp = d.infiniteLifeTimestamp;
+  u.LastPurchaseTimestamp = d.lastPurchaseTimestamp;
+  u.PurchasedTotalGoldCount = d.purchasedTotalGoldCount;
+  u.GuildHelpNextRequestTimestamp = d.guildHelpNextRequestTimestamp;
+  u.GuildSendHelpNextResetTimestamp = d.guildSendHelpNextResetTimestamp;
+  u.GuildSendHelpCount = d.guildSendHelpCount;
+  u.SubscriptionEndTimestamp = d.subscriptionEndTimestamp;
+  u.SubscriptionRewardsClaimTimestamp = d.subscriptionRewardsClaimTimestamp;
+  u.UserDifficultyTier = d.difficultyTier;
+  u.LevelSizeDifficultyTier = d.levelSizeDifficultyTier;
+  u.PairMatchPackLevelProgress = d.pairMatchPackLevelProgress;
+  u.StarClaimMultiplierTier = d.starClaimMultiplierTier;
+  u.PiggyBankCollectedGoldCount = d.piggyBankCollectedGoldCount;
+  u.WaitingGoldHelpCount = d.waitingGoldHelp;
+  u.IsSignupEventSent = d.isSignupEventSent;
+  u.IsGDPRAccepted = d.isGDPRAccepted;
+  u.IsSurveyCompleted = d.isSurveyCompleted;
+  u.IsGameRated = d.isGameRated;
+  u.IsAdsRemoved = d.isAdsRemoved;
+  u.IsAdsRemovedSubscription = d.isAdsRemovedSubscription;
+  u.IsBeginnerBundlePurchased = d.isBeginnerBundlePurchased;
+  u.IsPayer = d.isPayer;
+  u.IsWaitingHelp = d.isWaitingHelp;
+  u.IsJoinedAnyGuild = d.isJoinedAnyGuild;
+  u.IsAutomaticPiggyBankShowAvailable = d.isAutomaticPiggyBankShowAvailable;
+  TakeIfMember(u.CrownRushTier, d.crownRushTier);
+  TakeIfMember(u.SilhouetteSkinType, d.silhouetteSkinType);
+  TakeIfMember(u.EquippedSkinType, d.equippedSkinType);
+  TakeIfMember(u.LastEarnedPairMatchPack, d.lastEarnedPairMatchPack);
+  TakeIfMember(u.SubscriptionType, d.subscriptionType);
+  TakeIfMember(u.CurrentInAppOfferType, d.currentInAppOfferType);
+  TakeIfMember(u.LastPurchasedIncrementalOfferType, d.lastPurchasedIncrementalOfferType);
+  if (d.tournamentData) u.TournamentData = d.tournamentData;
+  if (d.guildData) u.GuildData = d.guildData;
+  if (d.guildTournamentData) u.GuildTournamentData = d.guildTournamentData;
+  TakeIfNotEmpty(u.AppliedGuilds, d.appliedGuilds);
+  TakeIfNotEmpty(u.ReferralGifts, d.referralGifts);
+  TakeIfNotEmpty(u.PowerUpList, d.powerUps);
+  TakeIfNotEmpty(u.PowerUpUsageList, d.powerUpUsages);
+  TakeIfNotEmpty(u.PairMatchPackInventory, d.pairMatchPackInventory);
+  TakeIfNotEmpty(u.PurchasedProductTypes, d.purchasedProductTypes);
+  TakeIfNotEmpty(u.PurchasedInAppOfferTypes, d.purchasedInAppOfferTypes);
+  TakeIfNotEmpty(u.PurchasedIncrementalOfferTypes, d.purchasedIncrementalOfferTypes);
+}
+
+// The integer companions other than gold and infinite life, which follow the backend's answer.
+constexpr std::int32_t User::*kCountedCompanions[] = {
+    &User::SessionCountDelta,
+    &User::HighScoreDelta,
+    &User::CurrentScoreDelta,
+    &User::DiamondDelta,
+    &User::WinSequenceDelta,
+    &User::LastPurchaseTimestampDelta,
+    &User::FullLifeTimestampDelta,
+    &User::FreeGoldNextClaimTimestampDelta,
+    &User::GuildHelpNextRequestTimestampDelta,
+    &User::GuildSendHelpNextResetTimestampDelta,
+    &User::GuildSendHelpCountDelta,
+    &User::SubscriptionEndTimestampDelta,
+    &User::SubscriptionRewardsClaimTimestampDelta,
+    &User::InAppOfferEndTimestampDelta,
+    &User::RewardedVideoRemainingLimitCheckDayDelta,
+    &User::RewardedVideoRemainingLimitDelta,
+    &User::RewardedReviveLastWatchDataDelta,
+    &User::RewardProgressDelta,
+    &User::BonusProgressDelta,
+    &User::CollectedBonusCountDelta,
+    &User::LastCollectedBonusLevelDelta,
+    &User::LastFlyingChestRewardWatchedLevelDelta,
+    &User::UserDifficultyTierDelta,
+    &User::LevelSizeDifficultyTierDelta,
+    &User::CrownRushTierDelta,
+    &User::LastLevelTimeOverLostCountDelta,
+    &User::TournamentStarAmountDelta,
+    &User::TournamentAboveUserStarAmountDelta,
+    &User::LeaderboardPreviousTotalScoreDelta,
+    &User::PairMatchPackLevelProgressDelta,
+    &User::StarClaimMultiplierTierDelta,
+    &User::PiggyBankCollectedGoldCountDelta,
+    &User::PurchasedTotalGoldCountDelta,
+};
+
+// An integer companion loses what the upload carried (all of it without a record of the upload).
+void Settle(std::int32_t& companion, const User* sent, std::int32_t User::*field) {
+  companion = sent ? Saturate(static_cast<std::int64_t>(companion) - sent->*field) : 0;
+}
+
+// A list companion loses the elements the upload carried, one for one (all of them without a
+// record of the upload).
+template <class T>
+void SettleList(std::vector<T>& companion, const User* sent, std::vector<T> User::*field) {
+  if (!sent) {
+    companion = {};
+    return;
+  }
+  for (const T& element : sent->*field) {
+    if (auto it = std::find(companion.begin(), companion.end(), element); it != companion.end()) companion.erase(it);
+  }
+}
+
+// A per-type counter list loses, type by type, the amounts the upload carried.
+template <class Entry, class Amount>
+void SettleCounts(std::vector<Entry>& companion, const User* sent, std::vector<Entry> User::*field,
+                  Amount Entry::*amount) {
+  if (!sent) {
+    companion = {};
+    return;
+  }
+  for (const Entry& carried : sent->*field) {
+    Entry& entry = FindOrAppend(companion, carried.powerUpType);
+    entry.*amount = Saturate(static_cast<std::int64_t>(entry.*amount) - carried.*amount);
+  }
+}
+
+void SettleSharedLists(User& u, const User* sent) {
+  SettleList(u.LevelsDelta, sent, &User::LevelsDelta);
+  SettleList(u.AppliedGuildsDelta, sent, &User::AppliedGuildsDelta);
+  SettleCounts(u.PowerUpUsageListDelta, sent, &User::PowerUpUsageListDelta, &PowerUpUsageDTO::powerUpUsageAmount);
+  SettleList(u.LifeInventoryDelta, sent, &User::LifeInventoryDelta);
+  SettleList(u.SkinInventoryDelta, sent, &User::SkinInventoryDelta);
+  SettleList(u.PairMatchPackInventoryDelta, sent, &User::PairMatchPackInventoryDelta);
+  SettleList(u.SprayPaletteInventoryDelta, sent, &User::SprayPaletteInventoryDelta);
+  SettleList(u.PurchasedProductTypesDelta, sent, &User::PurchasedProductTypesDelta);
+  SettleList(u.PurchasedInAppOfferTypesDelta, sent, &User::PurchasedInAppOfferTypesDelta);
+}
+
+// A random GUID (version 4) in its 36-character text form.
+std::string NewGuid() {
+  std::string bytes = engine::SecureRandomBytes(16);
+  bytes[6] = static_cast<char>((static_cast<unsigned char>(bytes[6]) & 0x0f) | 0x40);
+  bytes[8] = static_cast<char>((static_cast<unsigned char>(bytes[8]) & 0x3f) | 0x80);
+  const std::string hex = engine::ToHex(bytes);
+  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
+         hex.substr(20, 12);
+}
+
+constexpr std::string_view kZeroAdvertisingIdentifier = "00000000-0000-0000-0000-000000000000";
+
+}  // namespace
+
+User UserController::GetUserSnapshot() const { return _currentUser; }
+
+std::string UserController::GetDeviceUniqueIdFromAdvertisingIdentifier(const std::string& advertisingIdentifier) const {
+  if (advertisingIdentifier.empty() || advertisingIdentifier == kZeroAdvertisingIdentifier) {
+    std::string guid = NewGuid();
+    SupportLog("Device Unique Id generating from Guid: " + guid);
+    return guid;
+  }
+  SupportLog("Device Unique Id generating from Ad Id: " + advertisingIdentifier);
+  return advertisingIdentifier;
+}
+
+void UserController::MergeServerUserData(const UserDataServerResponseDTO& userData, bool takeGameCenterLogin,
+                                         const std::function<void()>& settleCompanions) {
+  User& u = _currentUser;
+  const ServerChange change = TestServerChange(u, userData);
+  if (change.profileChanged) {
+    _logController.Log(VexoLogLevels::Warning, change.line);
+    SupportLog(change.line);
+  }
+  std::string deviceId = userData.deviceUniqueId;
+  if (deviceId.empty()) {
+    const SessionDataController* session = _sessionDataController.Get();
+    deviceId = GetDeviceUniqueIdFromAdvertisingIdentifier(session ? session->AdvertisingIdentifier : std::string());
+  }
+  CopyServerRecord(u, userData, std::move(deviceId), takeGameCenterLogin);
+  SupportLog("Device Unique Id After Update User Data From Server: " + u.DeviceUniqueId);
+  if (change.levelChanged) SetCurrentReachLevelQuest();
+  settleCompanions();
+  SaveUserDataToLocal(true);
+  if (change.profileChanged) {
+    if (SceneLoadingController* loader = _sceneLoadingController.Get()) {
+      loader->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_MENU), true);
+    }
+  }
+}
+
+void UserController::UpdateLocalUserDataWithServerResponse(const UserDataServerResponseDTO& userData,
+                                                           std::int32_t goldDelta,
+                                                           std::int32_t infiniteLifeTimestampDelta,
+                                                           const std::optional<std::vector<PowerUpDTO>>& powerUpsDelta,
+                                                           const User* sent) {
+  MergeServerUserData(userData, true, [&] {
+    ResetOrUpdateAllDeltaVariables(goldDelta, infiniteLifeTimestampDelta, powerUpsDelta, sent);
+  });
+}
+
+void UserController::SyncLocalUserDataWithServerResponse(const UserDataServerResponseDTO& userData, const User* sent) {
+  MergeServerUserData(userData, false, [&] { ResetAllDeltaVariables(sent); });
+}
+
+void UserController::ResetOrUpdateAllDeltaVariables(std::int32_t goldDelta, std::int32_t infiniteLifeTimestampDelta,
+                                                    const std::optional<std::vector<PowerUpDTO>>& powerUpsDelta,
+                                                    const User* sent) {
+  User& u = _currentUser;
+  const std::int32_t finalGoldDelta = Saturate(static_cast<std::int64_t>(u.GoldDelta) - goldDelta);
+  const std::int32_t finalInfiniteLifeDelta =
+      Saturate(static_cast<std::int64_t>(u.InfiniteLifeTimestampDelta) - infiniteLifeTimestampDelta);
+  const std::string goldLine = "Gold Delta Changed: Client Delta -> " + std::to_string(u.GoldDelta) +
+                               " - Server Delta -> " + std::to_string(goldDelta) + " - Final Delta -> " +
+                               std::to_string(finalGoldDelta) + " - Final Gold -> " + std::to_string(u.Gold);
+  _logController.Log(VexoLogLevels::Warning, goldLine);
+  SupportLog(goldLine);
+  SupportLog("Infinite Life Delta Changed: Client Delta -> " + std::to_string(u.InfiniteLifeTimestampDelta) +
+             " - Server Delta -> " + std::to_string(infiniteLifeTimestampDelta) + " - Final Delta -> " +
+             std::to_string(finalInfiniteLifeDelta) + " - Final Infinite Life -> " +
+             std::to_string(u.InfiniteLifeTimestamp));
+  u.GoldDelta = finalGoldDelta;
+  u.InfiniteLifeTimestampDelta = finalInfiniteLifeDelta;
+  for (std::int32_t User::*companion : kCountedCompanions) Settle(u.*companion, sent, companion);
+  SettleSharedLists(u, sent);
+  if (powerUpsDelta) {
+    for (const PowerUpDTO& applied : *powerUpsDelta) {
+      PowerUpDTO& entry = FindOrAppend(u.PowerUpListDelta, applied.powerUpType);
+      entry.powerUpAmount = Saturate(static_cast<std::int64_t>(entry.powerUpAmount) - applied.powerUpAmount);
+    }
+  } else {
+    u.PowerUpListDelta = {};
+  }
+  SaveUserDataToLocal(true);
+}
+
+void UserController::ResetAllDeltaVariables(const User* sent) {
+  User& u = _currentUser;
+  Settle(u.GoldDelta, sent, &User::GoldDelta);
+  Settle(u.InfiniteLifeTimestampDelta, sent, &User::InfiniteLifeTimestampDelta);
+  for (std::int32_t User::*companion : kCountedCompanions) Settle(u.*companion, sent, companion);
+  SettleSharedLists(u, sent);
+  SettleCounts(u.PowerUpListDelta, sent, &User::PowerUpListDelta, &PowerUpDTO::powerUpAmount);
+  SaveUserDataToLocal(true);
 }
 
 // ---- Account service -------------------------------------------------------------------------

@@ -22,6 +22,7 @@ class ConfigController;
 class SceneLoadingController;
 class SupportLogController;
 class SessionDataController;
+struct UserDataServerResponseDTO;
 
 // The player profile store: owns the one User record and is the only way features read and
 // change the player. Every setter stores the value, adds the change to the field's ...Delta
@@ -512,6 +513,49 @@ class UserController : public engine::Component {
   void IncreasePowerUpUsageAmount(PowerUpTypes type, std::int32_t amount);
   // The usage companion only; no save of its own.
   void IncreasePowerUpUsageDeltaAmount(PowerUpTypes type, std::int32_t amount);
+
+  // ---- Server merge ----------------------------------------------------------------------------
+  // The backend's copy of the profile enters the profile here, after the backend accepted an
+  // upload. Both merges first compare level, gold, tournament and team with the local profile
+  // (the first difference is logged and reopens "MenuScene" once the merge is saved), then copy the
+  // backend's record field by field (an enumeration only when the value is a member, a record only
+  // when present, a list only when not empty) without touching companions, flags or change events,
+  // renew the reach-level quest when the level changed and save forced.
+  //
+  // `sent`, when given, is the profile as the accepted upload read it (GetUserSnapshot): the
+  // companions then lose exactly what that upload carried, so a change made while the upload was
+  // in flight survives for the next one. Without it the companions are cleared as a whole.
+
+  // The delta merge: gold, infinite life and power-up companions lose what the backend says it
+  // applied (goldDelta, infiniteLifeTimestampDelta, powerUpsDelta); an absent power-up list clears
+  // that companion.
+  void UpdateLocalUserDataWithServerResponse(const UserDataServerResponseDTO& userData, std::int32_t goldDelta,
+                                             std::int32_t infiniteLifeTimestampDelta,
+                                             const std::optional<std::vector<PowerUpDTO>>& powerUpsDelta,
+                                             const User* sent = nullptr);
+  // The migration merge (IsLoggedInWithGameCenter is left as it is); every companion is settled.
+  void SyncLocalUserDataWithServerResponse(const UserDataServerResponseDTO& userData,
+                                           const User* sent = nullptr);
+  // Settles the companions after the delta merge and saves forced. The special and incremental
+  // offer companions keep their lists.
+  void ResetOrUpdateAllDeltaVariables(std::int32_t goldDelta, std::int32_t infiniteLifeTimestampDelta,
+                                      const std::optional<std::vector<PowerUpDTO>>& powerUpsDelta,
+                                      const User* sent = nullptr);
+  // Clears every companion (or, with `sent`, takes away what that upload carried) and saves
+  // forced. The special and incremental offer companions keep their lists.
+  void ResetAllDeltaVariables(const User* sent = nullptr);
+  // The device id to use when the backend has none: the advertising identifier, or a fresh random
+  // GUID when that is empty or all zeros. Writes which it took to the support log.
+  std::string GetDeviceUniqueIdFromAdvertisingIdentifier(const std::string& advertisingIdentifier) const;
+  // A copy of the whole profile as it stands.
+  User GetUserSnapshot() const;
+
+ private:
+  // The steps both merges share, with their own companion settling in the middle.
+  void MergeServerUserData(const UserDataServerResponseDTO& userData, bool takeGameCenterLogin,
+                           const std::function<void()>& settleCompanions);
+
+ public:
 
   // ---- Account service (not carried by this edition) -----------------------------------------
 

@@ -1,0 +1,50 @@
+#pragma once
+// The JSON mappings of the backend records, built on the engine's field mapping so every record
+// member gets the engine's checks:
+//
+//   ORVANE_REQUEST_JSON(Type, fields...)   a record derived from BaseRequestDTO: salt, then fields
+//   ORVANE_RESPONSE_JSON(Type, fields...)  a record derived from BaseResponseDTO: the envelope
+//                                          (salt, serverReturnCode, serverTimestamp), then fields
+//
+// A record with more members than one mapping takes (64), or with members that may be absent
+// (std::optional), writes its to_json/from_json with ORVANE_JSON_WRITE_FIELDS /
+// ORVANE_JSON_READ_FIELDS in runs and the optional helpers below, keeping declaration order.
+#include <optional>
+
+#include "engine/core/Json.h"
+
+#define ORVANE_JSON_WRITE_FIELDS(...) NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_TO_FIELD, __VA_ARGS__))
+#define ORVANE_JSON_READ_FIELDS(...) NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_FROM_FIELD, __VA_ARGS__))
+
+#define ORVANE_REQUEST_JSON(Type, ...) ORVANE_JSON(Type, salt __VA_OPT__(, ) __VA_ARGS__)
+#define ORVANE_RESPONSE_JSON(Type, ...) \
+  ORVANE_JSON(Type, salt, serverReturnCode, serverTimestamp __VA_OPT__(, ) __VA_ARGS__)
+
+namespace orvane::backend_json {
+
+// Rejects anything but a JSON object, as the record mappings do.
+inline void ExpectObject(const engine::Json& j) {
+  if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected an object", &j);
+}
+
+// An absent member is written as null.
+template <class T>
+void WriteOptional(engine::Json& j, const char* name, const std::optional<T>& value) {
+  if (value) {
+    j[name] = *value;
+  } else {
+    j[name] = nullptr;
+  }
+}
+
+// An absent or null member leaves the value absent.
+template <class T>
+void ReadOptional(const engine::Json& j, const char* name, std::optional<T>& value) {
+  if (auto it = j.find(name); it != j.end() && !it->is_null()) {
+    T read{};
+    it->get_to(read);
+    value = std::move(read);
+  }
+}
+
+}  // namespace orvane::backend_json

@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/crypto/Hash.h"
+#include "game/core/VexoLogController.h"
+#include "game/profile/BackendTestSupport.h"
+#include "platform/device/SimulatedInternetReachability.h"
+#include "testing/StalledTcpListener.h"
+
+namespace {
+
+using namespace orvane;
+using orvane::testing_backend::Answers;
+using orvane::testing_backend::BackendWorld;
+using testing_support::BackendFault;
+using testing_support::BackendScript;
+
+constexpr std::int32_t kNow = orvane::testing_profile::kNow;
+
+class NetworkControllerTest : public ::testing::Test {
+ protected:
+  BackendWorld w;
+};
+
+// The signing rule with the salt 123 and the body {"salt":"123"}: SHA-256 over the pepper, the three
+// digits and the body, worked out apart from the client's code.
+TEST_F(NetworkControllerTest, RequestsAreSignedOverTheirRawBodyAndTheBackendVerifiesThem) {
+  BaseRequestDTO record;
+  record.salt = "123";
+  engine::HttpRequest request = w.network->PrepareAppRequest("/app/claimTournamentReward", record);
+  EXPECT_EQ(request.body, "{\"salt\":\"123\"}");
+  const std::string expected = engine::Sha256Hex(std::string(testing_backend::kPepper) + "123" + "{\"salt\":\"123\"}");
+  std::string header;
+  for (const auto& [name, value] : request.headers) {
+    if (name == "hash") header = value;
+  }
+  EXPECT_EQ(header, expected);
+  EXPECT_EQ(header.size(), 64u);
+
+  // Real exchanges: every body the client sends verifies on the server's side, over its bytes.
+  w.profile.user->Token = testing_backend::kToken;
+  Answers<BaseResponseDTO> claimed;
+  Answers<SetCountryResponseDTO> country;
+  w.network->ClaimTournamentRewardRequest(claimed.Callback());
+  w.network->SetCountryRequest("t\xc3\xbcrk \"\\/\n", country.Callback());  // escapes and UTF-8 in the body
+  ASSERT_TRUE(w.StepUntil([&] { return claimed.received.size() == 1 && country.received.size() == 1; }));
+  EXPECT_EQ(claimed.received[0].serverReturnCode, 0);
+  EXPECT_EQ(country.received[0].serverReturnCode, 0);
+  EXPECT_EQ(w.backend.InvalidSignatureCount(), 0u);
+  for (const auto& exchange : w.backend.Exchanges()) {
+    EXPECT_TRUE(exchange.signatureValid) << exchange.request.path;
+    EXPECT_EQ(exchange.request.Header("Content-Type"), "application/json; charset=UTF-8");
+    EXPECT_EQ(exchange.request.cookies.at("__session"), testing_backend::kToken);
+    const engine::Json body = engine::ParseJson(exchange.request.body).value();
+    const std::string salt = body.at("salt").get<std::string>();
+    EXPECT_FALSE(salt.empty());
+    EXPECT_EQ(salt.find_first_not_of("0123456789"), std::string::npos);
+  }
+  EXPECT_EQ(w.backend.LastBody("/app/setUserCountryCode").at("countryCode"), "t\xc3\xbcrk \"\\/\n");
+}
+
+TEST_F(NetworkControllerTest, AnswerChecksGiveTheCallerMinusTenOrMinusOne) {
+  struct Case {
+    const char* name;
+    BackendScript script;
+    std::int32_t code;
+  };
+  BackendScript code7;
+  code7.code = 7;
+  const Case cases[] = {
+      {"good answer", {}, 0},
+      {"a backend code passes unchanged", code7, 7},
+      {"wrong hash", {BackendFault::WrongHash}, -10},
+      {"no hash header", {BackendFault::NoHash}, -10},
+      {"HTTP 500", {BackendFault::Http500}, -1},
+      {"empty body", {BackendFault::EmptyBody}, -1},
+      {"body that is not JSON", {BackendFault::NotJson}, -1},
+  };
+  for (const Case& c : cases) {
+    w.backend.ScriptNext("/app/getWaitingHelps", c.script);
+    w.world().SetUtcSeconds(kNow + 1000);
+    Answers<GetWaitingHelpsResponseDTO> answers;
+    w.network->GetWaitingHelpsRequest(answers.Callback());
+    ASSERT_TRUE(w.StepUntil([&] { return !answers.received.empty(); })) << c.name;
+    w.world().Step(3);
+    ASSERT_EQ(answers.received.size(), 1u) << c.name << ": exactly one call";
+    EXPECT_EQ(answers.received[0].serverReturnCode, c.code) << c.name;
+    if (c.code == -1) {
+      EXPECT_NEAR(answers.received[0].serverTimestamp, kNow + 1000, 30) << c.name << ": the device's time";
+      EXPECT_EQ(answers.received[0].salt, "") << c.name;
+    } else {
+      EXPECT_GT(answers.received[0].serverTimestamp, 1600000000) << c.name << ": the backend's time";
+    }
+  }
+}
+
+TEST_F(NetworkControllerTest, AnUpperCaseAnswerHashIsAccepted) {
+  w.backend.SetUpperCaseHash(true);
+  Answers<BaseResponseDTO> answers;
+  w.network->ClaimWaitingGoldHelpRequest(answers.Callback());
+  ASSERT_TRUE(w.StepUntil([&] { return !answers.received.empty(); }));
+  EXPECT_EQ(answers.received[0].serverReturnCode, 0);
+}
+
+// A profile answer that carries no result code is no success: it keeps the fresh envelope's -1.
+TEST_F(NetworkControllerTest, AnAnswerWithoutAResultCodeIsNotASuccess) {
+  BackendScript bare;
+  bare.members = engine::Json{{"serverReturnCode", nullptr}};
+  w.backend.ScriptNext("/app/getTournamentData", bare);
+  Answers<GetTournamentResponseDTO> answers;
+  w.network->GetTournamentDataRequest(5, answers.Callback());
+  ASSERT_TRUE(w.StepUntil([&] { return !answers.received.empty(); }));
+  EXPECT_EQ(answers.received[0].serverReturnCode, -1);
+}
+
+TEST_F(NetworkControllerTest, TheShortEndpointsCarryTheirTimeOutsAndOthersTheConfiguredOnes) {
+  w.profile.config->ConnectionTimeout = 10;
+  w.profile.config->Timeout = 15;
+  struct Case {
+    const char* path;
+    std::function<void()> send;
+    double connect, total;
+  };
+  const Case cases[] = {
+      {"/app/claimDailyReward", [&] { w.network->ClaimDailyRewardRequest({}); }, 4, 5},
+      {"/app/claimWheelOfFortune", [&] { w.network->ClaimWheelOfFortuneRequest({}); }, 4, 5},
+      {"/app/claimFreeGold", [&] { w.network->ClaimFreeGoldRequest({}); }, 10, 15},
+      {"/app/levelAnalytics", [&] { w.network->LevelAnalyticsRequest(3, 1, true); }, 10, 15},
+      {"/v1/assessment/user/status", [&] { w.network->SurveyGetAssessmentRequest("ab", "k", {}); }, 10, 15},
+  };
+  for (const Case& c : cases) {
+    c.send();
+    const engine::HttpRequest& request = w.network->LastExchange()->Request();
+    EXPECT_NE(request.url.find(c.path), std::string::npos) << c.path;
+    EXPECT_EQ(request.connectTimeoutSeconds, c.connect) << c.path;
+    EXPECT_EQ(request.timeoutSeconds, c.total) << c.path;
+  }
+  // The configured values are read when the request is built.
+  w.profile.config->ConnectionTimeout = 3;
+  w.profile.config->Timeout = 7;
+  w.network->GetWaitingHelpsRequest({});
+  EXPECT_EQ(w.network->LastExchange()->Request().connectTimeoutSeconds, 3);
+  EXPECT_EQ(w.network->LastExchange()->Request().timeoutSeconds, 7);
+}
+
+// The give-up itself, with the total time-out shortened to one second: against a listener that
+// never accepts, and against a backend that holds its answer back.
+TEST_F(NetworkControllerTest, AnExchangeThatTakesTooLongEndsAsAMissingAnswer) {
+  w.profile.config->ConnectionTimeout = 1;
+  w.profile.config->Timeout = 1;
+  testing_support::StalledTcpListener stalled;
+  ASSERT_TRUE(stalled.IsValid());
+  engine::Settings::Override(std::string(NetworkController::kBackendUrlSetting), stalled.Url());
+  Answers<BaseResponseDTO> stalledAnswers;
+  w.network->ClaimWaitingGoldHelpRequest(stalledAnswers.Callback());
+
+  engine::Settings::Override(std::string(NetworkController::kBackendUrlSetting), w.backend.BaseUrl());
+  BackendScript held;
+  held.fault = BackendFault::Timeout;
+  held.delaySeconds = 20;
+  w.backend.ScriptNext("/app/claimFreeGold", held);
+  Answers<ClaimFreeGoldResponseDTO> heldAnswers;
+  w.network->ClaimFreeGoldRequest(heldAnswers.Callback());
+
+  ASSERT_TRUE(w.StepUntil([&] { return !stalledAnswers.received.empty() && !heldAnswers.received.empty(); }, 2000));
+  EXPECT_EQ(stalledAnswers.received[0].serverReturnCode, -1);
+  EXPECT_EQ(heldAnswers.received[0].serverReturnCode, -1);
+  EXPECT_NEAR(heldAnswers.received[0].serverTimestamp, kNow, 60);
+}
+
+TEST_F(NetworkControllerTest, TheSessionCookieIsSentAlsoWithoutAToken) {
+  w.profile.user->Token.clear();
+  Answers<BaseResponseDTO> answers;
+  w.network->ClaimTournamentRewardRequest(answers.Callback());
+  ASSERT_TRUE(w.StepUntil([&] { return !answers.received.empty(); }));
+  const auto exchanges = w.backend.Exchanges("/app/claimTournamentReward");
+  ASSERT_EQ(exchanges.size(), 1u);
+  ASSERT_EQ(exchanges[0].request.cookies.count("__session"), 1u);
+  EXPECT_EQ(exchanges[0].request.cookies.at("__session"), "");
+}
+
+// Overlapping calls of one operation: each answer reaches the callback of its own request once.
+TEST_F(NetworkControllerTest, OverlappingCallsEachGetTheirOwnAnswer) {
+  BackendScript slow;
+  slow.code = 5;
+  slow.fault = BackendFault::Timeout;
+  slow.delaySeconds = 0.3;
+  BackendScript quick;
+  quick.code = 6;
+  w.backend.ScriptNext("/app/claimFreeGold", slow);
+  w.backend.ScriptNext("/app/claimFreeGold", quick);
+  Answers<ClaimFreeGoldResponseDTO> first, second;
+  w.network->ClaimFreeGoldRequest(first.Callback());
+  ASSERT_TRUE(w.StepUntil([&] { return w.backend.RequestCount("/app/claimFreeGold") == 1; }));
+  w.network->ClaimFreeGoldRequest(second.Callback());
+  ASSERT_TRUE(w.StepUntil([&] { return !first.received.empty() && !second.received.empty(); }));
+  w.world().Step(5);
+  ASSERT_EQ(first.received.size(), 1u);
+  ASSERT_EQ(second.received.size(), 1u);
+  EXPECT_EQ(first.received[0].serverReturnCode, 5);
+  EXPECT_EQ(second.received[0].serverReturnCode, 6);
+}
+
+TEST_F(NetworkControllerTest, OnlyVerifiedAddressesAreUsed) {
+  struct Case {
+    std::string url;
+    bool allowPlain;
+    bool sent;
+  };
+  const std::string port = w.backend.BaseUrl().substr(std::string("http://127.0.0.1:").size());
+  const Case cases[] = {
+      {"http://127.0.0.1:" + port, true, true},
+      {"http://localhost:" + port, true, true},
+      {"http://127.0.0.1:" + port, false, false},              // plain http needs the test setting
+      {"http://10.0.0.1:" + port, true, false},                // and a loopback host
+      {"http://127.0.0.1:" + port + "@example.com", true, false},  // user information hides the host
+      {"ftp://127.0.0.1:" + port, true, false},
+      {"", true, false},
+  };
+  for (const Case& c : cases) {
+    engine::Settings::Override(std::string(NetworkController::kBackendUrlSetting), c.url);
+    engine::Settings::Override(std::string(NetworkController::kAllowPlainHttpLoopbackSetting),
+                               c.allowPlain ? "true" : "false");
+    const std::size_t before = w.backend.RequestCount();
+    Answers<BaseResponseDTO> answers;
+    w.network->ClaimTournamentRewardRequest(answers.Callback());
+    EXPECT_TRUE(answers.received.empty()) << c.url << ": never inside the call";
+    ASSERT_TRUE(w.StepUntil([&] { return !answers.received.empty(); })) << c.url;
+    EXPECT_EQ(w.backend.RequestCount() - before, c.sent ? 1u : 0u) << c.url;
+    EXPECT_EQ(answers.received[0].serverReturnCode, c.sent ? 0 : -1) << c.url;
+  }
+  EXPECT_GE(w.world().CountLog(engine::LogType::Error, "is refused"), 1);
+}
+
+// Peer verification is on: a backend whose certificate nobody vouches for is never talked to.
+TEST_F(NetworkControllerTest, AnHttpsBackendWithAnUntrustedCertificateGivesNoAnswer) {
+  testing_support::FakeBackend secure(testing_backend::kPepper, {}, testing_support::LocalHttpServer::Scheme::Https);
+  ASSERT_TRUE(secure.Start());
+  engine::Settings::Override(std::string(NetworkController::kBackendUrlSetting), secure.BaseUrl());
+  Answers<BaseResponseDTO> answers;
+  w.network->ClaimTournamentRewardRequest(answers.Callback());
+  ASSERT_TRUE(w.StepUntil([&] { return !answers.received.empty(); }));
+  EXPECT_EQ(answers.received[0].serverReturnCode, -1);
+  EXPECT_EQ(secure.Exchanges().size(), 0u);
+}
+
+TEST_F(NetworkControllerTest, ReachabilityReportsRaiseTheEventOnlyWhenTheStateFlips) {
+  auto* reachability = platform::SimulatedInternetReachability::Current();
+  ASSERT_NE(reachability, nullptr);
+  std::vector<bool> raised;
+  w.network->OnNetworkConnectivityChanged.Subscribe([&](bool online) { raised.push_back(online); });
+  EXPECT_TRUE(w.network->IsNetworkConnected());
+
+  using platform::ReachabilityStatus;
+  reachability->Report(ReachabilityStatus::NetVerified);  // agrees with the start: nothing
+  reachability->Report(ReachabilityStatus::Mismatch);
+  reachability->Report(ReachabilityStatus::Error);
+  reachability->Report(ReachabilityStatus::PendingVerification);
+  reachability->Report(ReachabilityStatus::NetVerified);
+  reachability->Report(ReachabilityStatus::Offline);
+  EXPECT_EQ(raised, (std::vector<bool>{false, true, false}));
+
+  reachability->SetInternetReachability(platform::NetworkReachability::NotReachable);
+  EXPECT_FALSE(w.network->IsNetworkConnected());
+  reachability->SetInternetReachability(platform::NetworkReachability::ReachableViaCarrierDataNetwork);
+  EXPECT_TRUE(w.network->IsNetworkConnected());
+
+  // A controller that starts offline takes its first verified report as a flip.
+  reachability->SetInternetReachability(platform::NetworkReachability::NotReachable);
+  auto* second = w.profile.registry->GetGameObject()->AddComponent<NetworkController>();
+  second->Init();
+  std::vector<bool> secondRaised;
+  second->OnNetworkConnectivityChanged.Subscribe([&](bool online) { secondRaised.push_back(online); });
+  reachability->Report(ReachabilityStatus::NetVerified);
+  EXPECT_EQ(secondRaised, (std::vector<bool>{true}));
+}
+
+TEST_F(NetworkControllerTest, SecretsInRequestBodiesNeverReachTheLog) {
+  VexoLogController::IsLoggingEnabled = true;
+  w.network->GetUserDataWithGooglePlayGamesIdRequest("gpg-1", "auth-code-SECRET1", {});
+  w.network->GetUserDataWithFacebookIdRequest("fb-1", "fb-token-SECRET2", {});
+  w.network->FbConnectRequest("fb-2", "access-SECRET3", {});
+  w.network->VerifyPaymentRequest(ProductTypes::Gold150, "orvane.gold150", "USD", 0.99f, "receipt-SECRET4", {});
+  w.network->GetEditorLevelRequest("editor", {});
+  VexoLogController::IsLoggingEnabled = false;
+  ASSERT_TRUE(w.StepUntil([&] { return w.backend.RequestCount() == 5; }));
+
+  EXPECT_TRUE(w.world().HasLog("PrepareAppRequest -> URL: /app/getUserDataWithGooglePlayGamesId - Data JSON: {"));
+  EXPECT_TRUE(w.world().HasLog("\"googlePlayGamesAuthToken\":\"***\""));
+  EXPECT_TRUE(w.world().HasLog("PrepareAdminRequest -> URL: /adminPanel/getEditorLevels"));
+  for (const auto& entry : w.world().Log()) {
+    for (const char* secret : {"SECRET", testing_backend::kAdminKey, testing_backend::kPepper,
+                               "cmVjZWlwdC1TRUNSRVQ0"}) {
+      EXPECT_EQ(entry.message.find(secret), std::string::npos) << entry.message;
+    }
+  }
+  // The backend still received the real values.
+  EXPECT_EQ(w.backend.LastBody("/app/getUserDataWithGooglePlayGamesId").at("googlePlayGamesAuthToken"),
+            "auth-code-SECRET1");
+  EXPECT_EQ(w.backend.LastBody("/adminPanel/getEditorLevels").at("key"), testing_backend::kAdminKey);
+
+  EXPECT_EQ(NetworkController::MaskSecrets(engine::Json::parse(R"({"a":{"jwt":"x","list":[{"key":"k"}]},"jwt":null})")),
+            R"({"a":{"jwt":"***","list":[{"key":"***"}]},"jwt":null})");
+}
+
+// Answers parsed from outside input: whatever the body holds, the reader gives a record and never
+// throws.
+TEST(NetworkAnswerReading, HostileBodiesGiveTheFreshRecord) {
+  testing_support::HeadlessWorld world;
+  engine::Settings::Override(std::string(GameConstants::TOKEN_HASH_SALT_PASSWORD), testing_backend::kPepper);
+  const std::string bodies[] = {
+      "null", "[]", "42", "\"text\"", "{\"serverReturnCode\":\"0\"}", "{\"userData\":[]}", "{\"userData\":{\"gold\":\"a lot\"}}",
+      "{\"powerUpsDelta\":{}}", "{\"userData\":{\"powerUps\":[{\"powerUpType\":\"x\"}]}}", "{\"salt\":5}",
+      std::string(100000, '['), "{\"a\":" + std::string(50000, '[') };
+  for (const std::string& body : bodies) {
+    engine::HttpResponse response;
+    response.outcome = engine::HttpOutcome::Success;
+    response.statusCode = 200;
+    response.body = body;
+    response.headers = {{"hash", HashStringHelper::GetSha256Hash(body, "")}};
+    std::string error;
+    const auto answer = NetworkController::ReadSignedAnswer<UpdateUserDataResponseDTO>(response, &error);
+    EXPECT_EQ(answer.serverReturnCode, -1) << body.substr(0, 60);
+    EXPECT_FALSE(answer.userData.has_value()) << body.substr(0, 60);
+    EXPECT_FALSE(error.empty());
+  }
+  engine::Settings::ClearOverrides();
+}
+
+TEST_F(NetworkControllerTest, AdminRequestsNeedTheKeyAndTakeTheirAnswersUnsigned) {
+  // Without the key setting nothing is sent, and the callback still runs once.
+  engine::Settings::Override(std::string(NetworkController::kAdminKeySetting), "");
+  Answers<GetEditorLevelResponseDTO> refused;
+  w.network->GetEditorLevelRequest("editor", refused.Callback());
+  ASSERT_TRUE(w.StepUntil([&] { return !refused.received.empty(); }));
+  EXPECT_FALSE(refused.received[0].success);
+  EXPECT_EQ(w.backend.RequestCount(), 0u);
+
+  engine::Settings::Override(std::string(NetworkController::kAdminKeySetting), testing_backend::kAdminKey);
+  BackendScript saysFalse;
+  saysFalse.members = engine::Json{{"success", false},
+                                   {"levelArray", engine::Json::array({{{"level", 4}, {"levelData", "e30="}}})}};
+  w.backend.ScriptNext("/adminPanel/getEditorLevels", saysFalse);
+  Answers<GetEditorLevelResponseDTO> levels;
+  w.network->GetEditorLevelRequest("editor", levels.Callback());
+  Answers<BaseResponseDTO> saved;
+  w.network->SaveEditorLevelRequest("editor", {LevelEditorSaveDTO(7, "{\"id\":7}")}, saved.Callback());
+  ASSERT_TRUE(w.StepUntil([&] { return !levels.received.empty() && !saved.received.empty(); }));
+  EXPECT_FALSE(levels.received[0].success) << "the body's own success is taken";
+  ASSERT_EQ(levels.received[0].levelArray.size(), 1u);
+  EXPECT_EQ(levels.received[0].levelArray[0].GetLevelJson(), "{}");
+  EXPECT_EQ(saved.received[0].serverReturnCode, 0);
+
+  for (const auto& exchange : w.backend.Exchanges()) {
+    EXPECT_FALSE(exchange.request.Header("hash").has_value());
+    EXPECT_FALSE(exchange.request.Header("Cookie").has_value());
+  }
+  const engine::Json body = w.backend.LastBody("/adminPanel/saveEditorLevels");
+  EXPECT_EQ(body.at("username"), "editor");
+  EXPECT_EQ(body.at("data").at(0).at("level"), 7);
+  EXPECT_EQ(body.at("data").at(0).at("levelData"), "eyJpZCI6N30=");
+  EXPECT_TRUE(w.backend.LastBody("/adminPanel/getEditorLevels").at("data").is_null());
+}
+
+}  // namespace

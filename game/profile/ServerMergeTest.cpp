@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/core/SessionDataController.h"
+#include "game/profile/ProfileTestSupport.h"
+#include "game/profile/UserDataServerResponseDTO.h"
+
+namespace {
+
+using namespace orvane;
+using orvane::testing_profile::ProfileWorld;
+
+class ServerMergeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.registry->SessionDataController = session =
+        world.registry->GetGameObject()->AddComponent<SessionDataController>();
+    world.supportLog->OnLineLogged.Subscribe([this](const std::string& line) { lines.push_back(line); });
+    user = &world.Start();
+    VexoLogController::IsLoggingEnabled = true;
+  }
+  void TearDown() override { VexoLogController::IsLoggingEnabled = false; }
+  // The backend's copy of the current profile, as an accepted upload would bring it back.
+  UserDataServerResponseDTO Echo() const {
+    UserDataServerResponseDTO d;
+    d.deviceUniqueId = "device-1";
+    d.currentLevel = user->GetUserLevel();
+    d.gold = user->GetGold();
+    return d;
+  }
+  int Count(const std::string& part) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
+  }
+  void Delta(const UserDataServerResponseDTO& d, std::int32_t gold = 0, std::int32_t life = 0,
+             std::optional<std::vector<PowerUpDTO>> powerUps = std::vector<PowerUpDTO>{}) {
+    user->UpdateLocalUserDataWithServerResponse(d, gold, life, powerUps);
+  }
+
+  ProfileWorld world;
+  SessionDataController* session = nullptr;
+  UserController* user = nullptr;
+  std::vector<std::string> lines;
+};
+
+TEST_F(ServerMergeTest, TheChangeTestLogsTheFirstDifferenceOnly) {
+  struct Case {
+    const char* name;
+    std::function<void(UserDataServerResponseDTO&)> edit;
+    const char* line;  // empty: no change
+  };
+  const Case cases[] = {
+      {"same profile", [](auto&) {}, ""},
+      {"level ahead", [](auto& d) { d.currentLevel = 12; d.gold = 9; }, "Level Changed: Old -> 10 - New -> 12"},
+      {"level 0 is no level change, the gold test still runs", [](auto& d) { d.currentLevel = 0; d.gold = 9; },
+       "Gold Changed: Old -> 300 - New -> 9"},
+      {"tournament", [](auto& d) { d.tournamentData = TournamentDataDTO("t2", "g", 0, 5); }, "Tournament Data Changed"},
+      {"empty and unset tournament ids are equal", [](auto& d) { d.tournamentData = TournamentDataDTO(); }, ""},
+      {"team", [](auto& d) { d.guildData = GuildDataDTO{"team-7"}; }, "Guild Data Changed"},
+      {"team tournament", [](auto& d) { d.guildTournamentData = GuildTournamentDataDTO("gt", "g", 9); },
+       "Guild Tournament Data Changed"},
+  };
+  for (const Case& c : cases) {
+    user->ClearUser();
+    user->SetUserLevel(10);
+    user->SetGold(300);
+    UserDataServerResponseDTO d = Echo();
+    c.edit(d);
+    lines.clear();
+    Delta(d);
+    const std::string line = c.line;
+    int changeLines = 0;
+    for (const char* kind : {"Level Changed", "Gold Changed", "Tournament Data Changed", "Guild Data Changed",
+                             "Guild Tournament Data Changed"}) {
+      changeLines += Count(std::string("] ") + kind);
+    }
+    EXPECT_EQ(changeLines, line.empty() ? 0 : 1) << c.name;
+    if (!line.empty()) {
+      EXPECT_EQ(Count(line), 1) << c.name;
+      EXPECT_TRUE(world.world.HasLog(line)) << c.name << ": also in the class log";
+    }
+  }
+  // Level 0 from the backend leaves level 1 at least.
+  UserDataServerResponseDTO zero = Echo();
+  zero.currentLevel = 0;
+  Delta(zero);
+  EXPECT_EQ(user->GetUserLevel(), 1);
+}
+
+TEST_F(ServerMergeTest, TheRecordIsCopiedByTheTable) {
+  user->SetIsLoggedInWithGameCenter(false);
+  user->SetCrownRushTier(CrownRushTiers::Tier2);
+  user->SetLastPurchasedIncrementalOfferType(IncrementalOfferTypes::IncrementalOffer2);
+  user->SetTotalPlayTime(77);
+  const auto stockBefore = user->GetPowerUpList();
+  const std::string firstOpen = user->GetFirstOpenVersion();
+
+  UserDataServerResponseDTO d = Echo();
+  d.nickname = "";
+  d.facebookId = "fb";
+  d.gameCenterId = "gc";
+  d.countryCode = "DE";
+  d.highScore = 44;
+  d.lastLevelLostCount = 3;
+  d.infiniteLifeTimestamp = 1767300000;
+  d.fullLifeTimestamp = 1;  // not taken
+  d.firstOpenVersion = "0.1";  // not taken
+  d.difficultyTier = 6;
+  d.waitingGoldHelp = 25;
+  d.isPayer = true;
+  d.crownRushTier = static_cast<CrownRushTiers>(9);
+  d.lastPurchasedIncrementalOfferType = static_cast<IncrementalOfferTypes>(5);
+  d.equippedSkinType = SkinTypes::Skin4;
+  d.appliedGuilds = {"g1"};
+  d.purchasedIncrementalOfferTypes = {IncrementalOfferTypes::IncrementalOffer8};
+  const std::int32_t fullLifeBefore = user->GetFullLifeTimestamp();
+  Delta(d);
+
+  EXPECT_EQ(user->GetNickname(), "") << "texts are copied as they come, empty ones too";
+  EXPECT_EQ(user->GetFacebookId(), "fb");
+  EXPECT_EQ(user->GetGameCenterId(), "gc");
+  EXPECT_TRUE(user->GetIsLoggedInWithGameCenter());
+  EXPECT_EQ(user->GetCountryCode(), "de");
+  EXPECT_EQ(user->GetUserHighScore(), 44);
+  EXPECT_EQ(user->GetLastLevelTimeOverLostCount(), 3);
+  EXPECT_EQ(user->GetInfiniteLifeTimestamp(), 1767300000);
+  EXPECT_EQ(user->GetFullLifeTimestamp(), fullLifeBefore);
+  EXPECT_EQ(user->GetFirstOpenVersion(), firstOpen);
+  EXPECT_EQ(user->GetWaitingGoldHelpCount(), 25);
+  EXPECT_TRUE(user->GetIsPayer());
+  EXPECT_EQ(user->GetCrownRushTier(), CrownRushTiers::Tier2) << "9 is no tier";
+  EXPECT_EQ(user->GetLastPurchasedIncrementalOfferType(), IncrementalOfferTypes::IncrementalOffer2) << "5 is no step";
+  EXPECT_EQ(user->GetEquippedSkinType(), SkinTypes::Skin4);
+  EXPECT_EQ(user->GetPowerUpList(), stockBefore) << "an empty stock keeps the local one";
+  EXPECT_EQ(user->GetAppliedGuilds(), (std::vector<std::string>{"g1"}));
+  EXPECT_EQ(user->GetPurchasedIncrementalOfferTypes(),
+            (std::vector<IncrementalOfferTypes>{IncrementalOfferTypes::IncrementalOffer8}));
+  EXPECT_EQ(user->GetTotalPlayTime(), 77);
+  EXPECT_EQ(Count("Device Unique Id After Update User Data From Server: device-1"), 1);
+
+  d.lastPurchasedIncrementalOfferType = static_cast<IncrementalOfferTypes>(8);
+  Delta(d);
+  EXPECT_EQ(user->GetLastPurchasedIncrementalOfferType(), IncrementalOfferTypes::IncrementalOffer8);
+
+  // The migration merge leaves the Game Center sign-in as it is.
+  user->SetIsLoggedInWithGameCenter(false);
+  user->SyncLocalUserDataWithServerResponse(d);
+  EXPECT_FALSE(user->GetIsLoggedInWithGameCenter());
+}
+
+TEST_F(ServerMergeTest, AMissingDeviceIdIsMadeFromTheAdvertisingIdentifier) {
+  struct Case {
+    std::string advertisingId;
+    bool guid;
+  };
+  for (const Case& c : {Case{"", true}, Case{"00000000-0000-0000-0000-000000000000", true}, Case{"ad-77", false}}) {
+    session->AdvertisingIdentifier = c.advertisingId;
+    UserDataServerResponseDTO d = Echo();
+    d.deviceUniqueId.clear();
+    lines.clear();
+    Delta(d);
+    const std::string id = user->GetDeviceUniqueId();
+    if (c.guid) {
+      ASSERT_EQ(id.size(), 36u);
+      EXPECT_EQ(id[8], '-');
+      EXPECT_EQ(id[14], '4');
+      EXPECT_EQ(id.find_first_not_of("0123456789abcdef-"), std::string::npos);
+      EXPECT_EQ(Count("Device Unique Id generating from Guid: " + id), 1);
+    } else {
+      EXPECT_EQ(id, "ad-77");
+      EXPECT_EQ(Count("Device Unique Id generating from Ad Id: ad-77"), 1);
+    }
+  }
+  EXPECT_NE(user->GetDeviceUniqueIdFromAdvertisingIdentifier(""), user->GetDeviceUniqueIdFromAdvertisingIdentifier(""));
+}
+
+// Without a record of the upload the companions are cleared as the backend took them all; gold,
+// infinite life and power-ups keep what the backend says it did not apply.
+TEST_F(ServerMergeTest, TheCompanionsAreClearedOrReduced) {
+  user->AddGold(120);
+  user->SetInfiniteLifeTimestamp(user->GetInfiniteLifeTimestamp() + 600);
+  user->SetUserHighScore(50);
+  user->SetUserLevel(4);
+  user->AddPurchasedTotalGoldCount(10);
+  user->AddSpecialOfferTypeToPurchasedSpecialOfferTypes(SpecialOfferTypes::Easter);
+  user->SetPowerUpListDelta({{PowerUpTypes::Hint, 5}, {PowerUpTypes::Shuffle, 2}});
+
+  Delta(Echo(), 100, 600, std::vector<PowerUpDTO>{{PowerUpTypes::Hint, 4}, {PowerUpTypes::Magnet, 1}});
+  EXPECT_EQ(user->GetGoldDelta(), 20);
+  EXPECT_EQ(user->GetInfiniteLifeTimestampDelta(), 0);
+  EXPECT_EQ(user->GetUserHighScoreDelta(), 0);
+  EXPECT_EQ(user->GetPurchasedTotalGoldCountDelta(), 0);
+  EXPECT_TRUE(user->GetLevelsDelta().empty());
+  EXPECT_TRUE(user->GetPowerUpUsageListDelta().empty());
+  EXPECT_TRUE(user->GetPairMatchPackInventoryDelta().empty());
+  EXPECT_EQ(user->GetPurchasedSpecialOfferTypesDelta(), (std::vector<SpecialOfferTypes>{SpecialOfferTypes::Easter}));
+  EXPECT_EQ(user->GetPowerUpListDelta(), (std::vector<PowerUpDTO>{{PowerUpTypes::Hint, 1},
+                                                                   {PowerUpTypes::Shuffle, 2},
+                                                                   {PowerUpTypes::Magnet, -1}}));
+  EXPECT_EQ(Count("Gold Delta Changed: Client Delta -> 120 - Server Delta -> 100 - Final Delta -> 20 - Final Gold -> "),
+            1);
+  EXPECT_EQ(Count("Infinite Life Delta Changed: Client Delta -> 600 - Server Delta -> 600 - Final Delta -> 0"), 1);
+
+  // An empty applied list subtracts nothing; an absent one clears the companion.
+  Delta(Echo(), 0, 0, std::vector<PowerUpDTO>{});
+  EXPECT_EQ(user->GetPowerUpListDelta().size(), 3u);
+  Delta(Echo(), 0, 0, std::nullopt);
+  EXPECT_TRUE(user->GetPowerUpListDelta().empty());
+
+  // The migration merge clears everything but the two offer lists.
+  user->AddGold(3);
+  user->SetPowerUpListDelta({{PowerUpTypes::Hint, 5}});
+  user->SyncLocalUserDataWithServerResponse(Echo());
+  EXPECT_EQ(user->GetGoldDelta(), 0);
+  EXPECT_TRUE(user->GetPowerUpListDelta().empty());
+  EXPECT_EQ(user->GetPurchasedSpecialOfferTypesDelta().size(), 1u);
+
+  // Saved at once.
+  const auto stored = ParseUser(engine::Preferences::GetString("current_user"));
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->GoldDelta, 0);
+}
+
+// With a record of the upload, a companion loses exactly what the upload carried.
+TEST_F(ServerMergeTest, ChangesMadeAfterTheUploadWasReadSurvive) {
+  user->AddGold(50);
+  user->SetUserHighScore(10);
+  user->SetUserLevel(3);
+  user->AddPairMatchPackToPairMatchPackInventory(PairMatchPacks::Pack1);
+  user->IncreasePowerUpUsageAmount(PowerUpTypes::Hint, 2);
+  user->IncreasePowerUpDeltaAmount(PowerUpTypes::Shuffle, 0);
+  const User sent = user->GetUserSnapshot();
+  // Made while the upload was under way.
+  user->AddGold(7);
+  user->SetUserHighScore(15);
+  user->SetUserLevel(4);
+  user->AddPairMatchPackToPairMatchPackInventory(PairMatchPacks::Pack2);
+  user->IncreasePowerUpUsageAmount(PowerUpTypes::Hint, 1);
+  user->IncreasePowerUpAmount(PowerUpTypes::Shuffle, 2);
+
+  UserDataServerResponseDTO d = Echo();
+  d.currentLevel = 3;
+  d.gold = user->GetGold() - 7;
+  std::vector<PowerUpDTO> applied;
+  for (const PowerUpDTO& p : sent.PowerUpListDelta) applied.push_back(p);
+  user->UpdateLocalUserDataWithServerResponse(d, 50, 0, applied, &sent);
+
+  EXPECT_EQ(user->GetGoldDelta(), 7);
+  EXPECT_EQ(user->GetUserHighScoreDelta(), 5);
+  EXPECT_EQ(user->GetLevelsDelta(), (std::vector<std::int32_t>{4}));
+  EXPECT_EQ(user->GetPairMatchPackInventoryDelta(), (std::vector<PairMatchPacks>{PairMatchPacks::Pack2}));
+  const auto& usage = user->GetPowerUpUsageListDelta();
+  const auto hintUsage = std::find_if(usage.begin(), usage.end(), [](const auto& u) { return u.powerUpType == PowerUpTypes::Hint; });
+  ASSERT_NE(hintUsage, usage.end());
+  EXPECT_EQ(hintUsage->powerUpUsageAmount, 1);
+  const auto& stock = user->GetPowerUpListDelta();
+  const auto shuffle = std::find_if(stock.begin(), stock.end(), [](const auto& p) { return p.powerUpType == PowerUpTypes::Shuffle; });
+  ASSERT_NE(shuffle, stock.end());
+  EXPECT_EQ(shuffle->powerUpAmount, 2);
+
+  // The migration merge takes the same care.
+  const User sentAgain = user->GetUserSnapshot();
+  user->AddGold(4);
+  user->SyncLocalUserDataWithServerResponse(Echo(), &sentAgain);
+  EXPECT_EQ(user->GetGoldDelta(), 4);
+  EXPECT_TRUE(user->GetLevelsDelta().empty());
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/device/InternetReachability.h"
+
+namespace platform {
+
+// The reachability of headless runs, tests and the desktop: reachable over the local network
+// until a test says otherwise, and a checker that reports only when a test makes it. Whether a
+// peer really answers is left to the exchange itself.
+class SimulatedInternetReachability final : public InternetReachability {
+ public:
+  NetworkReachability GetInternetReachability() override {
+    ++queryCount_;
+    return reachability_;
+  }
+
+  void SetInternetReachability(NetworkReachability reachability) { reachability_ = reachability; }
+  // The checker reports `status` now (StatusChanged is raised before this returns).
+  void Report(ReachabilityStatus status) { statusChanged_.Invoke(status); }
+  int QueryCount() const { return queryCount_; }
+
+  // The simulated service in use by the current engine, or null when another is in place.
+  static SimulatedInternetReachability* Current();
+
+ private:
+  NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
+  int queryCount_ = 0;
+};
+
+}  // namespace platform
