@@ -3,22 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 #include <typeinfo>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Settings.h"
-#include "engine/storage/PersistentFiles.h"
-#include "engine/storage/Preferences.h"
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
-#include "game/core/CryptoHelper.h"
-#include "game/core/HashStringHelper.h"
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
 #include "game/core/VexoActionExtension.h"
@@ -44,8 +37,6 @@ std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
-
-std::string Key(std::string_view key) { return std::string(key); }
 
 template <class T>
 bool Contains(const std::vector<T>& list, const T& value) {
@@ -93,157 +84,30 @@ void UserController::InitUser(std::function<void()> onInitializeUser) {
 }
 
 void UserController::LoadUserDataFromLocal() {
-  std::optional<User> loaded;
-  bool fromCurrentPreferenceCopy = false;
-  const std::string key = Key(kCurrentUserKey);
-  const std::string hashKey = Key(kCurrentUserHashKey);
-  if (engine::Preferences::HasKey(key)) {
-    _logController.Log(VexoLogLevels::Log, "Loading user data from local!");
-    const std::string text = engine::Preferences::GetString(key);
-    if (!engine::Preferences::HasKey(hashKey)) {
-      loaded = TakeFile();
-      if (!loaded) loaded = ReadLegacyEntry(text);
-    } else if (HashOf(text) == engine::Preferences::GetString(hashKey)) {
-      loaded = ParseStoredText(text, "the stored profile entry");
-      if (loaded) {
-        fromCurrentPreferenceCopy = true;
-      } else {
-        loaded = TakeFile();
-      }
-    } else {
-      KeepPreferenceAside(text, "its hash does not match");
-      loaded = TakeFile();
-      if (!loaded) _logController.Log(VexoLogLevels::Log, "There is no user in local data!");
-    }
-  } else {
-    loaded = TakeFile();
-    if (!loaded) _logController.Log(VexoLogLevels::Log, "There is no user data in local!");
-  }
-  _currentUser = loaded ? std::move(*loaded) : NewUser();
-  _needsRewrite = !fromCurrentPreferenceCopy;
+  UserStore::LoadResult loaded = _store.Load();
+  _currentUser = loaded.user ? std::move(*loaded.user) : NewUser();
+  _needsRewrite = !loaded.fromCurrentPreferenceCopy;
   _isUserDataLoaded = true;
   VexoActionExtension::SafeInvoke(OnUserDataLoaded);
 }
 
-std::optional<User> UserController::TakeFile() {
-  if (!IsCurrentUserExistInLocal()) return std::nullopt;
-  return LoadCurrentUserFromLocal();
-}
+std::optional<User> UserController::LoadCurrentUserFromLocal() { return _store.LoadFileCopy(); }
 
-std::optional<User> UserController::ParseStoredText(const std::string& text, const std::string& source) {
-  std::string why;
-  if (auto user = ParseUser(text, &why)) return user;
-  KeepPreferenceAside(text, source + " cannot be read (" + why + ")");
-  return std::nullopt;
-}
+void UserController::SaveCurrentUserToLocal(const User& user) { _store.SaveFileCopy(user); }
 
-std::optional<User> UserController::ReadLegacyEntry(const std::string& text) {
-  std::optional<std::string> json;
-  std::string why;
-  try {
-    json = CryptoHelper::Decrypt(text);
-  } catch (const std::exception& e) {
-    why = e.what();
-  }
-  if (!json) {
-    KeepPreferenceAside(text, "the earlier edition's profile entry cannot be deciphered" +
-                                  (why.empty() ? std::string() : " (" + why + ")"));
-    return std::nullopt;
-  }
-  if (auto user = ParseUser(*json, &why)) return user;
-  KeepPreferenceAside(text, "the earlier edition's profile entry cannot be read (" + why + ")");
-  return std::nullopt;
-}
+void UserController::DeleteCurrentUserFromLocal() { _store.DeleteFileCopy(); }
 
-void UserController::KeepPreferenceAside(const std::string& text, const std::string& reason) {
-  const std::string aside = Key(kCurrentUserKey) + std::string(kCorruptSuffix);
-  engine::Preferences::SetString(aside, text);
-  engine::Preferences::Save();
-  engine::Debug::LogError("UserController: the preference entry \"" + Key(kCurrentUserKey) + "\" is not used: " +
-                          reason + "; its text is kept under \"" + aside + "\"");
-}
+bool UserController::IsCurrentUserExistInLocal() const { return _store.FileCopyExists(); }
 
-void UserController::KeepFileAside(const std::string& reason) {
-  const std::string name = Key(kCurrentUserFileName);
-  const std::string aside = name + std::string(kCorruptSuffix);
-  std::error_code ec;
-  std::filesystem::rename(engine::PersistentFiles::Path(name), engine::PersistentFiles::Path(aside), ec);
-  if (ec) {
-    engine::Debug::LogError("UserController: the file \"" + name + "\" is not used: " + reason +
-                            "; it could not be kept aside (" + ec.message() + ")");
-    return;
-  }
-  engine::Debug::LogError("UserController: the file \"" + name + "\" is not used: " + reason + "; it is kept as \"" +
-                          aside + "\"");
-}
-
-std::optional<User> UserController::LoadCurrentUserFromLocal() {
-  const std::string name = Key(kCurrentUserFileName);
-  if (!IsCurrentUserExistInLocal()) {
-    _logController.Log(VexoLogLevels::Warning, "There is no current user file in local!");
-    return std::nullopt;
-  }
-  auto text = engine::PersistentFiles::ReadAllText(name);
-  std::string why = "it cannot be read";
-  if (text) {
-    if (auto user = ParseUser(*text, &why)) return user;
-  }
-  _logController.Log(VexoLogLevels::Warning, "Load current user from local error -> " + why);
-  KeepFileAside(why);
-  return std::nullopt;
-}
-
-void UserController::SaveCurrentUserToLocal(const User& user) { WriteFileCopy(SerializeUser(user)); }
-
-void UserController::WriteFileCopy(const std::string& json) {
-  if (!engine::PersistentFiles::WriteAllText(Key(kCurrentUserFileName), json)) {
-    _logController.Log(VexoLogLevels::Warning, "Save current user local error -> the file could not be written");
-  }
-}
-
-void UserController::DeleteCurrentUserFromLocal() {
-  if (!IsCurrentUserExistInLocal()) return;
-  if (!engine::PersistentFiles::Delete(Key(kCurrentUserFileName))) {
-    _logController.Log(VexoLogLevels::Warning, "Delete current user from local error -> the file could not be deleted");
-  }
-}
-
-bool UserController::IsCurrentUserExistInLocal() const {
-  return engine::PersistentFiles::Exists(Key(kCurrentUserFileName));
-}
-
-std::string UserController::GetCurrentUserPath() const {
-  return engine::PersistentFiles::Path(Key(kCurrentUserFileName)).string();
-}
+std::string UserController::GetCurrentUserPath() const { return _store.FileCopyPath(); }
 
 void UserController::SaveUserDataToLocal(bool forceSave) {
   if (!_isUserDataLoaded) {
     engine::Debug::LogError("UserController: a save before the profile was loaded was refused");
     return;
   }
-  const std::string json = SerializeUser(_currentUser);
-  engine::Preferences::SetString(Key(kCurrentUserKey), json);
-  engine::Preferences::SetString(Key(kCurrentUserHashKey), HashOf(json));
-  if (forceSave) engine::Preferences::Save();
-  WriteFileCopy(json);
+  _store.Save(_currentUser, forceSave);
   _needsRewrite = false;
-}
-
-std::string UserController::LocalDataSalt() const {
-  auto salt = engine::Settings::Get(std::string(kLocalDataSaltSetting));
-  if (!salt) {
-    if (!_saltMissingReported) {
-      _saltMissingReported = true;
-      engine::Debug::LogError("UserController: the setting \"" + std::string(kLocalDataSaltSetting) +
-                              "\" is missing; the stored profile is hashed without a salt");
-    }
-    return {};
-  }
-  return *salt;
-}
-
-std::string UserController::HashOf(const std::string& json) const {
-  return HashStringHelper::GetSha256Hash(json, LocalDataSalt());
 }
 
 User UserController::NewUser() const {

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/VexoLogController.h"
 #include "game/profile/User.h"
+#include "game/profile/UserStore.h"
 
 namespace orvane {
 
@@ -28,20 +29,14 @@ class SessionDataController;
 // companion where it has one, marks its sync flag, saves the whole profile (a forced save also
 // flushes the preference store) and then raises its change event. The profile is kept twice on
 // the phone: as the preference entry "current_user" with its hash "current_user_hash", and as
-// the file "current_user" in the data folder; either restores it when the other is damaged.
+// the file "current_user" in the data folder; either restores it when the other is damaged. How
+// the copies are written and which one a start loads is UserStore's; the loading and saving
+// operations here forward to it.
 //
 // Nothing may be called before InitUser. Lists and records handed out by getters are the
 // profile's own and change with it; ClearUser replaces the whole record.
 class UserController : public engine::Component {
  public:
-  static constexpr std::string_view kCurrentUserKey = "current_user";
-  static constexpr std::string_view kCurrentUserHashKey = "current_user_hash";
-  static constexpr std::string_view kCurrentUserFileName = "current_user";
-  // Where a stored copy that could not be used is kept, beside its original name.
-  static constexpr std::string_view kCorruptSuffix = ".corrupt";
-  // The setting that holds the salt of the stored profile's hash.
-  static constexpr std::string_view kLocalDataSaltSetting = "security.localDataSalt";
-
   UserController();
 
   // ---- Start-up, loading and saving -------------------------------------------------------
@@ -569,16 +564,7 @@ class UserController : public engine::Component {
   void Finish(SaveKind save, std::optional<SyncFlagEnum> flag);
   void TriggerSyncFlag(SyncFlagEnum flag);
 
-  // Loads one copy or answers none; a copy that cannot be used is kept aside and logged.
-  std::optional<User> TakeFile();
-  std::optional<User> ParseStoredText(const std::string& text, const std::string& source);
-  std::optional<User> ReadLegacyEntry(const std::string& text);
-  void KeepPreferenceAside(const std::string& text, const std::string& reason);
-  void KeepFileAside(const std::string& reason);
   User NewUser() const;
-  std::string LocalDataSalt() const;
-  std::string HashOf(const std::string& json) const;
-  void WriteFileCopy(const std::string& json);
 
   std::int32_t NowUtc() const;
   std::int32_t TierMaxValue() const;
@@ -586,12 +572,12 @@ class UserController : public engine::Component {
   void SupportLog(const std::string& message) const;
   std::string PowerUpLine(bool delta) const;
 
+  UserStore _store;
   User _currentUser;
   bool _isUserDataLoaded = false;
   // The profile did not come from a preference copy in the current form (an earlier edition's
   // entry, a damaged copy or a new profile): InitUser writes it back once.
   bool _needsRewrite = false;
-  mutable bool _saltMissingReported = false;
 
   engine::Ref<SyncController> _syncController;
   engine::Ref<NetworkController> _networkController;

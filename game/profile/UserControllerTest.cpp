@@ -107,100 +107,25 @@ TEST(UserControllerStartTest, RestartLoadsTheSameProfile) {
   EXPECT_EQ(u.GetGoldDelta(), 321);
 }
 
-// Which copy becomes the profile, and what happens to the copies that cannot be used.
-TEST(UserControllerStartTest, LoadDecisionTable) {
-  enum class Entry { None, GoodPair, WrongHash, Legacy, DamagedLegacy, HashedGarbage };
-  enum class File { None, Good, Broken };
-  struct Case {
-    const char* name;
-    Entry entry;
-    File file;
-    int expectedGold;  // -1: a new profile
-    bool entryKeptAside;
-    bool fileKeptAside;
-    const char* log;
-  };
-  const Case cases[] = {
-      {"good pair wins over the file", Entry::GoodPair, File::Good, 100, false, false, "Loading user data from local!"},
-      {"good pair alone", Entry::GoodPair, File::None, 100, false, false, "Loading user data from local!"},
-      {"hash mismatch takes the file", Entry::WrongHash, File::Good, 200, true, false, "hash does not match"},
-      {"hash mismatch without file", Entry::WrongHash, File::None, -1, true, false, "There is no user in local data!"},
-      {"legacy entry takes the file", Entry::Legacy, File::Good, 200, false, false, "Loading user data from local!"},
-      {"legacy entry deciphered", Entry::Legacy, File::None, 300, false, false, "Loading user data from local!"},
-      {"damaged legacy entry", Entry::DamagedLegacy, File::None, -1, true, false, "cannot be deciphered"},
-      {"broken file behind a good pair is not read", Entry::GoodPair, File::Broken, 100, false, false, ""},
-      {"broken file, legacy entry", Entry::Legacy, File::Broken, 300, false, true, "Load current user from local error"},
-      {"broken file, hash mismatch", Entry::WrongHash, File::Broken, -1, true, true, "There is no user in local data!"},
-      {"broken file alone", Entry::None, File::Broken, -1, false, true, "There is no user data in local!"},
-      {"file alone", Entry::None, File::Good, 200, false, false, ""},
-      {"hash matches text that is no profile", Entry::HashedGarbage, File::Good, 200, true, false, "cannot be read"},
-      {"nothing stored", Entry::None, File::None, -1, false, false, "There is no user data in local!"},
-  };
-  const std::string damagedLegacy = "%%% this is not an enciphered profile %%%";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    LoggingOn logging;
-    ProfileWorld w;
-    std::string entryText;
-    switch (c.entry) {
-      case Entry::None:
-        break;
-      case Entry::GoodPair:
-        entryText = ProfileJson(100);
-        ProfileWorld::StoreEntry(entryText);
-        break;
-      case Entry::WrongHash:
-        entryText = ProfileJson(100);
-        Preferences::SetString("current_user", entryText);
-        Preferences::SetString("current_user_hash", HashStringHelper::GetSha256Hash(entryText, "othersalt"));
-        break;
-      case Entry::Legacy:
-        entryText = CryptoHelper::Encrypt(ProfileJson(300));
-        ProfileWorld::StoreEntry(entryText, false);
-        break;
-      case Entry::DamagedLegacy:
-        entryText = damagedLegacy;
-        ProfileWorld::StoreEntry(entryText, false);
-        break;
-      case Entry::HashedGarbage:
-        entryText = "{\"Gold\":\"not a number\"}";
-        ProfileWorld::StoreEntry(entryText);
-        break;
+// Whatever the start loaded (the decision itself is UserStore's) is written back in the current
+// form at once: both copies agree and the hash matches, so an earlier edition's entry is read
+// only once and a damaged copy is replaced.
+TEST(UserControllerStartTest, TheLoadedProfileIsWrittenBackInTheCurrentForm) {
+  using testing_profile::StoredEntry;
+  using testing_profile::StoredFile;
+  for (StoredEntry entry : {StoredEntry::None, StoredEntry::GoodPair, StoredEntry::WrongHash, StoredEntry::Legacy,
+                            StoredEntry::DamagedLegacy, StoredEntry::HashedGarbage}) {
+    for (StoredFile file : {StoredFile::None, StoredFile::Good, StoredFile::Broken}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(entry)) + "/" + std::to_string(static_cast<int>(file)));
+      ProfileWorld w;
+      testing_profile::StageStoredCopies(entry, file);
+      UserController& u = w.Start();
+      const std::string stored = Preferences::GetString("current_user");
+      EXPECT_EQ(Preferences::GetString("current_user_hash"), HashStringHelper::GetSha256Hash(stored, kSalt));
+      EXPECT_EQ(PersistentFiles::ReadAllText("current_user").value_or(""), stored);
+      EXPECT_EQ(ParseUser(stored)->Gold, u.GetGold());
+      EXPECT_FALSE(Preferences::Store().IsDirty());
     }
-    if (c.file == File::Good) ProfileWorld::StoreFile(ProfileJson(200));
-    if (c.file == File::Broken) ProfileWorld::StoreFile("{\"Gold\": 5, broken");
-
-    UserController& u = w.Start();
-    if (c.expectedGold < 0) {
-      EXPECT_EQ(u.GetGold(), 0);
-      EXPECT_NE(u.GetNickname(), "Stored");
-    } else {
-      EXPECT_EQ(u.GetGold(), c.expectedGold);
-      EXPECT_EQ(u.GetNickname(), "Stored");
-    }
-    if (*c.log != '\0') {
-      EXPECT_TRUE(w.world.HasLog(c.log)) << c.log;
-    }
-
-    // What could not be used is kept aside, never lost.
-    EXPECT_EQ(Preferences::HasKey("current_user.corrupt"), c.entryKeptAside);
-    if (c.entryKeptAside) {
-      EXPECT_EQ(Preferences::GetString("current_user.corrupt"), entryText);
-    }
-    EXPECT_EQ(PersistentFiles::Exists("current_user.corrupt"), c.fileKeptAside);
-    if (c.fileKeptAside) {
-      EXPECT_EQ(PersistentFiles::ReadAllText("current_user.corrupt").value_or(""), "{\"Gold\": 5, broken");
-    }
-    if (c.entryKeptAside || c.fileKeptAside) {
-      EXPECT_GE(w.world.CountLog(LogType::Error, "kept"), 1);
-    }
-
-    // Whatever was loaded is written back in the current form at once: both copies agree and
-    // the hash matches, so an earlier edition's entry is read only once.
-    const std::string stored = Preferences::GetString("current_user");
-    EXPECT_EQ(Preferences::GetString("current_user_hash"), HashStringHelper::GetSha256Hash(stored, kSalt));
-    EXPECT_EQ(PersistentFiles::ReadAllText("current_user").value_or(""), stored);
-    EXPECT_FALSE(Preferences::Store().IsDirty());
   }
 }
 

@@ -6,12 +6,14 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/storage/Preferences.h"
 #include "game/profile/ProfileTestSupport.h"
+#include "game/profile/UserStore.h"
 #include "testing/TempDir.h"
 
 using namespace orvane;
@@ -20,14 +22,17 @@ using testing_profile::ProfileWorld;
 
 namespace {
 
-// Runs in the child: loads the profile from `dataDir`, then sets gold to start + 1, start + 2, ...
-// forever, reporting each step on `fd` once SetGold has returned. Never returns.
+// Runs in the child: loads the profile from `dataDir`, then saves it with gold start + 1,
+// start + 2, ... forever, reporting each step on `fd` once its save has returned. Never returns.
 [[noreturn]] void ChangeGoldForever(const std::string& dataDir, int fd) {
   ProfileWorld w({.dataDir = dataDir});
-  UserController& user = w.Start();
-  const std::int32_t start = user.GetGold();
+  UserStore store;
+  std::optional<User> user = store.Load().user;
+  if (!user) ::_exit(4);
+  const std::int32_t start = user->Gold;
   for (std::int32_t step = 1;; ++step) {
-    user.SetGold(start + step);
+    user->Gold = start + step;
+    store.Save(*user, true);
     if (::write(fd, &step, sizeof step) != static_cast<ssize_t>(sizeof step)) ::_exit(3);
   }
 }
@@ -45,22 +50,15 @@ std::int32_t ReadSteps(int fd, int count, std::int32_t last, int* received) {
   return last;
 }
 
-// A child changes gold in a loop and is killed with SIGKILL at a random moment; every time, the
+// A child saves gold in a loop and is killed with SIGKILL at a random moment; every time, the
 // next start finds a whole profile whose gold is one the child had saved: the last reported one,
 // or the one whose save was under way when the child died.
-TEST(UserControllerCrashTest, KilledWhileSavingLeavesTheOldOrTheNewProfile) {
+TEST(UserStoreCrashTest, KilledWhileSavingLeavesTheOldOrTheNewProfile) {
   testing_support::TempDir dir;
   std::int32_t gold = 1000;
   {
     ProfileWorld w({.dataDir = dir.Path().string()});
-    // A profile the start-up has nothing to fill in, so the child starts changing gold at once.
-    ProfileWorld::StoreEntry(ProfileJson(gold, [](User& u) {
-      u.TournamentData = TournamentDataDTO("tournament", "group", 0, 0);
-      u.GuildData = GuildDataDTO{"team"};
-      u.GuildTournamentData = GuildTournamentDataDTO("team-tournament", "group", 0);
-      u.LifeInventory = {LifeDTO{"gift", LifeEarnTypes::LevelChest, "sender", "Sender", 1}};
-    }));
-    w.Start();
+    ProfileWorld::StoreEntry(ProfileJson(gold));
   }
 
   std::mt19937 random(20260101u);
@@ -86,10 +84,12 @@ TEST(UserControllerCrashTest, KilledWhileSavingLeavesTheOldOrTheNewProfile) {
     ::close(fds[0]);
 
     ProfileWorld w({.dataDir = dir.Path().string()});
-    UserController& user = w.Start();
-    EXPECT_EQ(user.GetNickname(), "Stored");  // the same profile, never a fresh one
+    UserStore::LoadResult result = UserStore().Load();
+    ASSERT_TRUE(result.user.has_value());
+    EXPECT_TRUE(result.fromCurrentPreferenceCopy);
+    EXPECT_EQ(result.user->Nickname, "Stored");  // the same profile, never a fresh one
     EXPECT_FALSE(engine::Preferences::HasKey("current_user.corrupt"));
-    const std::int32_t loaded = user.GetGold();
+    const std::int32_t loaded = result.user->Gold;
     EXPECT_TRUE(loaded == gold + last || loaded == gold + last + 1)
         << "start " << gold << ", last reported step " << last << ", loaded " << loaded;
     gold = loaded;
