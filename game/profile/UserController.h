@@ -26,8 +26,10 @@ class SessionDataController;
 
 // The player profile store: owns the one User record and is the only way features read and
 // change the player. Every setter stores the value, adds the change to the field's ...Delta
-// companion where it has one, marks its sync flag, saves the whole profile (a forced save also
-// flushes the preference store) and then raises its change event. The profile is kept twice on
+// companion where it has one, marks its sync flag, saves the whole profile and then raises its
+// change event. Every save, plain or forced, reaches the disk: the preference store is flushed
+// before the file copy is written, so a kill never leaves a preference copy older than the file
+// (UserStore says why). The profile is kept twice on
 // the phone: as the preference entry "current_user" with its hash "current_user_hash", and as
 // the file "current_user" in the data folder; either restores it when the other is damaged. How
 // the copies are written and which one a start loads is UserStore's; the loading and saving
@@ -52,7 +54,7 @@ class UserController : public engine::Component {
   // Fills in what the profile lacks (nickname, power-ups, inventories, quests, empty records) and
   // caps the full-life time; each fix goes through its setter.
   void CheckDefaultVariables();
-  // Writes both copies. `forceSave` also flushes the preference store to disk at once. Does
+  // Writes both copies, the preference store flushed first, plain or forced. Does
   // nothing (and logs) while no profile is loaded, so a blank record never replaces a stored one.
   void SaveUserDataToLocal(bool forceSave);
   // Writes the file copy of `user` (atomically); a failure is logged only.

@@ -324,10 +324,15 @@ class UserControllerSetterTest : public ::testing::Test {
         EXPECT_FALSE(Preferences::Store().IsDirty());
         break;
       case Save::Plain:
-      case Save::Forced:
+      case Save::Forced: {
         EXPECT_EQ(PersistentFiles::ReadAllText("current_user").value_or("missing"), entryAfter);
-        EXPECT_EQ(Preferences::Store().IsDirty(), c.save == Save::Plain);
+        // Plain or forced, the preference copy is on disk too, so it is never older than the file.
+        EXPECT_FALSE(Preferences::Store().IsDirty());
+        auto onDisk = engine::ParseJson(PersistentFiles::ReadAllText("preferences.json").value_or(""));
+        ASSERT_TRUE(onDisk.has_value());
+        EXPECT_EQ(onDisk->value("current_user", std::string("missing")), entryAfter);
         break;
+      }
     }
     if (c.flag) {
       EXPECT_EQ(u->GetSyncFlagEnumList(), std::vector<SyncFlagEnum>{*c.flag});

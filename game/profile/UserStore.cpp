@@ -114,11 +114,14 @@ std::optional<User> UserStore::LoadFileCopy() {
   return std::nullopt;
 }
 
-void UserStore::Save(const User& user, bool force) {
+void UserStore::Save(const User& user, bool /*force*/) {
   const std::string json = SerializeUser(user);
   engine::Preferences::SetString(Key(kCurrentUserKey), json);
   engine::Preferences::SetString(Key(kCurrentUserHashKey), HashOf(json));
-  if (force) engine::Preferences::Save();
+  if (!engine::Preferences::Save()) {
+    _logController.Log(VexoLogLevels::Warning,
+                       "Save current user local error -> the preference store could not be written");
+  }
   WriteFileCopy(json);
 }
 

@@ -19,6 +19,18 @@ namespace orvane {
 // profile). Nothing is written during the decision except the keep-aside of a copy that cannot be
 // used, so nothing stored is ever lost.
 //
+// Durability: a kill at any moment leaves the last completed save or the one under way, never an
+// older one. Each file is replaced atomically (old or new content, never torn), and every save
+// writes in one order: the preference entries first, flushed to disk, then the file copy. So the
+// preference copy on disk is never older than the file copy, and the load decision, which takes
+// an intact preference copy first, always takes the newest save: killed before the flush, both
+// copies hold the previous save; between the flush and the file, the preference copy holds the
+// new one. (A save that changed the preference entries only in memory would let the older
+// preference copy on disk win over a newer file after a kill, and the next save would then
+// overwrite the newer file.) A failed flush is logged and the file is still written; the older
+// preference copy then still wins at the next start, as the newest copy that could be stored
+// with its hash.
+//
 // Failure behaviour: a file that cannot be read or parsed is renamed aside and counts as absent;
 // a failed write or delete is logged as a warning with its reason and the caller goes on.
 // Main thread only; the store keeps no profile of its own.
@@ -42,8 +54,8 @@ class UserStore {
   UserStore();
 
   LoadResult Load();
-  // Writes the preference entries and the file copy of `user`; `force` also flushes the
-  // preference store to disk.
+  // Writes the preference entries, flushes the preference store to disk, then writes the file
+  // copy of `user` (see Durability above).
   void Save(const User& user, bool force);
   // The file copy alone.
   void SaveFileCopy(const User& user);
