@@ -40,15 +40,26 @@ inline TestControllerManager* CreateRegistry() {
   return go->AddComponent<TestControllerManager>();
 }
 
+// The test salt and fast writes, for as long as it lives. Durability against power loss is not
+// under test here; a killed process keeps the page cache.
+struct ProfileSettings {
+  ProfileSettings() {
+    engine::PersistentFiles::SetDurableWrites(false);
+    engine::Settings::Override(std::string(UserStore::kLocalDataSaltSetting), kSalt);
+  }
+  ~ProfileSettings() {
+    engine::Settings::ClearOverrides();
+    engine::PersistentFiles::SetDurableWrites(true);
+  }
+};
+
 // A world with the registry, the profile store and the controllers it works with. The profile is
-// not loaded until Start().
+// not loaded until Start(). The settings outlive the world, so the save at its end still hashes
+// with the test salt.
 class ProfileWorld {
  public:
   explicit ProfileWorld(testing_support::WorldOptions options = {}) : world(options) {
-    // Durability against power loss is not under test here; a killed process keeps the page cache.
-    engine::PersistentFiles::SetDurableWrites(false);
     engine::Preferences::Store().SetDurable(false);
-    engine::Settings::Override(std::string(UserStore::kLocalDataSaltSetting), kSalt);
     registry = CreateRegistry();
     engine::GameObject* go = registry->GetGameObject();
     registry->TimeController = go->AddComponent<TimeController>();
@@ -57,11 +68,6 @@ class ProfileWorld {
     registry->SyncController = sync = go->AddComponent<SyncController>();
     registry->UserController = user = go->AddComponent<UserController>();
   }
-  ~ProfileWorld() {
-    engine::Settings::ClearOverrides();
-    engine::PersistentFiles::SetDurableWrites(true);
-  }
-
   UserController& Start() {
     user->InitUser(nullptr);
     sync->Init();
@@ -78,6 +84,7 @@ class ProfileWorld {
     ASSERT_TRUE(engine::PersistentFiles::WriteAllText("current_user", json));
   }
 
+  ProfileSettings settings;
   testing_support::HeadlessWorld world;
   TestControllerManager* registry = nullptr;
   ConfigController* config = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/SupportLogController.h"
@@ -62,6 +63,25 @@ Entry& FindOrAppend(std::vector<Entry>& list, PowerUpTypes type, bool* appended 
 
 UserController::UserController() : _logController(VexoLogLevels::Log, "UserController") {}
 
+void UserController::Awake() {
+  engine::Engine::Instance().ApplicationQuitting().Subscribe(this, &UserController::FlushPendingSave);
+}
+
+void UserController::LateUpdate() {
+  if (_pendingSave != SaveKind::None && engine::Time::FrameCount() != _lastSaveFrame) FlushPendingSave();
+}
+
+void UserController::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) FlushPendingSave();
+}
+
+void UserController::OnDestroy() {
+  FlushPendingSave();
+  if (engine::Engine* e = engine::Engine::Current()) {
+    e->ApplicationQuitting().Unsubscribe(this, &UserController::FlushPendingSave);
+  }
+}
+
 // ---- Start-up, loading and saving -----------------------------------------------------------
 
 void UserController::InitUser(std::function<void()> onInitializeUser) {
@@ -80,10 +100,13 @@ void UserController::InitUser(std::function<void()> onInitializeUser) {
   LoadUserDataFromLocal();
   CheckDefaultVariables();
   if (_needsRewrite) SaveUserDataToLocal(true);
+  FlushPendingSave();
   VexoActionExtension::SafeInvoke(onInitializeUser);
 }
 
 void UserController::LoadUserDataFromLocal() {
+  // Changes made so far are stored first, as if each had been saved at once.
+  FlushPendingSave();
   UserStore::LoadResult loaded = _store.Load();
   _currentUser = loaded.user ? std::move(*loaded.user) : NewUser();
   _needsRewrite = !loaded.fromCurrentPreferenceCopy;
@@ -106,7 +129,16 @@ void UserController::SaveUserDataToLocal(bool forceSave) {
     engine::Debug::LogError("UserController: a save before the profile was loaded was refused");
     return;
   }
-  _store.Save(_currentUser, forceSave);
+  const SaveKind kind = forceSave ? SaveKind::Forced : SaveKind::Plain;
+  if (kind > _pendingSave) _pendingSave = kind;
+}
+
+void UserController::FlushPendingSave() {
+  if (_pendingSave == SaveKind::None) return;
+  const bool forced = _pendingSave == SaveKind::Forced;
+  _pendingSave = SaveKind::None;
+  _lastSaveFrame = engine::Engine::Current() != nullptr ? engine::Time::FrameCount() : -1;
+  _store.Save(_currentUser, forced);
   _needsRewrite = false;
 }
 

@@ -17,6 +17,7 @@
 #include "game/profile/ProfileTestSupport.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
+#include "testing/FileEventCounter.h"
 
 using namespace orvane;
 using engine::LogType;
@@ -216,6 +217,7 @@ TEST(UserControllerStartTest, ClearUserStartsANewProfileWithoutANewLoadEvent) {
   int loadedEvents = 0;
   u.OnUserDataLoaded.Subscribe([&] { ++loadedEvents; });
   u.ClearUser();
+  w.world.Step();  // the frame's save
   EXPECT_TRUE(u.IsUserDataLoaded());
   EXPECT_EQ(loadedEvents, 0);
   EXPECT_EQ(u.GetUserLevel(), 1);
@@ -311,6 +313,7 @@ class UserControllerSetterTest : public ::testing::Test {
     const std::int64_t companionBefore = c.companion ? c.companion(*u) : 0;
 
     c.act(*u);
+    w.world.Step();  // the frame's save
 
     EXPECT_EQ(c.read(*u), c.expected);
     if (c.companion) {
@@ -605,6 +608,7 @@ TEST_F(UserControllerSetterTest, ReadRules) {
   EXPECT_EQ(u->GetLevelSizeDifficultyTier(), 9);
   w.config->TierMaxValue = 5;
   u->SetUserDifficultyTier(9);
+  u->FlushPendingSave();
   EXPECT_EQ(ParseUser(Preferences::GetString("current_user"))->UserDifficultyTier, 5);
 }
 
@@ -674,6 +678,7 @@ TEST_F(UserControllerSetterTest, PowerUpStockAndItsCompanion) {
   for (const Case& c : cases) {
     u->SetSyncFlagEnumList({});
     c.act();
+    u->FlushPendingSave();
     EXPECT_EQ(stockOf(c.type), c.stock) << c.name;
     EXPECT_EQ(companionOf(c.type), c.companion) << c.name;
     EXPECT_EQ(u->GetSyncFlagEnumList(), std::vector<SyncFlagEnum>{SyncFlagEnum::PowerUp}) << c.name;
@@ -688,6 +693,7 @@ TEST_F(UserControllerSetterTest, PowerUpStockAndItsCompanion) {
 
   u->IncreasePowerUpUsageAmount(PowerUpTypes::Hint, 1);
   u->IncreasePowerUpUsageAmount(PowerUpTypes::Hint, 1);
+  u->FlushPendingSave();
   EXPECT_EQ(u->GetPowerUpUsageList()[0], (PowerUpUsageDTO{PowerUpTypes::Hint, 2}));
   EXPECT_EQ(u->GetPowerUpUsageListDelta()[0], (PowerUpUsageDTO{PowerUpTypes::Hint, 2}));
   EXPECT_EQ(ParseUser(Preferences::GetString("current_user"))->PowerUpUsageListDelta, u->GetPowerUpUsageListDelta());
@@ -768,6 +774,132 @@ TEST(UserControllerListTest, AChangeAfterAnUploadMakesTheCompanionTheWholeInvent
   const std::vector<PairMatchPacks> all = {PairMatchPacks::Default, PairMatchPacks::Pack1, PairMatchPacks::Pack2};
   EXPECT_EQ(u.GetPairMatchPackInventory(), all);
   EXPECT_EQ(u.GetPairMatchPackInventoryDelta(), all);
+}
+
+// ---- Saves -------------------------------------------------------------------------------------
+
+// Runs a callback in its Update, before the profile's end-of-frame save.
+class FrameHook : public engine::Component {
+ public:
+  std::function<void()> onUpdate;
+  void Update() override {
+    if (onUpdate) onUpdate();
+  }
+};
+
+class UserControllerSaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    u = &w.Start();
+    w.world.Step();
+    writes.Reset();
+  }
+  std::optional<User> FileCopy() { return ParseUser(PersistentFiles::ReadAllText("current_user").value_or("")); }
+
+  ProfileWorld w;
+  UserController* u = nullptr;
+  testing_support::FileEventCounter writes{w.world.DataDir()};
+};
+
+TEST_F(UserControllerSaveTest, TheSettersOfAFrameMakeOneSaveAtItsEnd) {
+  ASSERT_TRUE(writes.Watching());
+  std::vector<std::int32_t> goldSeen;
+  u->OnGoldUpdated.Subscribe([&](std::int32_t) { goldSeen.push_back(u->GetGold()); });
+  u->SetUserLevel(2);
+  u->SetNickname("Burst");
+  u->SetGold(10);
+  u->SetWinSequence(1);
+  u->SetUserDifficultyTier(1);
+  u->SetCrownRushTier(CrownRushTiers::Tier1);
+  u->IncreaseCollectStarQuest(5);
+  u->SetFullLifeTimestamp(kNow + 60);
+  // The event came after the profile held the change; nothing is written yet.
+  EXPECT_EQ(goldSeen, std::vector<std::int32_t>{10});
+  EXPECT_TRUE(u->HasPendingSave());
+  EXPECT_EQ(writes.Writes("current_user"), 0);
+  EXPECT_EQ(writes.Writes("preferences.json"), 0);
+
+  w.world.Step();
+  EXPECT_FALSE(u->HasPendingSave());
+  EXPECT_EQ(writes.Writes("current_user"), 1);
+  EXPECT_EQ(writes.Writes("preferences.json"), 1);
+  std::optional<User> stored = FileCopy();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->Level, 2);
+  EXPECT_EQ(stored->Nickname, "Burst");
+  EXPECT_EQ(stored->Gold, 10);
+  EXPECT_EQ(stored->CrownRushTier, CrownRushTiers::Tier1);
+  EXPECT_EQ(stored->FullLifeTimestamp, kNow + 60);
+  EXPECT_EQ(SerializeUser(*stored), Preferences::GetString("current_user"));
+
+  w.world.Step(3);
+  EXPECT_EQ(writes.Writes("current_user"), 1) << "nothing changed since";
+}
+
+TEST_F(UserControllerSaveTest, AtMostOneSavePerFrame) {
+  auto* hook = w.registry->GetGameObject()->AddComponent<FrameHook>();
+  hook->onUpdate = [&] {
+    u->SetGold(1);
+    u->FlushPendingSave();  // as before a request built from the profile
+    u->SetGold(2);
+    hook->onUpdate = nullptr;
+  };
+  w.world.Step();
+  EXPECT_EQ(writes.Writes("current_user"), 1);
+  EXPECT_EQ(FileCopy()->Gold, 1);
+  EXPECT_TRUE(u->HasPendingSave()) << "the second change waits for the next frame";
+  w.world.Step();
+  EXPECT_EQ(writes.Writes("current_user"), 2);
+  EXPECT_EQ(FileCopy()->Gold, 2);
+}
+
+TEST_F(UserControllerSaveTest, AnUnchangedProfileWritesNothing) {
+  u->SetGold(5);
+  u->SetNickname(u->GetNickname());
+  w.world.Step();
+  writes.Reset();
+  u->SetGold(5);  // no change, no new flag
+  u->SetNickname(u->GetNickname());
+  w.world.Step();
+  EXPECT_EQ(writes.Writes("current_user"), 0);
+  EXPECT_EQ(writes.Writes("preferences.json"), 0);
+
+  // A forced save still flushes what else waits in the preference store; a plain one leaves it.
+  Preferences::SetInt("probe", 1);
+  u->SetNickname(u->GetNickname());
+  w.world.Step();
+  EXPECT_EQ(writes.Writes("preferences.json"), 0);
+  EXPECT_TRUE(Preferences::Store().IsDirty());
+  u->SetGold(5);
+  w.world.Step();
+  EXPECT_EQ(writes.Writes("current_user"), 0);
+  EXPECT_EQ(writes.Writes("preferences.json"), 1);
+  EXPECT_FALSE(Preferences::Store().IsDirty());
+}
+
+TEST_F(UserControllerSaveTest, ThePendingSaveIsWrittenAtFocusLossAndWhenTheStoreEnds) {
+  u->SetGold(7);
+  w.world.Focus(false);
+  EXPECT_EQ(writes.Writes("current_user"), 1);
+  EXPECT_EQ(FileCopy()->Gold, 7);
+  w.world.Focus(true);
+
+  u->SetGold(8);
+  engine::Destroy(u);
+  w.world.Step();
+  EXPECT_EQ(FileCopy()->Gold, 8);
+}
+
+TEST(UserControllerSaveQuitTest, ThePendingSaveIsWrittenAtQuit) {
+  testing_support::TempDir dir;
+  {
+    ProfileWorld w({.dataDir = dir.Path().string()});
+    w.Start().SetUserLevel(9);
+    w.world.Step();
+    w.user->SetUserLevel(10);  // pending when the application quits
+  }
+  ProfileWorld w({.dataDir = dir.Path().string()});
+  EXPECT_EQ(w.Start().GetUserLevel(), 10);
 }
 
 // ---- Sync flags --------------------------------------------------------------------------------

@@ -18,6 +18,7 @@ std::string Key(std::string_view key) { return std::string(key); }
 UserStore::UserStore() : _logController(VexoLogLevels::Log, "UserController") {}
 
 UserStore::LoadResult UserStore::Load() {
+  _storedText.reset();
   LoadResult result;
   const std::string key = Key(kCurrentUserKey);
   const std::string hashKey = Key(kCurrentUserHashKey);
@@ -31,6 +32,9 @@ UserStore::LoadResult UserStore::Load() {
       result.user = ParseStoredText(text, "the stored profile entry");
       if (result.user) {
         result.fromCurrentPreferenceCopy = true;
+        // The file copy is read only to learn whether it is current too; a later save of the
+        // same text then writes nothing.
+        if (engine::PersistentFiles::ReadAllText(Key(kCurrentUserFileName)) == text) _storedText = text;
       } else {
         result.user = TakeFile();
       }
@@ -114,26 +118,41 @@ std::optional<User> UserStore::LoadFileCopy() {
   return std::nullopt;
 }
 
-void UserStore::Save(const User& user, bool /*force*/) {
-  const std::string json = SerializeUser(user);
+void UserStore::Save(const User& user, bool force) {
+  std::string json = SerializeUser(user);
+  if (_storedText == json) {
+    if (force) FlushPreferences();
+    return;
+  }
+  _storedText.reset();
   engine::Preferences::SetString(Key(kCurrentUserKey), json);
   engine::Preferences::SetString(Key(kCurrentUserHashKey), HashOf(json));
-  if (!engine::Preferences::Save()) {
-    _logController.Log(VexoLogLevels::Warning,
-                       "Save current user local error -> the preference store could not be written");
-  }
-  WriteFileCopy(json);
+  const bool flushed = FlushPreferences();
+  // Written even when the flush failed: it can still restore the profile if the preference copy
+  // is lost later.
+  if (WriteFileCopy(json) && flushed) _storedText = std::move(json);
 }
 
-void UserStore::SaveFileCopy(const User& user) { WriteFileCopy(SerializeUser(user)); }
+bool UserStore::FlushPreferences() {
+  if (engine::Preferences::Save()) return true;
+  _logController.Log(VexoLogLevels::Warning,
+                     "Save current user local error -> the preference store could not be written");
+  return false;
+}
 
-void UserStore::WriteFileCopy(const std::string& json) {
-  if (!engine::PersistentFiles::WriteAllText(Key(kCurrentUserFileName), json)) {
-    _logController.Log(VexoLogLevels::Warning, "Save current user local error -> the file could not be written");
-  }
+void UserStore::SaveFileCopy(const User& user) {
+  _storedText.reset();
+  WriteFileCopy(SerializeUser(user));
+}
+
+bool UserStore::WriteFileCopy(const std::string& json) {
+  if (engine::PersistentFiles::WriteAllText(Key(kCurrentUserFileName), json)) return true;
+  _logController.Log(VexoLogLevels::Warning, "Save current user local error -> the file could not be written");
+  return false;
 }
 
 void UserStore::DeleteFileCopy() {
+  _storedText.reset();
   if (!FileCopyExists()) return;
   if (!engine::PersistentFiles::Delete(Key(kCurrentUserFileName))) {
     _logController.Log(VexoLogLevels::Warning, "Delete current user from local error -> the file could not be deleted");

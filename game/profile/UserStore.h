@@ -55,7 +55,9 @@ class UserStore {
 
   LoadResult Load();
   // Writes the preference entries, flushes the preference store to disk, then writes the file
-  // copy of `user` (see Durability above).
+  // copy of `user` (see Durability above). When the text equals the one both copies hold from the
+  // last save or the load, nothing is written; with `force` the preference store is still
+  // flushed (other preferences may wait in it).
   void Save(const User& user, bool force);
   // The file copy alone.
   void SaveFileCopy(const User& user);
@@ -73,10 +75,13 @@ class UserStore {
   std::optional<User> ReadLegacyEntry(const std::string& text);
   void KeepPreferenceAside(const std::string& text, const std::string& reason);
   void KeepFileAside(const std::string& reason);
-  void WriteFileCopy(const std::string& json);
+  bool WriteFileCopy(const std::string& json);
+  bool FlushPreferences();
   std::string LocalDataSalt() const;
 
   VexoLogController _logController;
+  // The text both stored copies hold, when the store knows it (from its last save or the load).
+  std::optional<std::string> _storedText;
   mutable bool _saltMissingReported = false;
 };
 

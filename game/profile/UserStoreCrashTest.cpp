@@ -151,9 +151,10 @@ TEST(UserStoreCrashTest, AKilledSaveLeavesTheLastCompletedSaveOrTheOneUnderWay) 
   }
 }
 
-// Through the profile's setters, as the game saves: plain setters (level, nickname) and a forced
-// one (gold). After the kill a whole start loads the last completed save, never the older
-// preference copy that a plain save used to leave on disk.
+// Through the profile's setters, as the game saves: a frame of plain setters (level, nickname)
+// and sometimes a forced one (gold), then the frame's one save. After the kill a whole start
+// loads the last completed save, never the older preference copy that a plain save used to leave
+// on disk, and never half a frame.
 TEST(UserStoreCrashTest, AKilledGameKeepsTheLastSaveOfItsSetters) {
   testing_support::TempDir dir;
   {
@@ -172,6 +173,7 @@ TEST(UserStoreCrashTest, AKilledGameKeepsTheLastSaveOfItsSetters) {
         user.SetUserLevel(saved + step);
         user.SetNickname("Renamed" + std::to_string(saved + step));
         if (withGold) user.SetGold(saved + step);
+        w.world.Step();
         ReportStep(fd, step);
       }
     });
@@ -181,11 +183,11 @@ TEST(UserStoreCrashTest, AKilledGameKeepsTheLastSaveOfItsSetters) {
     const std::int32_t level = user.GetUserLevel();
     EXPECT_TRUE(level == saved + last || level == saved + last + 1)
         << "before " << saved << ", last reported step " << last << ", loaded level " << level;
-    // A step's setters save one after another; the kill may fall between them.
     if (level > saved) {
-      EXPECT_TRUE(user.GetNickname() == "Renamed" + std::to_string(level) ||
-                  user.GetNickname() == "Renamed" + std::to_string(level - 1))
-          << user.GetNickname() << " at level " << level;
+      EXPECT_EQ(user.GetNickname(), "Renamed" + std::to_string(level));
+      if (withGold) {
+        EXPECT_EQ(user.GetGold(), level);
+      }
     }
     EXPECT_FALSE(engine::Preferences::HasKey("current_user.corrupt"));
     saved = level;
