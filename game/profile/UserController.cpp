@@ -1,7 +1,6 @@
 #include "game/profile/UserController.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <limits>
 #include <typeinfo>
@@ -11,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/text/Unicode.h"
+#include "engine/ui/Utf8.h"
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/SupportLogController.h"
@@ -32,11 +33,6 @@ constexpr std::int32_t kAllLevelsCompleted = 10000000;
 std::int32_t Saturate(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 template <class T>
@@ -428,7 +424,8 @@ bool UserController::IsNicknameChanged() const {
   const std::string& name = _currentUser.Nickname;
   if (name.empty()) return false;
   if (name.rfind("Player", 0) != 0) return true;
-  return name.size() != 11 && name.size() != 14;
+  const std::size_t characters = engine::Utf8::CodePointCount(name);
+  return characters != 11 && characters != 14;
 }
 void UserController::SetNickname(std::string value) {
   SetPlainField(&User::Nickname, std::move(value), SaveKind::Plain, SyncFlagEnum::Nickname);
@@ -436,7 +433,7 @@ void UserController::SetNickname(std::string value) {
 }
 
 std::string UserController::GetCountry() const {
-  return _currentUser.Country.empty() ? std::string("unknown") : Lower(_currentUser.Country);
+  return _currentUser.Country.empty() ? std::string("unknown") : engine::ToLower(_currentUser.Country);
 }
 bool UserController::IsCountrySet() const {
   return !_currentUser.Country.empty() && _currentUser.Country != "unknown";
@@ -445,7 +442,7 @@ void UserController::SetCountry(std::string value) {
   SetPlainField(&User::Country, std::move(value), SaveKind::Plain, SyncFlagEnum::Country);
 }
 std::string UserController::GetCountryCode() const {
-  return _currentUser.CountryCode.empty() ? std::string("unknown") : Lower(_currentUser.CountryCode);
+  return _currentUser.CountryCode.empty() ? std::string("unknown") : engine::ToLower(_currentUser.CountryCode);
 }
 bool UserController::IsCountryCodeSet() const {
   return !_currentUser.CountryCode.empty() && _currentUser.CountryCode != "unknown";

@@ -575,9 +575,19 @@ TEST_F(UserControllerSetterTest, ReadRules) {
     const char* name;
     bool changed;
   };
-  const Nick nicks[] = {{"", false},           {"Player12345", false}, {"Player12345678", false},
-                        {"Player1", true},     {"Bob", true},          {"player12345", true},
-                        {"Player123456", true}};
+  // Counted in characters: "Player" and five letters of two bytes each is 11 characters.
+  const Nick nicks[] = {{"", false},
+                        {"Player12345", false},
+                        {"Player12345678", false},
+                        {"Player1", true},
+                        {"Bob", true},
+                        {"player12345", true},
+                        {"Player123456", true},
+                        {"Playerçğışü", false},
+                        {"Player中文名字好", false},
+                        {"Playerçğışüöäåñé", true},
+                        {"Playerçğış", true},
+                        {"Playerçğışüöäå", false}};
   for (const Nick& n : nicks) {
     u->SetNickname(n.name);
     EXPECT_EQ(u->IsNicknameChanged(), n.changed) << '"' << n.name << '"';
@@ -592,6 +602,17 @@ TEST_F(UserControllerSetterTest, ReadRules) {
   EXPECT_FALSE(u->IsCountryCodeSet());
   u->SetCountryCode("DE");
   EXPECT_TRUE(u->IsCountryCodeSet());
+  EXPECT_EQ(u->GetCountryCode(), "de");
+  // Full case mapping, not only ASCII; the stored text keeps its case.
+  u->SetCountry("ÖSTERREICH");
+  EXPECT_EQ(u->GetCountry(), "österreich");
+  u->SetCountry("ΕΛΛΆΔΑ");
+  EXPECT_EQ(u->GetCountry(), "ελλάδα");
+  u->SetCountryCode("ÅX");
+  EXPECT_EQ(u->GetCountryCode(), "åx");
+  EXPECT_EQ(u->GetCountry(), "ελλάδα");
+  u->FlushPendingSave();
+  EXPECT_EQ(ParseUser(Preferences::GetString("current_user"))->Country, "ΕΛΛΆΔΑ");
 
   u->SetUserLevel(10000000);
   EXPECT_FALSE(u->IsUserCompleteAllLevels());

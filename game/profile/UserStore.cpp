@@ -134,9 +134,9 @@ void UserStore::Save(const User& user, bool force) {
 }
 
 bool UserStore::FlushPreferences() {
-  if (engine::Preferences::Save()) return true;
-  _logController.Log(VexoLogLevels::Warning,
-                     "Save current user local error -> the preference store could not be written");
+  std::string error;
+  if (engine::Preferences::Store().Save(&error)) return true;
+  _logController.Log(VexoLogLevels::Warning, "Save current user local error -> " + error);
   return false;
 }
 
@@ -146,16 +146,17 @@ void UserStore::SaveFileCopy(const User& user) {
 }
 
 bool UserStore::WriteFileCopy(const std::string& json) {
-  if (engine::PersistentFiles::WriteAllText(Key(kCurrentUserFileName), json)) return true;
-  _logController.Log(VexoLogLevels::Warning, "Save current user local error -> the file could not be written");
+  std::string error;
+  if (engine::PersistentFiles::WriteAllText(Key(kCurrentUserFileName), json, &error)) return true;
+  _logController.Log(VexoLogLevels::Warning, "Save current user local error -> " + error);
   return false;
 }
 
 void UserStore::DeleteFileCopy() {
   _storedText.reset();
-  if (!FileCopyExists()) return;
-  if (!engine::PersistentFiles::Delete(Key(kCurrentUserFileName))) {
-    _logController.Log(VexoLogLevels::Warning, "Delete current user from local error -> the file could not be deleted");
+  std::string error;
+  if (!engine::PersistentFiles::Delete(Key(kCurrentUserFileName), &error) && !error.empty()) {
+    _logController.Log(VexoLogLevels::Warning, "Delete current user from local error -> " + error);
   }
 }
 

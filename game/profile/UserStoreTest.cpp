@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/storage/PersistentFiles.h"
@@ -112,6 +113,32 @@ TEST(UserStoreTest, SaveWritesBothCopiesWithTheHash) {
   EXPECT_FALSE(store.FileCopyExists());
   store.DeleteFileCopy();  // nothing to delete is no error
   EXPECT_FALSE(store.LoadFileCopy().has_value());
+}
+
+TEST(UserStoreTest, FailedWritesAndDeletesAreLoggedWithTheirReason) {
+  LoggingOn logging;
+  ProfileWorld w;
+  UserStore store;
+  // A folder with something in it stands where the file copy belongs.
+  const auto folder = w.world.DataDir() / "current_user";
+  std::filesystem::create_directories(folder / "inside");
+  User user("1.0.0", "01-01-2026", testing_profile::kNow);
+  user.Gold = 12;
+  store.Save(user, false);
+  EXPECT_EQ(w.world.CountLog(LogType::Warning, "Save current user local error -> Cannot replace"), 1);
+  EXPECT_EQ(w.world.CountLog(LogType::Warning, "Is a directory"), 1);
+  // The preference copy was stored all the same.
+  EXPECT_EQ(Preferences::GetString("current_user"), SerializeUser(user));
+  EXPECT_FALSE(Preferences::Store().IsDirty());
+
+  store.DeleteFileCopy();
+  EXPECT_EQ(w.world.CountLog(LogType::Warning, "Delete current user from local error -> Cannot delete"), 1);
+  EXPECT_EQ(w.world.CountLog(LogType::Warning, "Directory not empty"), 1);
+
+  // The failed save is not taken as stored: saving the same record again writes the file.
+  std::filesystem::remove_all(folder);
+  store.Save(user, false);
+  EXPECT_EQ(PersistentFiles::ReadAllText("current_user").value_or(""), SerializeUser(user));
 }
 
 }  // namespace
