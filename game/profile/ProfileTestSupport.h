@@ -17,6 +17,7 @@
 #include "game/core/HashStringHelper.h"
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
+#include "game/core/VexoLogController.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/User.h"
 #include "game/profile/UserController.h"
@@ -39,6 +40,12 @@ inline TestControllerManager* CreateRegistry() {
   engine::DontDestroyOnLoad(go);
   return go->AddComponent<TestControllerManager>();
 }
+
+// The game's debug log switched on, for as long as it lives.
+struct LoggingOn {
+  LoggingOn() { VexoLogController::IsLoggingEnabled = true; }
+  ~LoggingOn() { VexoLogController::IsLoggingEnabled = false; }
+};
 
 // The test salt and fast writes, for as long as it lives. Durability against power loss is not
 // under test here; a killed process keeps the page cache.

@@ -30,12 +30,8 @@ namespace {
 using testing_profile::kNow;
 using testing_profile::kSalt;
 using testing_profile::ProfileJson;
+using testing_profile::LoggingOn;
 using testing_profile::ProfileWorld;
-
-struct LoggingOn {
-  LoggingOn() { VexoLogController::IsLoggingEnabled = true; }
-  ~LoggingOn() { VexoLogController::IsLoggingEnabled = false; }
-};
 
 // ---- Start-up ---------------------------------------------------------------------------------
 

@@ -17,15 +17,11 @@ using engine::Preferences;
 namespace {
 
 using testing_profile::kBrokenFileText;
+using testing_profile::LoggingOn;
 using testing_profile::ProfileWorld;
 using testing_profile::StageStoredCopies;
 using testing_profile::StoredEntry;
 using testing_profile::StoredFile;
-
-struct LoggingOn {
-  LoggingOn() { VexoLogController::IsLoggingEnabled = true; }
-  ~LoggingOn() { VexoLogController::IsLoggingEnabled = false; }
-};
 
 // Which copy becomes the profile, and what happens to the copies that cannot be used.
 TEST(UserStoreTest, LoadDecisionTable) {
