@@ -27,21 +27,21 @@ class SessionDataController;
 // The player profile store: owns the one User record and is the only way features read and
 // change the player. Every setter stores the value, adds the change to the field's ...Delta
 // companion where it has one, marks its sync flag, asks for a save of the whole profile and then
-// raises its change event, so subscribers run once the profile in memory holds the change.
+// raises its change event, so subscribers run once the profile in memory holds the change. The
+// profile is kept twice on the phone: as the preference entry "current_user" with its hash
+// "current_user_hash", and as the file "current_user" in the data folder; either restores it when
+// the other is damaged. How the copies are written and which one a start loads is UserStore's;
+// the loading and saving operations here forward to it.
 //
 // Saves are coalesced: the setters of one frame make one save, written at the end of the frame
 // (after every other component's LateUpdate), at most one per frame; a save whose text equals the
 // stored one writes nothing. The pending save is written at once by FlushPendingSave, which the
 // game calls before it tells anything outside that a change is done (a backend request or upload
-// built from the profile, a purchase reported as delivered, a lost order cleared); the scene change,
-// focus loss, quit and the end of this component write it too. Every save, plain or forced, reaches
-// the disk: the preference store is flushed before the file copy is written, so a kill never
-// leaves a preference copy older than the file (UserStore says why); a kill loses at most the
-// changes of the frame it falls in, never a completed save. The profile is kept twice on
-// the phone: as the preference entry "current_user" with its hash "current_user_hash", and as
-// the file "current_user" in the data folder; either restores it when the other is damaged. How
-// the copies are written and which one a start loads is UserStore's; the loading and saving
-// operations here forward to it.
+// built from the profile, a purchase reported as delivered, a lost order cleared); the scene
+// change, focus loss, quit and the end of this component write it too. Every save, plain or
+// forced, reaches the disk: the preference store is flushed before the file copy is written, so a
+// kill never leaves a preference copy older than the file (UserStore says why). A kill loses only
+// changes whose save was not yet written (those of the last frame or two), never a completed save.
 //
 // Nothing may be called before InitUser. Lists and records handed out by getters are the
 // profile's own and change with it; ClearUser replaces the whole record.
@@ -80,7 +80,8 @@ class UserController : public engine::Component {
   // as delivered, a lost order cleared).
   void FlushPendingSave();
   bool HasPendingSave() const { return _pendingSave != SaveKind::None; }
-  // Writes the file copy of `user` (atomically); a failure is logged only.
+  // Writes the file copy of `user` alone (atomically); a failure is logged only. An intact
+  // preference copy still wins at the next start: the game saves through SaveUserDataToLocal.
   void SaveCurrentUserToLocal(const User& user);
   // The file copy, or none when it is missing or cannot be read (such a file is kept aside).
   std::optional<User> LoadCurrentUserFromLocal();

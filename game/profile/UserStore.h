@@ -59,7 +59,7 @@ class UserStore {
   // last save or the load, nothing is written; with `force` the preference store is still
   // flushed (other preferences may wait in it).
   void Save(const User& user, bool force);
-  // The file copy alone.
+  // The file copy alone; an intact preference copy still wins at the next start.
   void SaveFileCopy(const User& user);
   // The file copy, or none when it is missing or cannot be read (such a file is kept aside).
   std::optional<User> LoadFileCopy();
