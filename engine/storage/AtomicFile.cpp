@@ -28,7 +28,14 @@ bool WriteAll(int fd, std::string_view data) {
 }
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, bool durable) {
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, bool durable,
+                         std::string* error) {
+  auto fail = [&](const std::string& what, int err) {
+    const std::string reason = what + " " + path.string() + ": " + std::strerror(err);
+    Debug::LogError(reason);
+    if (error) *error = reason;
+    return false;
+  };
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
   // One writer per file: a fixed temporary name, so a write killed half-way leaves no litter
@@ -38,24 +45,22 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
   tmpName.append(".tmp");
   const std::string tmp = (dir / tmpName).string();
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    Debug::LogError("Cannot write " + path.string() + ": " + std::strerror(errno));
-    return false;
-  }
+  if (fd < 0) return fail("Cannot write", errno);
   bool ok = WriteAll(fd, content);
   if (ok && durable) ok = ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0) ok = false;
+  int err = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
   if (!ok) {
     ::unlink(tmp.c_str());
-    Debug::LogError("Cannot write " + path.string() + ": " + std::strerror(err));
-    return false;
+    return fail("Cannot write", err);
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     err = errno;
     ::unlink(tmp.c_str());
-    Debug::LogError("Cannot replace " + path.string() + ": " + std::strerror(err));
-    return false;
+    return fail("Cannot replace", err);
   }
   if (durable) {
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -8,8 +8,10 @@ namespace engine {
 
 // Replaces a file's content atomically: the content goes to a temporary file beside it, is
 // flushed, and is renamed over the old file, so a crash leaves the old or the new content, never
-// a torn one. With `durable` the data and the folder entry are also synced to the disk.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, bool durable = true);
+// a torn one. With `durable` the data and the folder entry are also synced to the disk. A failure
+// is logged as an error and its reason is given in `error` when asked for.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, bool durable = true,
+                         std::string* error = nullptr);
 
 // The whole content of a file; empty when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);

@@ -15,9 +15,11 @@ bool& Durable() {
   return durable;
 }
 
-bool Checked(const std::string& name) {
+bool Checked(const std::string& name, std::string* error = nullptr) {
   if (IsSafeRelativeName(name)) return true;
-  Debug::LogError("PersistentFiles: refused the file name \"" + name + "\"");
+  const std::string reason = "PersistentFiles: refused the file name \"" + name + "\"";
+  Debug::LogError(reason);
+  if (error) *error = reason;
   return false;
 }
 }  // namespace
@@ -38,11 +40,11 @@ std::optional<std::string> PersistentFiles::ReadAllText(const std::string& name)
   return ReadWholeFile(Path(name));
 }
 
-bool PersistentFiles::WriteAllText(const std::string& name, const std::string& content) {
-  if (!Checked(name)) return false;
+bool PersistentFiles::WriteAllText(const std::string& name, const std::string& content, std::string* error) {
+  if (!Checked(name, error)) return false;
   std::error_code ec;
   std::filesystem::create_directories(Path(name).parent_path(), ec);
-  return WriteFileAtomically(Path(name), content, Durable());
+  return WriteFileAtomically(Path(name), content, Durable(), error);
 }
 
 bool PersistentFiles::AppendAllText(const std::string& name, const std::string& content) {
@@ -79,10 +81,12 @@ bool PersistentFiles::WriteAllLines(const std::string& name, const std::vector<s
   return WriteAllText(name, text);
 }
 
-bool PersistentFiles::Delete(const std::string& name) {
-  if (!Checked(name)) return false;
+bool PersistentFiles::Delete(const std::string& name, std::string* error) {
+  if (!Checked(name, error)) return false;
   std::error_code ec;
-  return std::filesystem::remove(Path(name), ec);
+  const bool removed = std::filesystem::remove(Path(name), ec);
+  if (ec && error) *error = "Cannot delete " + Path(name).string() + ": " + ec.message();
+  return removed;
 }
 
 long long PersistentFiles::FreeSpaceMegabytes() {

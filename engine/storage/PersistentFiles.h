@@ -7,17 +7,19 @@
 namespace engine {
 
 // Files in the persistent data folder, by name relative to it. Names that would leave the folder
-// are refused. Whole-file writes are atomic.
+// are refused. Whole-file writes are atomic. Operations that can fail give the reason in `error`
+// when asked for.
 class PersistentFiles {
  public:
   static std::filesystem::path Path(const std::string& name);
   static bool Exists(const std::string& name);
   static std::optional<std::string> ReadAllText(const std::string& name);
-  static bool WriteAllText(const std::string& name, const std::string& content);
+  static bool WriteAllText(const std::string& name, const std::string& content, std::string* error = nullptr);
   static bool AppendAllText(const std::string& name, const std::string& content);
   static std::optional<std::vector<std::string>> ReadAllLines(const std::string& name);
   static bool WriteAllLines(const std::string& name, const std::vector<std::string>& lines);
-  static bool Delete(const std::string& name);
+  // True when the file was there and is gone; false with an empty `error` when there was none.
+  static bool Delete(const std::string& name, std::string* error = nullptr);
   // Free space of the data folder's disk in megabytes; -1 when unknown.
   static long long FreeSpaceMegabytes();
   // Whether whole-file writes also sync to the disk (on by default).

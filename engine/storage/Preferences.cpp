@@ -84,16 +84,17 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
   dirty_ = true;
 }
 
-bool PreferenceStore::Save() {
+bool PreferenceStore::Save(std::string* error) {
   if (!dirty_) return true;
   std::string text;
   try {
     text = values_.dump(-1, ' ', false, Json::error_handler_t::replace);
   } catch (const std::exception& e) {
     Debug::LogException(e);
+    if (error) *error = e.what();
     return false;
   }
-  if (!WriteFileAtomically(file_, text, durable_)) return false;
+  if (!WriteFileAtomically(file_, text, durable_, error)) return false;
   dirty_ = false;
   return true;
 }

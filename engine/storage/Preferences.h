@@ -25,8 +25,9 @@ class PreferenceStore {
   void SetInt(const std::string& key, int value);
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
-  // Writes the store to disk when it changed; false when the write failed.
-  bool Save();
+  // Writes the store to disk when it changed; false when the write failed, with the reason in
+  // `error` when asked for.
+  bool Save(std::string* error = nullptr);
   bool IsDirty() const { return dirty_; }
   const std::filesystem::path& File() const { return file_; }
   // Whether Save() syncs to the disk (on by default).

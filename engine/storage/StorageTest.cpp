@@ -87,6 +87,31 @@ TEST(PersistentFilesTest, FilesLiveInTheDataFolderAndNamesCannotLeaveIt) {
   EXPECT_EQ(entries, 0);
 }
 
+TEST(StorageErrorsTest, FailuresGiveTheirReason) {
+  HeadlessWorld world;
+  // A folder with something in it stands where the file belongs.
+  std::filesystem::create_directories(world.DataDir() / "profile" / "x");
+  std::string error;
+  EXPECT_FALSE(PersistentFiles::WriteAllText("profile", "text", &error));
+  EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+  error.clear();
+  EXPECT_FALSE(PersistentFiles::Delete("profile", &error));
+  EXPECT_NE(error.find("Directory not empty"), std::string::npos) << error;
+  error.clear();
+  EXPECT_FALSE(PersistentFiles::Delete("missing", &error));
+  EXPECT_TRUE(error.empty()) << "nothing to delete is no failure";
+  EXPECT_FALSE(PersistentFiles::WriteAllText("../outside", "text", &error));
+  EXPECT_NE(error.find("refused"), std::string::npos) << error;
+
+  PreferenceStore store(world.DataDir() / "prefs.json");
+  std::filesystem::create_directories(world.DataDir() / "prefs.json" / "x");
+  store.SetInt("a", 1);
+  error.clear();
+  EXPECT_FALSE(store.Save(&error));
+  EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+  EXPECT_TRUE(store.IsDirty()) << "a failed flush keeps the values to write";
+}
+
 // The content of version v: a header line and a large body of one repeated letter.
 std::string Version(int v) {
   std::string body(1 << 20, static_cast<char>('a' + v % 26));

@@ -90,8 +90,9 @@ class ControllerManager : public engine::Component {
   // TimeController's server time and (re)starts the ticker, so at most one ticker runs; a failed
   // or malformed answer changes nothing.
   engine::Routine GetServerTime();
-  // The ticker: adds one to the server time per second of scaled time, starting on the next whole
-  // second of unscaled time; it stands still while the time scale is 0.
+  // The ticker: first waits, in real time, the fractional part of the unscaled time since start
+  // (0 to just under 1 s), then adds one to the server time and waits one second of scaled time,
+  // again and again; it stands still while the time scale is 0.
   engine::Routine UpdateServerTime();
 
   // Focus lost: the ticker stops. Focus regained: a new fetch starts.

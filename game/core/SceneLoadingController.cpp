@@ -11,6 +11,7 @@
 #include "game/core/GameConstants.h"
 #include "game/core/PopupController.h"
 #include "game/core/VexoActionExtension.h"
+#include "game/profile/UserController.h"
 
 namespace orvane {
 namespace {
@@ -19,7 +20,10 @@ constexpr int kIdleUploadSliceMs = 2;
 }  // namespace
 
 void SceneLoadingController::Start() {
-  if (ControllerManager* registry = ControllerManager::Instance()) _popupController = registry->PopupController;
+  if (ControllerManager* registry = ControllerManager::Instance()) {
+    _popupController = registry->PopupController;
+    _userController = registry->UserController;
+  }
 }
 
 void SceneLoadingController::OnDestroy() {
@@ -76,6 +80,8 @@ void SceneLoadingController::OnSceneLoaded(engine::Scene scene, engine::LoadScen
 
 engine::Routine SceneLoadingController::OpenNextScene(std::string sceneName) {
   co_await engine::NextFrame{};
+  // The profile's pending save first, then whatever else waits in the preference store.
+  if (UserController* user = _userController.Get()) user->FlushPendingSave();
   engine::Preferences::Save();
   engine::Engine::Instance().ActiveSceneChanged().Subscribe(this, &SceneLoadingController::OnActiveSceneChanged);
   if (!engine::SceneManager::LoadSceneAsync(sceneName)) {

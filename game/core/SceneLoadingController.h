@@ -15,11 +15,12 @@ class Image;
 namespace orvane {
 
 class PopupController;
+class UserController;
 
 // The one way the game changes scenes after start-up: every change drops the popups, passes
-// through "EmptyScene" so the old scene is gone before the new one loads, flushes the preference
-// store and resets the time scale to 1; with the fade, a dark overlay fades in before and out
-// after.
+// through "EmptyScene" so the old scene is gone before the new one loads, writes the profile's
+// pending save and flushes the preference store, and resets the time scale to 1; with the fade,
+// a dark overlay fades in before and out after.
 class SceneLoadingController : public engine::Component {
  public:
   // Raised once per change when the new scene is active and, with the fade, the overlay has cleared.
@@ -48,6 +49,7 @@ class SceneLoadingController : public engine::Component {
   void Finish(engine::Scene replaced, engine::Scene next);
 
   engine::Ref<PopupController> _popupController;
+  engine::Ref<UserController> _userController;
   std::function<void()> _onEmptySceneLoaded;
   bool _openWithFadeAnim = false;
   bool _isChanging = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/core/SupportLogController.h"
+#include "game/profile/User.h"
+#include "game/profile/UserController.h"
+#include "testing/FileEventCounter.h"
 #include "testing/HeadlessWorld.h"
 
 using namespace orvane;
@@ -151,6 +156,99 @@ TEST(StartupTest, ASecondRegistryIsRefusedAndTheFirstStaysInCharge) {
   for (int i = 0; i < 2; ++i) engine::GameObject::Create("ExtraRegistry")->AddComponent<ControllerManager>();
   EXPECT_EQ(ControllerManager::Instance(), first);
   EXPECT_EQ(world.CountLog(engine::LogType::Error, "ControllerManager already exist!"), 2);
+}
+
+// Acts in the frame in which the scene loader, after "EmptyScene" has loaded, opens the target
+// scene: `act` runs in that frame's Update, before the loader's routine; `look` in its LateUpdate,
+// after the routine and before the profile's own end-of-frame save. So what `look` finds on disk
+// was written by the scene change itself.
+class SceneChangeProbe : public engine::Component {
+ public:
+  std::function<void()> act;
+  std::function<void()> look;
+
+  void Start() override { engine::SceneManager::SceneLoaded().Subscribe(this, &SceneChangeProbe::OnSceneLoaded); }
+  void OnDestroy() override {
+    if (engine::Engine::Current() != nullptr) {
+      engine::SceneManager::SceneLoaded().Unsubscribe(this, &SceneChangeProbe::OnSceneLoaded);
+    }
+  }
+  void Update() override {
+    if (engine::Time::FrameCount() == _armedFrame && act) act();
+  }
+  void LateUpdate() override {
+    if (engine::Time::FrameCount() == _armedFrame && look) look();
+  }
+
+ private:
+  void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
+    if (scene.name == GameConstants::TOKEN_SCENE_NAME_EMPTY) _armedFrame = engine::Time::FrameCount() + 1;
+  }
+  std::int64_t _armedFrame = -1;
+};
+
+TEST(StartupTest, ASceneChangeWritesThePendingSaveAndFlushesThePreferencesBeforeTheNextScene) {
+  HeadlessWorld world;
+  StartupRun run(world);
+  ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
+  engine::GameObject* host = engine::GameObject::Create("Probe");
+  engine::DontDestroyOnLoad(host);
+  auto* probe = host->AddComponent<SceneChangeProbe>();
+  world.Step();
+  ControllerManager* registry = ControllerManager::Instance();
+  auto onDisk = [&] {
+    return engine::ParseJson(engine::ReadWholeFile(world.DataDir() / "preferences.json").value_or("{}")).value();
+  };
+  auto change = [&](const std::string& scene) {
+    run.sceneChanged.clear();
+    registry->SceneLoadingController->OpenScene(scene, false);
+    ASSERT_TRUE(world.StepUntil([&] { return !run.sceneChanged.empty(); }, 120)) << scene;
+  };
+
+  // A preference set just before the change, with no profile save to carry it.
+  bool looked = false;
+  probe->act = [&] { engine::Preferences::SetString("probe", "set before the scene change"); };
+  probe->look = [&] {
+    looked = true;
+    EXPECT_EQ(onDisk().value("probe", std::string()), "set before the scene change");
+  };
+  change("MenuScene");
+  EXPECT_TRUE(looked);
+
+  // A profile change just before the change: both copies are on disk before the next scene.
+  looked = false;
+  probe->act = [&] { registry->UserController->SetGold(4242); };
+  probe->look = [&] {
+    looked = true;
+    EXPECT_FALSE(registry->UserController->HasPendingSave());
+    auto file = ParseUser(engine::ReadWholeFile(world.DataDir() / "current_user").value_or(""));
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->Gold, 4242);
+    EXPECT_EQ(ParseUser(onDisk().value("current_user", std::string()))->Gold, 4242);
+  };
+  change("MenuScene");
+  EXPECT_TRUE(looked);
+}
+
+// A returning player's start writes the profile once (the session count), with one flush of the
+// preference store, and reads the support log at most once.
+TEST(StartupTest, AReturningPlayersStartWritesOnlyWhatChanged) {
+  TempDir dir;
+  {
+    HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string()});
+    StartupRun run(world);
+    ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
+  }
+  HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string()});
+  testing_support::FileEventCounter files(dir.Path());
+  ASSERT_TRUE(files.Watching());
+  StartupRun run(world);
+  ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
+  EXPECT_EQ(CountContaining(run.supportLines, "Session count: 2"), 1);
+  EXPECT_EQ(files.Writes("current_user"), 1);
+  EXPECT_EQ(files.Writes("preferences.json"), 1);
+  EXPECT_LE(files.Reads("support.log"), 1);
+  EXPECT_EQ(files.Writes("current_user.corrupt") + files.Writes("preferences.json.corrupt"), 0);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <cxxabi.h>
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/Application.h"
@@ -84,12 +86,10 @@ DeviceDescription DescribeDevice() {
   return {name.machine, std::string(name.sysname) + " " + name.release};
 }
 
-// How many lines a text holds, counting a last line without a line break.
-std::size_t CountLines(const std::string& text) {
-  std::size_t lines = 0;
-  for (char c : text) lines += c == '\n' ? 1 : 0;
-  if (!text.empty() && text.back() != '\n') ++lines;
-  return lines;
+// How many line breaks a text holds. Right after an append the file ends with one, so this is
+// its number of lines.
+std::size_t CountLineBreaks(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 }  // namespace
@@ -162,40 +162,72 @@ void SupportLogController::SaveLog() {
     const long long freeMegabytes = platform::DiskSpace::Current().FreeMegabytes();
     if (freeMegabytes != platform::DiskSpace::kUnknown && freeMegabytes <= kLowDiskSpaceMegabytes) {
       engine::PersistentFiles::Delete(kLogFileName);
+      _fileKnown = false;
     }
     if (_cacheString.empty()) return;
     if (!engine::PersistentFiles::AppendAllText(kLogFileName, _cacheString)) {
       engine::Debug::LogWarning("Can't save support log!");
+      _fileKnown = false;
       return;
     }
-    _cacheString.clear();
   } catch (...) {
     engine::Debug::LogWarning("Can't save support log!");
+    _fileKnown = false;
     return;
   }
-  TrimLogFile();
+  const std::size_t appendedLines = CountLineBreaks(_cacheString);
+  const std::uintmax_t appendedBytes = _cacheString.size();
+  _cacheString.clear();
+  TrimLogFile(appendedLines, appendedBytes);
 }
 
-void SupportLogController::TrimLogFile() {
+void SupportLogController::TrimLogFile(std::size_t appendedLines, std::uintmax_t appendedBytes) {
   try {
-    std::optional<std::string> text = engine::PersistentFiles::ReadAllText(kLogFileName);
-    if (!text) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(engine::PersistentFiles::Path(kLogFileName), ec);
+    if (ec) {
+      _fileKnown = false;
       engine::Debug::LogWarning("Can't splice support log!");
       return;
     }
-    std::size_t lines = CountLines(*text);
-    if (lines <= kMaxLines) return;
+    std::optional<std::string> text;
+    if (_fileKnown && size == _fileSize + appendedBytes) {
+      _fileLines += appendedLines;
+    } else {
+      // The first save of the run, or the file changed behind this controller: count it once.
+      text = engine::PersistentFiles::ReadAllText(kLogFileName);
+      if (!text) {
+        _fileKnown = false;
+        engine::Debug::LogWarning("Can't splice support log!");
+        return;
+      }
+      _fileLines = CountLineBreaks(*text);
+    }
+    _fileKnown = true;
+    _fileSize = size;
+    if (_fileLines <= kMaxLines) return;
+    if (!text) text = engine::PersistentFiles::ReadAllText(kLogFileName);
+    if (!text) {
+      _fileKnown = false;
+      engine::Debug::LogWarning("Can't splice support log!");
+      return;
+    }
     // Keep the text after the line break that ends the first (lines - kMaxLines) lines.
-    std::size_t drop = lines - kMaxLines;
+    std::size_t drop = _fileLines - kMaxLines;
     std::size_t cut = 0;
     while (drop > 0) {
       cut = text->find('\n', cut) + 1;
       --drop;
     }
     if (!engine::PersistentFiles::WriteAllText(kLogFileName, text->substr(cut))) {
+      _fileKnown = false;
       engine::Debug::LogWarning("Can't splice support log!");
+      return;
     }
+    _fileLines = kMaxLines;
+    _fileSize = text->size() - cut;
   } catch (...) {
+    _fileKnown = false;
     engine::Debug::LogWarning("Can't splice support log!");
   }
 }

@@ -24,7 +24,8 @@ ORVANE_ENUM(SupportLogType, std::int32_t, INFO = 0, ERROR = 1);
 // The support log: a plain-text diary of notable events that the player can send to support.
 // Lines collect in memory and are appended to "support.log" in the data folder when the
 // application loses focus and after every scene load; the file keeps its last 22000 lines and is
-// dropped when the disk is nearly full. Every engine log entry of the error kind is recorded too.
+// dropped when the disk is nearly full. The controller keeps count of the file's lines, so a save
+// reads the file only when it must be cut, or when its size shows that something else changed it. Every engine log entry of the error kind is recorded too.
 // For a support e-mail the whole log, behind a device and player header, is written Base64-encoded
 // to "support64.log". Always on; a component of the persistent registry.
 class SupportLogController : public engine::Component {
@@ -60,7 +61,9 @@ class SupportLogController : public engine::Component {
  private:
   void OnLogMessageReceived(const std::string& condition, const std::string& stackTrace, engine::LogType type);
   void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
-  void TrimLogFile();
+  // Cuts the file to its last kMaxLines lines; `appendedLines` and `appendedBytes` are what the
+  // save just appended.
+  void TrimLogFile(std::size_t appendedLines, std::uintmax_t appendedBytes);
   const std::string& ShortName(const std::type_info& type);
   std::string TrackingStatusName() const;
 
@@ -69,6 +72,10 @@ class SupportLogController : public engine::Component {
   engine::Ref<SessionDataController> _sessionDataController;
   engine::Ref<IosSupportController> _iosSupportController;
   std::string _cacheString;
+  // The lines and the size of "support.log" as this controller last knew them.
+  bool _fileKnown = false;
+  std::size_t _fileLines = 0;
+  std::uintmax_t _fileSize = 0;
 
   bool _subscribed = false;
   std::unordered_map<std::type_index, std::string> _shortNames;

@@ -15,6 +15,7 @@
 #include "game/core/SupportLogController.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "platform/device/SimulatedDiskSpace.h"
+#include "testing/FileEventCounter.h"
 #include "testing/HeadlessWorld.h"
 
 using engine::PersistentFiles;
@@ -137,6 +138,39 @@ TEST_F(SupportLogControllerTest, TheFileKeepsItsLast22000Lines) {
     EXPECT_EQ(text.rfind("old " + std::to_string(dropped) + "\n", 0), 0u) << "the oldest lines go first";
     EXPECT_NE(text.find("new " + std::to_string(c.added - 1) + "\n"), std::string::npos);
   }
+}
+
+// The controller keeps count of the file's lines: a save reads the file back only the first time
+// (to count it), when something else changed the file, or to cut it.
+TEST_F(SupportLogControllerTest, SavesCountTheFileWithoutReadingItBack) {
+  testing_support::FileEventCounter files(world.DataDir());
+  ASSERT_TRUE(files.Watching());
+  ASSERT_TRUE(PersistentFiles::WriteAllText(SupportLogController::kLogFileName, NumberedLines(21990)));
+  files.Reset();
+  for (int save = 0; save < 3; ++save) {
+    for (int i = 0; i < 3; ++i) log->Log("line", typeid(SampleCaller), SupportLogType::INFO);
+    log->SaveLog();
+  }
+  EXPECT_EQ(files.Reads(SupportLogController::kLogFileName), 1) << "counted once";
+  EXPECT_EQ(LineCount(FileText()), 21999u);
+  files.Reset();
+  // Crossing the limit cuts the file, which reads it once more.
+  log->Log("first over the limit", typeid(SampleCaller), SupportLogType::INFO);
+  log->Log("second over the limit", typeid(SampleCaller), SupportLogType::INFO);
+  log->SaveLog();
+  EXPECT_EQ(files.Reads(SupportLogController::kLogFileName), 1);
+  std::string text = FileText();
+  EXPECT_EQ(LineCount(text), 22000u);
+  EXPECT_EQ(text.rfind("old 1\n", 0), 0u);
+  EXPECT_TRUE(text.ends_with("second over the limit\n"));
+  // Full: each save cuts what it adds.
+  files.Reset();
+  log->Log("newest", typeid(SampleCaller), SupportLogType::INFO);
+  log->SaveLog();
+  text = FileText();
+  EXPECT_EQ(LineCount(text), 22000u);
+  EXPECT_EQ(text.rfind("old 2\n", 0), 0u);
+  EXPECT_TRUE(text.ends_with("newest\n"));
 }
 
 TEST_F(SupportLogControllerTest, AnEmptyBufferWritesAndTrimsNothing) {

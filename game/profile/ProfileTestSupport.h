@@ -12,10 +12,12 @@
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ConfigController.h"
+#include "game/core/CryptoHelper.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/HashStringHelper.h"
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
+#include "game/core/VexoLogController.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/User.h"
 #include "game/profile/UserController.h"
@@ -39,15 +41,32 @@ inline TestControllerManager* CreateRegistry() {
   return go->AddComponent<TestControllerManager>();
 }
 
+// The game's debug log switched on, for as long as it lives.
+struct LoggingOn {
+  LoggingOn() { VexoLogController::IsLoggingEnabled = true; }
+  ~LoggingOn() { VexoLogController::IsLoggingEnabled = false; }
+};
+
+// The test salt and fast writes, for as long as it lives. Durability against power loss is not
+// under test here; a killed process keeps the page cache.
+struct ProfileSettings {
+  ProfileSettings() {
+    engine::PersistentFiles::SetDurableWrites(false);
+    engine::Settings::Override(std::string(UserStore::kLocalDataSaltSetting), kSalt);
+  }
+  ~ProfileSettings() {
+    engine::Settings::ClearOverrides();
+    engine::PersistentFiles::SetDurableWrites(true);
+  }
+};
+
 // A world with the registry, the profile store and the controllers it works with. The profile is
-// not loaded until Start().
+// not loaded until Start(). The settings outlive the world, so the save at its end still hashes
+// with the test salt.
 class ProfileWorld {
  public:
   explicit ProfileWorld(testing_support::WorldOptions options = {}) : world(options) {
-    // Durability against power loss is not under test here; a killed process keeps the page cache.
-    engine::PersistentFiles::SetDurableWrites(false);
     engine::Preferences::Store().SetDurable(false);
-    engine::Settings::Override(std::string(UserController::kLocalDataSaltSetting), kSalt);
     registry = CreateRegistry();
     engine::GameObject* go = registry->GetGameObject();
     registry->TimeController = go->AddComponent<TimeController>();
@@ -56,11 +75,6 @@ class ProfileWorld {
     registry->SyncController = sync = go->AddComponent<SyncController>();
     registry->UserController = user = go->AddComponent<UserController>();
   }
-  ~ProfileWorld() {
-    engine::Settings::ClearOverrides();
-    engine::PersistentFiles::SetDurableWrites(true);
-  }
-
   UserController& Start() {
     user->InitUser(nullptr);
     sync->Init();
@@ -77,6 +91,7 @@ class ProfileWorld {
     ASSERT_TRUE(engine::PersistentFiles::WriteAllText("current_user", json));
   }
 
+  ProfileSettings settings;
   testing_support::HeadlessWorld world;
   TestControllerManager* registry = nullptr;
   ConfigController* config = nullptr;
@@ -92,6 +107,46 @@ inline std::string ProfileJson(std::int32_t gold, const std::function<void(User&
   u.Gold = gold;
   if (edit) edit(u);
   return SerializeUser(u);
+}
+
+// What a start can find stored: the preference copy and the file copy, each in a few states.
+enum class StoredEntry { None, GoodPair, WrongHash, Legacy, DamagedLegacy, HashedGarbage };
+enum class StoredFile { None, Good, Broken };
+inline constexpr const char* kBrokenFileText = "{\"Gold\": 5, broken";
+inline constexpr const char* kDamagedLegacyText = "%%% this is not an enciphered profile %%%";
+
+// Stores the copies: the entry's profile has gold 100 (300 for an earlier edition's entry), the
+// file's 200, both called "Stored". Returns the text stored under "current_user" (empty: none).
+inline std::string StageStoredCopies(StoredEntry entry, StoredFile file) {
+  std::string entryText;
+  switch (entry) {
+    case StoredEntry::None:
+      break;
+    case StoredEntry::GoodPair:
+      entryText = ProfileJson(100);
+      ProfileWorld::StoreEntry(entryText);
+      break;
+    case StoredEntry::WrongHash:
+      entryText = ProfileJson(100);
+      engine::Preferences::SetString("current_user", entryText);
+      engine::Preferences::SetString("current_user_hash", HashStringHelper::GetSha256Hash(entryText, "othersalt"));
+      break;
+    case StoredEntry::Legacy:
+      entryText = CryptoHelper::Encrypt(ProfileJson(300));
+      ProfileWorld::StoreEntry(entryText, false);
+      break;
+    case StoredEntry::DamagedLegacy:
+      entryText = kDamagedLegacyText;
+      ProfileWorld::StoreEntry(entryText, false);
+      break;
+    case StoredEntry::HashedGarbage:
+      entryText = "{\"Gold\":\"not a number\"}";
+      ProfileWorld::StoreEntry(entryText);
+      break;
+  }
+  if (file == StoredFile::Good) ProfileWorld::StoreFile(ProfileJson(200));
+  if (file == StoredFile::Broken) ProfileWorld::StoreFile(kBrokenFileText);
+  return entryText;
 }
 
 }  // namespace orvane::testing_profile

@@ -68,8 +68,9 @@ void SaveProgressController::SaveProgressDataToLocal(const Progress& progress) {
     _logController.Log(VexoLogLevels::Warning, std::string("Save progress data local error -> ") + e.what());
     return;
   }
-  if (!engine::PersistentFiles::WriteAllText(std::string(kProgressFileName), text)) {
-    _logController.Log(VexoLogLevels::Warning, "Save progress data local error -> the file could not be written");
+  std::string error;
+  if (!engine::PersistentFiles::WriteAllText(std::string(kProgressFileName), text, &error)) {
+    _logController.Log(VexoLogLevels::Warning, "Save progress data local error -> " + error);
   }
 }
 
@@ -109,9 +110,9 @@ std::optional<Progress> SaveProgressController::LoadProgressDataFromLocal(int ma
 }
 
 void SaveProgressController::DeleteProgressDataFromLocal() {
-  if (!IsProgressDataExistInLocal()) return;
-  if (!engine::PersistentFiles::Delete(std::string(kProgressFileName))) {
-    _logController.Log(VexoLogLevels::Warning, "Delete progress data from local error -> the file could not be deleted");
+  std::string error;
+  if (!engine::PersistentFiles::Delete(std::string(kProgressFileName), &error) && !error.empty()) {
+    _logController.Log(VexoLogLevels::Warning, "Delete progress data from local error -> " + error);
   }
 }
 

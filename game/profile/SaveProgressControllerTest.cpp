@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -109,6 +110,19 @@ TEST_F(SaveProgressControllerTest, SaveReplacesTheFileAndLoadReadsItBack) {
   controller->DeleteProgressDataFromLocal();
   EXPECT_FALSE(controller->IsProgressDataExistInLocal());
   controller->DeleteProgressDataFromLocal();  // nothing to delete is no error
+}
+
+TEST_F(SaveProgressControllerTest, FailedWritesAndDeletesAreLoggedWithTheirReason) {
+  // A folder with something in it stands where the file belongs.
+  std::filesystem::create_directories(world.DataDir() / kFile / "inside");
+  Progress progress;
+  progress.LevelId = 3;
+  controller->SaveProgressDataToLocal(progress);
+  EXPECT_EQ(world.CountLog(LogType::Warning, "Save progress data local error -> Cannot replace"), 1);
+  EXPECT_EQ(world.CountLog(LogType::Warning, "Is a directory"), 1);
+  controller->DeleteProgressDataFromLocal();
+  EXPECT_EQ(world.CountLog(LogType::Warning, "Delete progress data from local error -> Cannot delete"), 1);
+  EXPECT_EQ(world.CountLog(LogType::Warning, "Directory not empty"), 1);
 }
 
 TEST_F(SaveProgressControllerTest, UnreadableFileIsDeletedOnFirstLoadAndThenAbsent) {

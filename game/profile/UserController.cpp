@@ -1,11 +1,8 @@
 #include "game/profile/UserController.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 #include <typeinfo>
 
 #include "engine/core/Application.h"
@@ -13,11 +10,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Time.h"
 #include "engine/crypto/Hash.h"
 #include "engine/crypto/SecureRandom.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "engine/text/Hex.h"
+#include "engine/text/Unicode.h"
+#include "engine/text/Utf8.h"
 #include "game/core/ConfigController.h"
 #include "game/core/CommonUtil.h"
 #include "game/core/ControllerManager.h"
@@ -28,10 +28,10 @@
 #include "game/core/SessionDataController.h"
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
+#include "game/core/TrackerTypes.h"
 #include "game/core/VexoActionExtension.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserDataServerResponseDTO.h"
-#include "game/core/TrackerTypes.h"
 
 namespace orvane {
 namespace {
@@ -47,13 +47,6 @@ std::int32_t Saturate(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                              std::numeric_limits<std::int32_t>::max()));
 }
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string Key(std::string_view key) { return std::string(key); }
 
 template <class T>
 bool Contains(const std::vector<T>& list, const T& value) {
@@ -79,6 +72,25 @@ Entry& FindOrAppend(std::vector<Entry>& list, PowerUpTypes type, bool* appended 
 
 UserController::UserController() : _logController(VexoLogLevels::Log, "UserController") {}
 
+void UserController::Awake() {
+  engine::Engine::Instance().ApplicationQuitting().Subscribe(this, &UserController::FlushPendingSave);
+}
+
+void UserController::LateUpdate() {
+  if (_pendingSave != SaveKind::None && engine::Time::FrameCount() != _lastSaveFrame) FlushPendingSave();
+}
+
+void UserController::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) FlushPendingSave();
+}
+
+void UserController::OnDestroy() {
+  FlushPendingSave();
+  if (engine::Engine* e = engine::Engine::Current()) {
+    e->ApplicationQuitting().Unsubscribe(this, &UserController::FlushPendingSave);
+  }
+}
+
 // ---- Start-up, loading and saving -----------------------------------------------------------
 
 void UserController::InitUser(std::function<void()> onInitializeUser) {
@@ -97,161 +109,46 @@ void UserController::InitUser(std::function<void()> onInitializeUser) {
   LoadUserDataFromLocal();
   CheckDefaultVariables();
   if (_needsRewrite) SaveUserDataToLocal(true);
+  FlushPendingSave();
   VexoActionExtension::SafeInvoke(onInitializeUser);
 }
 
 void UserController::LoadUserDataFromLocal() {
-  std::optional<User> loaded;
-  bool fromCurrentPreferenceCopy = false;
-  const std::string key = Key(kCurrentUserKey);
-  const std::string hashKey = Key(kCurrentUserHashKey);
-  if (engine::Preferences::HasKey(key)) {
-    _logController.Log(VexoLogLevels::Log, "Loading user data from local!");
-    const std::string text = engine::Preferences::GetString(key);
-    if (!engine::Preferences::HasKey(hashKey)) {
-      loaded = TakeFile();
-      if (!loaded) loaded = ReadLegacyEntry(text);
-    } else if (HashOf(text) == engine::Preferences::GetString(hashKey)) {
-      loaded = ParseStoredText(text, "the stored profile entry");
-      if (loaded) {
-        fromCurrentPreferenceCopy = true;
-      } else {
-        loaded = TakeFile();
-      }
-    } else {
-      KeepPreferenceAside(text, "its hash does not match");
-      loaded = TakeFile();
-      if (!loaded) _logController.Log(VexoLogLevels::Log, "There is no user in local data!");
-    }
-  } else {
-    loaded = TakeFile();
-    if (!loaded) _logController.Log(VexoLogLevels::Log, "There is no user data in local!");
-  }
-  _currentUser = loaded ? std::move(*loaded) : NewUser();
-  _needsRewrite = !fromCurrentPreferenceCopy;
+  // Changes made so far are stored first, as if each had been saved at once.
+  FlushPendingSave();
+  UserStore::LoadResult loaded = _store.Load();
+  _currentUser = loaded.user ? std::move(*loaded.user) : NewUser();
+  _needsRewrite = !loaded.fromCurrentPreferenceCopy;
   _isUserDataLoaded = true;
   VexoActionExtension::SafeInvoke(OnUserDataLoaded);
 }
 
-std::optional<User> UserController::TakeFile() {
-  if (!IsCurrentUserExistInLocal()) return std::nullopt;
-  return LoadCurrentUserFromLocal();
-}
+std::optional<User> UserController::LoadCurrentUserFromLocal() { return _store.LoadFileCopy(); }
 
-std::optional<User> UserController::ParseStoredText(const std::string& text, const std::string& source) {
-  std::string why;
-  if (auto user = ParseUser(text, &why)) return user;
-  KeepPreferenceAside(text, source + " cannot be read (" + why + ")");
-  return std::nullopt;
-}
+void UserController::SaveCurrentUserToLocal(const User& user) { _store.SaveFileCopy(user); }
 
-std::optional<User> UserController::ReadLegacyEntry(const std::string& text) {
-  std::optional<std::string> json;
-  std::string why;
-  try {
-    json = CryptoHelper::Decrypt(text);
-  } catch (const std::exception& e) {
-    why = e.what();
-  }
-  if (!json) {
-    KeepPreferenceAside(text, "the earlier edition's profile entry cannot be deciphered" +
-                                  (why.empty() ? std::string() : " (" + why + ")"));
-    return std::nullopt;
-  }
-  if (auto user = ParseUser(*json, &why)) return user;
-  KeepPreferenceAside(text, "the earlier edition's profile entry cannot be read (" + why + ")");
-  return std::nullopt;
-}
+void UserController::DeleteCurrentUserFromLocal() { _store.DeleteFileCopy(); }
 
-void UserController::KeepPreferenceAside(const std::string& text, const std::string& reason) {
-  const std::string aside = Key(kCurrentUserKey) + std::string(kCorruptSuffix);
-  engine::Preferences::SetString(aside, text);
-  engine::Preferences::Save();
-  engine::Debug::LogError("UserController: the preference entry \"" + Key(kCurrentUserKey) + "\" is not used: " +
-                          reason + "; its text is kept under \"" + aside + "\"");
-}
+bool UserController::IsCurrentUserExistInLocal() const { return _store.FileCopyExists(); }
 
-void UserController::KeepFileAside(const std::string& reason) {
-  const std::string name = Key(kCurrentUserFileName);
-  const std::string aside = name + std::string(kCorruptSuffix);
-  std::error_code ec;
-  std::filesystem::rename(engine::PersistentFiles::Path(name), engine::PersistentFiles::Path(aside), ec);
-  if (ec) {
-    engine::Debug::LogError("UserController: the file \"" + name + "\" is not used: " + reason +
-                            "; it could not be kept aside (" + ec.message() + ")");
-    return;
-  }
-  engine::Debug::LogError("UserController: the file \"" + name + "\" is not used: " + reason + "; it is kept as \"" +
-                          aside + "\"");
-}
-
-std::optional<User> UserController::LoadCurrentUserFromLocal() {
-  const std::string name = Key(kCurrentUserFileName);
-  if (!IsCurrentUserExistInLocal()) {
-    _logController.Log(VexoLogLevels::Warning, "There is no current user file in local!");
-    return std::nullopt;
-  }
-  auto text = engine::PersistentFiles::ReadAllText(name);
-  std::string why = "it cannot be read";
-  if (text) {
-    if (auto user = ParseUser(*text, &why)) return user;
-  }
-  _logController.Log(VexoLogLevels::Warning, "Load current user from local error -> " + why);
-  KeepFileAside(why);
-  return std::nullopt;
-}
-
-void UserController::SaveCurrentUserToLocal(const User& user) { WriteFileCopy(SerializeUser(user)); }
-
-void UserController::WriteFileCopy(const std::string& json) {
-  if (!engine::PersistentFiles::WriteAllText(Key(kCurrentUserFileName), json)) {
-    _logController.Log(VexoLogLevels::Warning, "Save current user local error -> the file could not be written");
-  }
-}
-
-void UserController::DeleteCurrentUserFromLocal() {
-  if (!IsCurrentUserExistInLocal()) return;
-  if (!engine::PersistentFiles::Delete(Key(kCurrentUserFileName))) {
-    _logController.Log(VexoLogLevels::Warning, "Delete current user from local error -> the file could not be deleted");
-  }
-}
-
-bool UserController::IsCurrentUserExistInLocal() const {
-  return engine::PersistentFiles::Exists(Key(kCurrentUserFileName));
-}
-
-std::string UserController::GetCurrentUserPath() const {
-  return engine::PersistentFiles::Path(Key(kCurrentUserFileName)).string();
-}
+std::string UserController::GetCurrentUserPath() const { return _store.FileCopyPath(); }
 
 void UserController::SaveUserDataToLocal(bool forceSave) {
   if (!_isUserDataLoaded) {
     engine::Debug::LogError("UserController: a save before the profile was loaded was refused");
     return;
   }
-  const std::string json = SerializeUser(_currentUser);
-  engine::Preferences::SetString(Key(kCurrentUserKey), json);
-  engine::Preferences::SetString(Key(kCurrentUserHashKey), HashOf(json));
-  if (forceSave) engine::Preferences::Save();
-  WriteFileCopy(json);
+  const SaveKind kind = forceSave ? SaveKind::Forced : SaveKind::Plain;
+  if (kind > _pendingSave) _pendingSave = kind;
+}
+
+void UserController::FlushPendingSave() {
+  if (_pendingSave == SaveKind::None) return;
+  const bool forced = _pendingSave == SaveKind::Forced;
+  _pendingSave = SaveKind::None;
+  _lastSaveFrame = engine::Engine::Current() != nullptr ? engine::Time::FrameCount() : -1;
+  _store.Save(_currentUser, forced);
   _needsRewrite = false;
-}
-
-std::string UserController::LocalDataSalt() const {
-  auto salt = engine::Settings::Get(std::string(kLocalDataSaltSetting));
-  if (!salt) {
-    if (!_saltMissingReported) {
-      _saltMissingReported = true;
-      engine::Debug::LogError("UserController: the setting \"" + std::string(kLocalDataSaltSetting) +
-                              "\" is missing; the stored profile is hashed without a salt");
-    }
-    return {};
-  }
-  return *salt;
-}
-
-std::string UserController::HashOf(const std::string& json) const {
-  return HashStringHelper::GetSha256Hash(json, LocalDataSalt());
 }
 
 User UserController::NewUser() const {
@@ -540,7 +437,8 @@ bool UserController::IsNicknameChanged() const {
   const std::string& name = _currentUser.Nickname;
   if (name.empty()) return false;
   if (name.rfind("Player", 0) != 0) return true;
-  return name.size() != 11 && name.size() != 14;
+  const std::size_t characters = engine::Utf8::CodePointCount(name);
+  return characters != 11 && characters != 14;
 }
 void UserController::SetNickname(std::string value) {
   SetPlainField(&User::Nickname, std::move(value), SaveKind::Plain, SyncFlagEnum::Nickname);
@@ -548,7 +446,7 @@ void UserController::SetNickname(std::string value) {
 }
 
 std::string UserController::GetCountry() const {
-  return _currentUser.Country.empty() ? std::string("unknown") : Lower(_currentUser.Country);
+  return _currentUser.Country.empty() ? std::string("unknown") : engine::ToLower(_currentUser.Country);
 }
 bool UserController::IsCountrySet() const {
   return !_currentUser.Country.empty() && _currentUser.Country != "unknown";
@@ -557,7 +455,7 @@ void UserController::SetCountry(std::string value) {
   SetPlainField(&User::Country, std::move(value), SaveKind::Plain, SyncFlagEnum::Country);
 }
 std::string UserController::GetCountryCode() const {
-  return _currentUser.CountryCode.empty() ? std::string("unknown") : Lower(_currentUser.CountryCode);
+  return _currentUser.CountryCode.empty() ? std::string("unknown") : engine::ToLower(_currentUser.CountryCode);
 }
 bool UserController::IsCountryCodeSet() const {
   return !_currentUser.CountryCode.empty() && _currentUser.CountryCode != "unknown";

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/VexoLogController.h"
 #include "game/profile/User.h"
+#include "game/profile/UserStore.h"
 
 namespace orvane {
 
@@ -26,29 +27,41 @@ struct UserDataServerResponseDTO;
 
 // The player profile store: owns the one User record and is the only way features read and
 // change the player. Every setter stores the value, adds the change to the field's ...Delta
-// companion where it has one, marks its sync flag, saves the whole profile (a forced save also
-// flushes the preference store) and then raises its change event. The profile is kept twice on
-// the phone: as the preference entry "current_user" with its hash "current_user_hash", and as
-// the file "current_user" in the data folder; either restores it when the other is damaged.
+// companion where it has one, marks its sync flag, asks for a save of the whole profile and then
+// raises its change event, so subscribers run once the profile in memory holds the change. The
+// profile is kept twice on the phone: as the preference entry "current_user" with its hash
+// "current_user_hash", and as the file "current_user" in the data folder; either restores it when
+// the other is damaged. How the copies are written and which one a start loads is UserStore's;
+// the loading and saving operations here forward to it.
+//
+// Saves are coalesced: the setters of one frame make one save, written at the end of the frame
+// (after every other component's LateUpdate), at most one per frame; a save whose text equals the
+// stored one writes nothing. The pending save is written at once by FlushPendingSave, which the
+// game calls before it tells anything outside that a change is done (a backend request or upload
+// built from the profile, a purchase reported as delivered, a lost order cleared); the scene
+// change, focus loss, quit and the end of this component write it too. Every save, plain or
+// forced, reaches the disk: the preference store is flushed before the file copy is written, so a
+// kill never leaves a preference copy older than the file (UserStore says why). A kill loses only
+// changes whose save was not yet written (those of the last frame or two), never a completed save.
 //
 // Nothing may be called before InitUser. Lists and records handed out by getters are the
 // profile's own and change with it; ClearUser replaces the whole record.
 class UserController : public engine::Component {
  public:
-  static constexpr std::string_view kCurrentUserKey = "current_user";
-  static constexpr std::string_view kCurrentUserHashKey = "current_user_hash";
-  static constexpr std::string_view kCurrentUserFileName = "current_user";
-  // Where a stored copy that could not be used is kept, beside its original name.
-  static constexpr std::string_view kCorruptSuffix = ".corrupt";
-  // The setting that holds the salt of the stored profile's hash.
-  static constexpr std::string_view kLocalDataSaltSetting = "security.localDataSalt";
-
   UserController();
+
+  // The end-of-frame save runs after every other component's LateUpdate.
+  int ExecutionOrder() const override { return 10000; }
+  void Awake() override;
+  void LateUpdate() override;
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnDestroy() override;
 
   // ---- Start-up, loading and saving -------------------------------------------------------
 
   // Takes the collaborators from the registry, loads or creates the profile, fills in its missing
-  // parts and then calls `onInitializeUser` (when given). Answers synchronously.
+  // parts, writes what that changed (one save, nothing when nothing changed) and then calls
+  // `onInitializeUser` (when given). Answers synchronously.
   void InitUser(std::function<void()> onInitializeUser);
   // The load decision: a preference copy whose hash matches, else the file copy, else (for an
   // earlier edition's enciphered entry) the deciphered entry, else a new profile. A copy that
@@ -58,10 +71,18 @@ class UserController : public engine::Component {
   // Fills in what the profile lacks (nickname, power-ups, inventories, quests, empty records) and
   // caps the full-life time; each fix goes through its setter.
   void CheckDefaultVariables();
-  // Writes both copies. `forceSave` also flushes the preference store to disk at once. Does
-  // nothing (and logs) while no profile is loaded, so a blank record never replaces a stored one.
+  // Asks for a save of both copies: it is written with the frame's one save (or by the next
+  // FlushPendingSave), the preference store flushed first, plain or forced; a forced save whose
+  // profile text is unchanged still flushes the other preferences. Refused (and logged) while no
+  // profile is loaded, so a blank record never replaces a stored one.
   void SaveUserDataToLocal(bool forceSave);
-  // Writes the file copy of `user` (atomically); a failure is logged only.
+  // Writes the pending save now; nothing when none is pending. Call it before anything outside
+  // the game learns of a change (a request or upload built from the profile, a purchase reported
+  // as delivered, a lost order cleared).
+  void FlushPendingSave();
+  bool HasPendingSave() const { return _pendingSave != SaveKind::None; }
+  // Writes the file copy of `user` alone (atomically); a failure is logged only. An intact
+  // preference copy still wins at the next start: the game saves through SaveUserDataToLocal.
   void SaveCurrentUserToLocal(const User& user);
   // The file copy, or none when it is missing or cannot be read (such a file is kept aside).
   std::optional<User> LoadCurrentUserFromLocal();
@@ -613,16 +634,7 @@ class UserController : public engine::Component {
   void Finish(SaveKind save, std::optional<SyncFlagEnum> flag);
   void TriggerSyncFlag(SyncFlagEnum flag);
 
-  // Loads one copy or answers none; a copy that cannot be used is kept aside and logged.
-  std::optional<User> TakeFile();
-  std::optional<User> ParseStoredText(const std::string& text, const std::string& source);
-  std::optional<User> ReadLegacyEntry(const std::string& text);
-  void KeepPreferenceAside(const std::string& text, const std::string& reason);
-  void KeepFileAside(const std::string& reason);
   User NewUser() const;
-  std::string LocalDataSalt() const;
-  std::string HashOf(const std::string& json) const;
-  void WriteFileCopy(const std::string& json);
 
   std::int32_t NowUtc() const;
   std::int32_t TierMaxValue() const;
@@ -630,12 +642,17 @@ class UserController : public engine::Component {
   void SupportLog(const std::string& message) const;
   std::string PowerUpLine(bool delta) const;
 
+  UserStore _store;
   User _currentUser;
   bool _isUserDataLoaded = false;
+  // The strongest save asked for since the last one was written.
+  SaveKind _pendingSave = SaveKind::None;
+  // The frame of the last written save: a save asked for later in the same frame waits for the
+  // next frame's end.
+  std::int64_t _lastSaveFrame = -1;
   // The profile did not come from a preference copy in the current form (an earlier edition's
   // entry, a damaged copy or a new profile): InitUser writes it back once.
   bool _needsRewrite = false;
-  mutable bool _saltMissingReported = false;
 
   engine::Ref<SyncController> _syncController;
   engine::Ref<NetworkController> _networkController;

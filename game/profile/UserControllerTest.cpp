@@ -17,6 +17,7 @@
 #include "game/profile/ProfileTestSupport.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
+#include "testing/FileEventCounter.h"
 
 using namespace orvane;
 using engine::LogType;
@@ -29,12 +30,8 @@ namespace {
 using testing_profile::kNow;
 using testing_profile::kSalt;
 using testing_profile::ProfileJson;
+using testing_profile::LoggingOn;
 using testing_profile::ProfileWorld;
-
-struct LoggingOn {
-  LoggingOn() { VexoLogController::IsLoggingEnabled = true; }
-  ~LoggingOn() { VexoLogController::IsLoggingEnabled = false; }
-};
 
 // ---- Start-up ---------------------------------------------------------------------------------
 
@@ -107,100 +104,25 @@ TEST(UserControllerStartTest, RestartLoadsTheSameProfile) {
   EXPECT_EQ(u.GetGoldDelta(), 321);
 }
 
-// Which copy becomes the profile, and what happens to the copies that cannot be used.
-TEST(UserControllerStartTest, LoadDecisionTable) {
-  enum class Entry { None, GoodPair, WrongHash, Legacy, DamagedLegacy, HashedGarbage };
-  enum class File { None, Good, Broken };
-  struct Case {
-    const char* name;
-    Entry entry;
-    File file;
-    int expectedGold;  // -1: a new profile
-    bool entryKeptAside;
-    bool fileKeptAside;
-    const char* log;
-  };
-  const Case cases[] = {
-      {"good pair wins over the file", Entry::GoodPair, File::Good, 100, false, false, "Loading user data from local!"},
-      {"good pair alone", Entry::GoodPair, File::None, 100, false, false, "Loading user data from local!"},
-      {"hash mismatch takes the file", Entry::WrongHash, File::Good, 200, true, false, "hash does not match"},
-      {"hash mismatch without file", Entry::WrongHash, File::None, -1, true, false, "There is no user in local data!"},
-      {"legacy entry takes the file", Entry::Legacy, File::Good, 200, false, false, "Loading user data from local!"},
-      {"legacy entry deciphered", Entry::Legacy, File::None, 300, false, false, "Loading user data from local!"},
-      {"damaged legacy entry", Entry::DamagedLegacy, File::None, -1, true, false, "cannot be deciphered"},
-      {"broken file behind a good pair is not read", Entry::GoodPair, File::Broken, 100, false, false, ""},
-      {"broken file, legacy entry", Entry::Legacy, File::Broken, 300, false, true, "Load current user from local error"},
-      {"broken file, hash mismatch", Entry::WrongHash, File::Broken, -1, true, true, "There is no user in local data!"},
-      {"broken file alone", Entry::None, File::Broken, -1, false, true, "There is no user data in local!"},
-      {"file alone", Entry::None, File::Good, 200, false, false, ""},
-      {"hash matches text that is no profile", Entry::HashedGarbage, File::Good, 200, true, false, "cannot be read"},
-      {"nothing stored", Entry::None, File::None, -1, false, false, "There is no user data in local!"},
-  };
-  const std::string damagedLegacy = "%%% this is not an enciphered profile %%%";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    LoggingOn logging;
-    ProfileWorld w;
-    std::string entryText;
-    switch (c.entry) {
-      case Entry::None:
-        break;
-      case Entry::GoodPair:
-        entryText = ProfileJson(100);
-        ProfileWorld::StoreEntry(entryText);
-        break;
-      case Entry::WrongHash:
-        entryText = ProfileJson(100);
-        Preferences::SetString("current_user", entryText);
-        Preferences::SetString("current_user_hash", HashStringHelper::GetSha256Hash(entryText, "othersalt"));
-        break;
-      case Entry::Legacy:
-        entryText = CryptoHelper::Encrypt(ProfileJson(300));
-        ProfileWorld::StoreEntry(entryText, false);
-        break;
-      case Entry::DamagedLegacy:
-        entryText = damagedLegacy;
-        ProfileWorld::StoreEntry(entryText, false);
-        break;
-      case Entry::HashedGarbage:
-        entryText = "{\"Gold\":\"not a number\"}";
-        ProfileWorld::StoreEntry(entryText);
-        break;
+// Whatever the start loaded (the decision itself is UserStore's) is written back in the current
+// form at once: both copies agree and the hash matches, so an earlier edition's entry is read
+// only once and a damaged copy is replaced.
+TEST(UserControllerStartTest, TheLoadedProfileIsWrittenBackInTheCurrentForm) {
+  using testing_profile::StoredEntry;
+  using testing_profile::StoredFile;
+  for (StoredEntry entry : {StoredEntry::None, StoredEntry::GoodPair, StoredEntry::WrongHash, StoredEntry::Legacy,
+                            StoredEntry::DamagedLegacy, StoredEntry::HashedGarbage}) {
+    for (StoredFile file : {StoredFile::None, StoredFile::Good, StoredFile::Broken}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(entry)) + "/" + std::to_string(static_cast<int>(file)));
+      ProfileWorld w;
+      testing_profile::StageStoredCopies(entry, file);
+      UserController& u = w.Start();
+      const std::string stored = Preferences::GetString("current_user");
+      EXPECT_EQ(Preferences::GetString("current_user_hash"), HashStringHelper::GetSha256Hash(stored, kSalt));
+      EXPECT_EQ(PersistentFiles::ReadAllText("current_user").value_or(""), stored);
+      EXPECT_EQ(ParseUser(stored)->Gold, u.GetGold());
+      EXPECT_FALSE(Preferences::Store().IsDirty());
     }
-    if (c.file == File::Good) ProfileWorld::StoreFile(ProfileJson(200));
-    if (c.file == File::Broken) ProfileWorld::StoreFile("{\"Gold\": 5, broken");
-
-    UserController& u = w.Start();
-    if (c.expectedGold < 0) {
-      EXPECT_EQ(u.GetGold(), 0);
-      EXPECT_NE(u.GetNickname(), "Stored");
-    } else {
-      EXPECT_EQ(u.GetGold(), c.expectedGold);
-      EXPECT_EQ(u.GetNickname(), "Stored");
-    }
-    if (*c.log != '\0') {
-      EXPECT_TRUE(w.world.HasLog(c.log)) << c.log;
-    }
-
-    // What could not be used is kept aside, never lost.
-    EXPECT_EQ(Preferences::HasKey("current_user.corrupt"), c.entryKeptAside);
-    if (c.entryKeptAside) {
-      EXPECT_EQ(Preferences::GetString("current_user.corrupt"), entryText);
-    }
-    EXPECT_EQ(PersistentFiles::Exists("current_user.corrupt"), c.fileKeptAside);
-    if (c.fileKeptAside) {
-      EXPECT_EQ(PersistentFiles::ReadAllText("current_user.corrupt").value_or(""), "{\"Gold\": 5, broken");
-    }
-    if (c.entryKeptAside || c.fileKeptAside) {
-      EXPECT_GE(w.world.CountLog(LogType::Error, "kept"), 1);
-    }
-
-    // Whatever was loaded is written back in the current form at once: both copies agree and
-    // the hash matches, so an earlier edition's entry is read only once.
-    const std::string stored = Preferences::GetString("current_user");
-    EXPECT_EQ(Preferences::GetString("current_user_hash"), HashStringHelper::GetSha256Hash(stored, kSalt));
-    EXPECT_EQ(PersistentFiles::ReadAllText("current_user").value_or(""), stored);
-    EXPECT_FALSE(Preferences::Store().IsDirty());
   }
 }
 
@@ -291,6 +213,7 @@ TEST(UserControllerStartTest, ClearUserStartsANewProfileWithoutANewLoadEvent) {
   int loadedEvents = 0;
   u.OnUserDataLoaded.Subscribe([&] { ++loadedEvents; });
   u.ClearUser();
+  w.world.Step();  // the frame's save
   EXPECT_TRUE(u.IsUserDataLoaded());
   EXPECT_EQ(loadedEvents, 0);
   EXPECT_EQ(u.GetUserLevel(), 1);
@@ -386,6 +309,7 @@ class UserControllerSetterTest : public ::testing::Test {
     const std::int64_t companionBefore = c.companion ? c.companion(*u) : 0;
 
     c.act(*u);
+    w.world.Step();  // the frame's save
 
     EXPECT_EQ(c.read(*u), c.expected);
     if (c.companion) {
@@ -399,10 +323,15 @@ class UserControllerSetterTest : public ::testing::Test {
         EXPECT_FALSE(Preferences::Store().IsDirty());
         break;
       case Save::Plain:
-      case Save::Forced:
+      case Save::Forced: {
         EXPECT_EQ(PersistentFiles::ReadAllText("current_user").value_or("missing"), entryAfter);
-        EXPECT_EQ(Preferences::Store().IsDirty(), c.save == Save::Plain);
+        // Plain or forced, the preference copy is on disk too, so it is never older than the file.
+        EXPECT_FALSE(Preferences::Store().IsDirty());
+        auto onDisk = engine::ParseJson(PersistentFiles::ReadAllText("preferences.json").value_or(""));
+        ASSERT_TRUE(onDisk.has_value());
+        EXPECT_EQ(onDisk->value("current_user", std::string("missing")), entryAfter);
         break;
+      }
     }
     if (c.flag) {
       EXPECT_EQ(u->GetSyncFlagEnumList(), std::vector<SyncFlagEnum>{*c.flag});
@@ -642,9 +571,19 @@ TEST_F(UserControllerSetterTest, ReadRules) {
     const char* name;
     bool changed;
   };
-  const Nick nicks[] = {{"", false},           {"Player12345", false}, {"Player12345678", false},
-                        {"Player1", true},     {"Bob", true},          {"player12345", true},
-                        {"Player123456", true}};
+  // Counted in characters: "Player" and five letters of two bytes each is 11 characters.
+  const Nick nicks[] = {{"", false},
+                        {"Player12345", false},
+                        {"Player12345678", false},
+                        {"Player1", true},
+                        {"Bob", true},
+                        {"player12345", true},
+                        {"Player123456", true},
+                        {"Playerçğışü", false},
+                        {"Player中文名字好", false},
+                        {"Playerçğışüöäåñé", true},
+                        {"Playerçğış", true},
+                        {"Playerçğışüöäå", false}};
   for (const Nick& n : nicks) {
     u->SetNickname(n.name);
     EXPECT_EQ(u->IsNicknameChanged(), n.changed) << '"' << n.name << '"';
@@ -659,6 +598,17 @@ TEST_F(UserControllerSetterTest, ReadRules) {
   EXPECT_FALSE(u->IsCountryCodeSet());
   u->SetCountryCode("DE");
   EXPECT_TRUE(u->IsCountryCodeSet());
+  EXPECT_EQ(u->GetCountryCode(), "de");
+  // Full case mapping, not only ASCII; the stored text keeps its case.
+  u->SetCountry("ÖSTERREICH");
+  EXPECT_EQ(u->GetCountry(), "österreich");
+  u->SetCountry("ΕΛΛΆΔΑ");
+  EXPECT_EQ(u->GetCountry(), "ελλάδα");
+  u->SetCountryCode("ÅX");
+  EXPECT_EQ(u->GetCountryCode(), "åx");
+  EXPECT_EQ(u->GetCountry(), "ελλάδα");
+  u->FlushPendingSave();
+  EXPECT_EQ(ParseUser(Preferences::GetString("current_user"))->Country, "ΕΛΛΆΔΑ");
 
   u->SetUserLevel(10000000);
   EXPECT_FALSE(u->IsUserCompleteAllLevels());
@@ -675,6 +625,7 @@ TEST_F(UserControllerSetterTest, ReadRules) {
   EXPECT_EQ(u->GetLevelSizeDifficultyTier(), 9);
   w.config->TierMaxValue = 5;
   u->SetUserDifficultyTier(9);
+  u->FlushPendingSave();
   EXPECT_EQ(ParseUser(Preferences::GetString("current_user"))->UserDifficultyTier, 5);
 }
 
@@ -744,6 +695,7 @@ TEST_F(UserControllerSetterTest, PowerUpStockAndItsCompanion) {
   for (const Case& c : cases) {
     u->SetSyncFlagEnumList({});
     c.act();
+    u->FlushPendingSave();
     EXPECT_EQ(stockOf(c.type), c.stock) << c.name;
     EXPECT_EQ(companionOf(c.type), c.companion) << c.name;
     EXPECT_EQ(u->GetSyncFlagEnumList(), std::vector<SyncFlagEnum>{SyncFlagEnum::PowerUp}) << c.name;
@@ -758,6 +710,7 @@ TEST_F(UserControllerSetterTest, PowerUpStockAndItsCompanion) {
 
   u->IncreasePowerUpUsageAmount(PowerUpTypes::Hint, 1);
   u->IncreasePowerUpUsageAmount(PowerUpTypes::Hint, 1);
+  u->FlushPendingSave();
   EXPECT_EQ(u->GetPowerUpUsageList()[0], (PowerUpUsageDTO{PowerUpTypes::Hint, 2}));
   EXPECT_EQ(u->GetPowerUpUsageListDelta()[0], (PowerUpUsageDTO{PowerUpTypes::Hint, 2}));
   EXPECT_EQ(ParseUser(Preferences::GetString("current_user"))->PowerUpUsageListDelta, u->GetPowerUpUsageListDelta());
@@ -838,6 +791,132 @@ TEST(UserControllerListTest, AChangeAfterAnUploadMakesTheCompanionTheWholeInvent
   const std::vector<PairMatchPacks> all = {PairMatchPacks::Default, PairMatchPacks::Pack1, PairMatchPacks::Pack2};
   EXPECT_EQ(u.GetPairMatchPackInventory(), all);
   EXPECT_EQ(u.GetPairMatchPackInventoryDelta(), all);
+}
+
+// ---- Saves -------------------------------------------------------------------------------------
+
+// Runs a callback in its Update, before the profile's end-of-frame save.
+class FrameHook : public engine::Component {
+ public:
+  std::function<void()> onUpdate;
+  void Update() override {
+    if (onUpdate) onUpdate();
+  }
+};
+
+class UserControllerSaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    u = &w.Start();
+    w.world.Step();
+    writes.Reset();
+  }
+  std::optional<User> FileCopy() { return ParseUser(PersistentFiles::ReadAllText("current_user").value_or("")); }
+
+  ProfileWorld w;
+  UserController* u = nullptr;
+  testing_support::FileEventCounter writes{w.world.DataDir()};
+};
+
+TEST_F(UserControllerSaveTest, TheSettersOfAFrameMakeOneSaveAtItsEnd) {
+  ASSERT_TRUE(writes.Watching());
+  std::vector<std::int32_t> goldSeen;
+  u->OnGoldUpdated.Subscribe([&](std::int32_t) { goldSeen.push_back(u->GetGold()); });
+  u->SetUserLevel(2);
+  u->SetNickname("Burst");
+  u->SetGold(10);
+  u->SetWinSequence(1);
+  u->SetUserDifficultyTier(1);
+  u->SetCrownRushTier(CrownRushTiers::Tier1);
+  u->IncreaseCollectStarQuest(5);
+  u->SetFullLifeTimestamp(kNow + 60);
+  // The event came after the profile held the change; nothing is written yet.
+  EXPECT_EQ(goldSeen, std::vector<std::int32_t>{10});
+  EXPECT_TRUE(u->HasPendingSave());
+  EXPECT_EQ(writes.Writes("current_user"), 0);
+  EXPECT_EQ(writes.Writes("preferences.json"), 0);
+
+  w.world.Step();
+  EXPECT_FALSE(u->HasPendingSave());
+  EXPECT_EQ(writes.Writes("current_user"), 1);
+  EXPECT_EQ(writes.Writes("preferences.json"), 1);
+  std::optional<User> stored = FileCopy();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->Level, 2);
+  EXPECT_EQ(stored->Nickname, "Burst");
+  EXPECT_EQ(stored->Gold, 10);
+  EXPECT_EQ(stored->CrownRushTier, CrownRushTiers::Tier1);
+  EXPECT_EQ(stored->FullLifeTimestamp, kNow + 60);
+  EXPECT_EQ(SerializeUser(*stored), Preferences::GetString("current_user"));
+
+  w.world.Step(3);
+  EXPECT_EQ(writes.Writes("current_user"), 1) << "nothing changed since";
+}
+
+TEST_F(UserControllerSaveTest, AtMostOneSavePerFrame) {
+  auto* hook = w.registry->GetGameObject()->AddComponent<FrameHook>();
+  hook->onUpdate = [&] {
+    u->SetGold(1);
+    u->FlushPendingSave();  // as before a request built from the profile
+    u->SetGold(2);
+    hook->onUpdate = nullptr;
+  };
+  w.world.Step();
+  EXPECT_EQ(writes.Writes("current_user"), 1);
+  EXPECT_EQ(FileCopy()->Gold, 1);
+  EXPECT_TRUE(u->HasPendingSave()) << "the second change waits for the next frame";
+  w.world.Step();
+  EXPECT_EQ(writes.Writes("current_user"), 2);
+  EXPECT_EQ(FileCopy()->Gold, 2);
+}
+
+TEST_F(UserControllerSaveTest, AnUnchangedProfileWritesNothing) {
+  u->SetGold(5);
+  u->SetNickname(u->GetNickname());
+  w.world.Step();
+  writes.Reset();
+  u->SetGold(5);  // no change, no new flag
+  u->SetNickname(u->GetNickname());
+  w.world.Step();
+  EXPECT_EQ(writes.Writes("current_user"), 0);
+  EXPECT_EQ(writes.Writes("preferences.json"), 0);
+
+  // A forced save still flushes what else waits in the preference store; a plain one leaves it.
+  Preferences::SetInt("probe", 1);
+  u->SetNickname(u->GetNickname());
+  w.world.Step();
+  EXPECT_EQ(writes.Writes("preferences.json"), 0);
+  EXPECT_TRUE(Preferences::Store().IsDirty());
+  u->SetGold(5);
+  w.world.Step();
+  EXPECT_EQ(writes.Writes("current_user"), 0);
+  EXPECT_EQ(writes.Writes("preferences.json"), 1);
+  EXPECT_FALSE(Preferences::Store().IsDirty());
+}
+
+TEST_F(UserControllerSaveTest, ThePendingSaveIsWrittenAtFocusLossAndWhenTheStoreEnds) {
+  u->SetGold(7);
+  w.world.Focus(false);
+  EXPECT_EQ(writes.Writes("current_user"), 1);
+  EXPECT_EQ(FileCopy()->Gold, 7);
+  w.world.Focus(true);
+
+  u->SetGold(8);
+  engine::Destroy(u);
+  w.world.Step();
+  EXPECT_EQ(FileCopy()->Gold, 8);
+}
+
+TEST(UserControllerSaveQuitTest, ThePendingSaveIsWrittenAtQuit) {
+  testing_support::TempDir dir;
+  {
+    ProfileWorld w({.dataDir = dir.Path().string()});
+    w.Start().SetUserLevel(9);
+    w.world.Step();
+    w.user->SetUserLevel(10);  // pending when the application quits
+  }
+  ProfileWorld w({.dataDir = dir.Path().string()});
+  EXPECT_EQ(w.Start().GetUserLevel(), 10);
 }
 
 // ---- Sync flags --------------------------------------------------------------------------------
