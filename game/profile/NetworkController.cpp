@@ -265,6 +265,8 @@ engine::HttpRequest NetworkController::PrepareAdminRequest(std::string_view path
 }
 
 engine::HttpExchangePtr NetworkController::Send(engine::HttpRequest request, engine::HttpCompletion onComplete) {
+  // What a request tells the backend is on disk first: a change it reports survives a kill.
+  if (UserController* user = _userController.Get()) user->FlushPendingSave();
   _lastExchange = engine::HttpClient::Instance().Send(std::move(request), std::move(onComplete));
   return _lastExchange;
 }

@@ -364,4 +364,17 @@ TEST_F(NetworkControllerTest, AdminRequestsNeedTheKeyAndTakeTheirAnswersUnsigned
   EXPECT_TRUE(w.backend.LastBody("/adminPanel/getEditorLevels").at("data").is_null());
 }
 
+// A change the game reports to the backend is on disk before the request leaves: the coalesced
+// save waiting for the end of the frame is written first.
+TEST_F(NetworkControllerTest, ARequestWritesThePendingProfileSaveFirst) {
+  w.profile.Start();
+  w.profile.user->Token = testing_backend::kToken;
+  w.profile.user->SetGold(w.profile.user->GetGold() + 40);
+  ASSERT_TRUE(w.profile.user->HasPendingSave());
+  Answers<BaseResponseDTO> claimed;
+  w.network->ClaimTournamentRewardRequest(claimed.Callback());
+  EXPECT_FALSE(w.profile.user->HasPendingSave());
+  ASSERT_TRUE(w.StepUntil([&] { return claimed.received.size() == 1; }));
+}
+
 }  // namespace
