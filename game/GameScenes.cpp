@@ -14,6 +14,7 @@
 #include "game/core/AudioController.h"
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/CorePopupTemplates.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameLoaderSceneController.h"
 #include "game/core/InformationTextController.h"
@@ -28,14 +29,22 @@
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
 #include "game/core/VibrationController.h"
+#include "game/gameplay/CrownRushController.h"
+#include "game/gameplay/GameplayPopupTemplates.h"
 #include "game/gameplay/GameplaySceneBuilder.h"
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PairMatchItemPrefabs.h"
 #include "game/monetisation/AdvertisementController.h"
+#include "game/monetisation/InAppOfferController.h"
+#include "game/monetisation/IncrementalOfferController.h"
+#include "game/monetisation/PurchaseController.h"
 #include "game/profile/NetworkController.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
+#include "game/rewards/LifeController.h"
+#include "game/rewards/PiggyBankController.h"
+#include "game/rewards/RewardPopupTemplates.h"
 
 namespace orvane {
 namespace {
@@ -47,6 +56,7 @@ using engine::Vec2;
 // Canvas order of the persistent overlays: popups above every scene canvas, the scene-change
 // fade above the popups.
 constexpr int kPopupCanvasOrder = 100;
+constexpr int kEndGameCanvasOrder = 50;
 constexpr int kInformationTextCanvasOrder = 150;
 constexpr int kSceneFadeCanvasOrder = 1000;
 constexpr int kLoadingCanvasOrder = 500;
@@ -78,6 +88,27 @@ RectTransform* MakeRect(const std::string& name, engine::Transform* parent, Vec2
   RectTransform* rt = go->GetRectTransform();
   rt->Set(anchor, anchor, {0.5f, 0.5f}, position, size);
   return rt;
+}
+
+// The popup templates this build has; every other kind stays empty and its show operation takes
+// the not-available path.
+void AssignPopupTemplates(PopupController& popups) {
+  CorePopupTemplates::Register();
+  GameplayPopupTemplates::Register();
+  RewardPopupTemplates::Register();
+  popups._messagePopup = CorePopupTemplates::kMessagePopup;
+  popups._noConnectionPopup = CorePopupTemplates::kNoConnectionPopup;
+  popups._noGoldWarningPopup = CorePopupTemplates::kNoGoldWarningPopup;
+  popups._levelFailedPopup = GameplayPopupTemplates::kLevelFailedPopup;
+  popups._levelSuccessPopup = GameplayPopupTemplates::kLevelSuccessPopup;
+  popups._newLevelsComingSoonPopup = GameplayPopupTemplates::kNewLevelsComingSoonPopup;
+  popups._levelSuccessRewardPopup = GameplayPopupTemplates::kLevelSuccessRewardPopup;
+  popups._rewardedPopup = GameplayPopupTemplates::kRewardedPopup;
+  popups._rewardedPopupAB = GameplayPopupTemplates::kRewardedPopupAB;
+  popups._pauseGamePopup = GameplayPopupTemplates::kPauseGamePopup;
+  popups._pauseGamePopupOneMoreChanceAB = GameplayPopupTemplates::kPauseGamePopupOneMoreChanceAB;
+  popups._starPopup = RewardPopupTemplates::kStarPopup;
+  popups._piggyBankCollectPopup = RewardPopupTemplates::kPiggyBankCollectPopup;
 }
 
 void BuildAudio(GameObject& registryObject, AudioController& audio) {
@@ -148,6 +179,12 @@ void BuildRegistry() {
   cm->VibrationController = root->AddComponent<orvane::VibrationController>();
   cm->PairController = root->AddComponent<orvane::PairController>();
   cm->AdvertisementController = root->AddComponent<orvane::AdvertisementController>();
+  cm->PurchaseController = root->AddComponent<orvane::PurchaseController>();
+  cm->InAppOfferController = root->AddComponent<orvane::InAppOfferController>();
+  cm->IncrementalOfferController = root->AddComponent<orvane::IncrementalOfferController>();
+  cm->LifeController = root->AddComponent<orvane::LifeController>();
+  cm->PiggyBankController = root->AddComponent<orvane::PiggyBankController>();
+  cm->CrownRushController = root->AddComponent<orvane::CrownRushController>();
   auto* audio = root->AddComponent<orvane::AudioController>();
   cm->AudioController = audio;
   BuildAudio(*root, *audio);
@@ -163,6 +200,7 @@ void BuildRegistry() {
   popups->_popupCanvas = popupCanvas;
   popups->_safeArea = safeArea;
   popups->_darkImage = dim;
+  AssignPopupTemplates(*popups);
   cm->PopupController = popups;
 
   // The floating information text.
@@ -237,6 +275,9 @@ void RegisterGameScenes() {
   engine::SceneManager::Register(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), [](const engine::Scene&) {
     RegisterPairMatchItemPrefabs();
     BuildGameplayBoard();
+    // The end-game interface: the pack reward screen.
+    engine::Canvas* endGame = MakeCanvas("EndGameCanvas", nullptr, kEndGameCanvasOrder);
+    GameplayPopupTemplates::BuildPackRewardUI(endGame->GetTransform());
   });
 }
 

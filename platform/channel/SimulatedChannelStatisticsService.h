@@ -1,0 +1,44 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/channel/ChannelStatisticsService.h"
+
+namespace platform {
+
+// The channel's statistics service of headless runs, tests and the desktop: keeps a journal of
+// every event sent, in order, so a test or a tester sees what a run sent.
+class SimulatedChannelStatisticsService final : public ChannelStatisticsService {
+ public:
+  enum class Kind { Custom, LevelStarted, LevelFinished, LevelFailed };
+  struct Entry {
+    Kind kind = Kind::Custom;
+    std::string eventId;                            // custom events
+    std::map<std::string, std::string> attributes;  // custom events
+    std::string level;                              // level events
+    std::string score;                              // finished and failed
+  };
+
+  void CustomEvent(const std::string& eventId, const std::map<std::string, std::string>& attributes) override;
+  void LevelStarted(const std::string& level) override;
+  void LevelFinished(const std::string& level, const std::string& score) override;
+  void LevelFailed(const std::string& level, const std::string& score) override;
+
+  const std::vector<Entry>& Journal() const { return journal_; }
+  void ClearJournal() { journal_.clear(); }
+  // Custom events `eventId` that carry the attribute key = value.
+  int CountCustomEvents(const std::string& eventId, const std::string& key, const std::string& value) const;
+  // One line per entry: `custom level success=4`, `level_started 5`, `level_finished 5 score=`,
+  // `level_failed 5 score=`.
+  static std::string FormatEntry(const Entry& entry);
+  std::vector<std::string> JournalLines() const;
+
+  // The simulated service in use by the current engine, or null when another one is in place.
+  static SimulatedChannelStatisticsService* Current() { return CurrentSimulated(); }
+
+ private:
+  std::vector<Entry> journal_;
+};
+
+}  // namespace platform
