@@ -208,6 +208,8 @@ void BuildRegistry() {
   auto* infoText = MakeRect("InformationText", infoCanvas->GetTransform(), {0.5f, 0.5f}, {0, 0}, {900, 120})
                        ->GetGameObject()
                        ->AddComponent<engine::Text>();
+  // It floats over everything and never takes a tap meant for what lies below.
+  infoText->SetRaycastTarget(false);
   auto* info = root->AddComponent<orvane::InformationTextController>();
   info->_informationText = infoText;
   cm->InformationTextController = info;

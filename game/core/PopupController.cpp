@@ -320,6 +320,11 @@ void PopupController::RunNotAvailable(std::shared_ptr<PopupArgs> args, std::stri
   engine::Ref<PopupController> self(this);
   StartCoroutine(InvokeNextFrame([self, returnTo, onClose = args->OnPopupClose] {
     PopupController* controller = self.Get();
+    // As after the popup's own close: with nothing else to show, the overlay goes off (a caller
+    // that closed its popup without the overlay for this one left it on).
+    if (controller != nullptr && !controller->IsPopupActive() && controller->_popupQueue.empty()) {
+      controller->SetOverlayActive(false);
+    }
     if (returnTo && controller != nullptr) {
       controller->ShowNoMovesPopup(std::make_shared<NoMovesPopupArgs>(
           returnTo->OnGetMoreMoves, returnTo->OnNotGetMoreMoves, returnTo->CollectedStarCount,

@@ -81,8 +81,9 @@ struct DailyRewardPopupArgs;
 // It holds the template of every popup kind (PopupTemplates.def) and offers one show operation
 // per kind: each writes its line to the support log, makes its checks, puts its template on the
 // caller's record and queues it. A kind whose popup is not in this build (its template field is
-// empty) is logged as "<PopupClass> is not available" and, in the next frame, runs the record's
-// OnPopupClose, so the caller's flow goes on as after a close without a choice; a store asked for
+// empty) is logged as "<PopupClass> is not available" and, in the next frame, turns the overlay off
+// when nothing else is up or waiting and runs the record's OnPopupClose, so the caller's flow goes
+// on as after a close without a choice; a store asked for
 // by the continue popup also queues that continue popup again first, as the store does when it
 // closes. Nothing is granted on that path.
 class PopupController : public engine::Component {

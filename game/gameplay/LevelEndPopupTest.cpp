@@ -92,6 +92,8 @@ TEST_F(LevelEndPopupTest, ReplayWithoutALifeOpensTheLivesPopupAndTheMenuWhenLive
   EXPECT_EQ(game.CountSupportLines("ShowLifePopup"), 1);
   EXPECT_EQ(game.CountSupportLines("LifePopup is not available"), 1);
   EXPECT_EQ(game.CountSupportLines("ShowPreLevelPowerUpPopup"), 0);
+  // The menu is not left behind the dim overlay.
+  EXPECT_FALSE(game.Popups()._darkImage->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(LevelEndPopupTest, ReplayWithoutALifeGoesOnToThePreLevelPopupWhenTheLivesPopupGaveOne) {
