@@ -126,6 +126,7 @@ class GameWorld {
   int CountSupportLines(const std::string& text) const {
     return static_cast<int>(std::count(supportLines.begin(), supportLines.end(), text));
   }
+  bool HasSupportLine(const std::string& text) const { return CountSupportLines(text) > 0; }
   // The index of the first support line equal to `text`, or -1.
   int SupportLineIndex(const std::string& text) const {
     auto it = std::find(supportLines.begin(), supportLines.end(), text);

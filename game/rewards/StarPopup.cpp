@@ -81,6 +81,9 @@ void StarPopup::StartGamificationSequence() {
   engine::RectTransform* indicator = _sceneReferences._gamificationIndicatorRectTransform.Get();
   if (indicator == nullptr) return;
   indicator->SetAnchoredPosition({kIndicatorRightX, kIndicatorY});
+  // The multiplier follows the indicator from where it starts.
+  _claimMultiplier = ClaimMultiplierAt(kIndicatorRightX);
+  if (engine::Text* text = _sceneReferences._claimMultiplierText.Get()) text->SetText(MultiplierText(_claimMultiplier));
   const ConfigController* config = _configController.Get();
   const float leg = config != nullptr && config->SlowStarGamificationABStatus == 1 ? 2.0f : 0.8f;
   engine::Ref<StarPopup> self(this);
