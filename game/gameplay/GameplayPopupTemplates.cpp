@@ -55,9 +55,12 @@ struct CrownRushBar {
   std::vector<engine::Ref<engine::Image>> tiers;
 };
 
-CrownRushBar BuildCrownRushBar(engine::Transform* parent, float startY) {
+// The bar's anchor sits 300 units above the popup's centre, so the bar settles above the panel;
+// it drops in from above.
+CrownRushBar BuildCrownRushBar(engine::Transform* root) {
   CrownRushBar bar;
-  bar.panel = UiBuilder::Picture("CrownRushPanel", parent, "PanelDark", {0, startY}, {760, 150})->GetGameObject()->GetRectTransform();
+  RectTransform* anchor = UiBuilder::Rect("CrownRushAnchor", root, {0, 300}, {760, 150});
+  bar.panel = UiBuilder::Picture("CrownRushPanel", anchor, "PanelDark", {0, 700}, {760, 150})->GetGameObject()->GetRectTransform();
   for (int tier = 0; tier < 4; ++tier) {
     engine::Image* picture = UiBuilder::Picture("CrownRushTier" + std::to_string(tier), bar.panel, "UfoIcon", {-300, 0},
                                                 {110, 110}, kTierColors[tier]);
@@ -113,7 +116,7 @@ void BuildLevelEndPopup(GameObject& root, LevelEndPopup::LevelEndPopupType kind)
   UiBuilder::Picture("Header", panel, "PopupHeader", {0, 480}, {760, 140});
   const char* title = kind == Kind::LevelFail ? "关卡失败" : kind == Kind::LevelSuccess ? "胜利!" : "新关卡即将推出";
   UiBuilder::Label("HeaderText", panel, title, 64, {0, 480}, {720, 120});
-  UiBuilder::Picture("ResultIcon", panel, kind == Kind::LevelFail ? "HeartIcon" : "StarIcon", {0, 120}, {360, 360});
+  UiBuilder::Picture("ResultIcon", panel, kind == Kind::LevelFail ? "HeartIcon" : "StarIcon", {0, 40}, {300, 300});
   if (kind == Kind::LevelSuccess) r.LevelClearText = UiBuilder::Label("LevelClearText", panel, "", 60, {0, -200}, {760, 260}, kDarkText);
   if (kind == Kind::LevelFail) {
     UiBuilder::Label("FailText", panel, "再试一次!", 60, {0, -200}, {760, 140}, kDarkText);
@@ -144,7 +147,7 @@ void BuildLevelEndPopup(GameObject& root, LevelEndPopup::LevelEndPopupType kind)
                                               {0, 0}, {180, 180});
   r.NextLevelCountdownRectTransform->GetGameObject()->SetActive(false);
 
-  r.CrownRush = CrownRushReferences(BuildCrownRushBar(root.GetTransform(), 900));
+  r.CrownRush = CrownRushReferences(BuildCrownRushBar(root.GetTransform()));
   r.CrossPromotion = BuildCrossPromotionPanel(root.GetTransform(), popup);
   popup->SetSceneReferences(std::move(r));
 }
@@ -179,7 +182,7 @@ void BuildLevelSuccessRewardPopup(GameObject& root) {
   r._nextButton = UiBuilder::Button("NextButton", buttons, "ButtonGreen", "下一关", {220, 350}, {360, 160});
   r._nextButton->OnClick().Subscribe(popup, &LevelEndRewardPopup::OnNextButtonClicked);
 
-  r.CrownRush = CrownRushReferences(BuildCrownRushBar(root.GetTransform(), 900));
+  r.CrownRush = CrownRushReferences(BuildCrownRushBar(root.GetTransform()));
   r.CrossPromotion = BuildCrossPromotionPanel(root.GetTransform(), popup);
   r._fillUIAnimationCurve = LinearCurve();
   popup->SetSceneReferences(std::move(r));

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/InformationTextController.h"
 #include "game/core/PopupTestSupport.h"
+#include "game/gameplay/LevelEndPopup.h"
 #include "game/gameplay/NoMovesPopupArgs.h"
 #include "game/gameplay/RewardedPopup.h"
 #include "game/monetisation/StorePopupArgs.h"
@@ -256,6 +257,28 @@ TEST_F(RewardedPopupTest, GivingUpWithoutATierEndsAtOnce) {
   ASSERT_TRUE(game.Tap(popup, "CloseButton"));
   EXPECT_EQ(outcomes.notWatched, 1);
   EXPECT_FALSE(popup->IsOneMoreChancePanelShown());
+}
+
+TEST_F(RewardedPopupTest, ARefusalAsTheLevelCourseHandlesItLeadsToTheLevelFailedPopupWithLevelZero) {
+  // The level course's refusal: close the continue popup without the overlay, then the
+  // level-failed popup with level 0.
+  auto record = Record(FailTypes::MaxTile);
+  record->OnRewardedNotWatched = [this] {
+    PopupController* popups = &game.Popups();
+    popups->CloseActivePopup(false, [popups] {
+      popups->ShowLevelFailedPopup(std::make_shared<LevelResultPopupArgs>(
+          0, LevelEndPopup::LevelEndPopupType::LevelFail, nullptr, nullptr, nullptr));
+    });
+  };
+  game.Popups().ShowNoMovesPopup(record);
+  RewardedPopup* popup = game.StepUntilShown<RewardedPopup>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(game.Tap(popup, "CloseButton"));
+  LevelEndPopup* failed = game.StepUntilShown<LevelEndPopup>();
+  ASSERT_NE(failed, nullptr);
+  EXPECT_EQ(failed->GetLevel(), 0);
+  EXPECT_EQ(failed->GetLevelEndPopupType(), LevelEndPopup::LevelEndPopupType::LevelFail);
+  EXPECT_TRUE(game.Popups()._darkImage->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(RewardedPopupTest, AGoldIncreaseFliesFiveCoinsOfAFifthEach) {
