@@ -218,6 +218,16 @@ WarningPanel BuildWarningPanel(engine::Transform* parent) {
   return w;
 }
 
+// The continue and pause popups name the warning panel's parts alike.
+template <class References>
+void UseWarningPanel(References& r, const WarningPanel& warning) {
+  r._oneMoreChancePanel = warning.panel;
+  r._starParentTransform = warning.stars;
+  r._crownRushParentTransform = warning.crownRush;
+  r._oneMoreChanceDescText = warning.description;
+  r._crownRushTierImages = warning.tiers;
+}
+
 void BuildRewardedPopup(GameObject& root) {
   RectTransform* panel = Panel(root, {900, 1200});
   auto* popup = root.AddComponent<RewardedPopup>();
@@ -263,12 +273,7 @@ void BuildRewardedPopup(GameObject& root) {
   r._closeButton->OnClick().Subscribe(popup, &RewardedPopup::OnCloseButtonClicked);
   r._botPanel = UiBuilder::Label("GiveUpHint", panel, "放弃", 44, {0, -450}, {400, 80}, kDarkText)->GetGameObject();
 
-  WarningPanel warning = BuildWarningPanel(root.GetTransform());
-  r._oneMoreChancePanel = warning.panel;
-  r._starParentTransform = warning.stars;
-  r._crownRushParentTransform = warning.crownRush;
-  r._oneMoreChanceDescText = warning.description;
-  r._crownRushTierImages = warning.tiers;
+  UseWarningPanel(r, BuildWarningPanel(root.GetTransform()));
   popup->SetSceneReferences(std::move(r));
 }
 
@@ -295,12 +300,8 @@ void BuildPauseGamePopup(GameObject& root, bool oneMoreChance) {
       .Subscribe(popup, &PauseGamePopup::OnCloseButtonClicked);
   if (oneMoreChance) {
     WarningPanel warning = BuildWarningPanel(root.GetTransform());
-    r._oneMoreChancePanel = warning.panel;
-    r._starParentTransform = warning.stars;
-    r._crownRushParentTransform = warning.crownRush;
-    r._oneMoreChanceDescText = warning.description;
+    UseWarningPanel(r, warning);
     r._collectedStarCountText = warning.starCount;
-    r._crownRushTierImages = warning.tiers;
   }
   popup->SetSceneReferences(std::move(r));
 }

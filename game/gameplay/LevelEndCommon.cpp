@@ -20,6 +20,7 @@
 #include "game/core/SessionDataController.h"
 #include "game/gameplay/CrownRushController.h"
 #include "game/gameplay/PreLevelPowerUpPopupArgs.h"
+#include "game/monetisation/AdvertisementController.h"
 #include "game/profile/UserController.h"
 
 namespace orvane {
@@ -145,6 +146,15 @@ void LevelEndCommon::OpenCrossPromotionLink(const ConfigController* config) {
   if (config == nullptr) return;
   // No link opener is part of this build; the address is logged.
   engine::Debug::Log("LevelEndCommon: cross promotion link " + config->CrossPromotionLevelEndConfig.googlePlayURL);
+}
+
+void LevelEndCommon::GoToNextLevel(Popup& popup, bool returnToMainMenu, AdvertisementController* ads) {
+  if (returnToMainMenu) {
+    OpenScene(GameConstants::TOKEN_SCENE_NAME_MENU);
+  } else {
+    popup.ClosePopup(false, [] { QueuePreLevelPopup(); });
+  }
+  if (ads != nullptr) ads->CloseNative();
 }
 
 void LevelEndCommon::QueuePreLevelPopup() {

@@ -16,6 +16,7 @@ class Text;
 
 namespace orvane {
 
+class AdvertisementController;
 class ConfigController;
 class Popup;
 class SessionDataController;
@@ -61,6 +62,9 @@ struct LevelEndCommon {
   // The panel's play button: the store page of the promoted game.
   static void OpenCrossPromotionLink(const ConfigController* config);
 
+  // The next button after a win: the menu under the return-to-menu rule, otherwise `popup` closes
+  // without the dim overlay and the pre-level popup follows; the native ad closes either way.
+  static void GoToNextLevel(Popup& popup, bool returnToMainMenu, AdvertisementController* ads);
   // Queues the pre-level popup for the player's level, without a close button, from the level,
   // with a play button that opens the gameplay scene with the fade.
   static void QueuePreLevelPopup();

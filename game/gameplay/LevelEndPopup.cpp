@@ -134,12 +134,7 @@ void LevelEndPopup::OnNextButtonClicked() {
   StopNextLevelCountdownCoroutine();
   PlayClickButtonAudio();
   LevelEndCommon::HideCrossPromotionPanel(_sceneReferences.CrossPromotion);
-  if (CheckReturnToMainMenuRequirements()) {
-    LevelEndCommon::OpenScene(GameConstants::TOKEN_SCENE_NAME_MENU);
-  } else {
-    ClosePopup(false, [] { LevelEndCommon::QueuePreLevelPopup(); });
-  }
-  if (AdvertisementController* ads = _advertisementController.Get()) ads->CloseNative();
+  LevelEndCommon::GoToNextLevel(*this, CheckReturnToMainMenuRequirements(), _advertisementController.Get());
 }
 
 void LevelEndPopup::OnInfinityPlayButtonClicked() {

@@ -1,7 +1,5 @@
 #include "game/gameplay/LevelEndRewardPopup.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -60,34 +58,27 @@ void LevelEndRewardPopup::ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) {
   }
 
   _silhouettePairMatchPack = next;
-  _pairMatchPackLevelOffset = pairs->GetPairMatchPackLevelOffset(next);
-  if (_pairMatchPackLevelOffset < 1) {
+  const int offset = pairs->GetPairMatchPackLevelOffset(next);
+  if (offset < 1) {
     engine::Debug::LogWarning("LevelEndRewardPopup: pack " + ToString(next) + " has a level offset of " +
-                              std::to_string(_pairMatchPackLevelOffset) + "; 1 is used");
-    _pairMatchPackLevelOffset = 1;
+                              std::to_string(offset) + "; 1 is used");
   }
-  _oldPairMatchPackLevelProgress = user->GetPairMatchPackLevelProgress();
-  _newPairMatchPackLevelProgress = std::min(_oldPairMatchPackLevelProgress + 1, _pairMatchPackLevelOffset);
-  _deltaRewardProgress = std::abs(_newPairMatchPackLevelProgress - _oldPairMatchPackLevelProgress);
-  _currentRewardProgressPercent =
-      static_cast<float>(_oldPairMatchPackLevelProgress) / static_cast<float>(_pairMatchPackLevelOffset);
-  _newRewardProgressPercent =
-      static_cast<float>(_newPairMatchPackLevelProgress) / static_cast<float>(_pairMatchPackLevelOffset);
+  _progress = RewardFillBar::PackProgress::OfOneWin(user->GetPairMatchPackLevelProgress(), offset);
   if (engine::Text* percentage = _sceneReferences._rewardProgressPercentageText.Get()) {
-    percentage->SetText(RewardFillBar::PercentText(_currentRewardProgressPercent));
+    percentage->SetText(RewardFillBar::PercentText(_progress.currentPercent));
   }
 
   SetButtonsInteractable(true);
   if (RewardFillBar* bar = _sceneReferences._rewardFillBar.Get()) {
     bar->ActivateFillBar();
-    bar->SetFillBarProgress(_currentRewardProgressPercent);
+    bar->SetFillBarProgress(_progress.currentPercent);
   }
   if (engine::CanvasGroup* silhouette = _sceneReferences._packRewardSilhouetteCanvasGroup.Get()) {
     silhouette->SetAlpha(1.0f);
     silhouette->GetGameObject()->SetActive(true);
   }
 
-  if (_shouldIncreaseRewardProgress) user->SetPairMatchPackLevelProgress(_newPairMatchPackLevelProgress);
+  if (_shouldIncreaseRewardProgress) user->SetPairMatchPackLevelProgress(_progress.after);
 
   if (CheckReturnToMainMenuRequirements()) {
     if (engine::Button* home = _sceneReferences._homeButton.Get()) home->GetGameObject()->SetActive(false);
@@ -107,18 +98,10 @@ void LevelEndRewardPopup::SetButtonsInteractable(bool interactable) {
 }
 
 void LevelEndRewardPopup::OnPopupScaleCompleted() {
-  if (_shouldIncreaseRewardProgress && _deltaRewardProgress > 0) {
+  if (_shouldIncreaseRewardProgress && _progress.delta > 0) {
     if (_fillCoroutine.IsRunning()) StopCoroutine(_fillCoroutine);
-    RewardFillBar::ProgressFill fill;
-    fill.bar = _sceneReferences._rewardFillBar;
-    fill.percentageText = _sceneReferences._rewardProgressPercentageText;
-    fill.curve = _sceneReferences._fillUIAnimationCurve;
-    fill.currentPercent = _currentRewardProgressPercent;
-    fill.newPercent = _newRewardProgressPercent;
-    fill.delta = _deltaRewardProgress;
-    fill.offset = _pairMatchPackLevelOffset;
-    fill.stepScale = 1.0f;
-    fill.startDelay = 0.25f;
+    RewardFillBar::ProgressFill fill{_sceneReferences._rewardFillBar, _sceneReferences._rewardProgressPercentageText,
+                                     _sceneReferences._fillUIAnimationCurve, _progress, 1.0f, 0.25f};
     engine::Ref<LevelEndRewardPopup> self(this);
     _fillCoroutine = StartCoroutine(RewardFillBar::FillProgress(std::move(fill), [self] {
       if (LevelEndRewardPopup* popup = self.Get()) popup->SetButtonsInteractable(true);
@@ -147,12 +130,7 @@ void LevelEndRewardPopup::OnNextButtonClicked() {
   if (IsPopupAlreadyClosed()) return;
   PlayClickButtonAudio();
   LevelEndCommon::HideCrossPromotionPanel(_sceneReferences.CrossPromotion);
-  if (CheckReturnToMainMenuRequirements()) {
-    LevelEndCommon::OpenScene(GameConstants::TOKEN_SCENE_NAME_MENU);
-  } else {
-    ClosePopup(false, [] { LevelEndCommon::QueuePreLevelPopup(); });
-  }
-  if (AdvertisementController* ads = _advertisementController.Get()) ads->CloseNative();
+  LevelEndCommon::GoToNextLevel(*this, CheckReturnToMainMenuRequirements(), _advertisementController.Get());
 }
 
 void LevelEndRewardPopup::OnCrossPromotionPlayButtonClicked() {

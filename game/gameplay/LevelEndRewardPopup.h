@@ -8,6 +8,7 @@
 #include "game/core/Popup.h"
 #include "game/gameplay/LevelEndCommon.h"
 #include "game/gameplay/PairMatchPacks.h"
+#include "game/gameplay/RewardFillBar.h"
 
 namespace engine {
 class Button;
@@ -26,7 +27,6 @@ class SessionDataController;
 class AdvertisementController;
 class SceneLoadingController;
 class CrownRushController;
-class RewardFillBar;
 
 // The level-success popup with the progress towards the next item pack: the bar, the pack's
 // silhouette, the UFO Rush bar, the cross promotion, home and next. When this win adds to the
@@ -63,8 +63,8 @@ class LevelEndRewardPopup : public Popup {
 
   // What the popup computed when it was arranged.
   PairMatchPacks GetSilhouettePairMatchPack() const { return _silhouettePairMatchPack; }
-  float GetCurrentRewardProgressPercent() const { return _currentRewardProgressPercent; }
-  float GetNewRewardProgressPercent() const { return _newRewardProgressPercent; }
+  float GetCurrentRewardProgressPercent() const { return _progress.currentPercent; }
+  float GetNewRewardProgressPercent() const { return _progress.newPercent; }
   bool IsFilling() const { return _fillCoroutine.IsRunning(); }
 
  private:
@@ -83,12 +83,8 @@ class LevelEndRewardPopup : public Popup {
 
   bool _shouldIncreaseRewardProgress = false;
   std::int32_t _level = 0;
-  std::int32_t _pairMatchPackLevelOffset = 1;
-  std::int32_t _oldPairMatchPackLevelProgress = 0;
-  std::int32_t _newPairMatchPackLevelProgress = 0;
-  std::int32_t _deltaRewardProgress = 0;
-  float _newRewardProgressPercent = 0.0f;
-  float _currentRewardProgressPercent = 0.0f;
+  // The level offset, the old and new progress, the levels added and both shares.
+  RewardFillBar::PackProgress _progress;
   PairMatchPacks _silhouettePairMatchPack = PairMatchPacks::None;
   engine::Coroutine _fillCoroutine;
 };

@@ -1,7 +1,5 @@
 #include "game/gameplay/PackRewardUI.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -87,8 +85,7 @@ void PackRewardUI::ShowPackRewardUI(std::function<void()> onPackRewardUIClosed) 
     if (engine::GameObject* go = item.Get()) engine::Destroy(go);
   }
   _instantiatedRewardPackItems.clear();
-  _newRewardProgressPercent = 0.0f;
-  _currentRewardProgressPercent = 0.0f;
+  _progress = {};
   Screen()->SetActive(true);
   _packRewardUIClosed = std::move(onPackRewardUIClosed);
   if (user == nullptr || pairs == nullptr) {
@@ -100,14 +97,10 @@ void PackRewardUI::ShowPackRewardUI(std::function<void()> onPackRewardUIClosed) 
   const PairMatchPacks current = user->GetLastEarnedPairMatchPack();
   const PairMatchPacks next = pairs->GetNextPairMatchPack(current);
   _silhouettePairMatchPack = next;
-  _pairMatchPackLevelOffset = std::max(1, pairs->GetPairMatchPackLevelOffset(next));
-  const int before = user->GetPairMatchPackLevelProgress();
-  const int after = std::min(before + 1, _pairMatchPackLevelOffset);
-  const int delta = std::abs(after - before);
-  _newRewardProgressPercent = static_cast<float>(after) / static_cast<float>(_pairMatchPackLevelOffset);
-  _currentRewardProgressPercent = static_cast<float>(before) / static_cast<float>(_pairMatchPackLevelOffset);
+  _progress = RewardFillBar::PackProgress::OfOneWin(user->GetPairMatchPackLevelProgress(),
+                                                    pairs->GetPairMatchPackLevelOffset(next));
   if (engine::Text* text = _sceneReferences._rewardProgressPercentageText.Get()) {
-    text->SetText(RewardFillBar::PercentText(_currentRewardProgressPercent));
+    text->SetText(RewardFillBar::PercentText(_progress.currentPercent));
   }
 
   // 3. The pack is granted at once.
@@ -121,7 +114,7 @@ void PackRewardUI::ShowPackRewardUI(std::function<void()> onPackRewardUIClosed) 
   // 5. The bar and the silhouette.
   if (RewardFillBar* bar = _sceneReferences._rewardFillBar.Get()) {
     bar->ActivateFillBar();
-    bar->SetFillBarProgress(_currentRewardProgressPercent);
+    bar->SetFillBarProgress(_progress.currentPercent);
   }
   if (engine::CanvasGroup* silhouette = _sceneReferences._packRewardSilhouetteCanvasGroup.Get()) {
     silhouette->SetAlpha(1.0f);
@@ -129,23 +122,16 @@ void PackRewardUI::ShowPackRewardUI(std::function<void()> onPackRewardUIClosed) 
   }
 
   // 6. Fade in, fill, then the preview.
-  RewardFillBar::ProgressFill fill;
-  fill.bar = _sceneReferences._rewardFillBar;
-  fill.percentageText = _sceneReferences._rewardProgressPercentageText;
-  fill.curve = _sceneReferences._fillUIAnimationCurve;
-  fill.currentPercent = _currentRewardProgressPercent;
-  fill.newPercent = _newRewardProgressPercent;
-  fill.delta = delta;
-  fill.offset = _pairMatchPackLevelOffset;
-  fill.stepScale = 0.6f;
+  RewardFillBar::ProgressFill fill{_sceneReferences._rewardFillBar, _sceneReferences._rewardProgressPercentageText,
+                                   _sceneReferences._fillUIAnimationCurve, _progress, 0.6f, 0.0f};
   engine::Ref<PackRewardUI> self(this);
-  auto startFill = [self, fill, delta] {
+  auto startFill = [self, fill] {
     PackRewardUI* screen = self.Get();
     if (screen == nullptr) return;
     auto afterFill = [self] {
       if (PackRewardUI* later = self.Get()) later->ShowPreview();
     };
-    if (delta <= 0) {
+    if (fill.progress.delta <= 0) {
       afterFill();
       return;
     }

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/tween/AnimationCurve.h"
 #include "game/gameplay/PairMatchPacks.h"
+#include "game/gameplay/RewardFillBar.h"
 
 namespace engine {
 class Button;
@@ -26,7 +27,6 @@ class PairController;
 class AudioController;
 class RewardController;
 class TimeController;
-class RewardFillBar;
 
 // The full-screen pack reward of the gameplay scene's end-game interface (not a popup), shown by
 // the level course when a win completes the next item pack: the bar fills to 100 %, the pack is
@@ -82,9 +82,8 @@ class PackRewardUI : public engine::Component {
   engine::Ref<RewardController> _rewardController;
   engine::Ref<TimeController> _timeController;
 
-  int _pairMatchPackLevelOffset = 1;
-  float _newRewardProgressPercent = 0.0f;
-  float _currentRewardProgressPercent = 0.0f;
+  // The level offset, the old and new progress, the levels added and both shares.
+  RewardFillBar::PackProgress _progress;
   std::function<void()> _packRewardUIClosed;
   engine::Coroutine _fillCoroutine;
   PairMatchPacks _silhouettePairMatchPack = PairMatchPacks::None;

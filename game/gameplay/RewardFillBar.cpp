@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -51,24 +52,36 @@ void RewardFillBar::FillWithEase(float fillBarProgress, float duration, engine::
       .OnComplete([callback = std::move(callback)] { VexoActionExtension::SafeInvoke(callback); });
 }
 
+RewardFillBar::PackProgress RewardFillBar::PackProgress::OfOneWin(std::int32_t before, std::int32_t offset) {
+  PackProgress p;
+  p.offset = std::max(1, offset);
+  p.before = before;
+  p.after = std::min(before + 1, p.offset);
+  p.delta = std::abs(p.after - p.before);
+  p.currentPercent = static_cast<float>(p.before) / static_cast<float>(p.offset);
+  p.newPercent = static_cast<float>(p.after) / static_cast<float>(p.offset);
+  return p;
+}
+
 std::string RewardFillBar::PercentText(float share) {
   return std::to_string(static_cast<long long>(std::nearbyint(share * 100.0f))) + "%";
 }
 
 engine::Routine RewardFillBar::FillProgress(ProgressFill fill, std::function<void()> onCompleted) {
   if (fill.startDelay > 0.0f) co_await engine::WaitForSeconds{fill.startDelay};
-  const float step = static_cast<float>(fill.delta) / static_cast<float>(fill.offset);
+  const PackProgress& progress = fill.progress;
+  const float step = static_cast<float>(progress.delta) / static_cast<float>(progress.offset);
   float f = 0.0f;
   while (true) {
-    const float value = fill.currentPercent + fill.curve.Evaluate(f) * step;
+    const float value = progress.currentPercent + fill.curve.Evaluate(f) * step;
     if (RewardFillBar* bar = fill.bar.Get()) bar->SetFillBarProgress(value);
     if (engine::Text* text = fill.percentageText.Get()) text->SetText(PercentText(value));
     f += std::max(engine::Time::FixedDeltaTime() * fill.stepScale, kLeastStep);
     co_await engine::WaitForFixedUpdate{};
     if (f >= 1.0f) break;
   }
-  if (RewardFillBar* bar = fill.bar.Get()) bar->SetFillBarProgress(fill.newPercent);
-  if (engine::Text* text = fill.percentageText.Get()) text->SetText(PercentText(fill.newPercent));
+  if (RewardFillBar* bar = fill.bar.Get()) bar->SetFillBarProgress(progress.newPercent);
+  if (engine::Text* text = fill.percentageText.Get()) text->SetText(PercentText(progress.newPercent));
   VexoActionExtension::SafeInvoke(onCompleted);
 }
 

@@ -34,18 +34,27 @@ class RewardFillBar : public engine::Component {
   // the callback.
   void FillWithEase(float fillBarProgress, float duration, engine::Ease ease, std::function<void()> callback);
 
+  // One win towards the next pack: its level offset (at least 1), the progress before and after
+  // (one more, at most the offset), the levels it adds and both as shares of the offset.
+  struct PackProgress {
+    std::int32_t offset = 1;
+    std::int32_t before = 0;
+    std::int32_t after = 0;
+    std::int32_t delta = 0;
+    float currentPercent = 0.0f;
+    float newPercent = 0.0f;
+
+    static PackProgress OfOneWin(std::int32_t before, std::int32_t offset);
+  };
+
   // What one fill of the pack progress needs: the bar and its percentage text, the shape of the
-  // fill over time, the progress before and after (shares of the pack's level offset), the levels
-  // it adds and the offset, how much of the curve one physics step covers, and the scaled wait
-  // before it starts.
+  // fill over time, the progress, how much of the curve one physics step covers, and the scaled
+  // wait before it starts.
   struct ProgressFill {
     engine::Ref<RewardFillBar> bar;
     engine::Ref<engine::Text> percentageText;
     engine::AnimationCurve curve;
-    float currentPercent = 0.0f;
-    float newPercent = 0.0f;
-    std::int32_t delta = 0;
-    std::int32_t offset = 1;
+    PackProgress progress;
     float stepScale = 1.0f;
     float startDelay = 0.0f;
   };
