@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +13,9 @@ namespace engine {
 // a torn one. With `durable` the data and the folder entry are also synced to the disk.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, bool durable = true);
 
-// The whole content of a file; empty when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// The whole content of a file; empty when it cannot be read, or when it holds more than
+// `maxBytes` (a warning is logged then, and no more than the bound is ever read).
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 }  // namespace engine

@@ -211,12 +211,18 @@ PurchaseItemTable& CommonUtil::PurchaseItems() { return State().purchaseItems; }
 void CommonUtil::ReadXmlData() {
   PurchaseItemTable& table = PurchaseItems();
   table = PurchaseItemTable();
-
   const auto text = engine::Resources::LoadText("Purchase");
   if (!text) throw std::runtime_error("Purchase table: the resource \"Purchase\" is missing");
+  ReadPurchaseTable(*text, table);
+}
+
+void CommonUtil::ReadPurchaseTable(std::string_view text, PurchaseItemTable& table) {
+  table = PurchaseItemTable();
   std::string error;
-  const auto document = engine::XmlDocument::Parse(*text, &error);
-  if (!document) throw std::runtime_error("Purchase table: the resource \"Purchase\" is not XML (" + error + ")");
+  const auto document = engine::XmlDocument::Parse(text, &error);
+  if (!document) {
+    throw std::runtime_error("Purchase table: the resource \"Purchase\" is not XML within bounds (" + error + ")");
+  }
 
   const engine::XmlElement data = document->DocumentElement();
   if (data.Name() != "data") return;

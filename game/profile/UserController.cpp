@@ -183,7 +183,7 @@ std::optional<User> UserController::LoadCurrentUserFromLocal() {
     _logController.Log(VexoLogLevels::Warning, "There is no current user file in local!");
     return std::nullopt;
   }
-  auto text = engine::PersistentFiles::ReadAllText(name);
+  auto text = engine::PersistentFiles::ReadAllText(name, engine::JsonLimits{}.maxBytes);
   std::string why = "it cannot be read";
   if (text) {
     if (auto user = ParseUser(*text, &why)) return user;
