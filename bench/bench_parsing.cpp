@@ -2,8 +2,9 @@
 // - The item catalogue: reading and checking the shipped compact form (what every start-up pays),
 //   and, for comparison, the JSON source it is generated from, and that text parsed into a JSON
 //   document alone.
-// - A JSON object of n members and a record read from it: the time per member stays flat as n
-//   grows (the fitted complexity is O(n)), where it once grew with n.
+// - A JSON object of n members and a record read from it: linear in n (the fitted complexity is
+//   O(n); the time per member rises only as the hash tables outgrow the caches). Each member once
+//   searched all the members before it: 100,000 members took 18 s.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
