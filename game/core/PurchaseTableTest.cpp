@@ -141,7 +141,7 @@ TEST_F(PurchaseTableTest, PricesIgnoreTheDeviceNumberFormat) {
   std::locale::global(std::locale::classic());
   EXPECT_FLOAT_EQ(CommonUtil::PurchaseItems().at("orvane.gold150").Price, 6.0f);
   EXPECT_FLOAT_EQ(CommonUtil::PurchaseItems().at("orvane.gold500").Price, 1018.5f);
-  if (!commaLocale) GTEST_SKIP() << "no comma-decimal locale is installed; the parser alone was checked";
+  if (!commaLocale) GTEST_SKIP() << "no comma-decimal locale is installed (scripts/setup generates de_DE.UTF-8); the parser alone was checked";
 }
 
 // The table shipped with the game covers the store catalogue, and each pay code is the number of
