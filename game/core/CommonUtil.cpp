@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
 
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
@@ -226,6 +228,7 @@ void CommonUtil::ReadPurchaseTable(std::string_view text, PurchaseItemTable& tab
 
   const engine::XmlElement data = document->DocumentElement();
   if (data.Name() != "data") return;
+  std::unordered_set<std::string> ids;
   std::size_t row = 0;
   for (const engine::XmlElement& entry : data.ChildElements()) {
     if (entry.Name() != "feeinfo") continue;
@@ -241,16 +244,17 @@ void CommonUtil::ReadPurchaseTable(std::string_view text, PurchaseItemTable& tab
       throw std::runtime_error("Purchase table: the code \"" + code + "\" of " + item.ID + " is not a whole number");
     }
     const auto parsedPrice = engine::ParseFloat(price);
-    if (!parsedPrice) {
-      throw std::runtime_error("Purchase table: the price \"" + price + "\" of " + item.ID + " is not a number");
+    if (!parsedPrice || !std::isfinite(*parsedPrice)) {
+      throw std::runtime_error("Purchase table: the price \"" + price + "\" of " + item.ID + " is not a finite number");
     }
     item.Code = *parsedCode;
     item.Price = *parsedPrice;
-    if (table.find(item.ID) != table.end()) {
+    if (!ids.insert(item.ID).second) {
       throw std::runtime_error("Purchase table: the ID " + item.ID + " appears twice");
     }
+    // Appended in document order; the table's own insert would search every row for the ID again.
     std::string key = item.ID;
-    table.emplace(std::move(key), std::move(item));
+    static_cast<PurchaseItemTable::Container&>(table).emplace_back(std::move(key), std::move(item));
   }
 }
 

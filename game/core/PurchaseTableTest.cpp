@@ -104,6 +104,8 @@ TEST_F(PurchaseTableTest, FaultyRowStopsTheReadingAndKeepsEarlierRows) {
       Row("x", "2147483648", "1"),
       Row("x", "1", "six"),
       Row("x", "1", ""),
+      Row("x", "1", "1e39"),  // beyond a float
+      Row("x", "1", "NaN"),
       Row("good", "9", "9"),  // the ID again
   };
   for (const std::string& bad : faulty) {
