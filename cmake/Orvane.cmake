@@ -2,11 +2,18 @@
 
 # Designated initializers that leave members at their defaults are intended, not a mistake.
 # g++ 12 reports false -Wrestrict overlaps inside std::string at -O2 and above (GCC bug 105329).
-set(ORVANE_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-restrict)
+set(ORVANE_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ORVANE_WARNINGS -Wno-restrict)
+endif()
 
-if(ORVANE_SANITIZE)
+if(ORVANE_SANITIZE OR ORVANE_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+# Fuzz builds: coverage instrumentation everywhere; the targets link libFuzzer (testing/fuzz).
+if(ORVANE_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # Adds <dir>/CMakeLists.txt and every <dir>/<child>/CMakeLists.txt, so new folders join without

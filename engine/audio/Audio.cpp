@@ -33,8 +33,12 @@ void LoadTable(ClipTable& t) {
     return;
   }
   for (auto it = json->begin(); it != json->end(); ++it) {
-    if (!it.value().is_number()) continue;
-    float length = it.value().get<float>();
+    float length = 0;
+    try {
+      ReadJsonValue(it.value(), length);
+    } catch (const nlohmann::json::exception&) {
+      continue;  // not a number within float's range
+    }
     if (!(length > 0) || !std::isfinite(length)) continue;
     t.clips[it.key()] = std::make_shared<AudioClip>(AudioClip{it.key(), length});
   }

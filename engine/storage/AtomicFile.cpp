@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -72,13 +72,30 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
   return true;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  auto tooLarge = [&]() -> std::optional<std::string> {
+    Debug::LogWarning("Files: " + path.string() + " holds more than " + std::to_string(maxBytes) +
+                      " bytes, more than it may; it is not read");
+    return std::nullopt;
+  };
+  std::string text;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec) {
+    if (size > maxBytes) return tooLarge();
+    text.reserve(static_cast<std::size_t>(size));
+  }
+  // Read in pieces with the bound checked as it goes: a file may grow, or not be a regular file.
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got > maxBytes - text.size()) return tooLarge();
+    text.append(buffer, got);
+  }
   if (in.bad()) return std::nullopt;
-  return ss.str();
+  return text;
 }
 
 }  // namespace engine

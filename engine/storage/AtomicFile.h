@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +15,9 @@ namespace engine {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, bool durable = true,
                          std::string* error = nullptr);
 
-// The whole content of a file; empty when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// The whole content of a file; empty when it cannot be read, or when it holds more than
+// `maxBytes` (a warning is logged then, and no more than the bound is ever read).
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 }  // namespace engine

@@ -47,7 +47,13 @@ TEST(PreferencesTest, TypedValuesSurviveARestart) {
 }
 
 TEST(PreferencesTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
-  for (const char* damaged : {"{\"a\":1,\"b\":", "", "[1,2,3]", "\x01\x02garbage"}) {
+  // Broken text, and valid JSON beyond the engine's limits: nested too deep (it once crashed every
+  // start when the store was written back) and too large.
+  const std::string deep = "{\"a\":" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  const std::string large = "{\"a\":\"" + std::string(JsonLimits::kDefaultMaxBytes, 'x') + "\"}";
+  for (const std::string& damaged : {std::string("{\"a\":1,\"b\":"), std::string(), std::string("[1,2,3]"),
+                                     std::string("\x01\x02garbage"), deep, large}) {
+    SCOPED_TRACE(damaged.substr(0, 20));
     TempDir dir;
     {
       std::ofstream out(dir.Path() / "preferences.json", std::ios::binary);
@@ -55,13 +61,37 @@ TEST(PreferencesTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
     HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string()});
     EXPECT_FALSE(Preferences::HasKey("a"));
-    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "preferences.json.corrupt")) << damaged;
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "preferences.json.corrupt"));
     EXPECT_EQ(*ReadWholeFile(dir.Path() / "preferences.json.corrupt"), damaged);
     EXPECT_EQ(world.CountLog(LogType::Error, "preferences.json"), 1);
     Preferences::SetInt("fresh", 1);
     EXPECT_TRUE(Preferences::Save());
     EXPECT_EQ(*ReadWholeFile(dir.Path() / "preferences.json"), "{\"fresh\":1}");
   }
+}
+
+TEST(PreferencesTest, AStoredNumberBeyondItsTypeReadsAsTheFallback) {
+  TempDir dir;
+  std::ofstream(dir.Path() / "preferences.json", std::ios::binary)
+      << R"({"big":1e300,"small":-1e39,"wide":4294967297,"fine":0.5,"whole":7})";
+  HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string()});
+  EXPECT_FLOAT_EQ(Preferences::GetFloat("big", 3.0f), 3.0f);
+  EXPECT_FLOAT_EQ(Preferences::GetFloat("small", 3.0f), 3.0f);
+  EXPECT_EQ(Preferences::GetInt("wide", 4), 4);
+  EXPECT_FLOAT_EQ(Preferences::GetFloat("fine", 3.0f), 0.5f);
+  EXPECT_EQ(Preferences::GetInt("whole", 4), 7);
+}
+
+TEST(AtomicFileTest, AReadIsBoundedAndSaysWhyItRefuses) {
+  HeadlessWorld world;
+  TempDir dir;
+  const auto path = dir.Path() / "file";
+  std::ofstream(path, std::ios::binary) << std::string(100'000, 'x');
+  EXPECT_EQ(ReadWholeFile(path, 100'000)->size(), 100'000u);
+  EXPECT_FALSE(ReadWholeFile(path, 99'999).has_value());
+  EXPECT_EQ(world.CountLog(LogType::Warning, "more than 99999 bytes"), 1);
+  EXPECT_EQ(ReadWholeFile(path)->size(), 100'000u);
+  EXPECT_FALSE(ReadWholeFile(dir.Path() / "absent").has_value());
 }
 
 TEST(PersistentFilesTest, FilesLiveInTheDataFolderAndNamesCannotLeaveIt) {

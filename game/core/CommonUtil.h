@@ -118,6 +118,9 @@ class CommonUtil {
   // four elements, has a code or price that does not parse, or repeats an ID; the rows before the
   // faulty one stay in the table. A root element not named "data" gives an empty table.
   static void ReadXmlData();
+  // Reads purchase-table text into `table` (emptied first), with the rules and failures of
+  // ReadXmlData; the text must be XML within the engine's XML limits.
+  static void ReadPurchaseTable(std::string_view text, PurchaseItemTable& table);
   // The purchase table of the running engine: product identifier → row, in document order.
   static PurchaseItemTable& PurchaseItems();
 

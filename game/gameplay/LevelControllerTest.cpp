@@ -114,6 +114,11 @@ TEST_F(LevelControllerTest, AFileThatDoesNotParseIsLoggedAndGivesNoLevel) {
   // A file whose every record is bad holds no level either.
   StoreLevels({LevelJson(1, 0, 4, 1)});
   EXPECT_FALSE(w.levels->LoadLevelData(1));
+  // Valid JSON beyond the limits is refused with the reason.
+  w.world().ClearLog();
+  engine::Preferences::SetString("Levels", R"({"levels":[)" + std::string(100'000, '[') + std::string(100'000, ']') + "]}");
+  EXPECT_FALSE(w.levels->LoadLevelData(1));
+  EXPECT_EQ(w.world().CountLog(LogType::Error, "nested deeper than 64 levels"), 1);
 }
 
 TEST_F(LevelControllerTest, AMissingOrBadRecordFallsBackToTheNearestLevel) {
