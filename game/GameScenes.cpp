@@ -86,19 +86,21 @@ void BuildAudio(GameObject& registryObject, AudioController& audio) {
     source->loop = loop;
     return engine::Ref<engine::AudioSource>(source);
   };
-  audio._soundAudioSource = player("Sound", nullptr);
-  audio._musicAudioSource = player("Music", "Music", true);
-  audio._popAudioSource = player("Pop", "Pop");
-  audio._diamondAudioSource = player("Diamond", "DiamondCollect");
-  audio._starAudioSource = player("Star", "StarCollect");
-  audio._hammerAudioSource = player("Hammer", "HammerHit");
-  audio._sprayAudioSource = player("Spray", "Spray", true);
-  audio._flameThrowerAudioSource = player("FlameThrower", "FlameThrower", true);
-  audio._waterCoolerAudioSource = player("WaterCooler", "WaterCooler", true);
-  audio._sprayShakeAudioSource = player("SprayShake", "SprayShake", true);
-  audio._piggyBankCollectAudioSource = player("PiggyBankCollect", "PiggyBankCollect");
-  audio._piggyBankDenySource = player("PiggyBankDeny", "PiggyBankDeny");
-  audio._wheelOfFortuneIndicatorAudioSource = player("WheelOfFortuneIndicator", "WheelOfFortuneIndicator");
+  AudioController::SceneReferences sources;
+  sources.soundAudioSource = player("Sound", nullptr);
+  sources.musicAudioSource = player("Music", "Music", true);
+  sources.popAudioSource = player("Pop", "Pop");
+  sources.diamondAudioSource = player("Diamond", "DiamondCollect");
+  sources.starAudioSource = player("Star", "StarCollect");
+  sources.hammerAudioSource = player("Hammer", "HammerHit");
+  sources.sprayAudioSource = player("Spray", "Spray", true);
+  sources.flameThrowerAudioSource = player("FlameThrower", "FlameThrower", true);
+  sources.waterCoolerAudioSource = player("WaterCooler", "WaterCooler", true);
+  sources.sprayShakeAudioSource = player("SprayShake", "SprayShake", true);
+  sources.piggyBankCollectAudioSource = player("PiggyBankCollect", "PiggyBankCollect");
+  sources.piggyBankDenySource = player("PiggyBankDeny", "PiggyBankDeny");
+  sources.wheelOfFortuneIndicatorAudioSource = player("WheelOfFortuneIndicator", "WheelOfFortuneIndicator");
+  audio.SetSceneReferences(std::move(sources));
   auto clip = [](const char* name) { return engine::AudioClips::Get(name); };
   audio.ButtonAudioClip = clip("Button");
   audio.FailAudioClip = clip("Fail");
@@ -153,9 +155,7 @@ void BuildRegistry() {
   RectTransform* safeArea = MakeStretched("SafeArea", popupCanvas->GetTransform());
   safeArea->GetGameObject()->AddComponent<engine::SafeArea>();
   auto* popups = root->AddComponent<orvane::PopupController>();
-  popups->_popupCanvas = popupCanvas;
-  popups->_safeArea = safeArea;
-  popups->_darkImage = dim;
+  popups->SetSceneReferences({popupCanvas, safeArea, dim});
   cm->PopupController = popups;
 
   // The floating information text.
@@ -164,7 +164,7 @@ void BuildRegistry() {
                        ->GetGameObject()
                        ->AddComponent<engine::Text>();
   auto* info = root->AddComponent<orvane::InformationTextController>();
-  info->_informationText = infoText;
+  info->SetSceneReferences({infoText});
   cm->InformationTextController = info;
 
   // The scene-change fade, above everything.
@@ -172,7 +172,7 @@ void BuildRegistry() {
   engine::Image* fade = MakeStretched("DarkImage", fadeCanvas->GetTransform())->GetGameObject()->AddComponent<engine::Image>();
   fade->GetGameObject()->SetActive(false);
   auto* loader = root->AddComponent<orvane::SceneLoadingController>();
-  loader->_darkImage = fade;
+  loader->SetSceneReferences({fade});
   cm->SceneLoadingController = loader;
 }
 
@@ -189,26 +189,26 @@ void BuildStarterScene(const engine::Scene&) {
   auto* text = MakeRect("LoadingText", screen, {0.5f, 0.1f}, {0, 90}, {400, 80})->GetGameObject()->AddComponent<engine::Text>();
   GameObject* loadingObject = GameObject::Create("LoadingUI");
   auto* loading = loadingObject->AddComponent<LoadingUI>();
-  loading->Canvas = screen;
-  loading->LoadingBar = bar;
-  loading->SplashImage = splash;
-  loading->LoadingText = text;
+  loading->SetSceneReferences({screen, bar, splash, text});
 
   GameObject* starter = GameObject::Create("StarterSceneController");
-  starter->AddComponent<StarterSceneController>()->_loadingUI = loading;
+  starter->AddComponent<StarterSceneController>()->SetSceneReferences({loading});
 
   // Tween warm-up samples, out of sight under the loading screen.
   GameObject* samples = GameObject::Create("StarterOptimization");
-  auto* warmUp = samples->AddComponent<StarterOptimization>();
-  warmUp->_tweenSample1 = GameObject::Create("TweenSample1", samples->GetTransform())->GetTransform();
-  for (auto* field : {&warmUp->_tweenSample2, &warmUp->_tweenSample3, &warmUp->_tweenSample4, &warmUp->_tweenSample5}) {
-    *field = MakeRect("TweenSample", screen, {0.5f, 0.5f}, {0, 0}, {1, 1});
-    (*field)->SetLocalScale({0, 0, 0});
+  StarterOptimization::SceneReferences warmUp;
+  warmUp.tweenSample1 = GameObject::Create("TweenSample1", samples->GetTransform())->GetTransform();
+  for (auto* field : {&warmUp.tweenSample2, &warmUp.tweenSample3, &warmUp.tweenSample4, &warmUp.tweenSample5}) {
+    RectTransform* sample = MakeRect("TweenSample", screen, {0.5f, 0.5f}, {0, 0}, {1, 1});
+    sample->SetLocalScale({0, 0, 0});
+    *field = sample;
   }
-  warmUp->_tweenSample6 = MakeRect("TweenSample6", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})->GetGameObject()->AddComponent<engine::Image>();
-  warmUp->_tweenSample7 = MakeRect("TweenSample7", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})->GetGameObject()->AddComponent<engine::Image>();
-  warmUp->_tweenSample8 = MakeRect("TweenSample8", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})->GetGameObject()->AddComponent<engine::CanvasGroup>();
-  warmUp->_tweenSample8->SetAlpha(0);
+  warmUp.tweenSample6 = MakeRect("TweenSample6", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})->GetGameObject()->AddComponent<engine::Image>();
+  warmUp.tweenSample7 = MakeRect("TweenSample7", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})->GetGameObject()->AddComponent<engine::Image>();
+  auto* fadeSample = MakeRect("TweenSample8", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})->GetGameObject()->AddComponent<engine::CanvasGroup>();
+  fadeSample->SetAlpha(0);
+  warmUp.tweenSample8 = fadeSample;
+  samples->AddComponent<StarterOptimization>()->SetSceneReferences(std::move(warmUp));
 }
 
 void BuildCamera(const char* name) {
