@@ -212,7 +212,8 @@ TEST_F(GameplaySceneBuilderTest, ATouchAreaFollowsItsElementWhenTheWindowIsResiz
   testing_support::TouchInjector touch;
   // Anchored at the bottom-left corner: it moves on screen as the canvas scale changes.
   engine::RectTransform* element = InterfaceElement({200, 200}, {160, 160});
-  ASSERT_NE(scene.AddUiTouchArea("CornerTouchArea", element), nullptr);
+  engine::GameObject* area = scene.AddUiTouchArea("CornerTouchArea", element);
+  ASSERT_NE(area, nullptr);
   world.Step(2);
   auto tapCentre = [&] {
     const int before = downs;
@@ -223,18 +224,19 @@ TEST_F(GameplaySceneBuilderTest, ATouchAreaFollowsItsElementWhenTheWindowIsResiz
     return downs > before;
   };
   EXPECT_FALSE(tapCentre()) << "a touch on the element is kept from the board";
+  const Vec3 before = area->GetTransform()->GetPosition();
 
-  engine::Screen::SetSize(540, 960);  // half the size: the canvas scales by half
+  // The canvas shrinks while the board camera shows more of the world: the element and the area
+  // it had no longer meet.
+  engine::Screen::SetSize(1080, 1080);
   world.Step();
-  const Vec2 moved = engine::RectLayout::GetScreenCenter(element);
-  ASSERT_GT(glm::distance(moved, Vec2(200, 200)), 50.0f) << "the element did not move";
   EXPECT_FALSE(tapCentre()) << "after the resize, at the element's new place";
-  const int before = downs;
-  touch.PressScreen({200, 200});
+  const int downsBefore = downs;
+  touch.Press(before);
   world.Step();
   touch.Release();
   world.Step();
-  EXPECT_EQ(downs, before + 1) << "the old place is free again";
+  EXPECT_EQ(downs, downsBefore + 1) << "where the area stood before is free again";
 }
 
 TEST_F(GameplaySceneBuilderTest, TheBoardMeasuresTheLimitsTheWallsWereBuiltOn) {
