@@ -34,10 +34,11 @@ namespace {
 using engine::GameObject;
 using engine::RectTransform;
 
-// Canvas order of the persistent overlays: popups above every scene canvas, the scene-change
-// fade above the popups.
+// Canvas order of the persistent overlays: popups above every scene canvas, the update blocker
+// above the popups and the loading screen, the scene-change fade above everything.
 constexpr int kPopupCanvasOrder = 100;
 constexpr int kInformationTextCanvasOrder = 150;
+constexpr int kUpdateBlockerCanvasOrder = 900;
 constexpr int kSceneFadeCanvasOrder = 1000;
 
 void BuildAudio(GameObject& registryObject, AudioController& audio) {
@@ -138,6 +139,20 @@ ControllerManager* BuildControllerRegistry() {
   auto* loader = root->AddComponent<orvane::SceneLoadingController>();
   loader->SetSceneReferences({fade});
   cm->SceneLoadingController = loader;
+
+  // The update blocker: an opaque screen over everything but the fade, shown by the configuration
+  // while the installed build is older than a received update version.
+  engine::Canvas* blockerCanvas =
+      UiBuilder::Canvas("UpdateBlockerCanvas", root->GetTransform(), kUpdateBlockerCanvasOrder);
+  RectTransform* blocker = UiBuilder::Stretched("UpdateBlocker", blockerCanvas->GetTransform());
+  blocker->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0.1f, 0.1f, 0.12f, 1.0f));
+  auto* message = UiBuilder::Rect("UpdateMessage", blocker, {0.5f, 0.5f}, {0, 0}, {900, 300})
+                      ->GetGameObject()
+                      ->AddComponent<engine::Text>();
+  message->SetText("A new version of the game is available. Please update to keep playing.");
+  message->SetAlignment(engine::TextAnchor::MiddleCenter);
+  blocker->GetGameObject()->SetActive(false);
+  cm->ConfigController->SetSceneReferences({blocker->GetGameObject()});
   return cm;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/AtomicFile.h"
 #include "game/GameScenes.h"
+#include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
@@ -95,6 +96,25 @@ TEST(StartupTest, TheWholeStartUpReachesTheMenuWithItsTimings) {
   EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
   EXPECT_FALSE(engine::Application::RunInBackground());
   EXPECT_EQ(engine::Screen::SleepTimeout(), engine::Screen::kNeverSleep);
+}
+
+TEST(StartupTest, AStoredNewerUpdateVersionShowsTheUpdateBlockerAtStartUp) {
+  struct Case {
+    int stored;  // -1: none stored
+    bool blocked;
+  };
+  for (const Case c : {Case{-1, false}, Case{1, false}, Case{2, true}}) {
+    HeadlessWorld world;
+    if (c.stored >= 0) engine::Preferences::SetInt("LastReceivedUpdateVersion", c.stored);
+    StartupRun run(world);
+    ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600)) << c.stored;
+    ConfigController* config = ControllerManager::Instance()->ConfigController.Get();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->IsUpdateRequired, c.blocked) << c.stored;
+    engine::GameObject* blocker = config->GetSceneReferences().updateBlockerUI.Get();
+    ASSERT_NE(blocker, nullptr) << "the start-up gives the configuration its blocker";
+    EXPECT_EQ(blocker->ActiveInHierarchy(), c.blocked) << c.stored << ", still in the menu";
+  }
 }
 
 TEST(StartupTest, LastUpdateVersionIsWrittenOnlyWhenTheVersionChanges) {
