@@ -22,6 +22,8 @@ using engine::GameObject;
 using engine::RectTransform;
 
 constexpr int kLoadingCanvasOrder = 500;
+// The splash picture is a portrait picture of the reference resolution.
+constexpr engine::Vec2 kSplashPictureSize = UiBuilder::kReferenceResolution;
 
 }  // namespace
 
@@ -35,7 +37,8 @@ void BuildStarterScene(const engine::Scene&) {
   // The loading screen and the start-up sequence; both end with this scene.
   engine::Canvas* canvas = UiBuilder::Canvas("LoadingCanvas", nullptr, kLoadingCanvasOrder);
   RectTransform* screen = canvas->GetGameObject()->GetRectTransform();
-  RectTransform* splash = UiBuilder::Stretched("Splash", screen);
+  // The splash at the picture's own size: the loading screen scales it to cover the screen.
+  RectTransform* splash = UiBuilder::Rect("Splash", screen, {0.5f, 0.5f}, {0, 0}, kSplashPictureSize);
   splash->GetGameObject()->AddComponent<engine::Image>()->SetSprite("Splash");
   RectTransform* bar = UiBuilder::Rect("LoadingBar", screen, {0.5f, 0.1f}, {0, 0}, {LoadingUI::kLoadingBarWidth, LoadingUI::kLoadingBarHeight});
   bar->GetGameObject()->AddComponent<engine::Image>()->SetSprite("LoadingBarFill");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,10 +8,12 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/ui/RectLayout.h"
 #include "game/GameScenes.h"
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
+#include "game/core/LoadingUI.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/core/SupportLogController.h"
 #include "testing/HeadlessWorld.h"
@@ -114,6 +117,27 @@ TEST(StartupTest, AStoredNewerUpdateVersionShowsTheUpdateBlockerAtStartUp) {
     engine::GameObject* blocker = config->GetSceneReferences().updateBlockerUI.Get();
     ASSERT_NE(blocker, nullptr) << "the start-up gives the configuration its blocker";
     EXPECT_EQ(blocker->ActiveInHierarchy(), c.blocked) << c.stored << ", still in the menu";
+  }
+}
+
+TEST(StartupTest, TheSplashCoversTallAndWideScreensWithoutDistortion) {
+  for (const engine::Vec2 screen : {engine::Vec2(1920, 1080), engine::Vec2(1080, 2400)}) {
+    HeadlessWorld world;
+    engine::Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    StartupRun run(world);
+    LoadingUI* loading = nullptr;
+    ASSERT_TRUE(world.StepUntil([&] {
+      loading = world.Engine().FindObjectOfType<LoadingUI>();
+      return loading != nullptr && loading->HasStarted();
+    }, 60));
+    const engine::Vec2 canvas = engine::RectLayout::GetSize(loading->GetSceneReferences().Canvas.Get());
+    const engine::Vec2 splash = engine::RectLayout::GetSize(loading->GetSceneReferences().SplashImage.Get());
+    SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+    EXPECT_NEAR(splash.x / splash.y, 1080.0f / 1920.0f, 1e-3f) << "the picture keeps its shape";
+    EXPECT_GE(splash.x, canvas.x - 0.01f);
+    EXPECT_GE(splash.y, canvas.y - 0.01f);
+    EXPECT_TRUE(std::fabs(splash.x - canvas.x) < 0.01f || std::fabs(splash.y - canvas.y) < 0.01f)
+        << "it covers the screen and no more";
   }
 }
 
