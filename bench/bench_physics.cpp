@@ -33,6 +33,7 @@ namespace {
 using engine::Quat;
 using engine::Vec3;
 using orvane::BoardPhysicsSettings;
+using orvane::GameplayBoardLayout;
 using orvane::PairMatchItemConfig;
 
 constexpr int kItemCount = 300;

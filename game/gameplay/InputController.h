@@ -7,7 +7,6 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Physics.h"
-#include "game/gameplay/BoardPhysicsSettings.h"
 #include "game/gameplay/GameplayBoardLayout.h"
 
 namespace orvane {

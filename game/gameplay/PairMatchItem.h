@@ -12,7 +12,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Sequence.h"
-#include "game/gameplay/BoardPhysicsSettings.h"
 #include "game/gameplay/GameplayBoardLayout.h"
 #include "game/gameplay/PairMatchItemConfig.h"
 
