@@ -6,8 +6,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "game/gameplay/GameplayBoardLayout.h"
 #include "game/gameplay/BoardTestSupport.h"
+#include "game/gameplay/GameplayBoardLayout.h"
 #include "testing/HeadlessWorld.h"
 
 namespace {

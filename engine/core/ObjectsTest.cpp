@@ -135,7 +135,9 @@ class Wired : public Component {
   struct SceneReferences {
     Ref<Transform> target;
   };
-  void SetSceneReferences(SceneReferences references) { AssignSceneReferences(_sceneReferences, std::move(references)); }
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
   const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
   void Awake() override { targetAtAwake = _sceneReferences.target.Get(); }
   Transform* targetAtAwake = nullptr;

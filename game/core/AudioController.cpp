@@ -84,18 +84,19 @@ void AudioController::PlayPopAudioClip() {
 void AudioController::ResetPopPitch() { _lastObstacleHitTime = 0; }
 
 void AudioController::PlayDiamondCollectSound() {
-  PlayWithClimbingPitch(_sceneReferences.diamondAudioSource, "diamondAudioSource", DiamondCollectAudioClip, kDiamond.window,
-                        kDiamond.step, _lastDiamondCollectTime);
+  PlayWithClimbingPitch(_sceneReferences.diamondAudioSource, "diamondAudioSource", DiamondCollectAudioClip,
+                        kDiamond.window, kDiamond.step, _lastDiamondCollectTime);
 }
 
 void AudioController::PlayPiggyBankCollectSound() {
-  PlayWithClimbingPitch(_sceneReferences.piggyBankCollectAudioSource, "piggyBankCollectAudioSource", PiggyBankCollectAudioClip,
-                        kPiggyBankCollect.window, kPiggyBankCollect.step, _lastPiggyBankCollectTime);
+  PlayWithClimbingPitch(_sceneReferences.piggyBankCollectAudioSource, "piggyBankCollectAudioSource",
+                        PiggyBankCollectAudioClip, kPiggyBankCollect.window, kPiggyBankCollect.step,
+                        _lastPiggyBankCollectTime);
 }
 
 void AudioController::PlayPiggyBankDenySound() {
-  PlayWithClimbingPitch(_sceneReferences.piggyBankDenySource, "piggyBankDenySource", PiggyBankDenyAudioClip, kPiggyBankDeny.window,
-                        kPiggyBankDeny.step, _lastPiggyBankDenyTime);
+  PlayWithClimbingPitch(_sceneReferences.piggyBankDenySource, "piggyBankDenySource", PiggyBankDenyAudioClip,
+                        kPiggyBankDeny.window, kPiggyBankDeny.step, _lastPiggyBankDenyTime);
 }
 
 void AudioController::PlayStarCollectSound() {
@@ -119,7 +120,8 @@ void AudioController::PlayHammerHitSound() {
 }
 
 void AudioController::PlayWheelOfFortuneIndicatorSound() {
-  if (auto* player = Player(_sceneReferences.wheelOfFortuneIndicatorAudioSource, "wheelOfFortuneIndicatorAudioSource")) {
+  if (auto* player =
+          Player(_sceneReferences.wheelOfFortuneIndicatorAudioSource, "wheelOfFortuneIndicatorAudioSource")) {
     player->PlayOneShot(WheelOfFortuneIndicatorAudioClip);
   }
 }

@@ -114,7 +114,8 @@ ControllerManager* BuildControllerRegistry() {
 
   // Popups: a canvas, the safe-area rectangle every popup is created in, and the dim overlay.
   engine::Canvas* popupCanvas = UiBuilder::Canvas("PopupCanvas", root->GetTransform(), kPopupCanvasOrder);
-  engine::Image* dim = UiBuilder::Stretched("PopupDark", popupCanvas->GetTransform())->GetGameObject()->AddComponent<engine::Image>();
+  engine::Image* dim =
+      UiBuilder::Stretched("PopupDark", popupCanvas->GetTransform())->GetGameObject()->AddComponent<engine::Image>();
   dim->SetColor(engine::Color(0, 0, 0, 0.8f));
   dim->GetGameObject()->SetActive(false);
   RectTransform* safeArea = UiBuilder::Stretched("SafeArea", popupCanvas->GetTransform());
@@ -124,7 +125,8 @@ ControllerManager* BuildControllerRegistry() {
   cm->PopupController = popups;
 
   // The floating information text.
-  engine::Canvas* infoCanvas = UiBuilder::Canvas("InformationTextCanvas", root->GetTransform(), kInformationTextCanvasOrder);
+  engine::Canvas* infoCanvas =
+      UiBuilder::Canvas("InformationTextCanvas", root->GetTransform(), kInformationTextCanvasOrder);
   auto* infoText = UiBuilder::Rect("InformationText", infoCanvas->GetTransform(), {0.5f, 0.5f}, {0, 0}, {900, 120})
                        ->GetGameObject()
                        ->AddComponent<engine::Text>();
@@ -134,7 +136,8 @@ ControllerManager* BuildControllerRegistry() {
 
   // The scene-change fade, above everything.
   engine::Canvas* fadeCanvas = UiBuilder::Canvas("SceneFadeCanvas", root->GetTransform(), kSceneFadeCanvasOrder);
-  engine::Image* fade = UiBuilder::Stretched("DarkImage", fadeCanvas->GetTransform())->GetGameObject()->AddComponent<engine::Image>();
+  engine::Image* fade =
+      UiBuilder::Stretched("DarkImage", fadeCanvas->GetTransform())->GetGameObject()->AddComponent<engine::Image>();
   fade->GetGameObject()->SetActive(false);
   auto* loader = root->AddComponent<orvane::SceneLoadingController>();
   loader->SetSceneReferences({fade});

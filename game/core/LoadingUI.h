@@ -1,7 +1,6 @@
 #pragma once
 #include <utility>
 
-
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Sequence.h"

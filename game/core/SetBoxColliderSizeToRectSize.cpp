@@ -37,7 +37,8 @@ void SetBoxColliderSizeToRectSize::SetBoxColliderSize() {
   if (camera == nullptr) {
     if (!_missingCameraReported) {
       _missingCameraReported = true;
-      engine::Debug::LogWarning(GetGameObject()->GetName() + ": the touch area hangs under no camera; it is not fitted");
+      engine::Debug::LogWarning(GetGameObject()->GetName() +
+                                ": the touch area hangs under no camera; it is not fitted");
     }
     return;
   }

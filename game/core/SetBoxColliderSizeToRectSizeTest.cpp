@@ -1,5 +1,3 @@
-#include "game/core/SetBoxColliderSizeToRectSize.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
@@ -10,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
+#include "game/core/SetBoxColliderSizeToRectSize.h"
 #include "game/core/UiBuilder.h"
 #include "testing/HeadlessWorld.h"
 

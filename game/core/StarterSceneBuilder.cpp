@@ -40,9 +40,12 @@ void BuildStarterScene(const engine::Scene&) {
   // The splash at the picture's own size: the loading screen scales it to cover the screen.
   RectTransform* splash = UiBuilder::Rect("Splash", screen, {0.5f, 0.5f}, {0, 0}, kSplashPictureSize);
   splash->GetGameObject()->AddComponent<engine::Image>()->SetSprite("Splash");
-  RectTransform* bar = UiBuilder::Rect("LoadingBar", screen, {0.5f, 0.1f}, {0, 0}, {LoadingUI::kLoadingBarWidth, LoadingUI::kLoadingBarHeight});
+  RectTransform* bar = UiBuilder::Rect("LoadingBar", screen, {0.5f, 0.1f}, {0, 0},
+                                       {LoadingUI::kLoadingBarWidth, LoadingUI::kLoadingBarHeight});
   bar->GetGameObject()->AddComponent<engine::Image>()->SetSprite("LoadingBarFill");
-  auto* text = UiBuilder::Rect("LoadingText", screen, {0.5f, 0.1f}, {0, 90}, {400, 80})->GetGameObject()->AddComponent<engine::Text>();
+  auto* text = UiBuilder::Rect("LoadingText", screen, {0.5f, 0.1f}, {0, 90}, {400, 80})
+                   ->GetGameObject()
+                   ->AddComponent<engine::Text>();
   GameObject* loadingObject = GameObject::Create("LoadingUI");
   auto* loading = loadingObject->AddComponent<LoadingUI>();
   loading->SetSceneReferences({screen, bar, splash, text});
@@ -59,9 +62,15 @@ void BuildStarterScene(const engine::Scene&) {
     sample->SetLocalScale({0, 0, 0});
     *field = sample;
   }
-  warmUp.tweenSample6 = UiBuilder::Rect("TweenSample6", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})->GetGameObject()->AddComponent<engine::Image>();
-  warmUp.tweenSample7 = UiBuilder::Rect("TweenSample7", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})->GetGameObject()->AddComponent<engine::Image>();
-  auto* fadeSample = UiBuilder::Rect("TweenSample8", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})->GetGameObject()->AddComponent<engine::CanvasGroup>();
+  warmUp.tweenSample6 = UiBuilder::Rect("TweenSample6", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})
+                            ->GetGameObject()
+                            ->AddComponent<engine::Image>();
+  warmUp.tweenSample7 = UiBuilder::Rect("TweenSample7", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})
+                            ->GetGameObject()
+                            ->AddComponent<engine::Image>();
+  auto* fadeSample = UiBuilder::Rect("TweenSample8", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})
+                         ->GetGameObject()
+                         ->AddComponent<engine::CanvasGroup>();
   fadeSample->SetAlpha(0);
   warmUp.tweenSample8 = fadeSample;
   samples->AddComponent<StarterOptimization>()->SetSceneReferences(std::move(warmUp));

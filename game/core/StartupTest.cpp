@@ -6,8 +6,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/storage/Preferences.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/RectLayout.h"
 #include "game/GameScenes.h"
 #include "game/core/ConfigController.h"
@@ -126,10 +126,12 @@ TEST(StartupTest, TheSplashCoversTallAndWideScreensWithoutDistortion) {
     engine::Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
     StartupRun run(world);
     LoadingUI* loading = nullptr;
-    ASSERT_TRUE(world.StepUntil([&] {
-      loading = world.Engine().FindObjectOfType<LoadingUI>();
-      return loading != nullptr && loading->HasStarted();
-    }, 60));
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+          loading = world.Engine().FindObjectOfType<LoadingUI>();
+          return loading != nullptr && loading->HasStarted();
+        },
+        60));
     const engine::Vec2 canvas = engine::RectLayout::GetSize(loading->GetSceneReferences().Canvas.Get());
     const engine::Vec2 splash = engine::RectLayout::GetSize(loading->GetSceneReferences().SplashImage.Get());
     SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));

@@ -29,7 +29,7 @@ BoardBounds GameplayBoardLayout::ArrangeBounds(const Bounds& cameraViewBox, floa
 }
 
 engine::Vec3 GameplayBoardLayout::GameplayWorldPositionToCanvasWorldPosition(const engine::Camera* camera,
-                                                                           const engine::Vec3& world) {
+                                                                             const engine::Vec3& world) {
   if (camera == nullptr || camera->IsDestroyed()) return world;
   const engine::Vec3 screen = camera->WorldToScreenPoint(world);
   return camera->ScreenToWorldPoint({screen.x, screen.y, kCanvasPlaneDistance});

@@ -1,8 +1,8 @@
-#include "game/gameplay/GameplayBoardLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "game/gameplay/GameplayBoardLayout.h"
 
 namespace orvane {
 namespace {

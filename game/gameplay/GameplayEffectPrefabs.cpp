@@ -32,8 +32,7 @@ void RegisterEffect(std::string_view name, float duration, int burst, bool glow)
     trail->startLifetime = duration * 0.5f;
     trail->rateOverTime = 20.0f;
     trail->material = material;
-    ParticleSpawner* spawner =
-        glow ? root.AddComponent<GlowParticleSpawner>() : root.AddComponent<ParticleSpawner>();
+    ParticleSpawner* spawner = glow ? root.AddComponent<GlowParticleSpawner>() : root.AddComponent<ParticleSpawner>();
     spawner->SetSceneReferences({ps});
   });
 }

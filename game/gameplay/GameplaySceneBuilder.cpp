@@ -101,23 +101,21 @@ GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
   const float wallHeight = L::kCeilY - L::kGroundY + 2 * t;
   const float wallY = (L::kCeilY + L::kGroundY) * 0.5f;
   const float centreZ = (b.topBorder + b.bottomBorder) * 0.5f;
-  scene.Ground = Box("GroundBorder", {0, L::kGroundY, L::kBoardCenterZ}, {L::kWallLength, t, L::kWallLength},
-                     {0, -t / 2, 0}, 0)
-                     ->GetTransform();
-  scene.Ceiling = Box("CeilBorder", {0, L::kCeilY, L::kBoardCenterZ}, {L::kWallLength, t, L::kWallLength},
-                      {0, t / 2, 0}, 0)
-                      ->GetTransform();
-  scene.LeftWall =
-      Box("LeftBorder", {b.leftBorder, wallY, centreZ}, {t, wallHeight, L::kWallLength}, {-t / 2, 0, 0}, 0)
+  scene.Ground =
+      Box("GroundBorder", {0, L::kGroundY, L::kBoardCenterZ}, {L::kWallLength, t, L::kWallLength}, {0, -t / 2, 0}, 0)
           ->GetTransform();
+  scene.Ceiling =
+      Box("CeilBorder", {0, L::kCeilY, L::kBoardCenterZ}, {L::kWallLength, t, L::kWallLength}, {0, t / 2, 0}, 0)
+          ->GetTransform();
+  scene.LeftWall = Box("LeftBorder", {b.leftBorder, wallY, centreZ}, {t, wallHeight, L::kWallLength}, {-t / 2, 0, 0}, 0)
+                       ->GetTransform();
   scene.RightWall =
       Box("RightBorder", {b.rightBorder, wallY, centreZ}, {t, wallHeight, L::kWallLength}, {t / 2, 0, 0}, 0)
           ->GetTransform();
-  scene.TopWall = Box("TopBorder", {0, wallY, b.topBorder}, {L::kWallLength, wallHeight, t}, {0, 0, t / 2}, 0)
-                      ->GetTransform();
-  scene.BottomWall =
-      Box("BottomBorder", {0, wallY, b.bottomBorder}, {L::kWallLength, wallHeight, t}, {0, 0, -t / 2}, 0)
-          ->GetTransform();
+  scene.TopWall =
+      Box("TopBorder", {0, wallY, b.topBorder}, {L::kWallLength, wallHeight, t}, {0, 0, t / 2}, 0)->GetTransform();
+  scene.BottomWall = Box("BottomBorder", {0, wallY, b.bottomBorder}, {L::kWallLength, wallHeight, t}, {0, 0, -t / 2}, 0)
+                         ->GetTransform();
 
   // Touch blockers under the power-up buttons at the bottom corners.
   const float blockerZ = b.bottomBorder + L::kPowerUpBlockerSize.z * 0.5f;

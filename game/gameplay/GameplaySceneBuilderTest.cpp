@@ -1,5 +1,3 @@
-#include "game/gameplay/GameplaySceneBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +12,7 @@
 #include "game/core/UiBuilder.h"
 #include "game/gameplay/BoardTestSupport.h"
 #include "game/gameplay/GameplayBoardLayout.h"
+#include "game/gameplay/GameplaySceneBuilder.h"
 #include "game/gameplay/PairMatchController.h"
 #include "game/gameplay/PairMatchItem.h"
 #include "game/gameplay/PairMatchItemCatalog.h"

@@ -1,5 +1,3 @@
-#include "game/gameplay/InputController.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,11 +6,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "game/gameplay/BoardPhysicsSettings.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/UiBuilder.h"
+#include "game/gameplay/BoardPhysicsSettings.h"
 #include "game/gameplay/BoardTestSupport.h"
 #include "game/gameplay/GameplaySceneBuilder.h"
+#include "game/gameplay/InputController.h"
 #include "testing/HeadlessWorld.h"
 #include "testing/TouchInjector.h"
 

@@ -314,7 +314,8 @@ PairMatchItem* LevelGeneratorController::InstantiatePairMatchItem(PairMatchItemT
     engine::Debug::LogError("LevelGeneratorController: no item template \"" + templateName + "\"; the item is left out");
     return nullptr;
   }
-  engine::GameObject* go = engine::Resources::Instantiate(templateName, position, rotation, _sceneReferences.container.Get());
+  engine::GameObject* go =
+      engine::Resources::Instantiate(templateName, position, rotation, _sceneReferences.container.Get());
   if (go == nullptr) return nullptr;
   PairMatchItem* item = go->GetComponent<PairMatchItem>();
   if (item == nullptr) {

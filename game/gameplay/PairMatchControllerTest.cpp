@@ -1,10 +1,8 @@
-#include "game/gameplay/PairMatchController.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -12,9 +10,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/pool/ObjectPool.h"
-#include "game/gameplay/GameplayEffectPrefabs.h"
-#include "game/gameplay/ParticleSpawner.h"
 #include "game/gameplay/BoardTestSupport.h"
+#include "game/gameplay/GameplayEffectPrefabs.h"
+#include "game/gameplay/PairMatchController.h"
+#include "game/gameplay/ParticleSpawner.h"
 #include "testing/HeadlessWorld.h"
 
 namespace orvane {

@@ -1,12 +1,11 @@
 #include "game/gameplay/PairMatchItemPrefabs.h"
 
 #include <cmath>
+#include <glm/common.hpp>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <glm/common.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"

@@ -1,5 +1,3 @@
-#include "game/gameplay/ParticleSpawner.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +12,7 @@
 #include "game/gameplay/GameplaySceneBuilder.h"
 #include "game/gameplay/GlowParticleSpawner.h"
 #include "game/gameplay/MeshRotater.h"
+#include "game/gameplay/ParticleSpawner.h"
 #include "game/gameplay/TriggerParticle.h"
 #include "testing/HeadlessWorld.h"
 
