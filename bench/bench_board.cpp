@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "game/gameplay/BoardTestSupport.h"
+#include "game/gameplay/GameplayBoardLayout.h"
 #include "testing/HeadlessWorld.h"
 
 namespace {
@@ -30,8 +32,15 @@ std::vector<PairMatchItem*> SpawnPile() {
   return items;
 }
 
-// Takes one pile item into the row through a touch. Before the row fills up its items are
-// removed (a destroyed item leaves its tile empty) rather than thrown back, so the pile stays at rest.
+// Whether a touch on the item reaches it: no touch blocker stands in front of it.
+bool Reachable(const TestBoard& board, PairMatchItem* item) {
+  const engine::Ray ray = board.camera->ScreenPointToRay(board.ScreenPoint(item->GetTransform()->GetPosition()));
+  return !engine::Physics::Raycast(ray.origin, ray.direction, 40.0f, orvane::GameplayBoardLayout::kBlockLayerMask);
+}
+
+// Takes one pile item into the row through a touch on the real touch path. Before the row fills
+// up its items are removed (a destroyed item leaves its tile empty) rather than thrown back, so the
+// pile stays at rest.
 void StartFlight(testing_support::HeadlessWorld& world, TestBoard& board, std::size_t& next) {
   orvane::PairMatchController& controller = *board.controller;
   if (controller.GetHoldingMatchTiles().size() >= 5) {
@@ -42,13 +51,16 @@ void StartFlight(testing_support::HeadlessWorld& world, TestBoard& board, std::s
     world.Step(1);
   }
   const auto items = controller.GetInstantiatedPairMatchItemList();
-  if (items.empty()) return;
-  PairMatchItem* item = items[next++ % items.size()];
+  PairMatchItem* item = nullptr;
+  for (std::size_t tries = 0; tries < items.size() && item == nullptr; ++tries) {
+    PairMatchItem* candidate = items[next++ % items.size()];
+    if (Reachable(board, candidate)) item = candidate;
+  }
+  if (item == nullptr) return;
   engine::Input::PressFinger(0, board.ScreenPoint(item->GetTransform()->GetPosition()));
-  world.Step(2);
-  controller.StartDetectPairMatchItem();
-  controller.StopDetectPairMatchItem();
+  world.Step(2);  // the touch reader follows the finger; the board highlights the item
   engine::Input::ReleaseFinger(0);
+  world.Step(1);  // the lift: the item is placed and starts its flight
 }
 
 // Builds the board, drops the pile onto it, starts the match and lets the pile settle.

@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/GameplayBoardLayout.h"
 #include "game/gameplay/PairMatchItem.h"
 #include "game/gameplay/PairMatchItemCatalog.h"
 #include "game/gameplay/PairMatchItemPrefabs.h"
@@ -32,6 +33,7 @@ namespace {
 using engine::Quat;
 using engine::Vec3;
 using orvane::BoardPhysicsSettings;
+using orvane::GameplayBoardLayout;
 using orvane::PairMatchItemConfig;
 
 constexpr int kItemCount = 300;
@@ -102,7 +104,7 @@ class GameBoard {
     for (float x : {-kHalfX + 0.7f, kHalfX - 0.7f}) {
       if (!withBlockers) break;
       engine::GameObject* go = engine::GameObject::Create("Blocker");
-      go->SetLayer(BoardPhysicsSettings::kTouchBlockerLayer);
+      go->SetLayer(GameplayBoardLayout::kTouchBlockerLayer);
       go->GetTransform()->SetPosition({x, 3.0f, -kHalfZ + 0.7f});
       go->AddComponent<engine::BoxCollider>()->SetSize({1.4f, 6.0f, 1.4f});
     }
@@ -360,7 +362,7 @@ void BM_ItemDetectionPile300(benchmark::State& state) {
     const Vec3& origin = origins[next++ % origins.size()];
     engine::RaycastHit hit;
     const bool blocked = engine::Physics::Raycast(origin, {0, -1, 0.05f}, hit, 40.0f,
-                                                  engine::LayerBit(BoardPhysicsSettings::kTouchBlockerLayer));
+                                                  engine::LayerBit(GameplayBoardLayout::kTouchBlockerLayer));
     const bool item = engine::Physics::SphereCast(origin, 0.02f, {0, -1, 0.05f}, hit, 40.0f, 0x300000);
     found += (!blocked && item) ? 1 : 0;
     benchmark::DoNotOptimize(hit);

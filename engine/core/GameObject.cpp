@@ -143,6 +143,11 @@ bool Component::IsActiveAndEnabled() const {
   return !IsDestroyed() && enabled_ && gameObject_ != nullptr && gameObject_->ActiveInHierarchy();
 }
 
+std::string Component::SceneReferencesRefusal() const {
+  const std::string owner = gameObject_ != nullptr ? gameObject_->GetName() : std::string("a component");
+  return owner + ": scene references handed over after Start are ignored";
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || IsDestroyed()) return;
   enabled_ = enabled;

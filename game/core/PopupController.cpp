@@ -56,7 +56,7 @@ bool PopupController::IsPopupQueueAppropriateToShow() const { return !IsPopupAct
 void PopupController::ShowPopup(std::shared_ptr<PopupArgs> popupArgs) {
   if (!popupArgs) return;
   SetOverlayActive(true);
-  engine::Transform* parent = _safeArea.Get();
+  engine::Transform* parent = _sceneReferences.safeArea.Get();
   if (parent == nullptr) {
     engine::Debug::LogWarning("PopupController: no safe-area rectangle; the popup is created at the root");
   }
@@ -150,7 +150,7 @@ void PopupController::TriggerOpenStore() {
 }
 
 void PopupController::SetOverlayActive(bool active) {
-  if (engine::Image* overlay = _darkImage.Get()) overlay->GetGameObject()->SetActive(active);
+  if (engine::Image* overlay = _sceneReferences.darkImage.Get()) overlay->GetGameObject()->SetActive(active);
 }
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -38,11 +39,17 @@ class PopupController : public engine::Component {
   // Raised by TriggerOpenStore.
   engine::Event<> OnOpenStoreTriggered;
 
-  // Scene data: the canvas that holds every popup, the rectangle inside it that follows the safe
-  // area (every popup is created as its child) and the dim overlay behind the popup.
-  engine::Ref<engine::Canvas> _popupCanvas;
-  engine::Ref<engine::RectTransform> _safeArea;
-  engine::Ref<engine::Image> _darkImage;
+  // Set by the scene: the canvas that holds every popup, the rectangle inside it that follows the
+  // safe area (every popup is created as its child) and the dim overlay behind the popup.
+  struct SceneReferences {
+    engine::Ref<engine::Canvas> popupCanvas;
+    engine::Ref<engine::RectTransform> safeArea;
+    engine::Ref<engine::Image> darkImage;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   // Appends the record and shows it at once if nothing else is up.
   void AddPopupToQueue(std::shared_ptr<PopupArgs> popupArgs);
@@ -77,6 +84,7 @@ class PopupController : public engine::Component {
   void SetOverlayActive(bool active);
   void OnActivePopupHidden(const engine::Ref<Popup>& hidden, const Action& onComplete);
 
+  SceneReferences _sceneReferences;
   engine::Ref<UserController> _userController;
   engine::Ref<ConfigController> _configController;
   engine::Ref<CrownRushController> _crownRushController;

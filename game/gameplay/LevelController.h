@@ -33,9 +33,16 @@ class LevelController : public engine::Component {
   // The record of the level being played; empty between levels.
   std::optional<LevelDTO> CurrentLevel;
 
-  // Collaborators in the scene. GameCamera is the level scene's orthographic game camera.
-  engine::Ref<orvane::LevelGeneratorController> LevelGeneratorController;
-  engine::Ref<engine::Camera> GameCamera;
+  // Collaborators in the scene, set by the scene; GameCamera is the level scene's orthographic
+  // game camera.
+  struct SceneReferences {
+    engine::Ref<orvane::LevelGeneratorController> LevelGeneratorController;
+    engine::Ref<engine::Camera> GameCamera;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   // Takes the profile and configuration controllers from the registry.
   void Awake() override;
@@ -70,6 +77,7 @@ class LevelController : public engine::Component {
   // The rows and columns a normal level is generated with under the level-size tier.
   std::pair<int, int> GetLevelSize(int levelId, const LevelDTO& level) const;
 
+  SceneReferences _sceneReferences;
   VexoLogController _logController{VexoLogLevels::Log, "LevelController"};
   std::string _levelsJSONKey = "Levels";
   std::string _levelsResourcesRootFolderRead = "Levels";

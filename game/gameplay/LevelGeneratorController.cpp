@@ -64,12 +64,6 @@ const std::vector<PairMatchItemTypes>& LevelGeneratorController::ExcludedPairMat
   return kExcluded;
 }
 
-void LevelGeneratorController::SetSceneReferences(engine::Transform* container,
-                                                  PairMatchController* pairMatchController) {
-  _container = container;
-  _pairMatchController = pairMatchController;
-}
-
 void LevelGeneratorController::SetGridCenterPosition(float x, float y, float z) {
   _gridCenterPosX = x;
   _gridCenterPosY = y;
@@ -139,7 +133,8 @@ std::vector<PairMatchItem*> LevelGeneratorController::GetInstantiatedPairMatchIt
 }
 
 engine::Vec2 LevelGeneratorController::GetAppropriateUnitCellSizeMultiplier() {
-  return CommonUtil::AspectRatio() < 0.6f ? engine::Vec2(6.8f, 10.2f) : engine::Vec2(7.2f, 8.6f);
+  using L = GameplayBoardLayout;
+  return CommonUtil::AspectRatio() < L::kTallScreenAspectRatio ? L::kTallScreenGridSpan : L::kGridSpan;
 }
 
 void LevelGeneratorController::PrepareVariables(int pairMatchCategoryPrimary, int pairMatchCategorySecondary,
@@ -315,7 +310,8 @@ PairMatchItem* LevelGeneratorController::InstantiatePairMatchItem(PairMatchItemT
     engine::Debug::LogError("LevelGeneratorController: no item template \"" + templateName + "\"; the item is left out");
     return nullptr;
   }
-  engine::GameObject* go = engine::Resources::Instantiate(templateName, position, rotation, _container.Get());
+  engine::GameObject* go =
+      engine::Resources::Instantiate(templateName, position, rotation, _sceneReferences.container.Get());
   if (go == nullptr) return nullptr;
   PairMatchItem* item = go->GetComponent<PairMatchItem>();
   if (item == nullptr) {
@@ -374,7 +370,7 @@ void LevelGeneratorController::SpawnPairMatchItemFromProgressData(PairMatchItemT
 }
 
 bool LevelGeneratorController::AssignToMatchTile(PairMatchItem* pairMatchItem, int matchTileId) {
-  PairMatchController* pairMatchController = _pairMatchController.Get();
+  PairMatchController* pairMatchController = _sceneReferences.pairMatchController.Get();
   if (pairMatchController == nullptr) return false;
   for (MatchTile* tile : pairMatchController->GetAllMatchTiles()) {
     if (tile->MatchTileId != matchTileId) continue;

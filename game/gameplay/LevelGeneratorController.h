@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Sequence.h"
 #include "game/core/VexoLogController.h"
+#include "game/gameplay/GameplayBoardLayout.h"
 #include "game/gameplay/LevelsDTO.h"
 #include "game/gameplay/PairMatchCategories.h"
 #include "game/gameplay/PairMatchItem.h"
@@ -35,9 +37,16 @@ class LevelGeneratorController : public engine::Component {
   // The thirty kinds never used on a generated board.
   static const std::vector<PairMatchItemTypes>& ExcludedPairMatchItemTypes();
 
-  // Scene set-up. `container` parents every created item (none: the scene root); the match
-  // controller receives the snapshot items that were held in the row.
-  void SetSceneReferences(engine::Transform* container, PairMatchController* pairMatchController);
+  // Set by the scene: the parent of every created item (none: the scene root), and the board,
+  // which receives the snapshot items that were held in the row.
+  struct SceneReferences {
+    engine::Ref<engine::Transform> container;
+    engine::Ref<PairMatchController> pairMatchController;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
   // Component settings; the scene may change them before the first level.
   void SetPairItemCount(int pairItemCount) { _pairItemCount = pairItemCount; }
   void SetGridCenterPosition(float x, float y, float z);
@@ -114,13 +123,12 @@ class LevelGeneratorController : public engine::Component {
   VexoLogController _logController{VexoLogLevels::Log, "LevelGeneratorController"};
 
   // Settings.
-  int _pairItemCount = 3;
-  float _gridCenterPosX = 0.0f;
-  float _gridCenterPosY = 4.0f;
-  float _gridCenterPosZ = 18.0f;
+  int _pairItemCount = GameplayBoardLayout::kPairItemCount;
+  float _gridCenterPosX = GameplayBoardLayout::kGridCenterPos.x;
+  float _gridCenterPosY = GameplayBoardLayout::kGridCenterPos.y;
+  float _gridCenterPosZ = GameplayBoardLayout::kGridCenterPos.z;
   std::string _pairMatchItemsResourcesRootFolder = "PairMatchItems";
-  engine::Ref<engine::Transform> _container;
-  engine::Ref<PairMatchController> _pairMatchController;
+  SceneReferences _sceneReferences;
 
   engine::Ref<UserController> _userController;
   engine::Ref<PairController> _pairController;

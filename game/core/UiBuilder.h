@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "engine/core/MathUtil.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace orvane {
+
+// The user-interface pieces the scene builders are made of. Every object is on the user-interface
+// layer.
+struct UiBuilder {
+  // The layer of user-interface objects (also the layer of the touch areas that keep a touch on
+  // the interface from reaching a board).
+  static constexpr int kUiLayer = 5;
+  // The size the game's screens are laid out for.
+  static constexpr engine::Vec2 kReferenceResolution{1080, 1920};
+
+  // A canvas that scales with the screen from the reference resolution, halfway between width and
+  // height, drawn above canvases of lower `order`.
+  static engine::Canvas* Canvas(const std::string& name, engine::Transform* parent, int order);
+  // A rectangle that fills its parent.
+  static engine::RectTransform* Stretched(const std::string& name, engine::Transform* parent);
+  // A rectangle of `size` anchored at `anchor` of its parent, its centre `position` away from it.
+  static engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                                     engine::Vec2 position, engine::Vec2 size);
+};
+
+}  // namespace orvane
