@@ -1,6 +1,7 @@
 #include "game/core/OrthographicCameraScaler.h"
 
 #include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
 #include "game/core/CommonUtil.h"
 
 namespace orvane {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
 #include "game/core/CommonUtil.h"
 
 namespace orvane {
