@@ -26,11 +26,6 @@ void PerformanceController::Update() {
   if (sample <= static_cast<float>(kCriticalFps)) ++_criticalFpsCount;
 }
 
-void PerformanceController::OnDestroy() {
-  StopFpsTestCoroutine();
-  StopFpsLoggerCoroutine();
-}
-
 void PerformanceController::InitializeVariables() {
   ResetFpsCount();
   _currentPerformanceLevel = GetInitialPerformanceLevel();

@@ -23,8 +23,8 @@ ORVANE_ENUM(PerformanceLevel, std::int32_t, Low = 0, Medium = 1, High = 2);
 // lowers it to Low, and each judgement stores the grade; at Low the routine ends without storing.
 // Windows close only while scaled time runs (a paused game keeps sampling into the same window).
 //
-// Life cycle: a persistent controller of the registry; it starts grading before its first frame
-// and stops its routines when destroyed. A stored value that names no grade is logged and read
+// Life cycle: a persistent controller of the registry; it starts grading before its first frame,
+// and its routines end with it. A stored value that names no grade is logged and read
 // as High.
 class PerformanceController : public engine::Component {
  public:
@@ -46,7 +46,6 @@ class PerformanceController : public engine::Component {
 
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   // Resets the window and reloads the grade from the preference.
   void InitializeVariables();
