@@ -34,7 +34,9 @@ class IVexoScrollPoolItem;
 // without cells the recycling does nothing.
 class VexoVerticalScrollRectPoolController : public engine::Component {
  public:
-  // Set by the scene. The markers stand above and below the viewport; the content holds the cells.
+  // Set by the scene. The content holds the cells; it hangs from the top of the viewport with its
+  // pivot at its top, and the cells hang from the content's top. The markers stand above and below
+  // the viewport (a buffer's height away suits).
   struct SceneReferences {
     engine::Ref<engine::ScrollRect> scrollRect;
     engine::Ref<engine::RectTransform> scrollContainer;
