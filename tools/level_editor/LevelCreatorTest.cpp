@@ -138,7 +138,7 @@ TEST_F(LevelCreatorTest, ARecordTheGameWouldLeaveOutIsNeverWritten) {
   const std::string original = R"({"version":1,"levels":[)" + Record(1, 4, 100) + "]}";
   Write(original);
   creator_.LevelId = 2;
-  creator_.RowCount = 0;  // not above 0: the Part's own test
+  creator_.RowCount = 0;  // not above 0: nothing to save
   EXPECT_EQ(creator_.SaveLevel(), LevelCreator::Result::LevelIdEmpty);
   EXPECT_TRUE(log_.Has(engine::LogType::Warning, "Level Id empty! Level Id: 2"));
   creator_.RowCount = 25;  // above the game's board limit
