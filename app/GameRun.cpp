@@ -10,6 +10,7 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SupportLogController.h"
+#include "platform/notifications/SimulatedLocalNotifications.h"
 
 namespace orvane_app {
 
@@ -26,6 +27,12 @@ void StartGame(engine::Engine& engine, const RunOptions& options) {
       log->OnLineLogged.Subscribe(log, [](const std::string& line) { std::cout << line << std::endl; });
     }
   });
+  // A local notification, where a phone would show it, is printed as it fires.
+  if (auto* notifications = platform::SimulatedLocalNotifications::Current()) {
+    notifications->Fired().Subscribe([](const platform::FiredNotification& fired) {
+      std::cout << "Notification: " << fired.title << " - " << fired.text << std::endl;
+    });
+  }
   orvane::RegisterGameScenes();
   engine::SceneManager::LoadScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAME_LOADER));
 }

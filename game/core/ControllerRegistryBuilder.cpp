@@ -15,8 +15,11 @@
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/InformationTextController.h"
+#include "game/core/NotificationController.h"
+#include "game/core/PerformanceController.h"
 #include "game/core/PlayTimeController.h"
 #include "game/core/PopupController.h"
+#include "game/core/RemoteNotificationController.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/core/SessionDataController.h"
 #include "game/core/SettingsController.h"
@@ -116,6 +119,9 @@ ControllerManager* BuildControllerRegistry() {
   cm->VibrationController = root->AddComponent<orvane::VibrationController>();
   cm->PairController = root->AddComponent<orvane::PairController>();
   cm->AdvertisementController = root->AddComponent<orvane::AdvertisementController>();
+  cm->NotificationController = root->AddComponent<orvane::NotificationController>();
+  cm->RemoteNotificationController = root->AddComponent<orvane::RemoteNotificationController>();
+  cm->PerformanceController = root->AddComponent<orvane::PerformanceController>();
   auto* audio = root->AddComponent<orvane::AudioController>();
   cm->AudioController = audio;
   BuildAudio(*root, *audio);
