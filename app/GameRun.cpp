@@ -9,6 +9,7 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SupportLogController.h"
+#include "platform/channel/SimulatedChannelStatisticsService.h"
 
 namespace orvane_app {
 
@@ -25,6 +26,15 @@ void StartGame(engine::Engine& engine, const RunOptions& options) {
       log->OnLineLogged.Subscribe(log, [](const std::string& line) { std::cout << line << std::endl; });
     }
   });
+  if (options.printChannelJournal) {
+    // At shutdown the objects are gone but the engine's services, the channel's among them, remain.
+    engine.Shutdown().Subscribe([] {
+      platform::SimulatedChannelStatisticsService* statistics = platform::SimulatedChannelStatisticsService::Current();
+      if (statistics == nullptr) return;
+      std::cout << "channel journal: " << statistics->Journal().size() << " events" << std::endl;
+      for (const std::string& line : statistics->JournalLines()) std::cout << "channel " << line << std::endl;
+    });
+  }
   orvane::RegisterGameScenes();
   engine::SceneManager::LoadScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAME_LOADER));
 }

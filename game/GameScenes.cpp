@@ -30,10 +30,17 @@
 #include "game/gameplay/GameplaySceneBuilder.h"
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PairMatchItemPrefabs.h"
+#include "game/gameplay/PowerUpController.h"
+#include "game/menu/MenuSceneController.h"
 #include "game/monetisation/AdvertisementController.h"
+#include "game/monetisation/CrossPromotionController.h"
+#include "game/monetisation/PurchaseController.h"
+#include "game/monetisation/SubscriptionController.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
+#include "game/rewards/LifeController.h"
+#include "game/rewards/RewardController.h"
 
 namespace orvane {
 namespace {
@@ -141,6 +148,12 @@ void BuildRegistry() {
   cm->VibrationController = root->AddComponent<orvane::VibrationController>();
   cm->PairController = root->AddComponent<orvane::PairController>();
   cm->AdvertisementController = root->AddComponent<orvane::AdvertisementController>();
+  cm->CrossPromotionController = root->AddComponent<orvane::CrossPromotionController>();
+  cm->PurchaseController = root->AddComponent<orvane::PurchaseController>();
+  cm->SubscriptionController = root->AddComponent<orvane::SubscriptionController>();
+  cm->RewardController = root->AddComponent<orvane::RewardController>();
+  cm->LifeController = root->AddComponent<orvane::LifeController>();
+  cm->PowerUpController = root->AddComponent<orvane::PowerUpController>();
   auto* audio = root->AddComponent<orvane::AudioController>();
   cm->AudioController = audio;
   BuildAudio(*root, *audio);
@@ -226,7 +239,10 @@ void RegisterGameScenes() {
   engine::SceneManager::Register(std::string(GameConstants::TOKEN_SCENE_NAME_STARTER), BuildStarterScene);
   engine::SceneManager::Register(std::string(GameConstants::TOKEN_SCENE_NAME_EMPTY), [](const engine::Scene&) {});
   engine::SceneManager::Register(std::string(GameConstants::TOKEN_SCENE_NAME_MENU),
-                                 [](const engine::Scene&) { BuildCamera("MenuCamera"); });
+                                 [](const engine::Scene&) {
+                                   BuildCamera("MenuCamera");
+                                   GameObject::Create("MenuSceneController")->AddComponent<MenuSceneController>();
+                                 });
   engine::SceneManager::Register(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), [](const engine::Scene&) {
     RegisterPairMatchItemPrefabs();
     BuildGameplayBoard();

@@ -225,6 +225,13 @@ void CommonUtil::ReadXmlData() {
     if (table.find(item.ID) != table.end()) {
       throw std::runtime_error("Purchase table: the ID " + item.ID + " appears twice");
     }
+    // A pay code names the row a payment was for: two rows with one code would make a lost order
+    // ambiguous (and deliver it twice).
+    for (const auto& [otherId, other] : table) {
+      if (other.Code == item.Code) {
+        throw std::runtime_error("Purchase table: the code " + code + " of " + item.ID + " is also the code of " + otherId);
+      }
+    }
     std::string key = item.ID;
     table.emplace(std::move(key), std::move(item));
   }

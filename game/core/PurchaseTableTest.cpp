@@ -105,6 +105,7 @@ TEST_F(PurchaseTableTest, FaultyRowStopsTheReadingAndKeepsEarlierRows) {
       Row("x", "1", "six"),
       Row("x", "1", ""),
       Row("good", "9", "9"),  // the ID again
+      Row("twin", "1", "9"),  // the code again
   };
   for (const std::string& bad : faulty) {
     WriteTable("<data>" + Row("good", "1", "1") + bad + Row("later", "2", "2") + "</data>");
