@@ -179,30 +179,30 @@ void AdvertisementController::ResetRewardedVideoLimitIfNecessary() {
 }
 
 void AdvertisementController::ResetRewardedVideoShowCountPerDayIfNecessary() {
-  UserController* user = _userController.Get();
-  if (user == nullptr) return;
-  const int today = Today();
-  const int checkDay = user->GetRewardedVideoShowCountPerDayCheckDay();
-  SupportLog(engine::Format("Reset Rewarded Video Show Count Per Day Check. Passed Days: {0} - Check Days: {1}", today,
-                            checkDay));
-  if (checkDay < today) {
-    SupportLog("Reset Rewarded Video Show Count Per Day");
-    user->SetRewardedVideoShowCountPerDayCheckDay(today);
-    user->SetRewardedVideoShowCountPerDay(0);
-  }
+  ResetShowCountPerDayIfNecessary("Rewarded Video Show Count Per Day", &UserController::GetRewardedVideoShowCountPerDayCheckDay,
+                                  &UserController::SetRewardedVideoShowCountPerDayCheckDay,
+                                  &UserController::SetRewardedVideoShowCountPerDay);
 }
 
 void AdvertisementController::ResetInterstitialShowCountPerDayIfNecessary() {
+  ResetShowCountPerDayIfNecessary("Interstitial Show Count Per Day", &UserController::GetInterstitialShowCountPerDayCheckDay,
+                                  &UserController::SetInterstitialShowCountPerDayCheckDay,
+                                  &UserController::SetInterstitialShowCountPerDay);
+}
+
+void AdvertisementController::ResetShowCountPerDayIfNecessary(const char* counter,
+                                                              std::int32_t (UserController::*getCheckDay)() const,
+                                                              void (UserController::*setCheckDay)(std::int32_t),
+                                                              void (UserController::*setCount)(std::int32_t)) {
   UserController* user = _userController.Get();
   if (user == nullptr) return;
   const int today = Today();
-  const int checkDay = user->GetInterstitialShowCountPerDayCheckDay();
-  SupportLog(engine::Format("Reset Interstitial Show Count Per Day Check. Passed Days: {0} - Check Days: {1}", today,
-                            checkDay));
+  const int checkDay = (user->*getCheckDay)();
+  SupportLog(engine::Format("Reset {0} Check. Passed Days: {1} - Check Days: {2}", counter, today, checkDay));
   if (checkDay < today) {
-    SupportLog("Reset Interstitial Show Count Per Day");
-    user->SetInterstitialShowCountPerDayCheckDay(today);
-    user->SetInterstitialShowCountPerDay(0);
+    SupportLog(std::string("Reset ") + counter);
+    (user->*setCheckDay)(today);
+    (user->*setCount)(0);
   }
 }
 

@@ -142,6 +142,10 @@ class AdvertisementController : public engine::Component {
   int Today() const;
   void SupportLog(const std::string& message) const;
   void SetLimitFlagFor(const std::string& location);
+  // A per-day show counter's rule: zeroed, with its check day set to today, once a day has passed.
+  void ResetShowCountPerDayIfNecessary(const char* counter, std::int32_t (UserController::*getCheckDay)() const,
+                                       void (UserController::*setCheckDay)(std::int32_t),
+                                       void (UserController::*setCount)(std::int32_t));
 
   bool _shouldDailyRewardedLimitDecrease = false;
   bool _showBannerAfterLoad = true;

@@ -325,6 +325,11 @@ TEST(AdvertisementControllerTest, TheDayRulesRefillAndResetOnTheLocalDay) {
                                         " - Check Days: 0"), 1);
   // The check line and the refill line.
   EXPECT_EQ(game.SupportLinesContaining("INFO [AdvertisementController] Reset Daily Rewarded Video"), 2);
+  for (const std::string counter : {"Rewarded Video Show Count Per Day", "Interstitial Show Count Per Day"}) {
+    EXPECT_EQ(game.SupportLinesContaining("Reset " + counter + " Check. Passed Days: " + std::to_string(today) +
+                                          " - Check Days: 0"), 1);
+    EXPECT_EQ(game.SupportLinesContaining("] Reset " + counter), 2);
+  }
 
   // A check day five days ahead (the clock went back): tomorrow, limit unchanged.
   user.SetRewardedVideoRemainingLimitCheckDay(today + 5);
