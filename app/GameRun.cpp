@@ -10,6 +10,7 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SupportLogController.h"
+#include "platform/channel/SimulatedChannelStatisticsService.h"
 #include "platform/notifications/SimulatedLocalNotifications.h"
 
 namespace orvane_app {
@@ -31,6 +32,15 @@ void StartGame(engine::Engine& engine, const RunOptions& options) {
   if (auto* notifications = platform::SimulatedLocalNotifications::Current()) {
     notifications->Fired().Subscribe([](const platform::FiredNotification& fired) {
       std::cout << "Notification: " << fired.title << " - " << fired.text << std::endl;
+    });
+  }
+  if (options.printChannelJournal) {
+    // At shutdown the objects are gone but the engine's services, the channel's among them, remain.
+    engine.Shutdown().Subscribe([] {
+      platform::SimulatedChannelStatisticsService* statistics = platform::SimulatedChannelStatisticsService::Current();
+      if (statistics == nullptr) return;
+      std::cout << "channel journal: " << statistics->Journal().size() << " events" << std::endl;
+      for (const std::string& line : statistics->JournalLines()) std::cout << "channel " << line << std::endl;
     });
   }
   orvane::RegisterGameScenes();

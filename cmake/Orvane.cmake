@@ -110,3 +110,18 @@ function(orvane_game_folder)
     orvane_test(game_${folder}_tests SOURCES ${tests} DEPS orvane_game orvane_testing)
   endif()
 endfunction()
+
+# orvane_platform_folder(DEPS ...): a platform layer folder: every .cpp of the calling folder joins
+# the library orvane_platform_<folder>, its *Test.cpp files one test binary platform_<folder>_tests.
+function(orvane_platform_folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  set(tests "${sources}")
+  list(FILTER sources EXCLUDE REGEX "Test\\.cpp$")
+  list(FILTER tests INCLUDE REGEX "Test\\.cpp$")
+  orvane_library(orvane_platform_${folder} SOURCES ${sources} DEPS ${ARG_DEPS})
+  if(tests)
+    orvane_test(platform_${folder}_tests SOURCES ${tests} DEPS orvane_platform_${folder} orvane_testing)
+  endif()
+endfunction()

@@ -82,10 +82,14 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
   return it->get<std::string>();
 }
 
-void PreferenceStore::SetInt(const std::string& key, int value) {
-  values_[key] = value;
+void PreferenceStore::Put(const std::string& key, Json value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->type() == value.type() && *it == value) return;
+  values_[key] = std::move(value);
   dirty_ = true;
 }
+
+void PreferenceStore::SetInt(const std::string& key, int value) { Put(key, value); }
 
 void PreferenceStore::SetFloat(const std::string& key, float value) {
   if (!std::isfinite(value)) {
@@ -93,14 +97,10 @@ void PreferenceStore::SetFloat(const std::string& key, float value) {
     return;
   }
   // Stored as a JSON float even when whole, so it reads back as a float.
-  values_[key] = static_cast<double>(value);
-  dirty_ = true;
+  Put(key, static_cast<double>(value));
 }
 
-void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
-  dirty_ = true;
-}
+void PreferenceStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
 
 bool PreferenceStore::Save(std::string* error) {
   if (!dirty_) return true;

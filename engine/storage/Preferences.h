@@ -41,6 +41,10 @@ class PreferenceStore {
 
  private:
   void Load();
+  // Stores `value` under `key`; a value equal to the stored one (same kind too) changes nothing,
+  // so the next Save writes only when something did change.
+  void Put(const std::string& key, Json value);
+
   std::filesystem::path file_;
   Json values_ = Json::object();
   bool dirty_ = false;

@@ -46,6 +46,25 @@ TEST(PreferencesTest, TypedValuesSurviveARestart) {
   EXPECT_FLOAT_EQ(Preferences::GetFloat("LastUpdateTimestamp", 3.0f), 3.0f);
 }
 
+// Setting what the store already holds changes nothing, so the next save writes no file; the same
+// number of another kind is a change (it must read back as that kind).
+TEST(PreferencesTest, SettingAnEqualValueLeavesNothingToWrite) {
+  TempDir dir;
+  PreferenceStore store(dir.Path() / "preferences.json");
+  store.SetInt("count", 5);
+  store.SetString("name", "Stored");
+  ASSERT_TRUE(store.Save());
+  store.SetInt("count", 5);
+  store.SetString("name", "Stored");
+  EXPECT_FALSE(store.IsDirty());
+  store.SetFloat("count", 5.0f);
+  EXPECT_TRUE(store.IsDirty());
+  ASSERT_TRUE(store.Save());
+  EXPECT_FLOAT_EQ(store.GetFloat("count"), 5.0f);
+  store.SetString("name", "Renamed");
+  EXPECT_TRUE(store.IsDirty());
+}
+
 TEST(PreferencesTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
   // Broken text, and valid JSON beyond the engine's limits: nested too deep (it once crashed every
   // start when the store was written back) and too large.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Application.h"
@@ -211,6 +212,7 @@ void CommonUtil::ReadPurchaseTable(std::string_view text, PurchaseItemTable& tab
   const engine::XmlElement data = document->DocumentElement();
   if (data.Name() != "data") return;
   std::unordered_set<std::string> ids;
+  std::unordered_map<std::int32_t, std::string> codes;
   std::size_t row = 0;
   for (const engine::XmlElement& entry : data.ChildElements()) {
     if (entry.Name() != "feeinfo") continue;
@@ -233,6 +235,11 @@ void CommonUtil::ReadPurchaseTable(std::string_view text, PurchaseItemTable& tab
     item.Price = *parsedPrice;
     if (!ids.insert(item.ID).second) {
       throw std::runtime_error("Purchase table: the ID " + item.ID + " appears twice");
+    }
+    // A pay code names the row a payment was for: two rows with one code would make a lost order
+    // ambiguous (and deliver it twice).
+    if (const auto [at, added] = codes.emplace(item.Code, item.ID); !added) {
+      throw std::runtime_error("Purchase table: the code " + code + " of " + item.ID + " is also the code of " + at->second);
     }
     // Appended in document order; the table's own insert would search every row for the ID again.
     std::string key = item.ID;

@@ -115,8 +115,8 @@ class CommonUtil {
 
   // Reads the resource "Purchase" into a new PurchaseItems table (see PurchaseItems). Throws
   // std::runtime_error when the resource is missing or not XML, and when a row lacks one of its
-  // four elements, has a code or price that does not parse, or repeats an ID; the rows before the
-  // faulty one stay in the table. A root element not named "data" gives an empty table.
+  // four elements, has a code or price that does not parse, or repeats an ID or a code; the rows
+  // before the faulty one stay in the table. A root element not named "data" gives an empty table.
   static void ReadXmlData();
   // Reads purchase-table text into `table` (emptied first), with the rules and failures of
   // ReadXmlData; the text must be XML within the engine's XML limits.

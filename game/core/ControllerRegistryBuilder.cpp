@@ -28,11 +28,17 @@
 #include "game/core/UiBuilder.h"
 #include "game/core/VibrationController.h"
 #include "game/gameplay/PairController.h"
+#include "game/gameplay/PowerUpController.h"
 #include "game/monetisation/AdvertisementController.h"
+#include "game/monetisation/CrossPromotionController.h"
+#include "game/monetisation/PurchaseController.h"
+#include "game/monetisation/SubscriptionController.h"
 #include "game/profile/NetworkController.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
+#include "game/rewards/LifeController.h"
+#include "game/rewards/RewardController.h"
 
 namespace orvane {
 namespace {
@@ -119,6 +125,12 @@ ControllerManager* BuildControllerRegistry() {
   cm->VibrationController = root->AddComponent<orvane::VibrationController>();
   cm->PairController = root->AddComponent<orvane::PairController>();
   cm->AdvertisementController = root->AddComponent<orvane::AdvertisementController>();
+  cm->CrossPromotionController = root->AddComponent<orvane::CrossPromotionController>();
+  cm->PurchaseController = root->AddComponent<orvane::PurchaseController>();
+  cm->SubscriptionController = root->AddComponent<orvane::SubscriptionController>();
+  cm->RewardController = root->AddComponent<orvane::RewardController>();
+  cm->LifeController = root->AddComponent<orvane::LifeController>();
+  cm->PowerUpController = root->AddComponent<orvane::PowerUpController>();
   cm->NotificationController = root->AddComponent<orvane::NotificationController>();
   cm->RemoteNotificationController = root->AddComponent<orvane::RemoteNotificationController>();
   cm->PerformanceController = root->AddComponent<orvane::PerformanceController>();

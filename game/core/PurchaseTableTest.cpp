@@ -107,6 +107,7 @@ TEST_F(PurchaseTableTest, FaultyRowStopsTheReadingAndKeepsEarlierRows) {
       Row("x", "1", "1e39"),  // beyond a float
       Row("x", "1", "NaN"),
       Row("good", "9", "9"),  // the ID again
+      Row("twin", "1", "9"),  // the code again
   };
   for (const std::string& bad : faulty) {
     WriteTable("<data>" + Row("good", "1", "1") + bad + Row("later", "2", "2") + "</data>");

@@ -3,6 +3,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/menu/MenuSceneController.h"
 
 namespace orvane {
 
@@ -10,6 +11,7 @@ void BuildMenuScene(const engine::Scene&) {
   engine::GameObject* camera = engine::GameObject::Create("MenuCamera");
   camera->SetTag("MainCamera");
   camera->AddComponent<engine::Camera>();
+  engine::GameObject::Create("MenuSceneController")->AddComponent<MenuSceneController>();
 }
 
 }  // namespace orvane
