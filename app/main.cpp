@@ -11,6 +11,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/ScriptedClock.h"
+#include "engine/core/SystemClock.h"
 #include "game/GameScenes.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
