@@ -304,8 +304,10 @@ void BM_StepFalling300(benchmark::State& state) {
 BENCHMARK(BM_StepFalling300)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // Our layer against plain Bullet on the same board: both worlds hold the same bodies in the same
-// order and stay bit for bit alike, and each iteration steps one, then the other, so both see the
-// same load. Reports the mean step of each and the overhead of ours in percent.
+// order and stay bit for bit alike. Whichever world steps second in an iteration finds more of the
+// machine's caches warm, so the order alternates every iteration and each order is reported apart:
+// the mean step of each world and the overhead of ours in percent, when ours steps first and when
+// plain Bullet does.
 void SideBySide(benchmark::State& state, bool falling) {
   GameBoard ours;
   RawBoard raw;
@@ -317,27 +319,38 @@ void SideBySide(benchmark::State& state, bool falling) {
     }
   }
   using Clock = std::chrono::steady_clock;
-  double oursSeconds = 0;
-  double rawSeconds = 0;
+  // [order][world]: order 0 = ours first, 1 = plain Bullet first; world 0 = ours, 1 = plain Bullet.
+  double seconds[2][2] = {{0, 0}, {0, 0}};
+  double counts[2] = {0, 0};
   int step = 0;
+  int iteration = 0;
   for (auto _ : state) {
     if (falling && step++ == kDropSteps) {
       ours.Regrid();
       raw.Regrid();
       step = 1;
     }
+    const int order = iteration++ % 2;
     const auto t0 = Clock::now();
-    ours.Step();
+    if (order == 0) ours.Step(); else raw.Step();
     const auto t1 = Clock::now();
-    raw.Step();
+    if (order == 0) raw.Step(); else ours.Step();
     const auto t2 = Clock::now();
-    oursSeconds += std::chrono::duration<double>(t1 - t0).count();
-    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+    const double first = std::chrono::duration<double>(t1 - t0).count();
+    const double second = std::chrono::duration<double>(t2 - t1).count();
+    seconds[order][0] += order == 0 ? first : second;
+    seconds[order][1] += order == 0 ? second : first;
+    counts[order] += 1;
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ours_us"] = oursSeconds / n * 1e6;
-  state.counters["raw_us"] = rawSeconds / n * 1e6;
-  state.counters["overhead_pct"] = rawSeconds > 0 ? (oursSeconds / rawSeconds - 1.0) * 100.0 : 0.0;
+  auto overhead = [](double oursSeconds, double rawSeconds) {
+    return rawSeconds > 0 ? (oursSeconds / rawSeconds - 1.0) * 100.0 : 0.0;
+  };
+  const double n = counts[0] + counts[1];
+  state.counters["ours_us"] = (seconds[0][0] + seconds[1][0]) / n * 1e6;
+  state.counters["raw_us"] = (seconds[0][1] + seconds[1][1]) / n * 1e6;
+  state.counters["overhead_ours_first_pct"] = overhead(seconds[0][0], seconds[0][1]);
+  state.counters["overhead_raw_first_pct"] = overhead(seconds[1][0], seconds[1][1]);
+  state.counters["overhead_pct"] = overhead(seconds[0][0] + seconds[1][0], seconds[0][1] + seconds[1][1]);
   state.counters["same_pile"] = std::fabs(ours.HeightSum() - raw.HeightSum()) < 1e-6 ? 1 : 0;
 }
 
@@ -368,5 +381,92 @@ void BM_ItemDetectionPile300(benchmark::State& state) {
   state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ItemDetectionPile300)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------------------------
+// Teardown: a board of N items resting in four layers on a floor wide enough for all of them, under
+// one container as board generation puts them, torn down item by item (every item destroyed,
+// oldest first, then the frame that frees them) and built again from the item templates.
+
+class TeardownBoard {
+ public:
+  explicit TeardownBoard(int count) : world_(Options()), count_(count) {
+    BoardPhysicsSettings::Apply();
+    orvane::RegisterPairMatchItemPrefabs();
+    engine::GameObject* ground = engine::GameObject::Create("Ground");
+    ground->GetTransform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({60, 1, 60});
+    container_ = engine::GameObject::Create("PairMatchItems")->GetTransform();
+    const auto& configs = orvane::PairMatchItemCatalog::Current().Configs();
+    const int perLayer = (count + 3) / 4;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(perLayer))));
+    for (int i = 0; i < count; ++i) {
+      const int layer = i / perLayer;
+      const int cell = i % perLayer;
+      const Vec3 p{(static_cast<float>(cell % side) - side / 2.0f) * 1.1f, 0.6f + 1.1f * static_cast<float>(layer),
+                   (static_cast<float>(cell / side) - side / 2.0f) * 1.1f};
+      spawns_.push_back({&configs[static_cast<std::size_t>(i * 7) % configs.size()], p, engine::kQuatIdentity});
+    }
+  }
+
+  // Instantiates and releases every item, then lets the pile settle into its contacts.
+  void Build() {
+    for (const Spawn& s : spawns_) {
+      engine::GameObject* go =
+          engine::Resources::Instantiate(orvane::PairMatchItemPrefabPath(*s.config), s.position, s.rotation, container_);
+      auto* item = go->GetComponent<orvane::PairMatchItem>();
+      item->PreparePairMatchItem(*s.config);
+      item->ReleasePairMatchItem();
+      items_.push_back(go);
+    }
+    engine::PhysicsWorld::Current().SyncTransforms();
+  }
+  void Settle() { world_.Step(45, 1.0 / 60.0); }
+  void Destroy() {
+    for (engine::GameObject* go : items_) engine::Destroy(go);
+    items_.clear();
+    world_.Step(1, 1.0 / 60.0);
+  }
+  int Count() const { return count_; }
+
+ private:
+  static testing_support::WorldOptions Options() {
+    testing_support::WorldOptions o;
+    o.fixedDeltaTime = kStep;
+    return o;
+  }
+  testing_support::HeadlessWorld world_;
+  int count_;
+  engine::Transform* container_ = nullptr;
+  std::vector<Spawn> spawns_;
+  std::vector<engine::GameObject*> items_;
+};
+
+// Reports the mean destroy (with its frame) and rebuild of the board, apart; the benchmark's time
+// is both together.
+void BM_BoardDestroyAndRebuild(benchmark::State& state) {
+  TeardownBoard board(static_cast<int>(state.range(0)));
+  board.Build();
+  board.Settle();
+  using Clock = std::chrono::steady_clock;
+  double destroySeconds = 0;
+  double rebuildSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    board.Destroy();
+    const auto t1 = Clock::now();
+    board.Build();
+    const auto t2 = Clock::now();
+    destroySeconds += std::chrono::duration<double>(t1 - t0).count();
+    rebuildSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.PauseTiming();
+    board.Settle();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["destroy_ms"] = destroySeconds / n * 1e3;
+  state.counters["rebuild_ms"] = rebuildSeconds / n * 1e3;
+  state.counters["items"] = board.Count();
+}
+BENCHMARK(BM_BoardDestroyAndRebuild)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

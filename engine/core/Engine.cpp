@@ -235,9 +235,16 @@ void Engine::FreeDestroyed() {
   if (destroyedObjects_.empty()) return;
   std::vector<GameObject*> dead;
   dead.swap(destroyedObjects_);
+  // Each surviving parent drops its destroyed children in one pass, however many there are.
+  std::vector<Transform*> parents;
   for (GameObject* g : dead) {
     Transform* parent = g->transform_->GetParent();
-    if (parent != nullptr && !parent->GetGameObject()->IsDestroyed()) parent->RemoveChild(g->transform_);
+    if (parent != nullptr && !parent->GetGameObject()->IsDestroyed()) parents.push_back(parent);
+  }
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (Transform* parent : parents) {
+    std::erase_if(parent->children_, [](const Transform* child) { return child->GetGameObject()->IsDestroyed(); });
   }
   for (GameObject* g : dead) {
     std::size_t i = g->index_;

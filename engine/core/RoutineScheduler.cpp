@@ -35,6 +35,7 @@ Coroutine RoutineScheduler::Start(Component* owner, Routine routine, std::string
   state->owner = owner;
   state->ownerRef = Ref<Component>(owner);
   state->name = std::move(name);
+  ++owner->routineCount_;
   newRoutines_.push_back(state);
   Resume(*state);
   return Coroutine(state);
@@ -48,6 +49,7 @@ std::shared_ptr<RoutineState> RoutineScheduler::StartChild(RoutineState& parent,
   state->owner = parent.owner;
   state->ownerRef = parent.ownerRef;
   state->parent = &parent;
+  if (Component* owner = state->ownerRef.Get()) ++owner->routineCount_;
   newRoutines_.push_back(state);
   Resume(*state);
   if (state->done) return nullptr;  // finished at once; its error (if any) is the parent's now
@@ -76,6 +78,7 @@ void RoutineScheduler::Finish(RoutineState& s) {
     s.handle = {};
   }
   s.done = true;
+  if (Component* owner = s.ownerRef.Get()) --owner->routineCount_;
   if (s.child) {
     s.child->parent = nullptr;
     s.child.reset();
@@ -117,10 +120,12 @@ void RoutineScheduler::StopWhere(const std::function<bool(const RoutineState&)>&
 }
 
 void RoutineScheduler::StopNamed(Component* owner, std::string_view name) {
+  if (owner == nullptr || owner->routineCount_ == 0) return;
   StopWhere([&](const RoutineState& s) { return s.owner == owner && s.name == name; });
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
+  if (owner == nullptr || owner->routineCount_ == 0) return;
   StopWhere([&](const RoutineState& s) { return s.owner == owner; });
 }
 
