@@ -338,34 +338,48 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunSystems(FramePhase phase) {
-  // From a copy: a hook may add or remove hooks; those take effect from the next frame.
-  std::vector<std::pair<int, std::function<void()>>> hooks;
+  // Hooks added by a hook wait in addedSystems_ and hooks removed by one are only marked, so the
+  // list does not change under the loop; both take effect once it ends.
+  ++runningSystems_;
   for (const SystemEntry& e : systems_) {
-    if (e.phase == phase) hooks.emplace_back(e.id, e.fn);
-  }
-  for (auto& [id, fn] : hooks) {
-    bool stillThere = std::any_of(systems_.begin(), systems_.end(), [id = id](const SystemEntry& e) { return e.id == id; });
-    if (!stillThere) continue;
+    if (e.phase != phase || e.removed) continue;
     try {
-      fn();
+      e.fn();
     } catch (...) {
       Debug::LogCurrentException("engine system");
     }
   }
+  if (--runningSystems_ == 0) SettleSystems();
+}
+
+void Engine::SettleSystems() {
+  if (anySystemRemoved_) {
+    anySystemRemoved_ = false;
+    std::erase_if(systems_, [](const SystemEntry& e) { return e.removed; });
+  }
+  for (SystemEntry& entry : addedSystems_) {
+    auto it = std::upper_bound(systems_.begin(), systems_.end(), entry, [](const SystemEntry& a, const SystemEntry& b) {
+      return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+    systems_.insert(it, std::move(entry));
+  }
+  addedSystems_.clear();
 }
 
 int Engine::AddSystem(FramePhase phase, std::function<void()> fn, int order) {
   int id = nextSystemId_++;
-  SystemEntry entry{id, phase, order, std::move(fn)};
-  auto it = std::upper_bound(systems_.begin(), systems_.end(), entry, [](const SystemEntry& a, const SystemEntry& b) {
-    return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
-  });
-  systems_.insert(it, std::move(entry));
+  addedSystems_.push_back(SystemEntry{id, phase, order, std::move(fn)});
+  if (runningSystems_ == 0) SettleSystems();
   return id;
 }
 
 void Engine::RemoveSystem(int id) {
-  std::erase_if(systems_, [id](const SystemEntry& e) { return e.id == id; });
+  for (SystemEntry& e : systems_) {
+    if (e.id == id) e.removed = true;
+  }
+  std::erase_if(addedSystems_, [id](const SystemEntry& e) { return e.id == id; });
+  anySystemRemoved_ = true;
+  if (runningSystems_ == 0) SettleSystems();
 }
 
 void Engine::Frame(double realDeltaSeconds) {

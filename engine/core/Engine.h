@@ -179,6 +179,7 @@ class Engine {
   template <class F>
   void Dispatch(F&& call, const char* hook);
   void RunSystems(FramePhase phase);
+  void SettleSystems();
   void FreeDestroyed();
   void DestroyAllObjects();
 
@@ -187,6 +188,7 @@ class Engine {
     FramePhase phase;
     int order;
     std::function<void()> fn;
+    bool removed = false;
   };
   struct ServiceEntry {
     std::type_index type;
@@ -214,6 +216,9 @@ class Engine {
   RoutineScheduler routines_;
 
   std::vector<SystemEntry> systems_;
+  std::vector<SystemEntry> addedSystems_;  // added while a phase runs
+  int runningSystems_ = 0;
+  bool anySystemRemoved_ = false;
   int nextSystemId_ = 1;
   std::vector<ServiceEntry> services_;
   Event<> quitting_;

@@ -445,7 +445,8 @@ void UiSystem::CollectRoots() {
     RectTransform* rt = canvas->GetRectTransform();
     if (rt != nullptr && IsRootCanvas(rt)) roots_.push_back(canvas);
   }
-  std::stable_sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
+  // Sequences are unique, so the order is total and a plain sort (which needs no buffer) does.
+  std::sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
     bool aOverlay = a->GetRenderMode() == Canvas::RenderMode::ScreenSpaceOverlay;
     bool bOverlay = b->GetRenderMode() == Canvas::RenderMode::ScreenSpaceOverlay;
     if (aOverlay != bOverlay) return !aOverlay;
