@@ -8,6 +8,7 @@
 
 #include "engine/input/Input.h"
 #include "game/gameplay/BoardTestSupport.h"
+#include "testing/AllocationCounter.h"
 #include "testing/HeadlessWorld.h"
 
 namespace {
@@ -120,13 +121,17 @@ int SleepingCount(const std::vector<PairMatchItem*>& items) {
 }
 
 // The board with every item of the pile asleep: "at rest" as a player leaves it. Also reports how
-// long the pile took to fall asleep after the drop.
+// long the pile took to fall asleep after the drop, and the heap allocations of one such frame.
 void BM_BoardFrameAsleep(benchmark::State& state) {
   testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
   TestBoard board;
   const auto items = StartSettledBoard(world, board);
   const double seconds = SettleUntilAsleep(world, items);
+  const std::uint64_t allocationsBefore = testing_support::AllocationCounter::Count();
   for (auto _ : state) world.Step(1);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(testing_support::AllocationCounter::Count() - allocationsBefore) /
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["sleeping"] = SleepingCount(items);
   state.counters["asleep_after_s"] = seconds < 0 ? -1.0 : 6.0 + seconds;
 }
