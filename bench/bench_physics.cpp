@@ -69,6 +69,13 @@ std::vector<Spawn> Layout(int variant = 0) {
   return out;
 }
 
+// A headless world stepping physics at the board's fixed step.
+testing_support::WorldOptions BoardWorldOptions() {
+  testing_support::WorldOptions o;
+  o.fixedDeltaTime = kStep;
+  return o;
+}
+
 struct WallSpec {
   Vec3 position;
   Vec3 size;
@@ -88,7 +95,7 @@ std::vector<WallSpec> Walls() {
 
 class GameBoard {
  public:
-  explicit GameBoard(bool withBlockers = false) : world_(Options()) {
+  explicit GameBoard(bool withBlockers = false) : world_(BoardWorldOptions()) {
     BoardPhysicsSettings::Apply();
     orvane::RegisterPairMatchItemPrefabs();
     for (const WallSpec& w : Walls()) {
@@ -141,11 +148,6 @@ class GameBoard {
   }
 
  private:
-  static testing_support::WorldOptions Options() {
-    testing_support::WorldOptions o;
-    o.fixedDeltaTime = kStep;
-    return o;
-  }
   testing_support::HeadlessWorld world_;
   std::vector<Spawn> spawns_;
   int drop_ = 0;
@@ -389,7 +391,7 @@ BENCHMARK(BM_ItemDetectionPile300)->Unit(benchmark::kMicrosecond);
 
 class TeardownBoard {
  public:
-  explicit TeardownBoard(int count) : world_(Options()), count_(count) {
+  explicit TeardownBoard(int count) : world_(BoardWorldOptions()), count_(count) {
     BoardPhysicsSettings::Apply();
     orvane::RegisterPairMatchItemPrefabs();
     engine::GameObject* ground = engine::GameObject::Create("Ground");
@@ -429,11 +431,6 @@ class TeardownBoard {
   int Count() const { return count_; }
 
  private:
-  static testing_support::WorldOptions Options() {
-    testing_support::WorldOptions o;
-    o.fixedDeltaTime = kStep;
-    return o;
-  }
   testing_support::HeadlessWorld world_;
   int count_;
   engine::Transform* container_ = nullptr;
