@@ -1,4 +1,5 @@
-// The UI's per-frame work: one layout pass plus hit tests over a 2,000-node screen.
+// The UI's per-frame work over a 2,000-node screen: one layout pass plus hit tests, and a whole
+// engine frame (its three layout passes and the event system) plus hit tests.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -30,6 +32,7 @@ struct UiScene {
   std::shared_ptr<ScriptedClock> clock = std::make_shared<ScriptedClock>();
   Engine engine{{.dataDir = "/tmp/orvane-bench", .assetsDir = {}, .clock = clock}};
   RectTransform* content = nullptr;
+  Text* label = nullptr;  // on the first cell of the tenth row
 
   UiScene() {
     GameObject* canvasObject = GameObject::CreateUI("Canvas");
@@ -62,6 +65,10 @@ struct UiScene {
         GameObject* cell = GameObject::CreateUI("Cell", row->GetTransform());
         cell->AddComponent<Image>()->SetSprite("LevelBadge");
         cell->AddComponent<Button>();
+        if (r == 9 && c == 0) {
+          label = GameObject::CreateUI("Label", cell->GetTransform())->AddComponent<Text>();
+          label->SetText("0");
+        }
       }
     }
     UiSystem::Current().UpdateLayout();
@@ -120,5 +127,64 @@ void BM_LayoutAndHitTest_Resized(benchmark::State& state) {
   state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
 }
 BENCHMARK(BM_LayoutAndHitTest_Resized)->Unit(benchmark::kMicrosecond);
+
+// A whole engine frame: the layout passes of the input, tween and render phases and the event
+// system, plus the same hit tests.
+void BM_UiFrame_Unchanged(benchmark::State& state) {
+  UiScene scene;
+  UiSystem& ui = UiSystem::Current();
+  Rng rng(7);
+  for (auto _ : state) {
+    scene.engine.Frame(1.0 / 60.0);
+    HitTests(state, ui, rng);
+  }
+  state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
+}
+BENCHMARK(BM_UiFrame_Unchanged)->Unit(benchmark::kMicrosecond);
+
+void BM_UiFrame_Scrolled(benchmark::State& state) {
+  UiScene scene;
+  UiSystem& ui = UiSystem::Current();
+  Rng rng(7);
+  float y = 0.0f;
+  for (auto _ : state) {
+    y = y > 10000.0f ? 0.0f : y + 13.0f;
+    scene.content->SetAnchoredPosition({0, y});
+    scene.engine.Frame(1.0 / 60.0);
+    HitTests(state, ui, rng);
+  }
+  state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
+}
+BENCHMARK(BM_UiFrame_Scrolled)->Unit(benchmark::kMicrosecond);
+
+void BM_UiFrame_Resized(benchmark::State& state) {
+  UiScene scene;
+  UiSystem& ui = UiSystem::Current();
+  Rng rng(7);
+  float inset = 0.0f;
+  for (auto _ : state) {
+    inset = inset > 100.0f ? 0.0f : inset + 1.0f;
+    scene.content->SetSizeDelta({-inset, kRows * 110.0f});
+    scene.engine.Frame(1.0 / 60.0);
+    HitTests(state, ui, rng);
+  }
+  state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
+}
+BENCHMARK(BM_UiFrame_Resized)->Unit(benchmark::kMicrosecond);
+
+// One cell's label changes each frame: its row and the list are laid out again, nothing else.
+void BM_UiFrame_OneTextChanged(benchmark::State& state) {
+  UiScene scene;
+  UiSystem& ui = UiSystem::Current();
+  Rng rng(7);
+  int n = 0;
+  for (auto _ : state) {
+    scene.label->SetText(std::to_string(++n % 1000));
+    scene.engine.Frame(1.0 / 60.0);
+    HitTests(state, ui, rng);
+  }
+  state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
+}
+BENCHMARK(BM_UiFrame_OneTextChanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

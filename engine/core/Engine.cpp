@@ -172,6 +172,7 @@ void Engine::DestroyGameObject(GameObject* go) {
   if (go->IsDestroyed()) return;
   go->MarkDestroyed();
   destroyedObjects_.push_back(go);
+  if (Transform* parent = go->transform_->GetParent()) parent->MarkLayoutChangedBelow();
   // Disable everything first (this object, then its children), then run OnDestroy.
   std::vector<GameObject*> subtree;
   std::vector<GameObject*> stack{go};

@@ -49,6 +49,7 @@ void GameObject::SetLayer(int layer) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || IsDestroyed()) return;
   activeSelf_ = active;
+  transform_->MarkLayoutChanged();
   Transform* parent = transform_->GetParent();
   bool parentActive = parent == nullptr || parent->GetGameObject()->ActiveInHierarchy();
   RefreshActiveInHierarchy(parentActive);

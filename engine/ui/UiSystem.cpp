@@ -164,6 +164,8 @@ void UiSystem::Register(UiBehaviour* b) {
     case UiBehaviour::Kind::RectMask2D: place(parts.mask, static_cast<RectMask2D*>(b)); break;
     case UiBehaviour::Kind::SafeArea: place(parts.safeArea, static_cast<SafeArea*>(b)); break;
   }
+  rt->SetDrivesLayout(parts.layoutGroup != nullptr || parts.fitter != nullptr);
+  rt->MarkLayoutChanged();
 }
 
 void UiSystem::Unregister(UiBehaviour* b) {
@@ -184,6 +186,8 @@ void UiSystem::Unregister(UiBehaviour* b) {
   clear(p.element);
   clear(p.mask);
   clear(p.safeArea);
+  rt->SetDrivesLayout(p.layoutGroup != nullptr || p.fitter != nullptr);
+  rt->MarkLayoutChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -414,7 +418,10 @@ void UiSystem::ApplyFitter(RectTransform* rt, NodeState& state, const Rect& pare
     float size = mode == ContentSizeFitter::FitMode::MinSize ? in.min[axis] : in.preferred[axis];
     wanted[axis] = size - parentRect.Size()[axis] * (rt->GetAnchorMax()[axis] - rt->GetAnchorMin()[axis]);
   }
-  if (!Near(wanted.x, delta.x, 1e-4f) || !Near(wanted.y, delta.y, 1e-4f)) rt->SetSizeDelta(wanted);
+  if (!Near(wanted.x, delta.x, 1e-4f) || !Near(wanted.y, delta.y, 1e-4f)) {
+    rt->SetSizeDelta(wanted);
+    if (inPass_) resizedInPass_.emplace_back(rt);
+  }
 }
 
 void UiSystem::ApplySafeArea(RectTransform* rt, const Rect& parentRect) {
@@ -433,6 +440,7 @@ void UiSystem::ApplySafeArea(RectTransform* rt, const Rect& parentRect) {
     return;
   }
   rt->Set(amin, amax, rt->GetPivot(), Vec2(0.0f), Vec2(0.0f));
+  if (inPass_) resizedInPass_.emplace_back(rt);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -483,12 +491,66 @@ void UiSystem::PlaceCanvas(Canvas* canvas) {
 }
 
 void UiSystem::LayoutCanvas(Canvas* canvas) {
-  PlaceCanvas(canvas);
   RectTransform* rt = canvas->GetRectTransform();
-  Visit(StateFor(rt), CanvasRect(*canvas), Inherited{}, canvas, true);
+  NodeState& state = StateFor(rt);
+  const std::uint8_t marks = rt->LayoutMarks();
+  const bool kept = !allDirty_ && state.nodeCount > 0 && state.nodeOffset + state.nodeCount <= lastNodes_.size() &&
+                    lastNodes_[state.nodeOffset].rect == rt;
+  if (kept && marks == 0) {
+    Keep(state, state.nodeOffset, 0);
+  } else if (kept && marks == Transform::kLayoutChangedBelow) {
+    Revisit(state, state.nodeOffset, canvas, 0);
+  } else {
+    PlaceCanvas(canvas);
+    Visit(state, CanvasRect(*canvas), Inherited{}, canvas, true, 0);
+  }
 }
 
-void UiSystem::Visit(NodeState& state, const Rect& parentRect, Inherited inherited, const Canvas* canvas, bool isRoot) {
+void UiSystem::Keep(NodeState& state, std::size_t oldNode, std::size_t parentNode) {
+  const std::size_t at = nodes_.size();
+  const auto first = lastNodes_.begin() + static_cast<std::ptrdiff_t>(oldNode);
+  nodes_.insert(nodes_.end(), first, first + static_cast<std::ptrdiff_t>(state.nodeCount));
+  state.nodeOffset = static_cast<std::uint32_t>(at - parentNode);
+}
+
+void UiSystem::Revisit(NodeState& state, std::size_t oldNode, const Canvas* canvas, std::size_t parentNode) {
+  RectTransform* rt = state.rect;
+  const std::size_t at = nodes_.size();
+  nodes_.push_back(lastNodes_[oldNode]);
+  RevisitChildren(rt, state, oldNode, canvas, at);
+  state.nodeOffset = static_cast<std::uint32_t>(at - parentNode);
+  state.nodeCount = static_cast<std::uint32_t>(nodes_.size() - at);
+  rt->ClearLayoutMarks();
+}
+
+void UiSystem::RevisitChildren(Transform* t, NodeState& owner, std::size_t oldOwnerNode, const Canvas* canvas,
+                               std::size_t ownerNode) {
+  for (std::size_t i = 0; i < t->Children().size(); ++i) {
+    Transform* child = t->Children()[i];
+    GameObject* go = child->GetGameObject();
+    if (go == nullptr || go->IsDestroyed() || !go->ActiveSelf()) continue;
+    NodeState& state = StateFor(child);
+    RectTransform* crt = state.rect;
+    if (crt == nullptr) {
+      RevisitChildren(child, owner, oldOwnerNode, canvas, ownerNode);  // a plain transform passes through
+      continue;
+    }
+    const std::size_t oldNode = oldOwnerNode + state.nodeOffset;
+    const std::uint8_t marks = crt->LayoutMarks();
+    const bool kept = state.nodeCount > 0 && oldNode + state.nodeCount <= lastNodes_.size() &&
+                      lastNodes_[oldNode].rect == crt;
+    if (kept && marks == 0) {
+      Keep(state, oldNode, ownerNode);
+    } else if (kept && marks == Transform::kLayoutChangedBelow) {
+      Revisit(state, oldNode, canvas, ownerNode);
+    } else {
+      Visit(state, owner.localRect, owner.handed, canvas, false, ownerNode);
+    }
+  }
+}
+
+void UiSystem::Visit(NodeState& state, const Rect& parentRect, Inherited inherited, const Canvas* canvas, bool isRoot,
+                     std::size_t parentNode) {
   RectTransform* rt = state.rect;
   if (!isRoot) {
     if (state.parts.safeArea != nullptr) ApplySafeArea(rt, parentRect);
@@ -525,6 +587,7 @@ void UiSystem::Visit(NodeState& state, const Rect& parentRect, Inherited inherit
   node.alpha = inherited.alpha;
   node.blocksRaycasts = inherited.blocksRaycasts;
   node.interactable = inherited.interactable;
+  const std::size_t at = nodes_.size();
   nodes_.push_back(node);
 
   if (state.parts.mask != nullptr) {
@@ -534,37 +597,73 @@ void UiSystem::Visit(NodeState& state, const Rect& parentRect, Inherited inherit
   if (const LayoutGroup* group = state.parts.layoutGroup) {
     group->SetLayout(GatherItems(state, *group, rect.Size()), rect);
   }
-  VisitChildren(rt, rect, inherited, canvas);
+  state.localRect = rect;
+  state.handed = inherited;
+  VisitChildren(rt, rect, inherited, canvas, at);
+  state.nodeOffset = static_cast<std::uint32_t>(at - parentNode);
+  state.nodeCount = static_cast<std::uint32_t>(nodes_.size() - at);
+  rt->ClearLayoutMarks();
 }
 
-void UiSystem::VisitChildren(Transform* t, const Rect& rect, const Inherited& inherited, const Canvas* canvas) {
+void UiSystem::VisitChildren(Transform* t, const Rect& rect, const Inherited& inherited, const Canvas* canvas,
+                             std::size_t parentNode) {
   for (std::size_t i = 0; i < t->Children().size(); ++i) {
     Transform* child = t->Children()[i];
     GameObject* go = child->GetGameObject();
     if (go == nullptr || go->IsDestroyed() || !go->ActiveSelf()) continue;
     NodeState& state = StateFor(child);
     if (state.rect != nullptr) {
-      Visit(state, rect, inherited, canvas, false);
+      Visit(state, rect, inherited, canvas, false, parentNode);
     } else {
-      VisitChildren(child, rect, inherited, canvas);  // a plain transform passes the rectangle through
+      VisitChildren(child, rect, inherited, canvas, parentNode);  // a plain transform passes the rectangle through
     }
   }
 }
 
+bool UiSystem::AnythingChanged() {
+  if (Screen::Width() != screenWidth_ || Screen::Height() != screenHeight_) {
+    screenWidth_ = Screen::Width();
+    screenHeight_ = Screen::Height();
+    allDirty_ = true;
+  }
+  if (allDirty_) return true;
+  // Every registered canvas: a root of the last pass, or one that may have become a root.
+  for (Canvas* canvas : canvases_) {
+    if (!IsAlive(canvas)) return true;
+    const RectTransform* rt = canvas->GetRectTransform();
+    if (rt == nullptr || rt->LayoutMarks() != 0) return true;
+  }
+  return false;
+}
+
 void UiSystem::UpdateLayout() {
   if (inPass_) return;
+  if (!AnythingChanged()) return;
   inPass_ = true;
   ++passStamp_;
   CollectRoots();
+  // A canvas that joined, left or moved among the roots: its nodes' places are not known.
+  if (roots_ != lastRoots_) {
+    allDirty_ = true;
+    lastRoots_ = roots_;
+  }
+  lastNodes_.swap(nodes_);
   nodes_.clear();
+  bool failed = false;
   for (Canvas* canvas : roots_) {
     try {
       LayoutCanvas(canvas);
     } catch (...) {
       Debug::LogCurrentException("UI layout");
+      failed = true;
     }
   }
   inPass_ = false;
+  allDirty_ = failed;  // what a failed canvas left behind is laid out again next time
+  for (const Ref<RectTransform>& rt : resizedInPass_) {
+    if (RectTransform* r = rt.Get()) r->MarkLayoutChanged();
+  }
+  resizedInPass_.clear();
   if (passStamp_ % kSweepEvery == 0) SweepStates();
 }
 
