@@ -95,6 +95,9 @@ class Transform : public Component {
     layoutMarks_ = static_cast<std::uint8_t>(drives ? layoutMarks_ | kLayoutDrives : layoutMarks_ & ~kLayoutDrives);
   }
   bool IsRect() const { return isRect_; }
+  // A slot where the UI layout keeps its record of this transform (the UI system owns the record).
+  void* LayoutRecord() const { return layoutRecord_; }
+  void SetLayoutRecord(void* record) { layoutRecord_ = record; }
 
  private:
   friend class GameObject;
@@ -116,6 +119,7 @@ class Transform : public Component {
   static constexpr std::uint8_t kLayoutDrives = 4;
   std::uint8_t layoutMarks_ = 0;
   bool isRect_ = false;
+  void* layoutRecord_ = nullptr;
 };
 
 // The rectangle of a user-interface element: anchors in the parent's rect, a pivot, an anchored

@@ -97,6 +97,7 @@ UiSystem* UiSystem::Find() {
 // Registry
 
 UiSystem::NodeState& UiSystem::StateFor(Transform* t) {
+  if (void* record = t->LayoutRecord()) return *static_cast<NodeState*>(record);
   auto [it, inserted] = states_.try_emplace(t);
   NodeState& state = it->second;
   if (inserted || state.id != t->GetInstanceID()) {
@@ -105,16 +106,19 @@ UiSystem::NodeState& UiSystem::StateFor(Transform* t) {
     state.rect = dynamic_cast<RectTransform*>(t);
     state.ref = Ref<Transform>(t);
   }
+  t->SetLayoutRecord(&state);
   return state;
 }
 
 UiSystem::NodeState* UiSystem::FindState(const Transform* t) {
+  if (void* record = t->LayoutRecord()) return static_cast<NodeState*>(record);
   auto it = states_.find(t);
   if (it == states_.end() || it->second.id != t->GetInstanceID()) return nullptr;
   return &it->second;
 }
 
 const UiSystem::NodeState* UiSystem::FindState(const Transform* t) const {
+  if (const void* record = t->LayoutRecord()) return static_cast<const NodeState*>(record);
   auto it = states_.find(t);
   if (it == states_.end() || it->second.id != t->GetInstanceID()) return nullptr;
   return &it->second;
@@ -659,6 +663,7 @@ void UiSystem::UpdateLayout() {
     }
   }
   inPass_ = false;
+  BuildHitRects();
   allDirty_ = failed;  // what a failed canvas left behind is laid out again next time
   for (const Ref<RectTransform>& rt : resizedInPass_) {
     if (RectTransform* r = rt.Get()) r->MarkLayoutChanged();
@@ -668,7 +673,17 @@ void UiSystem::UpdateLayout() {
 }
 
 void UiSystem::SweepStates() {
-  std::erase_if(states_, [](const auto& entry) { return entry.second.ref.Get() == nullptr; });
+  // A destroyed transform keeps its memory (and its pointer to its record) until the end of its
+  // frame, so a record is dropped one sweep after its transform was seen destroyed.
+  for (auto it = states_.begin(); it != states_.end();) {
+    NodeState& state = it->second;
+    if (state.ref.Get() == nullptr && state.doomed) {
+      it = states_.erase(it);
+      continue;
+    }
+    if (state.ref.Get() == nullptr) state.doomed = true;
+    ++it;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -686,18 +701,68 @@ bool Takes(const UiNode& n, Vec2 p) {
 }
 }  // namespace
 
-GameObject* UiSystem::Raycast(Vec2 screenPoint) const {
-  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-    if (Takes(*it, screenPoint)) return it->gameObject;
+void UiSystem::BuildHitRects() {
+  const float none = std::numeric_limits<float>::quiet_NaN();
+  const Rect nothing(none, none, none, none);
+  const std::size_t n = nodes_.size();
+  hitRects_.resize(n);
+  hitBounds_.resize(n);
+  hitEnds_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const UiNode& node = nodes_[i];
+    // A node clipped away entirely (no point lies in both its rectangle and its clip) takes nothing.
+    const bool clippedAway = node.clipped && (node.worldRect.x + node.worldRect.width < node.clipRect.x ||
+                                              node.clipRect.x + node.clipRect.width < node.worldRect.x ||
+                                              node.worldRect.y + node.worldRect.height < node.clipRect.y ||
+                                              node.clipRect.y + node.clipRect.height < node.worldRect.y);
+    const bool takes = node.graphic != nullptr && node.blocksRaycasts && !clippedAway;
+    hitRects_[i] = takes ? node.worldRect : nothing;
+    const NodeState* state = FindState(node.rect);
+    const std::size_t count = state != nullptr && state->nodeCount > 0 ? state->nodeCount : 1;
+    hitEnds_[i] = static_cast<std::uint32_t>(std::min(n, i + count));
   }
-  return nullptr;
+  // Each subtree's bounds: the union of what its nodes take, built from the last node backwards,
+  // a node's children reached by jumping from one child's subtree to the next.
+  auto join = [](const Rect& a, const Rect& b) {
+    if (std::isnan(a.x)) return b;
+    if (std::isnan(b.x)) return a;
+    // A little wider than the union, so that rounding never leaves an edge point out.
+    const Vec2 margin(0.01f);
+    return Rect::MinMax(glm::min(a.Min(), b.Min()) - margin, glm::max(a.Max(), b.Max()) + margin);
+  };
+  for (std::size_t i = n; i-- > 0;) {
+    Rect bounds = hitRects_[i];
+    for (std::size_t c = i + 1; c < hitEnds_[i]; c = hitEnds_[c]) bounds = join(bounds, hitBounds_[c]);
+    hitBounds_[i] = bounds;
+  }
+}
+
+// The topmost node that takes the point is the last one in draw order; subtrees whose bounds miss
+// the point are stepped over whole.
+GameObject* UiSystem::Raycast(Vec2 screenPoint) const {
+  GameObject* hit = nullptr;
+  for (std::size_t i = 0; i < nodes_.size();) {
+    if (!hitBounds_[i].Contains(screenPoint)) {
+      i = hitEnds_[i];
+      continue;
+    }
+    if (hitRects_[i].Contains(screenPoint) && Takes(nodes_[i], screenPoint)) hit = nodes_[i].gameObject;
+    ++i;
+  }
+  return hit;
 }
 
 std::vector<GameObject*> UiSystem::RaycastAll(Vec2 screenPoint) const {
   std::vector<GameObject*> hits;
-  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-    if (Takes(*it, screenPoint)) hits.push_back(it->gameObject);
+  for (std::size_t i = 0; i < nodes_.size();) {
+    if (!hitBounds_[i].Contains(screenPoint)) {
+      i = hitEnds_[i];
+      continue;
+    }
+    if (hitRects_[i].Contains(screenPoint) && Takes(nodes_[i], screenPoint)) hits.push_back(nodes_[i].gameObject);
+    ++i;
   }
+  std::reverse(hits.begin(), hits.end());
   return hits;
 }
 

@@ -175,6 +175,7 @@ class UiSystem {
     // of the nearest rectangle above it (absolute for a root canvas), and how many nodes its
     // subtree has. With the rectangle and what it handed its children, so that a pass can keep
     // the subtree, or lay out only its marked children.
+    bool doomed = false;  // its transform was seen destroyed by the last sweep
     std::uint32_t nodeOffset = 0;
     std::uint32_t nodeCount = 0;
     Rect localRect;
@@ -214,6 +215,12 @@ class UiSystem {
   std::vector<Canvas*> canvases_;  // every registered canvas, in registration order
   std::vector<Canvas*> roots_;
   std::vector<UiNode> nodes_;
+  // Per node, the world rectangle a point must be in for it to take the point (never contains a
+  // point for a node that takes none): the hit test's first, compact look.
+  std::vector<Rect> hitRects_;
+  std::vector<Rect> hitBounds_;          // what the node's subtree takes, all of it
+  std::vector<std::uint32_t> hitEnds_;   // one past the node's subtree
+  void BuildHitRects();
   std::vector<UiNode> lastNodes_;  // the previous pass's nodes while a pass runs
   std::vector<Canvas*> lastRoots_;
   bool allDirty_ = true;
