@@ -83,108 +83,61 @@ void HitTests(benchmark::State& state, UiSystem& ui, Rng& rng) {
   }
 }
 
+// Runs one measured step per iteration: `change` (what moves on the screen), then one layout pass
+// or a whole engine frame (its three layout passes and the event system), then the hit tests.
+template <class Change>
+void Run(benchmark::State& state, bool wholeFrame, Change change) {
+  UiScene scene;
+  UiSystem& ui = UiSystem::Current();
+  Rng rng(7);
+  for (auto _ : state) {
+    change(scene);
+    if (wholeFrame) {
+      scene.engine.Frame(1.0 / 60.0);
+    } else {
+      ui.UpdateLayout();
+    }
+    HitTests(state, ui, rng);
+  }
+  state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
+}
+
 // Nothing changed since the last pass.
-void BM_LayoutAndHitTest_Unchanged(benchmark::State& state) {
-  UiScene scene;
-  UiSystem& ui = UiSystem::Current();
-  Rng rng(7);
-  for (auto _ : state) {
-    ui.UpdateLayout();
-    HitTests(state, ui, rng);
-  }
-  state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
+auto Unchanged() {
+  return [](UiScene&) {};
 }
-BENCHMARK(BM_LayoutAndHitTest_Unchanged)->Unit(benchmark::kMicrosecond);
-
 // The list scrolled: every node's world rectangle moves.
-void BM_LayoutAndHitTest_Scrolled(benchmark::State& state) {
-  UiScene scene;
-  UiSystem& ui = UiSystem::Current();
-  Rng rng(7);
-  float y = 0.0f;
-  for (auto _ : state) {
+auto Scrolled() {
+  return [y = 0.0f](UiScene& scene) mutable {
     y = y > 10000.0f ? 0.0f : y + 13.0f;
     scene.content->SetAnchoredPosition({0, y});
-    ui.UpdateLayout();
-    HitTests(state, ui, rng);
-  }
-  state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
+  };
 }
-BENCHMARK(BM_LayoutAndHitTest_Scrolled)->Unit(benchmark::kMicrosecond);
-
 // The list resized: every row and cell is laid out anew.
-void BM_LayoutAndHitTest_Resized(benchmark::State& state) {
-  UiScene scene;
-  UiSystem& ui = UiSystem::Current();
-  Rng rng(7);
-  float inset = 0.0f;
-  for (auto _ : state) {
+auto Resized() {
+  return [inset = 0.0f](UiScene& scene) mutable {
     inset = inset > 100.0f ? 0.0f : inset + 1.0f;
     scene.content->SetSizeDelta({-inset, kRows * 110.0f});
-    ui.UpdateLayout();
-    HitTests(state, ui, rng);
-  }
-  state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
+  };
 }
+// One cell's label changes: its row and the list are laid out again.
+auto OneTextChanged() {
+  return [n = 0](UiScene& scene) mutable { scene.label->SetText(std::to_string(++n % 1000)); };
+}
+
+void BM_LayoutAndHitTest_Unchanged(benchmark::State& state) { Run(state, false, Unchanged()); }
+void BM_LayoutAndHitTest_Scrolled(benchmark::State& state) { Run(state, false, Scrolled()); }
+void BM_LayoutAndHitTest_Resized(benchmark::State& state) { Run(state, false, Resized()); }
+void BM_UiFrame_Unchanged(benchmark::State& state) { Run(state, true, Unchanged()); }
+void BM_UiFrame_Scrolled(benchmark::State& state) { Run(state, true, Scrolled()); }
+void BM_UiFrame_Resized(benchmark::State& state) { Run(state, true, Resized()); }
+void BM_UiFrame_OneTextChanged(benchmark::State& state) { Run(state, true, OneTextChanged()); }
+BENCHMARK(BM_LayoutAndHitTest_Unchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutAndHitTest_Scrolled)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayoutAndHitTest_Resized)->Unit(benchmark::kMicrosecond);
-
-// A whole engine frame: the layout passes of the input, tween and render phases and the event
-// system, plus the same hit tests.
-void BM_UiFrame_Unchanged(benchmark::State& state) {
-  UiScene scene;
-  UiSystem& ui = UiSystem::Current();
-  Rng rng(7);
-  for (auto _ : state) {
-    scene.engine.Frame(1.0 / 60.0);
-    HitTests(state, ui, rng);
-  }
-  state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
-}
 BENCHMARK(BM_UiFrame_Unchanged)->Unit(benchmark::kMicrosecond);
-
-void BM_UiFrame_Scrolled(benchmark::State& state) {
-  UiScene scene;
-  UiSystem& ui = UiSystem::Current();
-  Rng rng(7);
-  float y = 0.0f;
-  for (auto _ : state) {
-    y = y > 10000.0f ? 0.0f : y + 13.0f;
-    scene.content->SetAnchoredPosition({0, y});
-    scene.engine.Frame(1.0 / 60.0);
-    HitTests(state, ui, rng);
-  }
-  state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
-}
 BENCHMARK(BM_UiFrame_Scrolled)->Unit(benchmark::kMicrosecond);
-
-void BM_UiFrame_Resized(benchmark::State& state) {
-  UiScene scene;
-  UiSystem& ui = UiSystem::Current();
-  Rng rng(7);
-  float inset = 0.0f;
-  for (auto _ : state) {
-    inset = inset > 100.0f ? 0.0f : inset + 1.0f;
-    scene.content->SetSizeDelta({-inset, kRows * 110.0f});
-    scene.engine.Frame(1.0 / 60.0);
-    HitTests(state, ui, rng);
-  }
-  state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
-}
 BENCHMARK(BM_UiFrame_Resized)->Unit(benchmark::kMicrosecond);
-
-// One cell's label changes each frame: its row and the list are laid out again, nothing else.
-void BM_UiFrame_OneTextChanged(benchmark::State& state) {
-  UiScene scene;
-  UiSystem& ui = UiSystem::Current();
-  Rng rng(7);
-  int n = 0;
-  for (auto _ : state) {
-    scene.label->SetText(std::to_string(++n % 1000));
-    scene.engine.Frame(1.0 / 60.0);
-    HitTests(state, ui, rng);
-  }
-  state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
-}
 BENCHMARK(BM_UiFrame_OneTextChanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -80,7 +80,8 @@ class Engine {
   const std::filesystem::path& DataDir() const { return options_.dataDir; }
   const std::filesystem::path& AssetsDir() const { return options_.assetsDir; }
 
-  // Module hooks. Returns an id for RemoveSystem. Lower order runs first within a phase.
+  // Module hooks. Returns an id for RemoveSystem. Lower order runs first within a phase. A hook
+  // added while a phase runs waits for the next call of its phase; one removed does not run again.
   int AddSystem(FramePhase phase, std::function<void()> fn, int order = 0);
   void RemoveSystem(int id);
 
