@@ -306,10 +306,12 @@ void BM_StepFalling300(benchmark::State& state) {
 BENCHMARK(BM_StepFalling300)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // Our layer against plain Bullet on the same board: both worlds hold the same bodies in the same
-// order and stay bit for bit alike. Whichever world steps second in an iteration finds more of the
-// machine's caches warm, so the order alternates every iteration and each order is reported apart:
-// the mean step of each world and the overhead of ours in percent, when ours steps first and when
-// plain Bullet does.
+// order and stay bit for bit alike. The world that steps first in an iteration stepped last in the
+// one before when the order alternates, so it finds its data in the caches, and the one that steps
+// second does not. The order alternates every iteration, and each world is compared with the other
+// in the same place: ours stepping first against plain Bullet stepping first, and second against
+// second. Reports the mean step of each world, the overhead of ours in percent in both places, and
+// over all steps.
 void SideBySide(benchmark::State& state, bool falling) {
   GameBoard ours;
   RawBoard raw;
@@ -350,8 +352,9 @@ void SideBySide(benchmark::State& state, bool falling) {
   const double n = counts[0] + counts[1];
   state.counters["ours_us"] = (seconds[0][0] + seconds[1][0]) / n * 1e6;
   state.counters["raw_us"] = (seconds[0][1] + seconds[1][1]) / n * 1e6;
-  state.counters["overhead_ours_first_pct"] = overhead(seconds[0][0], seconds[0][1]);
-  state.counters["overhead_raw_first_pct"] = overhead(seconds[1][0], seconds[1][1]);
+  auto mean = [&](int order, int world) { return counts[order] > 0 ? seconds[order][world] / counts[order] : 0.0; };
+  state.counters["overhead_stepping_first_pct"] = overhead(mean(0, 0), mean(1, 1));
+  state.counters["overhead_stepping_second_pct"] = overhead(mean(1, 0), mean(0, 1));
   state.counters["overhead_pct"] = overhead(seconds[0][0] + seconds[1][0], seconds[0][1] + seconds[1][1]);
   state.counters["same_pile"] = std::fabs(ours.HeightSum() - raw.HeightSum()) < 1e-6 ? 1 : 0;
 }
