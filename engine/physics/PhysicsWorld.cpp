@@ -320,38 +320,63 @@ void Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b) {
 
 // Bullet's pair cache finds the pairs of one proxy by looking at every pair, which makes removing
 // bodies one by one quadratic. This one keeps each body's partners (told of every pair made and
-// dropped), so removing a body, or finding what touches it, costs that body's own pairs.
+// dropped), so removing a body, or finding what touches it, costs that body's own pairs. It takes
+// them in the order Bullet's own scan would (up the pair array, the last pair moving into each
+// hole), so the pair array, and with it the simulation, stays as Bullet would leave it.
 class PairCache final : public btHashedOverlappingPairCache {
  public:
   // Told through the base class, which has it public.
   PairCache() { static_cast<btOverlappingPairCache*>(this)->setInternalGhostPairCallback(&tracker_); }
 
   void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-    std::vector<btBroadphaseProxy*>* list = PartnersOf(proxy);
-    if (list == nullptr) {
+    if (!CollectPairs(proxy)) {
       btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
       return;
     }
-    for (btBroadphaseProxy* other : *list) {
-      if (btBroadphasePair* pair = findPair(proxy, other)) cleanOverlappingPair(*pair, dispatcher);
-    }
+    btBroadphasePair* array = getOverlappingPairArrayPtr();
+    for (int index : indices_) cleanOverlappingPair(array[index], dispatcher);
   }
 
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-    std::vector<btBroadphaseProxy*>* list = PartnersOf(proxy);
-    if (list == nullptr) {
+    if (!CollectPairs(proxy)) {
       btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
       return;
     }
-    while (!list->empty()) {
-      btBroadphaseProxy* other = list->back();
-      const std::size_t before = list->size();
-      if (findPair(proxy, other) != nullptr) removeOverlappingPair(proxy, other, dispatcher);
-      if (list->size() == before) Unlink(proxy, other);  // no such pair any more: forget it
+    // Lowest index first; when the last pair of the array is one of them, removing the lowest
+    // moves it into that place, where it is the next to go.
+    std::size_t front = 0;
+    std::size_t back = indices_.size();
+    while (front < back) {
+      const int index = indices_[front];
+      const int last = getNumOverlappingPairs() - 1;
+      btBroadphasePair& pair = getOverlappingPairArrayPtr()[index];
+      removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
+      if (back - front > 1 && indices_[back - 1] == last) {
+        indices_[front] = index;
+        --back;
+      } else {
+        ++front;
+      }
     }
+    if (std::vector<btBroadphaseProxy*>* list = PartnersOf(proxy)) list->clear();  // any stale entries
   }
 
  private:
+  // The indices, in the pair array, of the pairs of `proxy`, lowest first; false for a proxy whose
+  // partners are not kept.
+  bool CollectPairs(btBroadphaseProxy* proxy) {
+    std::vector<btBroadphaseProxy*>* list = PartnersOf(proxy);
+    if (list == nullptr) return false;
+    indices_.clear();
+    const btBroadphasePair* array = getOverlappingPairArrayPtr();
+    for (btBroadphaseProxy* other : *list) {
+      if (const btBroadphasePair* pair = findPair(proxy, other)) indices_.push_back(static_cast<int>(pair - array));
+    }
+    std::sort(indices_.begin(), indices_.end());
+    indices_.erase(std::unique(indices_.begin(), indices_.end()), indices_.end());
+    return true;
+  }
+
   struct Tracker final : btOverlappingPairCallback {
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
       Link(a, b);
@@ -364,6 +389,7 @@ class PairCache final : public btHashedOverlappingPairCache {
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
   };
   Tracker tracker_;
+  std::vector<int> indices_;
 };
 
 // Bullet's own continuous detection skips bodies that are not a single convex shape, and most of
