@@ -151,12 +151,14 @@ TEST_F(ServerMergeTest, TheRecordIsCopiedByTheTable) {
   EXPECT_FALSE(user->GetIsLoggedInWithGameCenter());
 }
 
+// The support log names a device id by its first 8 characters only.
 TEST_F(ServerMergeTest, AMissingDeviceIdIsMadeFromTheAdvertisingIdentifier) {
   struct Case {
     std::string advertisingId;
     bool guid;
   };
-  for (const Case& c : {Case{"", true}, Case{"00000000-0000-0000-0000-000000000000", true}, Case{"ad-77", false}}) {
+  const std::string adId = "38400000-8cf0-11bd-b23e-10b96e40000d";
+  for (const Case& c : {Case{"", true}, Case{"00000000-0000-0000-0000-000000000000", true}, Case{adId, false}}) {
     session->AdvertisingIdentifier = c.advertisingId;
     UserDataServerResponseDTO d = Echo();
     d.deviceUniqueId.clear();
@@ -168,11 +170,13 @@ TEST_F(ServerMergeTest, AMissingDeviceIdIsMadeFromTheAdvertisingIdentifier) {
       EXPECT_EQ(id[8], '-');
       EXPECT_EQ(id[14], '4');
       EXPECT_EQ(id.find_first_not_of("0123456789abcdef-"), std::string::npos);
-      EXPECT_EQ(Count("Device Unique Id generating from Guid: " + id), 1);
+      EXPECT_EQ(Count("Device Unique Id generating from Guid: " + id.substr(0, 8)), 1);
     } else {
-      EXPECT_EQ(id, "ad-77");
-      EXPECT_EQ(Count("Device Unique Id generating from Ad Id: ad-77"), 1);
+      EXPECT_EQ(id, adId);
+      EXPECT_EQ(Count("Device Unique Id generating from Ad Id: 38400000"), 1);
     }
+    EXPECT_EQ(Count("Device Unique Id After Update User Data From Server: " + id.substr(0, 8)), 1);
+    EXPECT_EQ(Count(id.substr(8)), 0) << "no line shows more of the id";
   }
   EXPECT_NE(user->GetDeviceUniqueIdFromAdvertisingIdentifier(""), user->GetDeviceUniqueIdFromAdvertisingIdentifier(""));
 }
@@ -267,6 +271,33 @@ TEST_F(ServerMergeTest, ChangesMadeAfterTheUploadWasReadSurvive) {
   user->SyncLocalUserDataWithServerResponse(Echo(), &sentAgain);
   EXPECT_EQ(user->GetGoldDelta(), 4);
   EXPECT_TRUE(user->GetLevelsDelta().empty());
+}
+
+// Values the client does not know never enter the profile's lists, and the stock keeps one entry
+// per power-up type.
+TEST_F(ServerMergeTest, ListsTakeOnlyKnownValuesAndOneEntryPerPowerUp) {
+  const auto packsBefore = user->GetPairMatchPackInventory();
+  UserDataServerResponseDTO d = Echo();
+  d.powerUps = {{PowerUpTypes::Hint, 4}, {static_cast<PowerUpTypes>(9), 50}, {PowerUpTypes::Hint, 2},
+                {PowerUpTypes::Magnet, 1}};
+  d.powerUpUsages = {{PowerUpTypes::Shuffle, 1}, {PowerUpTypes::Shuffle, 3}};
+  d.purchasedProductTypes = {static_cast<ProductTypes>(-7)};  // nothing known: the local list stays
+  d.purchasedInAppOfferTypes = {InAppOfferTypes::StarterOffer, static_cast<InAppOfferTypes>(40)};
+  d.purchasedIncrementalOfferTypes = {static_cast<IncrementalOfferTypes>(5), IncrementalOfferTypes::IncrementalOffer8};
+  d.pairMatchPackInventory = {static_cast<PairMatchPacks>(5000)};
+  user->AddProductTypeToPurchasedProductTypes(ProductTypes::MasterBundle);
+  Delta(d, 0, 0, std::vector<PowerUpDTO>{{static_cast<PowerUpTypes>(9), 3}});
+
+  EXPECT_EQ(user->GetPowerUpList(), (std::vector<PowerUpDTO>{{PowerUpTypes::Hint, 6}, {PowerUpTypes::Magnet, 1}}));
+  EXPECT_EQ(user->GetPowerUpUsageList(), (std::vector<PowerUpUsageDTO>{{PowerUpTypes::Shuffle, 4}}));
+  EXPECT_EQ(user->GetPurchasedProductTypes(), (std::vector<ProductTypes>{ProductTypes::MasterBundle}));
+  EXPECT_EQ(user->GetPurchasedInAppOfferTypes(), (std::vector<InAppOfferTypes>{InAppOfferTypes::StarterOffer}));
+  EXPECT_EQ(user->GetPurchasedIncrementalOfferTypes(),
+            (std::vector<IncrementalOfferTypes>{IncrementalOfferTypes::IncrementalOffer8}));
+  EXPECT_EQ(user->GetPairMatchPackInventory(), packsBefore);
+  for (const PowerUpDTO& entry : user->GetPowerUpListDelta()) {
+    EXPECT_TRUE(IsDefined(entry.powerUpType)) << "an unknown applied type leaves the companion alone";
+  }
 }
 
 }  // namespace
