@@ -26,7 +26,7 @@ void SimulatedPlayGamesSignIn::SetSignInFails() {
 bool SimulatedPlayGamesSignIn::Authenticate(AuthenticateCallback callback) {
   ++authenticateCount_;
   if (refuse_) return false;
-  pending_.push_back({std::move(callback), succeeds_, scriptedPlayerId_, scriptedServerAuthCode_, delayFrames_});
+  pending_.Push({std::move(callback), succeeds_, scriptedPlayerId_, scriptedServerAuthCode_}, delayFrames_);
   return true;
 }
 
@@ -38,18 +38,7 @@ void SimulatedPlayGamesSignIn::SignOut() {
 }
 
 void SimulatedPlayGamesSignIn::DeliverCompletions() {
-  if (pending_.empty()) return;
-  // Answers due now leave the queue before any callback runs, so a callback may sign in again.
-  std::vector<Pending> due;
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (--it->framesLeft <= 0) {
-      due.push_back(std::move(*it));
-      it = pending_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto& answer : due) {
+  for (auto& answer : pending_.TakeDue()) {
     authenticated_ = answer.succeeds;
     playerId_ = answer.succeeds ? std::move(answer.playerId) : std::string();
     serverAuthCode_ =

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
-#include <vector>
 
+#include "platform/DelayedAnswers.h"
 #include "platform/signin/PlayGamesSignIn.h"
 
 namespace platform {
@@ -34,7 +34,7 @@ class SimulatedPlayGamesSignIn final : public PlayGamesSignIn {
   int AuthenticateCount() const { return authenticateCount_; }
   int SignOutCount() const { return signOutCount_; }
   // Accepted sign-ins not yet answered.
-  int PendingCount() const { return static_cast<int>(pending_.size()); }
+  int PendingCount() const { return pending_.PendingCount(); }
   bool IsInitialized() const { return initialized_; }
   const PlayGamesClientConfiguration& Configuration() const { return configuration_; }
 
@@ -49,7 +49,6 @@ class SimulatedPlayGamesSignIn final : public PlayGamesSignIn {
     bool succeeds = false;
     std::string playerId;
     std::string serverAuthCode;
-    int framesLeft = 1;
   };
 
   PlayGamesClientConfiguration configuration_;
@@ -64,7 +63,7 @@ class SimulatedPlayGamesSignIn final : public PlayGamesSignIn {
   std::string serverAuthCode_;
   int authenticateCount_ = 0;
   int signOutCount_ = 0;
-  std::vector<Pending> pending_;
+  DelayedAnswers<Pending> pending_;
 };
 
 }  // namespace platform
