@@ -542,8 +542,10 @@ class UserController : public engine::Component {
   // upload. Both merges first compare level, gold, tournament and team with the local profile
   // (the first difference is logged and reopens "MenuScene" once the merge is saved), then copy the
   // backend's record field by field (an enumeration only when the value is a member, a record only
-  // when present, a list only when not empty) without touching companions, flags or change events,
-  // renew the reach-level quest when the level changed and save forced.
+  // when present, a list only when it holds something the client knows: values that are no member
+  // of their enumeration are dropped, and repeated power-up entries of one type are added into one)
+  // without touching companions, flags or change events, renew the reach-level quest when the
+  // level changed and save forced.
   //
   // `sent`, when given, is the profile as the accepted upload read it (GetUserSnapshot): the
   // companions then lose exactly what that upload carried, so a change made while the upload was
