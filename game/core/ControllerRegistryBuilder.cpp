@@ -33,6 +33,9 @@
 #include "game/monetisation/CrossPromotionController.h"
 #include "game/monetisation/PurchaseController.h"
 #include "game/monetisation/SubscriptionController.h"
+#include "game/profile/CountryFlagController.h"
+#include "game/profile/GameCenterController.h"
+#include "game/profile/GooglePlayGamesController.h"
 #include "game/profile/NetworkController.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/SyncController.h"
@@ -120,6 +123,9 @@ ControllerManager* BuildControllerRegistry() {
   if (auto token = engine::Settings::Get(std::string(kTestSessionTokenSetting))) cm->UserController->Token = *token;
   cm->NetworkController = root->AddComponent<orvane::NetworkController>();
   cm->SyncController = root->AddComponent<orvane::SyncController>();
+  cm->CountryFlagController = orvane::BuildCountryFlagController(*root);
+  cm->GooglePlayGamesController = root->AddComponent<orvane::GooglePlayGamesController>();
+  cm->GameCenterController = root->AddComponent<orvane::GameCenterController>();
   cm->SaveProgressController = root->AddComponent<orvane::SaveProgressController>();
   cm->SettingsController = root->AddComponent<orvane::SettingsController>();
   cm->VibrationController = root->AddComponent<orvane::VibrationController>();

@@ -1,6 +1,7 @@
 #include "game/core/PopupController.h"
 
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -8,7 +9,9 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Image.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/SupportLogController.h"
 #include "game/core/VexoActionExtension.h"
+#include "game/menu/SwitchAccountPopupArgs.h"
 
 namespace orvane {
 
@@ -147,6 +150,21 @@ Popup* PopupController::GetCurrentActivePopup() const { return _activePopup.Get(
 
 void PopupController::TriggerOpenStore() {
   if (OnOpenStoreTriggered.HasSubscribers()) VexoActionExtension::SafeInvoke(OnOpenStoreTriggered);
+}
+
+void PopupController::ShowSwitchAccountPopup(std::shared_ptr<SwitchAccountPopupArgs> switchAccountPopupArgs) {
+  if (SupportLogController* log = _supportLogController.Get()) {
+    log->Log("ShowSwitchAccountPopupPopup", typeid(PopupController), SupportLogType::INFO);
+  }
+  engine::Debug::LogWarning("SwitchAccountPopup is not available");
+  if (!switchAccountPopupArgs) return;
+  _lastUnavailablePopupArgs = switchAccountPopupArgs;
+  StartCoroutine(CloseUnavailablePopup(std::move(switchAccountPopupArgs)));
+}
+
+engine::Routine PopupController::CloseUnavailablePopup(std::shared_ptr<PopupArgs> popupArgs) {
+  co_await engine::NextFrame{};
+  VexoActionExtension::SafeInvoke(popupArgs->OnPopupClose);
 }
 
 void PopupController::SetOverlayActive(bool active) {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "game/core/Popup.h"
 #include "game/core/PopupArgs.h"
 
@@ -27,6 +28,7 @@ class InAppOfferController;
 class IncrementalOfferController;
 class TimeController;
 class AdvertisementController;
+struct SwitchAccountPopupArgs;
 
 // Every screen above a scene is a popup, and this persistent controller shows them: one at a
 // time over a dim overlay, the others waiting in a first-in-first-out queue of argument records.
@@ -76,6 +78,14 @@ class PopupController : public engine::Component {
   Popup* GetCurrentActivePopup() const;
   void TriggerOpenStore();
 
+  // The offer to switch to another account's profile. Until that popup is built this stands in
+  // for it: it writes its support-log line, logs "SwitchAccountPopup is not available", keeps the
+  // record (LastUnavailablePopupArgs) and runs the record's OnPopupClose in the next frame; neither
+  // button's action runs, so nothing is switched or granted.
+  void ShowSwitchAccountPopup(std::shared_ptr<SwitchAccountPopupArgs> switchAccountPopupArgs);
+  // The record the stand-in above was given last; null before.
+  const std::shared_ptr<PopupArgs>& LastUnavailablePopupArgs() const { return _lastUnavailablePopupArgs; }
+
   void Awake() override;
   void Start() override;
 
@@ -83,6 +93,7 @@ class PopupController : public engine::Component {
   void ResetVariables();
   void SetOverlayActive(bool active);
   void OnActivePopupHidden(const engine::Ref<Popup>& hidden, const Action& onComplete);
+  engine::Routine CloseUnavailablePopup(std::shared_ptr<PopupArgs> popupArgs);
 
   SceneReferences _sceneReferences;
   engine::Ref<UserController> _userController;
@@ -101,6 +112,8 @@ class PopupController : public engine::Component {
   engine::Ref<Popup> _hidingPopup;
   bool _hidingCloseDark = false;
   std::vector<Action> _afterHideCallbacks;
+
+  std::shared_ptr<PopupArgs> _lastUnavailablePopupArgs;
 };
 
 }  // namespace orvane
