@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "game/core/Popup.h"
 #include "game/core/PopupArgs.h"
 
@@ -27,6 +28,12 @@ class InAppOfferController;
 class IncrementalOfferController;
 class TimeController;
 class AdvertisementController;
+struct NoMovesPopupArgs;
+struct PiggyBankCollectPopupArgs;
+struct StarPopupArgs;
+struct LevelEndRewardPopupArgs;
+struct LevelResultPopupArgs;
+struct PausePopupArgs;
 
 // Every screen above a scene is a popup, and this persistent controller shows them: one at a
 // time over a dim overlay, the others waiting in a first-in-first-out queue of argument records.
@@ -76,6 +83,18 @@ class PopupController : public engine::Component {
   Popup* GetCurrentActivePopup() const;
   void TriggerOpenStore();
 
+  // The show operations of the level's continue, pause, result, star and piggy-bank popups. Their
+  // popups are not built yet: each writes its support-log line, logs "<operation> is not
+  // available" and in the next frame runs the record's close action, so its caller goes on as
+  // after a popup closed without a choice (a record without one is left there).
+  void ShowNoMovesPopup(std::shared_ptr<NoMovesPopupArgs> popupArgs);
+  void ShowPiggyBankCollectPopup(std::shared_ptr<PiggyBankCollectPopupArgs> popupArgs);
+  void ShowStarPopup(std::shared_ptr<StarPopupArgs> popupArgs);
+  void ShowLevelSuccessRewardPopup(std::shared_ptr<LevelEndRewardPopupArgs> popupArgs);
+  void ShowLevelSuccessPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs);
+  void ShowLevelFailedPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs);
+  void ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> popupArgs);
+
   void Awake() override;
   void Start() override;
 
@@ -83,6 +102,8 @@ class PopupController : public engine::Component {
   void ResetVariables();
   void SetOverlayActive(bool active);
   void OnActivePopupHidden(const engine::Ref<Popup>& hidden, const Action& onComplete);
+  void ShowUnavailablePopup(const char* operation, std::shared_ptr<PopupArgs> popupArgs);
+  engine::Routine ClosePopupWithoutChoice(std::shared_ptr<PopupArgs> popupArgs);
 
   SceneReferences _sceneReferences;
   engine::Ref<UserController> _userController;
