@@ -42,19 +42,25 @@ inline testing_support::WorldOptions CourseWorldOptions() {
 // The game started headless through its real start-up, ready to open levels.
 class CourseGame : public testing_monetisation::StartedGame {
  public:
-  explicit CourseGame(const std::function<void(StartedGame&)>& atRegistry = {})
-      : StartedGame(CourseWorldOptions(), atRegistry) {}
+  explicit CourseGame(testing_support::WorldOptions options = CourseWorldOptions(),
+                      const std::function<void(StartedGame&)>& atRegistry = {})
+      : StartedGame(options, atRegistry) {}
 
   LifeController& Lives() { return *Registry().LifeController; }
 
-  // Sets the player's level and opens "GameplayScene" as the pre-level popup's play button does,
-  // then steps until the level is being played (or `maxFrames` ran out). False when it never
-  // started.
+  // Sets the player's level (a level of 0 or less keeps it) and opens "GameplayScene" anew as the
+  // pre-level popup's play button does, then steps until the new scene's level is being played
+  // (or `maxFrames` ran out). False when it never started.
   bool OpenLevel(int level, int maxFrames = 600) {
     if (level > 0) User().SetUserLevel(level);
+    const engine::Ref<GamePlaySceneController> previous(Course());
     Registry().SceneLoadingController->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), true);
-    return world.StepUntil([this] { return Course() != nullptr && Course()->CurrentState == GameStates::InGame; },
-                           maxFrames);
+    return world.StepUntil(
+        [this, previous] {
+          GamePlaySceneController* course = Course();
+          return course != nullptr && course != previous.Get() && course->CurrentState == GameStates::InGame;
+        },
+        maxFrames);
   }
 
   GamePlaySceneController* Course() const {
@@ -98,11 +104,20 @@ class TriplePlayer {
   // Taps one visible item; the frames until it has been taken into the row or refused run.
   bool Tap(PairMatchItem* item) {
     if (item == nullptr) return false;
+    const engine::Ref<PairMatchItem> tapped(item);
     testing_support::TouchInjector touch(_game.Camera());
     touch.Tap(item->GetTransform()->GetPosition());
-    _game.world.Step(3);
-    lastReleaseTime = _game.Now();
-    return item->IsActivated();
+    Step(3);
+    return tapped && tapped->IsActivated();
+  }
+
+  // Runs frames one at a time, noting the scaled time of the frame in which play ended.
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      const bool wasInGame = InGame();
+      _game.world.Step(1);
+      if (wasInGame && !InGame()) endTime = _game.Now();
+    }
   }
 
   // Items on the pile (not in the row), visible or not.
@@ -185,7 +200,7 @@ class TriplePlayer {
     while (InGame() && _game.Now() < until) {
       if (TapTriple() == 0) {
         // Nothing reachable: let the pile settle and the merges run.
-        _game.world.Step(10);
+        Step(10);
         if (++stuck >= 3) {
           UseHint();
           stuck = 0;
@@ -193,7 +208,7 @@ class TriplePlayer {
       } else {
         stuck = 0;
       }
-      _game.world.Step(2);
+      Step(2);
     }
     return !InGame();
   }
@@ -202,7 +217,7 @@ class TriplePlayer {
   void UseHint() {
     ++hintsUsed;
     _game.Registry().PowerUpController->PreparePowerUp(PowerUpTypes::Hint);
-    _game.world.Step(30);
+    Step(30);
   }
 
   int hintsUsed = 0;
@@ -223,7 +238,8 @@ class TriplePlayer {
     return course != nullptr && course->CurrentState == GameStates::InGame;
   }
 
-  double lastReleaseTime = 0.0;
+  // The scaled time at which play ended while this player stepped.
+  double endTime = -1.0;
 
  private:
   CourseGame& _game;
