@@ -17,8 +17,11 @@
 #include "game/gameplay/LevelCourseTestSupport.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/NoMovesPopupArgs.h"
+#include "game/gameplay/PairController.h"
 #include "game/gameplay/PausePopupArgs.h"
+#include "game/monetisation/AdvertisementController.h"
 #include "game/profile/SaveProgressController.h"
+#include "game/rewards/StarPopupArgs.h"
 
 namespace orvane {
 namespace {
@@ -166,6 +169,59 @@ TEST(GamePlaySceneControllerTest, BelowLevel3TheWinSkipsThePiggyBankAndTheStarPo
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_TRUE(popups[0] == "ShowLevelSuccessRewardPopup" || popups[0] == "ShowLevelSuccessPopup");
   EXPECT_EQ(game.User().GetUserLevel(), 3);
+}
+
+TEST(GamePlaySceneControllerTest, TheStarPopupsMultipliedClaimShowsAndHandsOnTheExtraStars) {
+  CourseGame game;
+  game.User().SetStarClaimMultiplierTier(2);
+  ASSERT_TRUE(game.OpenLevel(3));
+  GamePlaySceneController& course = *game.Course();
+  game.StepScaled(2.5);
+  TriplePlayer player(game);
+  ASSERT_TRUE(player.PlayToTheEnd());
+  game.StepScaled(6.0);
+  const int levelStars = course.GetPreviousEarnedStarCount();
+  ASSERT_GT(levelStars, 0);
+  auto args = course.CreateStarPopupArgs(3);
+  EXPECT_EQ(args->StarCount, levelStars);
+  EXPECT_FALSE(args->OnClaimX1);
+  EXPECT_FALSE(args->OnPopupOpen);
+  args->OnClaimX3(3);
+  EXPECT_EQ(course.GetSceneReferences().GameplayStarBarUI->GetCollectedStarCount(), 3 * levelStars);
+  EXPECT_EQ(game.LogCount("QuestController: IncreaseQuestStarCollectAmount(" + std::to_string(2 * levelStars) + ")"), 1);
+  EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress(" + std::to_string(2 * levelStars) + ")"), 1);
+  EXPECT_EQ(game.LogCount("QuestController: SetSessionStarCollectVariables(" + std::to_string(3 * levelStars) + ")"), 1);
+  EXPECT_EQ(game.User().GetStarClaimMultiplierTier(), 0);
+}
+
+TEST(GamePlaySceneControllerTest, AfterTheStarPopupTheNextPackDecidesBetweenThePackRewardAndTheRewardPopup) {
+  struct Case {
+    PairMatchPacks earned;
+    int levelsShortOfTheNextPack;  // the next pack's level offset minus the progress
+    const char* popup;
+  };
+  // One level short: the pack reward, then the level-success popup; two short: the reward popup
+  // with its progress; every pack earned: the reward popup without.
+  for (const Case c : {Case{PairMatchPacks::Default, 1, "ShowLevelSuccessPopup"},
+                       Case{PairMatchPacks::Default, 2, "ShowLevelSuccessRewardPopup"},
+                       Case{PairMatchPacks::Pack82, 1, "ShowLevelSuccessRewardPopup"}}) {
+    CourseGame game;
+    PairController& pairs = *game.Registry().PairController;
+    game.User().SetLastEarnedPairMatchPack(c.earned);
+    game.User().SetPairMatchPackLevelProgress(
+        pairs.GetPairMatchPackLevelOffset(pairs.GetNextPairMatchPack(c.earned)) - c.levelsShortOfTheNextPack);
+    ASSERT_TRUE(game.OpenLevel(3));
+    game.StepScaled(2.5);
+    TriplePlayer player(game);
+    ASSERT_TRUE(player.PlayToTheEnd());
+    game.StepScaled(6.0);
+    const std::vector<std::string> popups = game.PopupLines(kResultPopups);
+    ASSERT_EQ(popups.size(), 2u) << c.levelsShortOfTheNextPack;
+    EXPECT_EQ(popups[0], "ShowStarPopup");
+    EXPECT_EQ(popups[1], c.popup) << ToString(c.earned) << " " << c.levelsShortOfTheNextPack;
+    EXPECT_EQ(game.User().GetLastEarnedPairMatchPack(), c.earned);
+    EXPECT_EQ(game.LogCount("PackRewardUI: ShowPackRewardUI"), std::string(c.popup) == "ShowLevelSuccessPopup" ? 1 : 0);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -408,6 +464,7 @@ TEST(GamePlaySceneControllerTest, ReturnHomeLeavesForTheMenuWithoutGivingTheLife
 // The snapshot of a level left by a focus loss, and the level opened again `ageSeconds` later.
 struct RestoreRun {
   bool restored = false;
+  int ufoFlightsAfterReturn = 0;
   bool fileLeft = false;
   int countdownSaved = 0, countdownRestored = 0;
   std::size_t itemsSaved = 0, itemsRestored = 0;
@@ -416,7 +473,7 @@ struct RestoreRun {
   float levelScale = 0;
 };
 
-RestoreRun LeaveAndComeBack(std::int64_t ageSeconds) {
+RestoreRun LeaveAndComeBack(std::int64_t ageSeconds, bool zeroStamp = false, bool otherLevel = false) {
   testing_support::WorldOptions options = testing_course::CourseWorldOptions();
   options.clockFollowsFrames = false;
   CourseGame game(options);
@@ -441,8 +498,15 @@ RestoreRun LeaveAndComeBack(std::int64_t ageSeconds) {
   if (!saved) return run;
   EXPECT_EQ(saved->RemainingSeconds, run.countdownSaved);
 
+  if (zeroStamp) {
+    Progress unstamped = *saved;
+    unstamped.SaveTimestamp = 0;
+    save.SaveProgressDataToLocal(unstamped);
+  }
   game.world.SetUtcSeconds(saved->SaveTimestamp + ageSeconds);
-  EXPECT_TRUE(game.OpenLevel(0));
+  const int ufoFlights = game.LogCount("CrownRushUfoController: StartUseCrownRushUfo");
+  EXPECT_TRUE(game.OpenLevel(otherLevel ? 6 : 0));
+  run.ufoFlightsAfterReturn = game.LogCount("CrownRushUfoController: StartUseCrownRushUfo") - ufoFlights;
   GamePlaySceneController& again = *game.Course();
   run.restored = again.IsLevelRestored();
   run.fileLeft = save.IsProgressDataExistInLocal();
@@ -463,6 +527,7 @@ TEST(GamePlaySceneControllerTest, TheSnapshotOfAFocusLossIsRestoredUpToAnHourLat
   EXPECT_EQ(inTime.rowRestored, inTime.rowSaved);
   EXPECT_EQ(inTime.rowRestored, 1u);
   EXPECT_TRUE(inTime.fileLeft) << "a restored snapshot stays until the level ends";
+  EXPECT_EQ(inTime.ufoFlightsAfterReturn, 0) << "a restored level starts without the UFO and the boosts";
   // The items come back at the level's own item size.
   EXPECT_NE(inTime.levelScale, 1.25f);
   EXPECT_NEAR(inTime.restoredScale.x, inTime.levelScale, 1e-4f);
@@ -472,6 +537,40 @@ TEST(GamePlaySceneControllerTest, TheSnapshotOfAFocusLossIsRestoredUpToAnHourLat
   EXPECT_FALSE(late.fileLeft);
   EXPECT_EQ(late.rowRestored, 0u);
   EXPECT_EQ(late.countdownRestored, 130) << "level 5 anew";
+  EXPECT_EQ(late.ufoFlightsAfterReturn, 1);
+
+  // A snapshot without its stamp is restored whatever its age; one of another level is dropped.
+  const RestoreRun unstamped = LeaveAndComeBack(30 * 24 * 3600, true);
+  EXPECT_TRUE(unstamped.restored);
+  const RestoreRun elsewhere = LeaveAndComeBack(10, false, true);
+  EXPECT_FALSE(elsewhere.restored);
+  EXPECT_FALSE(elsewhere.fileLeft);
+}
+
+TEST(GamePlaySceneControllerTest, AFocusLossOutsidePlaySavesNothing) {
+  CourseGame game;
+  ASSERT_TRUE(game.OpenLevel(12));
+  GamePlaySceneController& course = *game.Course();
+  course.DecreaseCountdownSeconds(1000, false);
+  ASSERT_TRUE(game.world.StepUntil([&] { return course.CurrentState == GameStates::AfterGame; }, 300));
+  game.world.Focus(false);
+  game.world.Focus(true);
+  EXPECT_FALSE(game.Registry().SaveProgressController->IsProgressDataExistInLocal());
+}
+
+TEST(GamePlaySceneControllerTest, ALevelPreparedDuringAnInterstitialStartsWhenItCloses) {
+  CourseGame game;
+  AdvertisementController& ads = *game.Registry().AdvertisementController;
+  ads.IsInterstitialShown = true;
+  EXPECT_FALSE(game.OpenLevel(12, 200));
+  GamePlaySceneController& course = *game.Course();
+  EXPECT_EQ(course.CurrentState, GameStates::BeforeGame);
+  EXPECT_EQ(game.LogCount("CrownRushUfoController: StartUseCrownRushUfo"), 0);
+  ads.IsInterstitialShown = false;
+  game.world.Step(2);
+  EXPECT_EQ(course.CurrentState, GameStates::InGame);
+  EXPECT_EQ(game.LogCount("CrownRushUfoController: StartUseCrownRushUfo(None)"), 1);
+  EXPECT_EQ(game.LogCount("PreLevelPowerUpController: StartUsePreLevelPowerUps"), 1);
 }
 
 // ---------------------------------------------------------------------------------------------
