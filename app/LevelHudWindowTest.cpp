@@ -12,6 +12,7 @@
 #include "game/gameplay/BoardPhysicsSettings.h"
 #include "game/gameplay/ComboRankFeedbackTextController.h"
 #include "game/gameplay/GamePlaySceneController.h"
+#include "game/gameplay/GameplayStarBarUI.h"
 #include "game/gameplay/GameplayUI.h"
 #include "game/profile/UserController.h"
 
@@ -59,6 +60,15 @@ TEST_F(LevelHudWindowTest, TheHudShowsTheLevelTheTimeTheStarsAndTheCombo) {
   const Color face = shot.At(engine::RectLayout::GetScreenCenter(pause) + engine::Vec2(0, 40));
   EXPECT_LT(Distance(face, Color::FromBytes(0x3A, 0x4C, 0x82, 255)), 0.2f);
   EXPECT_EQ(hud->GetSceneReferences()._levelText->GetText(), "关卡12");
+
+  // Merges: their stars fly to the bar, the combo grows.
+  for (int i = 0; i < 3; ++i) course->OnPairItemMergeCompleted(10, engine::Vec3(0.5f * i, 1.0f, 16.0f));
+  w.World().StepSeconds(0.35);
+  w.Shoot().Keep("level-hud-stars-flying");
+  w.World().StepSeconds(1.5);
+  const orvane_window_test::Screenshot combo = w.Shoot();
+  combo.Keep("level-hud-combo");
+  EXPECT_EQ(course->GetSceneReferences().GameplayStarBarUI->GetCollectedStarCount(), 6);
 
   // A combo rank mid-rise.
   if (auto* rank = course->GetSceneReferences().ComboRankFeedbackTextController.Get()) {

@@ -114,7 +114,7 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
   engine::Image* comboBackground = AddImage(combo, "BarBackground");
   RectTransform* fillRect = UiBuilder::Stretched("ComboFill", combo);
   fillRect->SetSizeDelta({-12, -12});
-  engine::Image* comboFill = AddImage(fillRect, "TimerFill");
+  engine::Image* comboFill = AddImage(fillRect, "BarFill");
   comboFill->SetType(engine::Image::Type::Filled);
   comboFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
   comboFill->SetFillAmount(0.0f);
