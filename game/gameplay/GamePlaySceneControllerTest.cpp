@@ -266,8 +266,7 @@ TEST(GamePlaySceneControllerTest, ATimeOverLossComesOneSecondAfterZeroAndItsCont
   EXPECT_EQ(course.CountdownSeconds, 58);
 
   // A second loss in the same attempt counts 2; giving up hands the stars on once.
-  course.DecreaseCountdownSeconds(100, false);
-  ASSERT_TRUE(game.world.StepUntil([&] { return course.CurrentState == GameStates::AfterGame; }, 300));
+  ASSERT_TRUE(game.LoseByTimeOver());
   offer = course.CreateNoMovesPopupArgs();
   EXPECT_EQ(offer->ConsecutiveFailAmountInLevel, 2);
   EXPECT_EQ(offer->ProgressiveLostCountInLevel, 2);
@@ -353,8 +352,7 @@ TEST(GamePlaySceneControllerTest, AContinueThatFindsNoTripleLeftWinsTheLevel) {
   game.StepScaled(2.5);
   // The board loses every triple while the level is lost (as when the finger's item completes
   // the last triple as play stops).
-  course.DecreaseCountdownSeconds(1000, false);
-  ASSERT_TRUE(game.world.StepUntil([&] { return course.CurrentState == GameStates::AfterGame; }, 300));
+  ASSERT_TRUE(game.LoseByTimeOver());
   PairMatchController& board = *game.Board();
   const int triples = board.GetRemainingPairCountOnMatchComplete();
   for (PairMatchItem* item : board.GetRandomPairMatchItemsWithTripletsAndRemoveFromList(triples)) {
@@ -482,9 +480,7 @@ RestoreRun LeaveAndComeBack(std::int64_t ageSeconds, bool zeroStamp = false, boo
   GamePlaySceneController& course = *game.Course();
   game.StepScaled(2.5);
   TriplePlayer player(game);
-  for (PairMatchItem* item : player.PileItems()) {
-    if (player.IsVisible(item) && player.Tap(item)) break;
-  }
+  EXPECT_TRUE(player.Tap(player.FirstVisibleItem()));
   game.StepScaled(1.0);
   run.countdownSaved = course.CountdownSeconds;
   run.itemsSaved = game.Board()->GetInstantiatedPairMatchItemList().size();
@@ -550,9 +546,7 @@ TEST(GamePlaySceneControllerTest, TheSnapshotOfAFocusLossIsRestoredUpToAnHourLat
 TEST(GamePlaySceneControllerTest, AFocusLossOutsidePlaySavesNothing) {
   CourseGame game;
   ASSERT_TRUE(game.OpenLevel(12));
-  GamePlaySceneController& course = *game.Course();
-  course.DecreaseCountdownSeconds(1000, false);
-  ASSERT_TRUE(game.world.StepUntil([&] { return course.CurrentState == GameStates::AfterGame; }, 300));
+  ASSERT_TRUE(game.LoseByTimeOver());
   game.world.Focus(false);
   game.world.Focus(true);
   EXPECT_FALSE(game.Registry().SaveProgressController->IsProgressDataExistInLocal());

@@ -55,8 +55,7 @@ TEST_F(GameplayHudTest, TheTitleNamesTheLevelAndThePauseButtonIsUsableOnlyWhileP
   EXPECT_EQ(ui->GetSceneReferences()._levelText->GetText(), "关卡12");
   engine::Button& pause = *ui->GetSceneReferences()._pauseButton;
   EXPECT_TRUE(pause.GetInteractable());
-  course->DecreaseCountdownSeconds(1000, false);
-  ASSERT_TRUE(game.world.StepUntil([&] { return course->CurrentState == GameStates::AfterGame; }, 200));
+  ASSERT_TRUE(game.LoseByTimeOver());
   EXPECT_FALSE(pause.GetInteractable());
   EXPECT_TRUE(pause.GetGameObject()->ActiveInHierarchy()) << "it stays visible";
 }
@@ -258,8 +257,7 @@ TEST_F(GameplayHudTest, TheEndOfALevelClearsTheCamerasTargetSoNothingPullsItDuri
   engine::GameObject* target = engine::GameObject::Create("Target");
   follow.SetTargetTransform(target->GetTransform());
   follow.SetFollowTargetStatus(true);
-  course->DecreaseCountdownSeconds(1000, false);
-  ASSERT_TRUE(game.world.StepUntil([&] { return course->CurrentState == GameStates::AfterGame; }, 200));
+  ASSERT_TRUE(game.LoseByTimeOver());
   EXPECT_EQ(follow.GetTargetTransform(), nullptr);
   EXPECT_FALSE(follow.GetFollowTargetStatus());
   const engine::Vec3 rest = game.Camera()->GetTransform()->GetPosition();

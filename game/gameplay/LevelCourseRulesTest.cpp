@@ -145,15 +145,13 @@ TEST(LevelCourseRulesEachLevelTest, ALossWithTenOrFewerItemsLeftListsThemInTheSu
     CourseGame other;
     ASSERT_TRUE(other.OpenLevel(3));
     other.StepScaled(2.5);
-    GamePlaySceneController& c = *other.Course();
     if (playATriple) {
       TriplePlayer player(other);
       ASSERT_EQ(player.TapTriple(), 3);
       other.StepScaled(1.0);
     }
     const std::size_t left = other.Board()->GetInstantiatedPairMatchItemList().size();
-    c.DecreaseCountdownSeconds(1000, false);
-    ASSERT_TRUE(other.world.StepUntil([&] { return c.CurrentState == GameStates::AfterGame; }, 300));
+    ASSERT_TRUE(other.LoseByTimeOver());
     if (left <= 10) {
       EXPECT_EQ(other.SupportLinesContaining("Lose Game Remaining Items Count -> " + std::to_string(left)), 1);
       EXPECT_EQ(other.SupportLinesContaining("] Item Name -> "), static_cast<int>(left));
@@ -321,10 +319,7 @@ TEST_F(LevelCourseRulesTest, ATakenItemVibratesLightlyATenthOfASecondAfterItReac
   platform::SimulatedHaptics& haptics = *platform::SimulatedHaptics::Current();
   haptics.Clear();
   TriplePlayer player(game);
-  PairMatchItem* target = nullptr;
-  for (PairMatchItem* item : player.PileItems()) {
-    if (player.IsVisible(item)) target = item;
-  }
+  PairMatchItem* target = player.FirstVisibleItem();
   ASSERT_NE(target, nullptr);
   ASSERT_TRUE(player.Tap(target));
   game.StepScaled(0.3);
@@ -344,10 +339,7 @@ TEST_F(LevelCourseRulesTest, TouchesAreDroppedWhileAPopupIsOpen) {
   popups.AddPopupToQueue(args);
   ASSERT_TRUE(popups.IsPopupActive());
   TriplePlayer player(game);
-  PairMatchItem* target = nullptr;
-  for (PairMatchItem* item : player.PileItems()) {
-    if (player.IsVisible(item)) target = item;
-  }
+  PairMatchItem* target = player.FirstVisibleItem();
   ASSERT_NE(target, nullptr);
   EXPECT_FALSE(player.Tap(target));
   popups.CloseActivePopup(true, nullptr);

@@ -75,6 +75,14 @@ class CourseGame : public testing_monetisation::StartedGame {
     return course != nullptr ? course->GetSceneReferences().GameCamera.Get() : nullptr;
   }
 
+  // Loses the level being played by running its countdown out; false when it did not end.
+  bool LoseByTimeOver() {
+    GamePlaySceneController* course = Course();
+    if (course == nullptr) return false;
+    course->DecreaseCountdownSeconds(course->CountdownSeconds, false);
+    return world.StepUntil([course] { return course->CurrentState == GameStates::AfterGame; }, 300);
+  }
+
   // Steps until the scaled clock moved by `seconds`.
   void StepScaled(double seconds) { world.StepScaledSeconds(seconds); }
   double Now() const { return engine::Time::TimeSinceStart(); }
@@ -129,6 +137,14 @@ class TriplePlayer {
       }
     }
     return pile;
+  }
+
+  // The first pile item the camera sees; null when there is none.
+  PairMatchItem* FirstVisibleItem() const {
+    for (PairMatchItem* item : PileItems()) {
+      if (IsVisible(item)) return item;
+    }
+    return nullptr;
   }
 
   bool IsVisible(PairMatchItem* item) const {
