@@ -27,6 +27,7 @@
 #include "game/core/TimeController.h"
 #include "game/core/UiBuilder.h"
 #include "game/core/VibrationController.h"
+#include "game/gameplay/CrownRushController.h"
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PowerUpController.h"
 #include "game/monetisation/AdvertisementController.h"
@@ -41,7 +42,10 @@
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/LifeController.h"
+#include "game/rewards/PiggyBankController.h"
+#include "game/rewards/QuestController.h"
 #include "game/rewards/RewardController.h"
+#include "game/teams/GuildController.h"
 
 namespace orvane {
 namespace {
@@ -137,6 +141,10 @@ ControllerManager* BuildControllerRegistry() {
   cm->RewardController = root->AddComponent<orvane::RewardController>();
   cm->LifeController = root->AddComponent<orvane::LifeController>();
   cm->PowerUpController = root->AddComponent<orvane::PowerUpController>();
+  cm->QuestController = root->AddComponent<orvane::QuestController>();
+  cm->PiggyBankController = root->AddComponent<orvane::PiggyBankController>();
+  cm->GuildController = root->AddComponent<orvane::GuildController>();
+  cm->CrownRushController = root->AddComponent<orvane::CrownRushController>();
   cm->NotificationController = root->AddComponent<orvane::NotificationController>();
   cm->RemoteNotificationController = root->AddComponent<orvane::RemoteNotificationController>();
   cm->PerformanceController = root->AddComponent<orvane::PerformanceController>();

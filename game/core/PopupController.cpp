@@ -12,6 +12,12 @@
 #include "game/core/SupportLogController.h"
 #include "game/core/VexoActionExtension.h"
 #include "game/menu/SwitchAccountPopupArgs.h"
+#include "game/gameplay/LevelEndRewardPopupArgs.h"
+#include "game/gameplay/LevelResultPopupArgs.h"
+#include "game/gameplay/NoMovesPopupArgs.h"
+#include "game/gameplay/PausePopupArgs.h"
+#include "game/rewards/PiggyBankCollectPopupArgs.h"
+#include "game/rewards/StarPopupArgs.h"
 
 namespace orvane {
 
@@ -159,16 +165,54 @@ void PopupController::ShowSwitchAccountPopup(std::shared_ptr<SwitchAccountPopupA
   engine::Debug::LogWarning("SwitchAccountPopup is not available");
   if (!switchAccountPopupArgs) return;
   _lastUnavailablePopupArgs = switchAccountPopupArgs;
-  StartCoroutine(CloseUnavailablePopup(std::move(switchAccountPopupArgs)));
-}
-
-engine::Routine PopupController::CloseUnavailablePopup(std::shared_ptr<PopupArgs> popupArgs) {
-  co_await engine::NextFrame{};
-  VexoActionExtension::SafeInvoke(popupArgs->OnPopupClose);
+  StartCoroutine(ClosePopupWithoutChoice(std::move(switchAccountPopupArgs)));
 }
 
 void PopupController::SetOverlayActive(bool active) {
   if (engine::Image* overlay = _sceneReferences.darkImage.Get()) overlay->GetGameObject()->SetActive(active);
+}
+
+void PopupController::ShowNoMovesPopup(std::shared_ptr<NoMovesPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowNoMovesPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowPiggyBankCollectPopup(std::shared_ptr<PiggyBankCollectPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowPiggyBankCollectPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowStarPopup(std::shared_ptr<StarPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowStarPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowLevelSuccessRewardPopup(std::shared_ptr<LevelEndRewardPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowLevelSuccessRewardPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowLevelSuccessPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowLevelSuccessPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowLevelFailedPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowLevelFailedPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowPauseGamePopup", std::move(popupArgs));
+}
+
+void PopupController::ShowUnavailablePopup(const char* operation, std::shared_ptr<PopupArgs> popupArgs) {
+  if (SupportLogController* log = _supportLogController.Get()) {
+    log->Log(operation, typeid(PopupController), SupportLogType::INFO);
+  }
+  engine::Debug::LogWarning(std::string(operation) + " is not available");
+  if (!popupArgs) return;
+  _lastUnavailablePopupArgs = popupArgs;
+  StartCoroutine(ClosePopupWithoutChoice(std::move(popupArgs)));
+}
+
+engine::Routine PopupController::ClosePopupWithoutChoice(std::shared_ptr<PopupArgs> popupArgs) {
+  co_await engine::NextFrame{};
+  VexoActionExtension::SafeInvoke(popupArgs->OnPopupClose);
 }
 
 }  // namespace orvane

@@ -29,6 +29,12 @@ class IncrementalOfferController;
 class TimeController;
 class AdvertisementController;
 struct SwitchAccountPopupArgs;
+struct NoMovesPopupArgs;
+struct PiggyBankCollectPopupArgs;
+struct StarPopupArgs;
+struct LevelEndRewardPopupArgs;
+struct LevelResultPopupArgs;
+struct PausePopupArgs;
 
 // Every screen above a scene is a popup, and this persistent controller shows them: one at a
 // time over a dim overlay, the others waiting in a first-in-first-out queue of argument records.
@@ -83,8 +89,19 @@ class PopupController : public engine::Component {
   // record (LastUnavailablePopupArgs) and runs the record's OnPopupClose in the next frame; neither
   // button's action runs, so nothing is switched or granted.
   void ShowSwitchAccountPopup(std::shared_ptr<SwitchAccountPopupArgs> switchAccountPopupArgs);
-  // The record the stand-in above was given last; null before.
+  // The record a stand-in above was given last; null before.
   const std::shared_ptr<PopupArgs>& LastUnavailablePopupArgs() const { return _lastUnavailablePopupArgs; }
+  // The show operations of the level's continue, pause, result, star and piggy-bank popups. Their
+  // popups are not built yet: each writes its support-log line, logs "<operation> is not
+  // available" and in the next frame runs the record's close action, so its caller goes on as
+  // after a popup closed without a choice (a record without one is left there).
+  void ShowNoMovesPopup(std::shared_ptr<NoMovesPopupArgs> popupArgs);
+  void ShowPiggyBankCollectPopup(std::shared_ptr<PiggyBankCollectPopupArgs> popupArgs);
+  void ShowStarPopup(std::shared_ptr<StarPopupArgs> popupArgs);
+  void ShowLevelSuccessRewardPopup(std::shared_ptr<LevelEndRewardPopupArgs> popupArgs);
+  void ShowLevelSuccessPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs);
+  void ShowLevelFailedPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs);
+  void ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> popupArgs);
 
   void Awake() override;
   void Start() override;
@@ -93,7 +110,8 @@ class PopupController : public engine::Component {
   void ResetVariables();
   void SetOverlayActive(bool active);
   void OnActivePopupHidden(const engine::Ref<Popup>& hidden, const Action& onComplete);
-  engine::Routine CloseUnavailablePopup(std::shared_ptr<PopupArgs> popupArgs);
+  void ShowUnavailablePopup(const char* operation, std::shared_ptr<PopupArgs> popupArgs);
+  engine::Routine ClosePopupWithoutChoice(std::shared_ptr<PopupArgs> popupArgs);
 
   SceneReferences _sceneReferences;
   engine::Ref<UserController> _userController;
