@@ -4,12 +4,15 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SystemClock.h"
 #include "engine/core/Random.h"
 #include "engine/net/HttpClient.h"
 #include "game/GameScenes.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SupportLogController.h"
+#include "platform/channel/SimulatedChannelStatisticsService.h"
+#include "platform/notifications/SimulatedLocalNotifications.h"
 
 namespace orvane_app {
 
@@ -26,6 +29,21 @@ void StartGame(engine::Engine& engine, const RunOptions& options) {
       log->OnLineLogged.Subscribe(log, [](const std::string& line) { std::cout << line << std::endl; });
     }
   });
+  // A local notification, where a phone would show it, is printed as it fires.
+  if (auto* notifications = platform::SimulatedLocalNotifications::Current()) {
+    notifications->Fired().Subscribe([](const platform::FiredNotification& fired) {
+      std::cout << "Notification: " << fired.title << " - " << fired.text << std::endl;
+    });
+  }
+  if (options.printChannelJournal) {
+    // At shutdown the objects are gone but the engine's services, the channel's among them, remain.
+    engine.Shutdown().Subscribe([] {
+      platform::SimulatedChannelStatisticsService* statistics = platform::SimulatedChannelStatisticsService::Current();
+      if (statistics == nullptr) return;
+      std::cout << "channel journal: " << statistics->Journal().size() << " events" << std::endl;
+      for (const std::string& line : statistics->JournalLines()) std::cout << "channel " << line << std::endl;
+    });
+  }
   orvane::RegisterGameScenes();
   engine::SceneManager::LoadScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAME_LOADER));
 }

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Clock.h"
+#include "engine/core/ScriptedClock.h"
 
 namespace engine {
 class Engine;
@@ -19,6 +19,8 @@ struct RunOptions {
   double seconds = 10.0;
   bool secondsGiven = false;
   long seed = -1;
+  // At exit, print the statistics events the run sent to the (simulated) distribution channel.
+  bool printChannelJournal = false;
 };
 
 // Exit codes besides 0: 2 for a bad command line, 3 when the window or its OpenGL context cannot
@@ -34,7 +36,8 @@ int RunWindowed(const RunOptions& options);
 int RunScreenshot(const RunOptions& options);
 
 // Shared by every mode: seeds the random generator, prints each scene entered and every
-// support-log line, registers the scenes and starts the game loader.
+// support-log line (and, when asked, the channel's statistics journal at exit), registers the
+// scenes and starts the game loader.
 void StartGame(engine::Engine& engine, const RunOptions& options);
 // Runs the simulated clock: S seconds at 60 frames per second; `beforeLastFrame` runs just before
 // the last one.

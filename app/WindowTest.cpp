@@ -33,9 +33,8 @@ testing_support::WorldOptions BoardOptions() {
   return o;
 }
 
-// After the real start-up, the gameplay scene's board as its builder makes it, with a level's
-// items generated on it and the board controller listening to the touch reader as the level
-// course wires it.
+// After the real start-up, the gameplay scene's board as its builder makes it without the level
+// course, with a level's items generated on it and the board listening to the touch reader.
 class BoardWindowTest : public ::testing::Test {
  protected:
   static constexpr int kLevel = 150;
@@ -45,27 +44,19 @@ class BoardWindowTest : public ::testing::Test {
     ASSERT_TRUE(w.Ok()) << w.Error();
     ASSERT_TRUE(w.StartGame());
     w.World().LoadScene("WindowTestGameplay", [this](const engine::Scene&) {
-      RegisterPairMatchItemPrefabs();
-      board = BuildGameplayBoard();
-      engine::GameObject* gameplay = engine::GameObject::Create("Gameplay");
-      container = engine::GameObject::Create("Container");
-      controller = engine::GameObject::Create("PairMatchController")->AddComponent<PairMatchController>();
-      controller->SetSceneReferences(board.GetPairMatchSceneReferences());
-      generator = gameplay->AddComponent<LevelGeneratorController>();
-      generator->SetSceneReferences(container->GetTransform(), controller);
-      levels = gameplay->AddComponent<LevelController>();
-      levels->LevelGeneratorController = generator;
+      GameplaySceneOptions options;
+      options.levelCourse = false;
+      board = BuildGameplayScene(options);
     });
+    controller = board.Board.Get();
+    generator = board.LevelGenerator.Get();
+    levels = board.Levels.Get();
     w.World().StepSeconds(GameWindow::kFadeSeconds);
     empty = w.Shoot();
     levels->PrepareLevel(kLevel);
     items = generator->GetInstantiatedPairMatchItemList();
     ASSERT_GT(items.size(), 20u);
-    InputController* input = board.Input.Get();
-    input->OnTouchDown.Subscribe(controller, &PairMatchController::StartDetectPairMatchItem);
-    input->OnTouchDrag.Subscribe(controller, [this](Vec3, Vec3) { controller->OnDetectPairMatchItem(); });
-    input->OnTouchUp.Subscribe(controller, &PairMatchController::StopDetectPairMatchItem);
-    input->SetInputDetectionStatus(true);
+    board.Input->SetInputDetectionStatus(true);
     controller->PreparePairMatchGameArea(kLevel);
     controller->PreparePairMatch(kLevel, items);
     controller->StartPairMatch();
@@ -78,8 +69,7 @@ class BoardWindowTest : public ::testing::Test {
   }
 
   GameWindow w{BoardOptions()};
-  GameplayBoard board;
-  engine::GameObject* container = nullptr;
+  GameplayScene board;
   PairMatchController* controller = nullptr;
   LevelGeneratorController* generator = nullptr;
   LevelController* levels = nullptr;
@@ -100,8 +90,8 @@ TEST_F(BoardWindowTest, TheBoardShowsItsItemsAndTheRowOfTiles) {
   std::set<int> colours;
   for (PairMatchItem* item : items) {
     const Vec3 position = item->GetTransform()->GetPosition();
-    ASSERT_GT(position.x, board.LeftBorder);
-    ASSERT_LT(position.x, board.RightBorder);
+    ASSERT_GT(position.x, board.Bounds.leftBorder);
+    ASSERT_LT(position.x, board.Bounds.rightBorder);
     const Vec2 p = ScreenOf(position);
     // The walls stand just beyond the view's sides, so an item may lie half out of sight there.
     if (p.x < 0 || p.x >= size.x) continue;
@@ -117,7 +107,7 @@ TEST_F(BoardWindowTest, TheBoardShowsItsItemsAndTheRowOfTiles) {
   EXPECT_GE(colours.size(), 8u) << "the items are drawn in their own colours";
 
   // The row's tiles stand out from the floor around them, below the pile.
-  const Vec2 floorPoint = ScreenOf({0.0f, 0.0f, (board.TopBorder + board.BottomBorder) * 0.5f});
+  const Vec2 floorPoint = ScreenOf({0.0f, 0.0f, (board.Bounds.topBorder + board.Bounds.bottomBorder) * 0.5f});
   for (MatchTile* tile : board.MatchPoint7->GetMatchTiles()) {
     const Vec2 p = ScreenOf(tile->GetTransform()->GetPosition() - Vec3(0, 0.45f, 0));
     EXPECT_GT(Distance(empty.At(p), empty.At(floorPoint)), 0.1f) << "tile " << tile->MatchTileId;

@@ -4,8 +4,9 @@
 //                                            per second, as fast as the machine allows
 //   orvane --screenshot FILE [--seconds S]   like --headless, drawn off-screen; the last frame is
 //                                            written to FILE as a PNG
-// Every mode takes [--data-dir DIR] [--seed N]; the window also takes --seconds (it closes after S
-// real seconds). Each scene entered and every support-log line is printed.
+// Every mode takes [--data-dir DIR] [--seed N] [--channel-journal]; the window also takes --seconds
+// (it closes after S real seconds). Each scene entered and every support-log line is printed; with
+// --channel-journal the statistics events sent to the distribution channel follow at exit.
 // It talks to the backend its settings name (assets/settings.json, ORVANE_* variables) and plays
 // on offline when none answers.
 #include <cstdio>
@@ -54,6 +55,7 @@ const std::vector<OptionSpec>& Options() {
          o.secondsGiven = true;
          return ParseSeconds(v, o.seconds);
        }},
+      {"--channel-journal", nullptr, [](RunOptions& o, const char*) { o.printChannelJournal = true; return true; }},
       {"--seed", "N",
        [](RunOptions& o, const char* v) {
          char* end = nullptr;
@@ -69,7 +71,7 @@ const std::vector<OptionSpec>& Options() {
 }
 
 void Usage() {
-  std::fprintf(stderr, "usage: orvane [--headless | --screenshot FILE] [--data-dir DIR] [--seconds S] [--seed N]\n");
+  std::fprintf(stderr, "usage: orvane [--headless | --screenshot FILE] [--data-dir DIR] [--seconds S] [--seed N] [--channel-journal]\n");
 }
 
 bool Parse(int argc, char** argv, RunOptions& o) {

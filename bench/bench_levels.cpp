@@ -14,11 +14,11 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
+#include "game/gameplay/GameplaySceneBuilder.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/LevelGeneratorController.h"
 #include "game/gameplay/PairController.h"
-#include "game/gameplay/PairMatchItemPrefabs.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
 #include "testing/HeadlessWorld.h"
@@ -32,8 +32,8 @@ class BenchControllerManager : public ControllerManager {
   void Awake() override { TryClaimInstance(this); }
 };
 
-// The registry with a loaded profile owning a dozen packs, the item registry and templates, and a
-// gameplay object with the level controller and its generator.
+// The registry with a loaded profile owning a dozen packs, the item registry and templates, and the
+// gameplay scene with the level controller and its generator.
 struct LevelScene {
   testing_support::HeadlessWorld world;
   LevelController* levels = nullptr;
@@ -42,7 +42,7 @@ struct LevelScene {
   LevelScene() {
     engine::PersistentFiles::SetDurableWrites(false);
     engine::Preferences::Store().SetDurable(false);
-    RegisterPairMatchItemPrefabs();
+    RegisterGameplayContent();
     engine::GameObject* go = engine::GameObject::Create("ControllerManager");
     auto* registry = go->AddComponent<BenchControllerManager>();
     registry->TimeController = go->AddComponent<TimeController>();
@@ -57,11 +57,11 @@ struct LevelScene {
     for (int pack = 1; pack <= 12; ++pack) packs.push_back(static_cast<PairMatchPacks>(pack));
     user->SetPairMatchPackInventory(packs);
     user->SetLastEarnedPairMatchPack(PairMatchPacks::Pack11);
-    engine::GameObject* gameplay = engine::GameObject::Create("Gameplay");
-    generator = gameplay->AddComponent<LevelGeneratorController>();
-    generator->SetSceneReferences(engine::GameObject::Create("Container")->GetTransform(), nullptr);
-    levels = gameplay->AddComponent<LevelController>();
-    levels->LevelGeneratorController = generator;
+    GameplaySceneOptions options;
+    options.levelCourse = false;
+    const GameplayScene scene = BuildGameplayScene(options);
+    generator = scene.LevelGenerator.Get();
+    levels = scene.Levels.Get();
     world.Step();
   }
   ~LevelScene() { engine::PersistentFiles::SetDurableWrites(true); }

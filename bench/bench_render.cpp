@@ -34,8 +34,10 @@ constexpr int kItemCount = 300;
 // The board as its scene builder makes it, 300 items settled on it, and a HUD-like canvas: a top
 // bar with counters, a timer bar and four power-up buttons with their labels.
 void BuildScene() {
-  orvane::RegisterPairMatchItemPrefabs();
-  orvane::BuildGameplayBoard();
+  orvane::RegisterGameplayContent();
+  orvane::GameplaySceneOptions options;
+  options.levelCourse = false;
+  orvane::BuildGameplayScene(options);
   const auto types = TestBoard::Types(50);
   for (int i = 0; i < kItemCount; ++i) {
     const int layer = i / 100;

@@ -2,28 +2,66 @@
 
 # Designated initializers that leave members at their defaults are intended, not a mistake.
 # g++ 12 reports false -Wrestrict overlaps inside std::string at -O2 and above (GCC bug 105329).
-set(ORVANE_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-restrict)
+set(ORVANE_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ORVANE_WARNINGS -Wno-restrict)
+endif()
 
-if(ORVANE_SANITIZE)
+if(ORVANE_SANITIZE OR ORVANE_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# Fuzz builds: coverage instrumentation everywhere; the targets link libFuzzer (testing/fuzz).
+if(ORVANE_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
-# Adds <dir>/CMakeLists.txt and every <dir>/<child>/CMakeLists.txt, so new folders join without
-# editing a shared list.
-function(orvane_add_children dir)
-  if(EXISTS "${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt")
-    add_subdirectory(${dir})
-    return()
+# orvane_add_folders(<dir> [ONLY name...] [LINK <interface target> <prefix>] [NO_LINK name...]):
+# the one way a folder joins the build. Adds every child folder of <dir> (relative to the calling
+# folder) that has a CMakeLists.txt, in name order, or only the named ones in the order given
+# (a named folder without a CMakeLists.txt is passed over). With LINK, the library <prefix><name>
+# that a folder defines is linked into <interface target>, except for the NO_LINK folders.
+# New folders therefore join without editing a shared list.
+function(orvane_add_folders dir)
+  cmake_parse_arguments(ARG "" "" "ONLY;LINK;NO_LINK" ${ARGN})
+  get_filename_component(base "${dir}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(ARG_ONLY)
+    set(names ${ARG_ONLY})
+  else()
+    file(GLOB children LIST_DIRECTORIES true RELATIVE "${base}" "${base}/*")
+    list(SORT children)
+    set(names "")
+    foreach(child ${children})
+      if(IS_DIRECTORY "${base}/${child}")
+        list(APPEND names "${child}")
+      endif()
+    endforeach()
   endif()
-  file(GLOB children LIST_DIRECTORIES true "${CMAKE_SOURCE_DIR}/${dir}/*")
-  list(SORT children)
-  foreach(child ${children})
-    if(IS_DIRECTORY "${child}" AND EXISTS "${child}/CMakeLists.txt")
-      file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${child}")
-      add_subdirectory(${rel})
+  foreach(name ${names})
+    if(NOT EXISTS "${base}/${name}/CMakeLists.txt")
+      continue()
+    endif()
+    add_subdirectory("${base}/${name}")
+    if(ARG_LINK AND NOT name IN_LIST ARG_NO_LINK)
+      list(GET ARG_LINK 0 into)
+      list(GET ARG_LINK 1 prefix)
+      if(TARGET ${prefix}${name})
+        target_link_libraries(${into} INTERFACE ${prefix}${name})
+      endif()
     endif()
   endforeach()
+endfunction()
+
+# orvane_folder_sources(<code var> <test var>): the calling folder's .cpp files, split into code
+# and *Test.cpp files; a new file joins at the next build.
+function(orvane_folder_sources code_var test_var)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  list(SORT sources)
+  set(tests ${sources})
+  list(FILTER sources EXCLUDE REGEX "Test\\.cpp$")
+  list(FILTER tests INCLUDE REGEX "Test\\.cpp$")
+  set(${code_var} ${sources} PARENT_SCOPE)
+  set(${test_var} ${tests} PARENT_SCOPE)
 endfunction()
 
 # orvane_library(name SOURCES ... [DEPS ...]): a static library of ours with the project's warnings.
@@ -62,17 +100,15 @@ function(orvane_bench name)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  # A benchmark of a module that is not in this tree yet is left out, with a note.
+  # A benchmark measures something that must be there: a missing source or target stops configuring.
   foreach(dep ${ARG_DEPS})
     if(NOT TARGET ${dep})
-      message(STATUS "Benchmark ${name} left out: no target ${dep}")
-      return()
+      message(FATAL_ERROR "Benchmark ${name} needs the target ${dep}, which this tree does not define")
     endif()
   endforeach()
   foreach(src ${ARG_SOURCES})
     if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${src}")
-      message(STATUS "Benchmark ${name} left out: no file ${src}")
-      return()
+      message(FATAL_ERROR "Benchmark ${name} needs the file ${src}, which is missing")
     endif()
   endforeach()
   add_executable(${name} ${ARG_SOURCES})
@@ -82,24 +118,27 @@ function(orvane_bench name)
   set_property(GLOBAL APPEND PROPERTY ORVANE_BENCHMARKS ${name})
 endfunction()
 
-# orvane_game_folder(): adds every .cpp of the calling folder to orvane_game, and its *Test.cpp
-# files to one test binary named game_<folder>_tests.
+# orvane_game_folder(): adds the calling folder's code to orvane_game, and its *Test.cpp files to
+# one test binary named game_<folder>_tests.
 function(orvane_game_folder)
   get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  set(code "")
-  set(tests "")
-  foreach(src ${sources})
-    if(src MATCHES "Test\\.cpp$")
-      list(APPEND tests "${src}")
-    else()
-      list(APPEND code "${src}")
-    endif()
-  endforeach()
+  orvane_folder_sources(code tests)
   if(code)
     target_sources(orvane_game PRIVATE ${code})
   endif()
   if(tests)
     orvane_test(game_${folder}_tests SOURCES ${tests} DEPS orvane_game orvane_testing)
+  endif()
+endfunction()
+
+# orvane_platform_folder(DEPS ...): a platform layer folder: every .cpp of the calling folder joins
+# the library orvane_platform_<folder>, its *Test.cpp files one test binary platform_<folder>_tests.
+function(orvane_platform_folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  orvane_folder_sources(sources tests)
+  orvane_library(orvane_platform_${folder} SOURCES ${sources} DEPS ${ARG_DEPS})
+  if(tests)
+    orvane_test(platform_${folder}_tests SOURCES ${tests} DEPS orvane_platform_${folder} orvane_testing)
   endif()
 endfunction()

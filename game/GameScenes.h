@@ -2,10 +2,10 @@
 
 namespace orvane {
 
-// The composition root: registers the builders of the game's scenes ("GameLoaderScene",
-// "StarterScene", "EmptyScene", "MenuScene", "GameplayScene"). The starter scene's persistent
-// object carries the registry and every long-lived controller, wired here so that no subsystem
-// has to know the others.
+// The composition root: registers the content the scenes create by name (once) and the builder of
+// each scene ("GameLoaderScene", "StarterScene", "EmptyScene", "MenuScene", "GameplayScene"), each
+// owned by the subsystem whose scene it is. Call it with the engine running, before the first
+// scene loads.
 void RegisterGameScenes();
 
 }  // namespace orvane

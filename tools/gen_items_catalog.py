@@ -9,6 +9,9 @@ rotations, colours and a mass) so that kinds look and pile differently.
 
 The output is deterministic: every random choice is seeded from the kind's name.
 
+It also writes assets/items.compact.txt, the form the game loads at start-up, transcribed from
+assets/items.json (which stays the source; see render_compact for the format).
+
 Usage: gen_items_catalog.py [--check]   (see tools/generated.py)
 """
 import hashlib
@@ -25,6 +28,7 @@ EXCLUDED_LIST = "tools/excluded_pair_match_item_types.txt"
 PACKS_HEADER = "game/gameplay/PairMatchPacks.h"
 CATEGORIES_HEADER = "game/gameplay/PairMatchCategories.h"
 OUTPUT = "assets/items.json"
+COMPACT = "assets/items.compact.txt"
 
 # ---------------------------------------------------------------------------------------------
 # Enumerations, read from the game's headers.
@@ -1356,8 +1360,91 @@ def render(records):
     return "[\n" + ",\n".join(lines) + "\n]\n"
 
 
+# ---------------------------------------------------------------------------------------------
+# The compact form (read by PairMatchItemCatalog::ParseCompact).
+#
+# UTF-8 lines ending in "\n"; lines starting with "#" are comments. The first other line is
+# "pair-match-items<TAB>1<TAB><record count>". Then one line per record of items.json, in order,
+# its fields separated by tabs:
+#   PairMatchPack, PairMatchItemType, PairMatchCategory, PairMatchItemPrefabName,
+#   PairMatchItemName, PreviewOrder, PreviewPosition x y z, PreviewRotation x y z,
+#   PreviewScale x y z, Shape mass, the number of parts, then for each part: primitive,
+#   size x y z, offset x y z, rotation x y z, color r g b a.
+# Numbers are written as Python writes them (the shortest text that reads back as the same
+# double); an empty number field stands for a member absent from the JSON, which keeps the game's
+# default. Texts are written as they are and must be present, without tabs or line breaks.
+
+COMPACT_TAG = "pair-match-items"
+COMPACT_VERSION = 1
+
+
+def render_compact(json_text):
+    records = json.loads(json_text)
+    if not isinstance(records, list):
+        sys.exit("items.json: not a list of records")
+
+    def number(value, where, whole=False):
+        if value is None:
+            return ""
+        if isinstance(value, bool) or not isinstance(value, (int, float)) or (whole and not isinstance(value, int)):
+            sys.exit(f"items.json: {where} is not {'a whole number' if whole else 'a number'}: {value!r}")
+        if isinstance(value, float) and not math.isfinite(value):
+            sys.exit(f"items.json: {where} is not finite")
+        return repr(value)
+
+    def text(value, where):
+        if not isinstance(value, str) or "\t" in value or "\n" in value or "\r" in value:
+            sys.exit(f"items.json: {where} is not a one-line text without tabs: {value!r}")
+        return value
+
+    def members(value, where, names):
+        if value is None:
+            return [""] * len(names)
+        if not isinstance(value, dict):
+            sys.exit(f"items.json: {where} is not an object")
+        return [number(value.get(n), f"{where}.{n}") for n in names]
+
+    lines = [f"{COMPACT_TAG}\t{COMPACT_VERSION}\t{len(records)}"]
+    xyz = ("x", "y", "z")
+    for i, r in enumerate(records):
+        where = f"record {i}"
+        if not isinstance(r, dict):
+            sys.exit(f"items.json: {where} is not an object")
+        shape = r.get("Shape")
+        if not isinstance(shape, dict) or not isinstance(shape.get("parts"), list):
+            sys.exit(f"items.json: {where} has no Shape with parts")
+        fields = [
+            number(r.get("PairMatchPack"), f"{where}.PairMatchPack", True),
+            number(r.get("PairMatchItemType"), f"{where}.PairMatchItemType", True),
+            number(r.get("PairMatchCategory"), f"{where}.PairMatchCategory", True),
+            text(r.get("PairMatchItemPrefabName"), f"{where}.PairMatchItemPrefabName"),
+            text(r.get("PairMatchItemName"), f"{where}.PairMatchItemName"),
+            number(r.get("PreviewOrder"), f"{where}.PreviewOrder", True),
+            *members(r.get("PreviewPosition"), f"{where}.PreviewPosition", xyz),
+            *members(r.get("PreviewRotation"), f"{where}.PreviewRotation", xyz),
+            *members(r.get("PreviewScale"), f"{where}.PreviewScale", xyz),
+            number(shape.get("mass"), f"{where}.Shape.mass"),
+            str(len(shape["parts"])),
+        ]
+        for k, part in enumerate(shape["parts"]):
+            at = f"{where}.Shape.parts[{k}]"
+            if not isinstance(part, dict):
+                sys.exit(f"items.json: {at} is not an object")
+            fields += [
+                text(part.get("primitive"), f"{at}.primitive"),
+                *members(part.get("size"), f"{at}.size", xyz),
+                *members(part.get("offset"), f"{at}.offset", xyz),
+                *members(part.get("rotation"), f"{at}.rotation", xyz),
+                *members(part.get("color"), f"{at}.color", ("r", "g", "b", "a")),
+            ]
+        lines.append("\t".join(fields))
+    return "\n".join(lines) + "\n"
+
+
 def main():
-    generated.run(__file__, [TYPE_LIST, EXCLUDED_LIST, PACKS_HEADER, CATEGORIES_HEADER], {OUTPUT: render(build())})
+    text = render(build())
+    generated.run(__file__, [TYPE_LIST, EXCLUDED_LIST, PACKS_HEADER, CATEGORIES_HEADER],
+                  {OUTPUT: text, COMPACT: render_compact(text)})
 
 
 if __name__ == "__main__":

@@ -1,9 +1,10 @@
 """The shape every content generator in tools/ shares.
 
 A generator builds the full text of each file it owns, in memory, and hands the texts to `run`:
-  * `run` puts the "do not edit" notice in: a comment under `#pragma once` in a C++ header; JSON
-    has no comments and the game reads these assets exactly as they stand, so a JSON output gets
-    the notice in a sidecar next to it, `<file>.generated`, which is an output like any other;
+  * `run` puts the "do not edit" notice in: a comment under `#pragma once` in a C++ header, `#`
+    lines at the top of a text file; JSON has no comments and the game reads these assets exactly
+    as they stand, so a JSON output gets the notice in a sidecar next to it, `<file>.generated`,
+    which is an output like any other;
   * without arguments it writes every file whose text changed and says which;
   * with --check it writes nothing and exits with status 1, naming each file that differs from what
     the generator gives (CTest runs every tools/gen_*.py this way, so committed content cannot
@@ -82,6 +83,8 @@ def with_notice(path, text, lines):
         if text.startswith(head):
             return {path: head + comment + text[len(head):]}
         return {path: comment + text}
+    if path.endswith(".txt"):
+        return {path: "".join(f"# {line}\n" for line in lines) + text}
     if path.endswith(".json"):
         name = pathlib.PurePosixPath(path).name
         sidecar = f"The notice of {name}, which as JSON cannot hold a comment:\n" + "\n".join(lines) + "\n"

@@ -5,6 +5,9 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Json.h"
+#include "engine/core/PosixTimeZone.h"
+#include "engine/core/ScriptedClock.h"
+#include "engine/core/SystemClock.h"
 #include "engine/core/Random.h"
 
 using namespace engine;
@@ -85,27 +88,6 @@ TEST(RandomTest, GuidsHaveTheirTextForm) {
     all.insert(g);
   }
   EXPECT_EQ(all.size(), 100u);
-}
-
-enum class Kind { None = 0, Big = 7 };
-struct Record {
-  int id = 1;
-  std::string name = "default";
-  Kind kind = Kind::None;
-  std::vector<int> values;
-};
-ORVANE_JSON(Record, id, name, kind, values)
-
-TEST(JsonTest, MappingKeepsOrderDefaultsAndIgnoresUnknownMembers) {
-  Record r{5, "x", Kind::Big, {1, 2}};
-  EXPECT_EQ(ToJson(r), R"({"id":5,"name":"x","kind":7,"values":[1,2]})");
-  auto back = FromJson<Record>(R"({"name":"y","extra":true})");
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->id, 1);
-  EXPECT_EQ(back->name, "y");
-  EXPECT_FALSE(FromJson<Record>("{not json").has_value());
-  EXPECT_FALSE(FromJson<Record>(R"({"id":"text"})").has_value());
-  EXPECT_FALSE(FromJson<Record>("[1,2]").has_value());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -66,9 +68,29 @@ class Component : public Object {
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
 
+  // Whether Start has run (it runs once).
+  bool HasStarted() const { return started_; }
+
+ protected:
+  // The one way a component takes its scene references (the nested struct SceneReferences of a
+  // component with scene data): its scene builder hands over the whole struct before the
+  // component wakes. A struct handed over once the component has started is refused with an
+  // error, since what the component set up from the first one would no longer match.
+  template <class References>
+  void AssignSceneReferences(References& target, References references) {
+    if (started_) {
+      Debug::LogError(SceneReferencesRefusal());
+      return;
+    }
+    target = std::move(references);
+  }
+
  private:
+  std::string SceneReferencesRefusal() const;
+
   friend class GameObject;
   friend class Engine;
+  friend class RoutineScheduler;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -77,6 +99,9 @@ class Component : public Object {
   bool registered_ = false;
   std::uint64_t sequence_ = 0;
   int order_ = 0;
+  // Routines started on it and not finished, counted while it is not destroyed, so that stopping
+  // the routines of a component that has none costs nothing.
+  std::uint32_t routineCount_ = 0;
 };
 
 }  // namespace engine

@@ -129,6 +129,42 @@ TEST_F(ObjectsTest, ObjectCreatedInactiveAwakensOnlyWhenActivated) {
   EXPECT_EQ(calls, (std::vector<std::string>{"s.Awake", "s.OnEnable", "s.Start", "s.Update", "s.LateUpdate"}));
 }
 
+// A component with scene data, as scene builders wire them.
+class Wired : public Component {
+ public:
+  struct SceneReferences {
+    Ref<Transform> target;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
+  void Awake() override { targetAtAwake = _sceneReferences.target.Get(); }
+  Transform* targetAtAwake = nullptr;
+
+ private:
+  SceneReferences _sceneReferences;
+};
+
+TEST(SceneReferencesTest, BuildersHandThemOverBeforeAwakeAndNotOnceStarted) {
+  HeadlessWorld world;
+  Wired* wired = nullptr;
+  Transform* first = nullptr;
+  world.LoadScene("WiredScene", [&](const Scene&) {
+    first = GameObject::Create("First")->GetTransform();
+    wired = GameObject::Create("Wired")->AddComponent<Wired>();
+    wired->SetSceneReferences({first});
+  });
+  EXPECT_EQ(wired->targetAtAwake, first);
+  // Once the component has started, a new set is refused.
+  Transform* second = GameObject::Create("Second")->GetTransform();
+  world.Step();
+  ASSERT_TRUE(wired->HasStarted());
+  wired->SetSceneReferences({second});
+  EXPECT_EQ(wired->GetSceneReferences().target.Get(), first);
+  EXPECT_EQ(world.CountLog(LogType::Error, "Wired: scene references handed over after Start are ignored"), 1);
+}
+
 TEST(TransformTest, ReparentingKeepsTheWorldPose) {
   HeadlessWorld world;
   Transform* parent = GameObject::Create("Parent")->GetTransform();

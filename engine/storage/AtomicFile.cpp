@@ -1,17 +1,20 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+
 bool WriteAll(int fd, std::string_view data) {
   const char* p = data.data();
   std::size_t left = data.size();
@@ -44,9 +47,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
   tmpName.insert(tmpName.begin(), '.');
   tmpName.append(".tmp");
   const std::string tmp = (dir / tmpName).string();
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly);
   if (fd < 0) return fail("Cannot write", errno);
-  bool ok = WriteAll(fd, content);
+  // A temporary file left by an earlier run keeps its old mode through open(); the content is
+  // only written once the file is the owner's alone.
+  bool ok = ::fchmod(fd, kOwnerOnly) == 0;
+  if (ok) ok = WriteAll(fd, content);
   if (ok && durable) ok = ::fsync(fd) == 0;
   int err = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
@@ -72,13 +78,30 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
   return true;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  auto tooLarge = [&]() -> std::optional<std::string> {
+    Debug::LogWarning("Files: " + path.string() + " holds more than " + std::to_string(maxBytes) +
+                      " bytes, more than it may; it is not read");
+    return std::nullopt;
+  };
+  std::string text;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec) {
+    if (size > maxBytes) return tooLarge();
+    text.reserve(static_cast<std::size_t>(size));
+  }
+  // Read in pieces with the bound checked as it goes: a file may grow, or not be a regular file.
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got > maxBytes - text.size()) return tooLarge();
+    text.append(buffer, got);
+  }
   if (in.bad()) return std::nullopt;
-  return ss.str();
+  return text;
 }
 
 }  // namespace engine

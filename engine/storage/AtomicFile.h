@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,12 +10,16 @@ namespace engine {
 
 // Replaces a file's content atomically: the content goes to a temporary file beside it, is
 // flushed, and is renamed over the old file, so a crash leaves the old or the new content, never
-// a torn one. With `durable` the data and the folder entry are also synced to the disk. A failure
-// is logged as an error and its reason is given in `error` when asked for.
+// a torn one. The file is the owner's alone (mode 0600) whatever it was before, since what the game
+// stores (the profile, the preferences) is the player's. With `durable` the data and the folder
+// entry are also synced to the disk. A failure is logged as an error and its reason is given in
+// `error` when asked for.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, bool durable = true,
                          std::string* error = nullptr);
 
-// The whole content of a file; empty when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// The whole content of a file; empty when it cannot be read, or when it holds more than
+// `maxBytes` (a warning is logged then, and no more than the bound is ever read).
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 }  // namespace engine

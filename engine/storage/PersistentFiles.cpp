@@ -35,9 +35,9 @@ bool PersistentFiles::Exists(const std::string& name) {
   return std::filesystem::is_regular_file(Path(name), ec);
 }
 
-std::optional<std::string> PersistentFiles::ReadAllText(const std::string& name) {
+std::optional<std::string> PersistentFiles::ReadAllText(const std::string& name, std::size_t maxBytes) {
   if (!Checked(name)) return std::nullopt;
-  return ReadWholeFile(Path(name));
+  return ReadWholeFile(Path(name), maxBytes);
 }
 
 bool PersistentFiles::WriteAllText(const std::string& name, const std::string& content, std::string* error) {

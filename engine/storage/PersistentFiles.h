@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +15,9 @@ class PersistentFiles {
  public:
   static std::filesystem::path Path(const std::string& name);
   static bool Exists(const std::string& name);
-  static std::optional<std::string> ReadAllText(const std::string& name);
+  // The file's text; empty when it cannot be read or holds more than `maxBytes` (logged).
+  static std::optional<std::string> ReadAllText(const std::string& name,
+                                                std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
   static bool WriteAllText(const std::string& name, const std::string& content, std::string* error = nullptr);
   static bool AppendAllText(const std::string& name, const std::string& content);
   static std::optional<std::vector<std::string>> ReadAllLines(const std::string& name);

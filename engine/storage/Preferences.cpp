@@ -18,19 +18,34 @@ PreferenceStore::~PreferenceStore() {
 void PreferenceStore::Load() {
   std::error_code ec;
   if (!std::filesystem::exists(file_, ec)) return;
-  auto text = ReadWholeFile(file_);
-  std::optional<Json> json;
-  if (text) json = ParseJson(*text);
-  if (json && json->is_object()) {
-    values_ = std::move(*json);
-    return;
+  std::string why = "it cannot be read";
+  if (auto text = ReadWholeFile(file_, JsonLimits{}.maxBytes)) {
+    if (auto json = ParseStoredText(*text, &why)) {
+      values_ = std::move(*json);
+      return;
+    }
   }
   std::filesystem::path aside = file_;
   aside += ".corrupt";
   std::filesystem::rename(file_, aside, ec);
-  Debug::LogError("Preferences: " + file_.string() + " is damaged; kept as " + aside.filename().string() +
-                  (ec ? " (could not move it: " + ec.message() + ")" : "") + "; starting empty");
+  Debug::LogError("Preferences: " + file_.string() + " is damaged (" + why + "); kept as " +
+                  aside.filename().string() + (ec ? " (could not move it: " + ec.message() + ")" : "") +
+                  "; starting empty");
   values_ = Json::object();
+}
+
+std::optional<Json> PreferenceStore::ParseStoredText(std::string_view text, std::string* error) {
+  std::string why;
+  auto json = ParseJson(text, &why);
+  if (!json) {
+    if (error) *error = "not JSON within bounds: " + why;
+    return std::nullopt;
+  }
+  if (!json->is_object()) {
+    if (error) *error = std::string("expected an object, got ") + json->type_name();
+    return std::nullopt;
+  }
+  return json;
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const { return values_.contains(key); }
@@ -55,7 +70,10 @@ int PreferenceStore::GetInt(const std::string& key, int fallback) const {
 float PreferenceStore::GetFloat(const std::string& key, float fallback) const {
   auto it = values_.find(key);
   if (it == values_.end() || !it->is_number_float()) return fallback;
-  return it->get<float>();
+  // A stored double beyond float's range reads as the fallback, never as a wrapped value.
+  const double v = it->get<double>();
+  if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) return fallback;
+  return static_cast<float>(v);
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
@@ -64,10 +82,14 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
   return it->get<std::string>();
 }
 
-void PreferenceStore::SetInt(const std::string& key, int value) {
-  values_[key] = value;
+void PreferenceStore::Put(const std::string& key, Json value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->type() == value.type() && *it == value) return;
+  values_[key] = std::move(value);
   dirty_ = true;
 }
+
+void PreferenceStore::SetInt(const std::string& key, int value) { Put(key, value); }
 
 void PreferenceStore::SetFloat(const std::string& key, float value) {
   if (!std::isfinite(value)) {
@@ -75,14 +97,10 @@ void PreferenceStore::SetFloat(const std::string& key, float value) {
     return;
   }
   // Stored as a JSON float even when whole, so it reads back as a float.
-  values_[key] = static_cast<double>(value);
-  dirty_ = true;
+  Put(key, static_cast<double>(value));
 }
 
-void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
-  dirty_ = true;
-}
+void PreferenceStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
 
 bool PreferenceStore::Save(std::string* error) {
   if (!dirty_) return true;

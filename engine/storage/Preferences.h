@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Json.h"
 
@@ -9,12 +10,17 @@ namespace engine {
 
 // The typed key-value preference store: one flat JSON object in <data dir>/preferences.json.
 // Values change in memory; Save() (and the engine's shutdown) writes the file atomically. A value
-// read with another type than it was stored with reads as the default. A damaged file is logged,
-// kept as preferences.json.corrupt, and the store starts empty.
+// read with another type than it was stored with, or beyond its type's range, reads as the
+// default. A damaged file (unreadable, not a JSON object, or beyond the engine's JSON limits) is
+// logged with the reason, kept as preferences.json.corrupt, and the store starts empty.
 class PreferenceStore {
  public:
   explicit PreferenceStore(std::filesystem::path file);
   ~PreferenceStore();
+
+  // The values a stored text holds: a JSON object within the engine's limits; none otherwise,
+  // with the reason in `error`.
+  static std::optional<Json> ParseStoredText(std::string_view text, std::string* error = nullptr);
 
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
@@ -35,6 +41,10 @@ class PreferenceStore {
 
  private:
   void Load();
+  // Stores `value` under `key`; a value equal to the stored one (same kind too) changes nothing,
+  // so the next Save writes only when something did change.
+  void Put(const std::string& key, Json value);
+
   std::filesystem::path file_;
   Json values_ = Json::object();
   bool dirty_ = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,8 +47,33 @@ TEST(PreferencesTest, TypedValuesSurviveARestart) {
   EXPECT_FLOAT_EQ(Preferences::GetFloat("LastUpdateTimestamp", 3.0f), 3.0f);
 }
 
+// Setting what the store already holds changes nothing, so the next save writes no file; the same
+// number of another kind is a change (it must read back as that kind).
+TEST(PreferencesTest, SettingAnEqualValueLeavesNothingToWrite) {
+  TempDir dir;
+  PreferenceStore store(dir.Path() / "preferences.json");
+  store.SetInt("count", 5);
+  store.SetString("name", "Stored");
+  ASSERT_TRUE(store.Save());
+  store.SetInt("count", 5);
+  store.SetString("name", "Stored");
+  EXPECT_FALSE(store.IsDirty());
+  store.SetFloat("count", 5.0f);
+  EXPECT_TRUE(store.IsDirty());
+  ASSERT_TRUE(store.Save());
+  EXPECT_FLOAT_EQ(store.GetFloat("count"), 5.0f);
+  store.SetString("name", "Renamed");
+  EXPECT_TRUE(store.IsDirty());
+}
+
 TEST(PreferencesTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
-  for (const char* damaged : {"{\"a\":1,\"b\":", "", "[1,2,3]", "\x01\x02garbage"}) {
+  // Broken text, and valid JSON beyond the engine's limits: nested too deep (it once crashed every
+  // start when the store was written back) and too large.
+  const std::string deep = "{\"a\":" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  const std::string large = "{\"a\":\"" + std::string(JsonLimits::kDefaultMaxBytes, 'x') + "\"}";
+  for (const std::string& damaged : {std::string("{\"a\":1,\"b\":"), std::string(), std::string("[1,2,3]"),
+                                     std::string("\x01\x02garbage"), deep, large}) {
+    SCOPED_TRACE(damaged.substr(0, 20));
     TempDir dir;
     {
       std::ofstream out(dir.Path() / "preferences.json", std::ios::binary);
@@ -55,13 +81,37 @@ TEST(PreferencesTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
     HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string()});
     EXPECT_FALSE(Preferences::HasKey("a"));
-    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "preferences.json.corrupt")) << damaged;
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "preferences.json.corrupt"));
     EXPECT_EQ(*ReadWholeFile(dir.Path() / "preferences.json.corrupt"), damaged);
     EXPECT_EQ(world.CountLog(LogType::Error, "preferences.json"), 1);
     Preferences::SetInt("fresh", 1);
     EXPECT_TRUE(Preferences::Save());
     EXPECT_EQ(*ReadWholeFile(dir.Path() / "preferences.json"), "{\"fresh\":1}");
   }
+}
+
+TEST(PreferencesTest, AStoredNumberBeyondItsTypeReadsAsTheFallback) {
+  TempDir dir;
+  std::ofstream(dir.Path() / "preferences.json", std::ios::binary)
+      << R"({"big":1e300,"small":-1e39,"wide":4294967297,"fine":0.5,"whole":7})";
+  HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string()});
+  EXPECT_FLOAT_EQ(Preferences::GetFloat("big", 3.0f), 3.0f);
+  EXPECT_FLOAT_EQ(Preferences::GetFloat("small", 3.0f), 3.0f);
+  EXPECT_EQ(Preferences::GetInt("wide", 4), 4);
+  EXPECT_FLOAT_EQ(Preferences::GetFloat("fine", 3.0f), 0.5f);
+  EXPECT_EQ(Preferences::GetInt("whole", 4), 7);
+}
+
+TEST(AtomicFileTest, AReadIsBoundedAndSaysWhyItRefuses) {
+  HeadlessWorld world;
+  TempDir dir;
+  const auto path = dir.Path() / "file";
+  std::ofstream(path, std::ios::binary) << std::string(100'000, 'x');
+  EXPECT_EQ(ReadWholeFile(path, 100'000)->size(), 100'000u);
+  EXPECT_FALSE(ReadWholeFile(path, 99'999).has_value());
+  EXPECT_EQ(world.CountLog(LogType::Warning, "more than 99999 bytes"), 1);
+  EXPECT_EQ(ReadWholeFile(path)->size(), 100'000u);
+  EXPECT_FALSE(ReadWholeFile(dir.Path() / "absent").has_value());
 }
 
 TEST(PersistentFilesTest, FilesLiveInTheDataFolderAndNamesCannotLeaveIt) {
@@ -160,6 +210,36 @@ TEST(AtomicFileTest, AKilledWriterLeavesTheOldOrTheNewContentNeverATornFile) {
     ASSERT_TRUE(content.has_value()) << "round " << round;
     ASSERT_TRUE(IsSomeVersion(*content)) << "round " << round << ": torn file of " << content->size() << " bytes";
   }
+}
+
+unsigned ModeOf(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0xffff;
+  return st.st_mode & 0777;
+}
+
+// What the game stores is the player's: the preference store and the data folder's files are
+// created owner-only, and a file (or a temporary file left by a killed write) that an earlier
+// build made readable by others is owner-only once rewritten.
+TEST(AtomicFileTest, StoredFilesAreTheOwnersAlone) {
+  TempDir dir;
+  HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string()});
+  Preferences::SetString("current_user", "{}");
+  ASSERT_TRUE(Preferences::Save());
+  EXPECT_EQ(ModeOf(Preferences::Store().File()), 0600u);
+  ASSERT_TRUE(PersistentFiles::WriteAllText("current_user", "{}"));
+  EXPECT_EQ(ModeOf(PersistentFiles::Path("current_user")), 0600u);
+
+  const auto loose = dir.Path() / "loose";
+  const auto staleTemp = dir.Path() / ".loose.tmp";
+  for (const auto& file : {loose, staleTemp}) {
+    std::ofstream(file) << "old";
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+  }
+  ASSERT_TRUE(WriteFileAtomically(loose, "new", false));
+  EXPECT_EQ(ModeOf(loose), 0600u);
+  EXPECT_EQ(ReadWholeFile(loose), "new");
+  EXPECT_FALSE(std::filesystem::exists(staleTemp));
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST(NumberText, ParsesFloatsInTheInvariantCulture) {
 
 TEST(NumberText, IgnoresTheProcessLocale) {
   CommaDecimalLocale locale;
-  if (!locale.Active()) GTEST_SKIP() << "no comma-decimal locale is installed";
+  if (!locale.Active()) GTEST_SKIP() << "no comma-decimal locale is installed (scripts/setup generates de_DE.UTF-8)";
   EXPECT_EQ(engine::ParseFloat("6.00"), 6.0f);
   EXPECT_EQ(engine::ParseFloat("6.5"), 6.5f);
   EXPECT_EQ(engine::RoundTripText(6.5f), "6.5");

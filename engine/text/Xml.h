@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,11 +42,22 @@ class XmlElement {
   pugi::xml_node_struct* node_ = nullptr;
 };
 
-// A parsed XML document (through pugixml). Parsing never throws: malformed text gives no document
-// and a description of the fault.
+// Bounds of one XML text; a text beyond them is refused as a whole.
+struct XmlLimits {
+  std::size_t maxBytes = std::size_t{8} << 20;
+  // Nesting of elements below the document: the root element is depth 1.
+  int maxDepth = 64;
+  // Nodes of every kind (elements, text, comments, declarations).
+  std::size_t maxNodes = 1'000'000;
+};
+
+// A parsed XML document (through pugixml). Parsing never throws: malformed text, or text beyond
+// the limits, gives no document and a description of the fault. Neither parsing nor reading a
+// document recurses, so no nesting can exhaust the stack.
 class XmlDocument {
  public:
-  static std::optional<XmlDocument> Parse(std::string_view text, std::string* error = nullptr);
+  static std::optional<XmlDocument> Parse(std::string_view text, std::string* error = nullptr,
+                                          const XmlLimits& limits = {});
 
   // The root element, or none for a document without one.
   XmlElement DocumentElement() const;

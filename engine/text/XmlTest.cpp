@@ -58,3 +58,53 @@ TEST(Xml, NoneElementIsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string NestedElements(int depth, const std::string& inner) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<a>";
+  text += inner;
+  for (int i = 0; i < depth; ++i) text += "</a>";
+  return text;
+}
+
+TEST(Xml, ParsingIsBoundedInDepthSizeAndNodes) {
+  engine::XmlLimits limits;
+  limits.maxDepth = 4;
+  limits.maxNodes = 6;
+  limits.maxBytes = 100;
+  struct Case {
+    std::string text;
+    const char* error;  // null: parses
+  };
+  const Case cases[] = {
+      {NestedElements(4, "x"), nullptr},           // the text node is the fourth level below the root
+      {NestedElements(5, "x"), "nested deeper than 4 levels"},
+      {"<r><a/><b/><c/><d/><e/></r>", nullptr},
+      {"<r><a/><b/><c/><d/><e/><f/></r>", "more than 6 nodes"},
+      {"<r>" + std::string(100, ' ') + "</r>", "more than 100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    const auto doc = engine::XmlDocument::Parse(c.text, &error, limits);
+    if (c.error == nullptr) {
+      EXPECT_TRUE(doc.has_value()) << error;
+    } else {
+      EXPECT_FALSE(doc.has_value());
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+  // Deep nesting is refused by default, and reading text never recurses, however deep it is.
+  std::string error;
+  EXPECT_FALSE(engine::XmlDocument::Parse(NestedElements(100'000, "x"), &error).has_value());
+  EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
+  limits = engine::XmlLimits{};
+  limits.maxDepth = 200'000;
+  const auto deep = engine::XmlDocument::Parse("<r>1" + NestedElements(100'000, "2") + "3</r>", &error, limits);
+  ASSERT_TRUE(deep.has_value()) << error;
+  EXPECT_EQ(deep->DocumentElement().InnerText(), "123");
+}
+
+}  // namespace

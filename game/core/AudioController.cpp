@@ -33,11 +33,11 @@ engine::AudioSource* AudioController::Player(const engine::Ref<engine::AudioSour
 }
 
 void AudioController::PlaySoundOneShot(const engine::AudioClipPtr& clip) {
-  if (auto* player = Player(_soundAudioSource, "_soundAudioSource")) player->PlayOneShot(clip);
+  if (auto* player = Player(_sceneReferences.soundAudioSource, "soundAudioSource")) player->PlayOneShot(clip);
 }
 
 void AudioController::PlaySound(const engine::AudioClipPtr& clip, bool loop, float delay) {
-  auto* player = Player(_soundAudioSource, "_soundAudioSource");
+  auto* player = Player(_sceneReferences.soundAudioSource, "soundAudioSource");
   if (player == nullptr) return;
   if (player->IsPlaying()) player->Stop();
   player->clip = clip;
@@ -46,23 +46,23 @@ void AudioController::PlaySound(const engine::AudioClipPtr& clip, bool loop, flo
 }
 
 void AudioController::StopSound() {
-  auto* player = Player(_soundAudioSource, "_soundAudioSource");
+  auto* player = Player(_sceneReferences.soundAudioSource, "soundAudioSource");
   if (player != nullptr && player->IsPlaying()) player->Stop();
 }
 
 void AudioController::PlayMusic() {
-  auto* player = Player(_musicAudioSource, "_musicAudioSource");
+  auto* player = Player(_sceneReferences.musicAudioSource, "musicAudioSource");
   if (player != nullptr && !player->IsPlaying()) player->Play();
 }
 
 void AudioController::StopMusic() {
-  auto* player = Player(_musicAudioSource, "_musicAudioSource");
+  auto* player = Player(_sceneReferences.musicAudioSource, "musicAudioSource");
   if (player != nullptr && player->IsPlaying()) player->Stop();
 }
 
-void AudioController::StopSoundWithFade() { FadeOut(_soundAudioSource, "_soundAudioSource"); }
+void AudioController::StopSoundWithFade() { FadeOut(_sceneReferences.soundAudioSource, "soundAudioSource"); }
 
-void AudioController::StopMusicWithFade() { FadeOut(_musicAudioSource, "_musicAudioSource"); }
+void AudioController::StopMusicWithFade() { FadeOut(_sceneReferences.musicAudioSource, "musicAudioSource"); }
 
 void AudioController::PlayWithClimbingPitch(const engine::Ref<engine::AudioSource>& source, const char* field,
                                             const engine::AudioClipPtr& clip, float window, float step,
@@ -77,40 +77,41 @@ void AudioController::PlayWithClimbingPitch(const engine::Ref<engine::AudioSourc
 }
 
 void AudioController::PlayPopAudioClip() {
-  PlayWithClimbingPitch(_popAudioSource, "_popAudioSource", PopAudioClip, kPop.window, kPop.step,
+  PlayWithClimbingPitch(_sceneReferences.popAudioSource, "popAudioSource", PopAudioClip, kPop.window, kPop.step,
                         _lastObstacleHitTime);
 }
 
 void AudioController::ResetPopPitch() { _lastObstacleHitTime = 0; }
 
 void AudioController::PlayDiamondCollectSound() {
-  PlayWithClimbingPitch(_diamondAudioSource, "_diamondAudioSource", DiamondCollectAudioClip, kDiamond.window,
-                        kDiamond.step, _lastDiamondCollectTime);
+  PlayWithClimbingPitch(_sceneReferences.diamondAudioSource, "diamondAudioSource", DiamondCollectAudioClip,
+                        kDiamond.window, kDiamond.step, _lastDiamondCollectTime);
 }
 
 void AudioController::PlayPiggyBankCollectSound() {
-  PlayWithClimbingPitch(_piggyBankCollectAudioSource, "_piggyBankCollectAudioSource", PiggyBankCollectAudioClip,
-                        kPiggyBankCollect.window, kPiggyBankCollect.step, _lastPiggyBankCollectTime);
+  PlayWithClimbingPitch(_sceneReferences.piggyBankCollectAudioSource, "piggyBankCollectAudioSource",
+                        PiggyBankCollectAudioClip, kPiggyBankCollect.window, kPiggyBankCollect.step,
+                        _lastPiggyBankCollectTime);
 }
 
 void AudioController::PlayPiggyBankDenySound() {
-  PlayWithClimbingPitch(_piggyBankDenySource, "_piggyBankDenySource", PiggyBankDenyAudioClip, kPiggyBankDeny.window,
-                        kPiggyBankDeny.step, _lastPiggyBankDenyTime);
+  PlayWithClimbingPitch(_sceneReferences.piggyBankDenySource, "piggyBankDenySource", PiggyBankDenyAudioClip,
+                        kPiggyBankDeny.window, kPiggyBankDeny.step, _lastPiggyBankDenyTime);
 }
 
 void AudioController::PlayStarCollectSound() {
-  auto* player = Player(_starAudioSource, "_starAudioSource");
+  auto* player = Player(_sceneReferences.starAudioSource, "starAudioSource");
   if (player == nullptr) return;
   player->PlayOneShot(StarCollectAudioClip);
   player->SetPitch(player->GetPitch() + kStarPitchStep);
 }
 
 void AudioController::ResetStarCollectPitch() {
-  if (auto* player = Player(_starAudioSource, "_starAudioSource")) player->SetPitch(1.0f);
+  if (auto* player = Player(_sceneReferences.starAudioSource, "starAudioSource")) player->SetPitch(1.0f);
 }
 
 void AudioController::PlayHammerHitSound() {
-  auto* player = Player(_hammerAudioSource, "_hammerAudioSource");
+  auto* player = Player(_sceneReferences.hammerAudioSource, "hammerAudioSource");
   if (player == nullptr) return;
   player->SetPitch(engine::Random::Range(1.0f, 1.02f));
   player->SetVolume(engine::Random::Range(0.85f, 1.0f));
@@ -119,41 +120,42 @@ void AudioController::PlayHammerHitSound() {
 }
 
 void AudioController::PlayWheelOfFortuneIndicatorSound() {
-  if (auto* player = Player(_wheelOfFortuneIndicatorAudioSource, "_wheelOfFortuneIndicatorAudioSource")) {
+  if (auto* player =
+          Player(_sceneReferences.wheelOfFortuneIndicatorAudioSource, "wheelOfFortuneIndicatorAudioSource")) {
     player->PlayOneShot(WheelOfFortuneIndicatorAudioClip);
   }
 }
 
 void AudioController::PlaySpraySound() {
-  if (auto* player = Player(_sprayAudioSource, "_sprayAudioSource")) player->Play();
+  if (auto* player = Player(_sceneReferences.sprayAudioSource, "sprayAudioSource")) player->Play();
 }
 
 void AudioController::StopSpraySound() {
-  if (auto* player = Player(_sprayAudioSource, "_sprayAudioSource")) player->Stop();
+  if (auto* player = Player(_sceneReferences.sprayAudioSource, "sprayAudioSource")) player->Stop();
 }
 
 void AudioController::PlaySprayShakeSound() {
-  if (auto* player = Player(_sprayShakeAudioSource, "_sprayShakeAudioSource")) player->Play();
+  if (auto* player = Player(_sceneReferences.sprayShakeAudioSource, "sprayShakeAudioSource")) player->Play();
 }
 
 void AudioController::StopSprayShakeSound() {
-  if (auto* player = Player(_sprayShakeAudioSource, "_sprayShakeAudioSource")) player->Stop();
+  if (auto* player = Player(_sceneReferences.sprayShakeAudioSource, "sprayShakeAudioSource")) player->Stop();
 }
 
 void AudioController::PlayFlameThrowerSound() {
-  if (auto* player = Player(_flameThrowerAudioSource, "_flameThrowerAudioSource")) player->Play();
+  if (auto* player = Player(_sceneReferences.flameThrowerAudioSource, "flameThrowerAudioSource")) player->Play();
 }
 
 void AudioController::StopFlameThrowerSound() {
-  if (auto* player = Player(_flameThrowerAudioSource, "_flameThrowerAudioSource")) player->Stop();
+  if (auto* player = Player(_sceneReferences.flameThrowerAudioSource, "flameThrowerAudioSource")) player->Stop();
 }
 
 void AudioController::PlayWaterCoolerSound() {
-  if (auto* player = Player(_waterCoolerAudioSource, "_waterCoolerAudioSource")) player->Play();
+  if (auto* player = Player(_sceneReferences.waterCoolerAudioSource, "waterCoolerAudioSource")) player->Play();
 }
 
 void AudioController::StopWaterCoolerSound() {
-  if (auto* player = Player(_waterCoolerAudioSource, "_waterCoolerAudioSource")) player->Stop();
+  if (auto* player = Player(_sceneReferences.waterCoolerAudioSource, "waterCoolerAudioSource")) player->Stop();
 }
 
 void AudioController::SetAudioMuteStatus(bool mute) { engine::AudioListener::SetVolume(mute ? 0.0f : 1.0f); }

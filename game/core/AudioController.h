@@ -1,6 +1,7 @@
 #pragma once
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
@@ -13,7 +14,8 @@ namespace orvane {
 // global mute. Lives on the registry object for the whole run.
 class AudioController : public engine::Component {
  public:
-  // Clips, assigned by the scene; callers pass most of them to PlaySoundOneShot.
+  // Clips (content, not scene objects), assigned by the scene; callers pass most of them to
+  // PlaySoundOneShot.
   engine::AudioClipPtr ButtonAudioClip;
   engine::AudioClipPtr FailAudioClip;
   engine::AudioClipPtr WinAudioClip;
@@ -38,21 +40,27 @@ class AudioController : public engine::Component {
   engine::AudioClipPtr PiggyBankDenyAudioClip;
   engine::AudioClipPtr WheelOfFortuneIndicatorAudioClip;
 
-  // Players, assigned by the scene (each with its own pitch and volume; the music player and the
+  // The players, set by the scene (each with its own pitch and volume; the music player and the
   // repeating effect players carry their clips). A missing player makes its sounds silent.
-  engine::Ref<engine::AudioSource> _soundAudioSource;
-  engine::Ref<engine::AudioSource> _musicAudioSource;
-  engine::Ref<engine::AudioSource> _popAudioSource;
-  engine::Ref<engine::AudioSource> _diamondAudioSource;
-  engine::Ref<engine::AudioSource> _starAudioSource;
-  engine::Ref<engine::AudioSource> _hammerAudioSource;
-  engine::Ref<engine::AudioSource> _sprayAudioSource;
-  engine::Ref<engine::AudioSource> _flameThrowerAudioSource;
-  engine::Ref<engine::AudioSource> _waterCoolerAudioSource;
-  engine::Ref<engine::AudioSource> _sprayShakeAudioSource;
-  engine::Ref<engine::AudioSource> _piggyBankCollectAudioSource;
-  engine::Ref<engine::AudioSource> _piggyBankDenySource;
-  engine::Ref<engine::AudioSource> _wheelOfFortuneIndicatorAudioSource;
+  struct SceneReferences {
+    engine::Ref<engine::AudioSource> soundAudioSource;
+    engine::Ref<engine::AudioSource> musicAudioSource;
+    engine::Ref<engine::AudioSource> popAudioSource;
+    engine::Ref<engine::AudioSource> diamondAudioSource;
+    engine::Ref<engine::AudioSource> starAudioSource;
+    engine::Ref<engine::AudioSource> hammerAudioSource;
+    engine::Ref<engine::AudioSource> sprayAudioSource;
+    engine::Ref<engine::AudioSource> flameThrowerAudioSource;
+    engine::Ref<engine::AudioSource> waterCoolerAudioSource;
+    engine::Ref<engine::AudioSource> sprayShakeAudioSource;
+    engine::Ref<engine::AudioSource> piggyBankCollectAudioSource;
+    engine::Ref<engine::AudioSource> piggyBankDenySource;
+    engine::Ref<engine::AudioSource> wheelOfFortuneIndicatorAudioSource;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   // Plays the clip once on the sound player, over whatever plays there.
   void PlaySoundOneShot(const engine::AudioClipPtr& clip);
@@ -107,6 +115,7 @@ class AudioController : public engine::Component {
   float _lastPiggyBankCollectTime = 0;
   float _lastPiggyBankDenyTime = 0;
 
+  SceneReferences _sceneReferences;
   std::set<std::string> _missingPlayersReported;
 };
 

@@ -28,21 +28,23 @@ class AudioControllerTest : public ::testing::Test {
       auto* source = engine::GameObject::Create(name, root->GetTransform())->AddComponent<AudioSource>();
       return engine::Ref<AudioSource>(source);
     };
-    audio->_soundAudioSource = player("_soundAudioSource");
-    audio->_musicAudioSource = player("_musicAudioSource");
-    audio->_popAudioSource = player("_popAudioSource");
-    audio->_diamondAudioSource = player("_diamondAudioSource");
-    audio->_starAudioSource = player("_starAudioSource");
-    audio->_hammerAudioSource = player("_hammerAudioSource");
-    audio->_sprayAudioSource = player("_sprayAudioSource");
-    audio->_piggyBankCollectAudioSource = player("_piggyBankCollectAudioSource");
-    audio->_piggyBankDenySource = player("_piggyBankDenySource");
+    AudioController::SceneReferences players;
+    players.soundAudioSource = player("_soundAudioSource");
+    players.musicAudioSource = player("_musicAudioSource");
+    players.popAudioSource = player("_popAudioSource");
+    players.diamondAudioSource = player("_diamondAudioSource");
+    players.starAudioSource = player("_starAudioSource");
+    players.hammerAudioSource = player("_hammerAudioSource");
+    players.sprayAudioSource = player("_sprayAudioSource");
+    players.piggyBankCollectAudioSource = player("_piggyBankCollectAudioSource");
+    players.piggyBankDenySource = player("_piggyBankDenySource");
     AudioClips::Define("Music", 120.0f);
     AudioClips::Define("Spray", 3.0f);
-    audio->_musicAudioSource->clip = AudioClips::Get("Music");
-    audio->_musicAudioSource->loop = true;
-    audio->_sprayAudioSource->clip = AudioClips::Get("Spray");
-    audio->_sprayAudioSource->loop = true;
+    players.musicAudioSource->clip = AudioClips::Get("Music");
+    players.musicAudioSource->loop = true;
+    players.sprayAudioSource->clip = AudioClips::Get("Spray");
+    players.sprayAudioSource->loop = true;
+    audio->SetSceneReferences(players);
     audio->ButtonAudioClip = AudioClips::Get("Button");
     audio->PopAudioClip = AudioClips::Get("Pop");
     audio->DiamondCollectAudioClip = AudioClips::Get("DiamondCollect");
@@ -139,7 +141,7 @@ TEST_F(AudioControllerTest, StarPitchClimbsOnEveryPlayUntilReset) {
   EXPECT_EQ(stars[0].clip, "StarCollect");
   EXPECT_FLOAT_EQ(stars[0].pitch, 1.0f);
   EXPECT_NEAR(stars[9].pitch, 1.09f, 1e-5);
-  EXPECT_NEAR(audio->_starAudioSource->GetPitch(), 1.1f, 1e-5);
+  EXPECT_NEAR(audio->GetSceneReferences().starAudioSource->GetPitch(), 1.1f, 1e-5);
   audio->ResetStarCollectPitch();
   audio->PlayStarCollectSound();
   EXPECT_FLOAT_EQ(EventsOf("_starAudioSource").back().pitch, 1.0f);
@@ -150,15 +152,15 @@ TEST_F(AudioControllerTest, MusicIsNeverRestartedAndPlaySoundReplacesALoopingSou
   world.StepSeconds(1.0);
   audio->PlayMusic();
   EXPECT_EQ(EventsOf("_musicAudioSource").size(), 1u);
-  EXPECT_TRUE(audio->_musicAudioSource->IsPlaying());
+  EXPECT_TRUE(audio->GetSceneReferences().musicAudioSource->IsPlaying());
   audio->StopMusic();
-  EXPECT_FALSE(audio->_musicAudioSource->IsPlaying());
+  EXPECT_FALSE(audio->GetSceneReferences().musicAudioSource->IsPlaying());
   audio->StopMusic();  // not playing: nothing more is sent
   EXPECT_EQ(EventsOf("_musicAudioSource").size(), 2u);
 
   audio->PlaySound(audio->PopAudioClip, true, 0.0f);
   world.StepSeconds(5.0);
-  ASSERT_TRUE(audio->_soundAudioSource->IsPlaying());
+  ASSERT_TRUE(audio->GetSceneReferences().soundAudioSource->IsPlaying());
   Events().clear();
   audio->PlaySound(audio->WinAudioClip, false, 0.5f);
   auto sound = EventsOf("_soundAudioSource");
@@ -166,7 +168,7 @@ TEST_F(AudioControllerTest, MusicIsNeverRestartedAndPlaySoundReplacesALoopingSou
   EXPECT_EQ(sound[0].kind, AudioEvent::Kind::Stop);
   EXPECT_EQ(sound[0].clip, "Pop");
   world.StepSeconds(0.45);
-  EXPECT_FALSE(audio->_soundAudioSource->IsPlaying());
+  EXPECT_FALSE(audio->GetSceneReferences().soundAudioSource->IsPlaying());
   world.StepSeconds(0.1);
   sound = EventsOf("_soundAudioSource");
   ASSERT_EQ(sound.size(), 2u);
@@ -174,11 +176,11 @@ TEST_F(AudioControllerTest, MusicIsNeverRestartedAndPlaySoundReplacesALoopingSou
   EXPECT_EQ(sound[1].clip, "Win");
   EXPECT_FALSE(sound[1].loop);
   audio->StopSound();
-  EXPECT_FALSE(audio->_soundAudioSource->IsPlaying());
+  EXPECT_FALSE(audio->GetSceneReferences().soundAudioSource->IsPlaying());
 }
 
 TEST_F(AudioControllerTest, MuteSilencesEveryPlayerAndUnmuteRestoresFullVolume) {
-  audio->_musicAudioSource->SetVolume(0.6f);
+  audio->GetSceneReferences().musicAudioSource->SetVolume(0.6f);
   audio->PlayMusic();
   audio->SetAudioMuteStatus(true);
   EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 0.0f);
@@ -190,7 +192,7 @@ TEST_F(AudioControllerTest, MuteSilencesEveryPlayerAndUnmuteRestoresFullVolume) 
   EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 1.0f);
   audio->PlaySoundOneShot(audio->ButtonAudioClip);
   EXPECT_FLOAT_EQ(EventsOf("_soundAudioSource").back().listenerGain, 1.0f);
-  EXPECT_FLOAT_EQ(audio->_musicAudioSource->GetVolume(), 0.6f);  // each player keeps its own volume
+  EXPECT_FLOAT_EQ(audio->GetSceneReferences().musicAudioSource->GetVolume(), 0.6f);  // each player keeps its own volume
 }
 
 TEST_F(AudioControllerTest, OneShotsOverlapAndHammerVariesWithinItsRanges) {
@@ -219,12 +221,12 @@ TEST_F(AudioControllerTest, FadeBringsTheVolumeToZeroInTwoSecondsWithoutStopping
   audio->PlayMusic();
   audio->StopMusicWithFade();
   world.StepScaledSeconds(1.0);
-  const float midway = audio->_musicAudioSource->GetVolume();
+  const float midway = audio->GetSceneReferences().musicAudioSource->GetVolume();
   // OutQuad: three quarters of the way after half the time.
   EXPECT_NEAR(midway, 0.25f, 0.03f);
   world.StepScaledSeconds(1.1);
-  EXPECT_FLOAT_EQ(audio->_musicAudioSource->GetVolume(), 0.0f);
-  EXPECT_TRUE(audio->_musicAudioSource->IsPlaying());
+  EXPECT_FLOAT_EQ(audio->GetSceneReferences().musicAudioSource->GetVolume(), 0.0f);
+  EXPECT_TRUE(audio->GetSceneReferences().musicAudioSource->IsPlaying());
   audio->PlayMusic();  // still playing: not restarted, still silent
   EXPECT_EQ(EventsOf("_musicAudioSource").size(), 1u);
 }
@@ -239,15 +241,18 @@ TEST(AudioControllerMissingPlayersTest, UnassignedPlayersAreSilentAndReportedOnc
   audio->PlayStarCollectSound();
   audio->ResetStarCollectPitch();
   world.Step();
-  EXPECT_EQ(world.CountLog(engine::LogType::Warning, "_popAudioSource"), 1);
-  EXPECT_EQ(world.CountLog(engine::LogType::Warning, "_musicAudioSource"), 1);
+  EXPECT_EQ(world.CountLog(engine::LogType::Warning, "popAudioSource"), 1);
+  EXPECT_EQ(world.CountLog(engine::LogType::Warning, "musicAudioSource"), 1);
   EXPECT_TRUE(engine::AudioSystem::Current().Recording()->events.empty());
   // A player destroyed later reads as missing too.
   auto* source = engine::GameObject::Create("Sound")->AddComponent<AudioSource>();
-  audio->_soundAudioSource = source;
+  auto* other = engine::GameObject::Create("OtherAudio")->AddComponent<AudioController>();
+  other->SetSceneReferences({.soundAudioSource = source});
+  world.Step();
+  const int reported = world.CountLog(engine::LogType::Warning, "soundAudioSource");
   engine::Destroy(source->GetGameObject());
-  audio->PlaySoundOneShot(audio->ButtonAudioClip);
-  EXPECT_EQ(world.CountLog(engine::LogType::Warning, "_soundAudioSource"), 1);
+  other->PlaySoundOneShot(other->ButtonAudioClip);
+  EXPECT_EQ(world.CountLog(engine::LogType::Warning, "soundAudioSource"), reported + 1);
   EXPECT_TRUE(engine::AudioSystem::Current().Recording()->events.empty());
 }
 

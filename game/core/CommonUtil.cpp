@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
@@ -193,15 +196,23 @@ PurchaseItemTable& CommonUtil::PurchaseItems() { return State().purchaseItems; }
 void CommonUtil::ReadXmlData() {
   PurchaseItemTable& table = PurchaseItems();
   table = PurchaseItemTable();
-
   const auto text = engine::Resources::LoadText("Purchase");
   if (!text) throw std::runtime_error("Purchase table: the resource \"Purchase\" is missing");
+  ReadPurchaseTable(*text, table);
+}
+
+void CommonUtil::ReadPurchaseTable(std::string_view text, PurchaseItemTable& table) {
+  table = PurchaseItemTable();
   std::string error;
-  const auto document = engine::XmlDocument::Parse(*text, &error);
-  if (!document) throw std::runtime_error("Purchase table: the resource \"Purchase\" is not XML (" + error + ")");
+  const auto document = engine::XmlDocument::Parse(text, &error);
+  if (!document) {
+    throw std::runtime_error("Purchase table: the resource \"Purchase\" is not XML within bounds (" + error + ")");
+  }
 
   const engine::XmlElement data = document->DocumentElement();
   if (data.Name() != "data") return;
+  std::unordered_set<std::string> ids;
+  std::unordered_map<std::int32_t, std::string> codes;
   std::size_t row = 0;
   for (const engine::XmlElement& entry : data.ChildElements()) {
     if (entry.Name() != "feeinfo") continue;
@@ -217,16 +228,22 @@ void CommonUtil::ReadXmlData() {
       throw std::runtime_error("Purchase table: the code \"" + code + "\" of " + item.ID + " is not a whole number");
     }
     const auto parsedPrice = engine::ParseFloat(price);
-    if (!parsedPrice) {
-      throw std::runtime_error("Purchase table: the price \"" + price + "\" of " + item.ID + " is not a number");
+    if (!parsedPrice || !std::isfinite(*parsedPrice)) {
+      throw std::runtime_error("Purchase table: the price \"" + price + "\" of " + item.ID + " is not a finite number");
     }
     item.Code = *parsedCode;
     item.Price = *parsedPrice;
-    if (table.find(item.ID) != table.end()) {
+    if (!ids.insert(item.ID).second) {
       throw std::runtime_error("Purchase table: the ID " + item.ID + " appears twice");
     }
+    // A pay code names the row a payment was for: two rows with one code would make a lost order
+    // ambiguous (and deliver it twice).
+    if (const auto [at, added] = codes.emplace(item.Code, item.ID); !added) {
+      throw std::runtime_error("Purchase table: the code " + code + " of " + item.ID + " is also the code of " + at->second);
+    }
+    // Appended in document order; the table's own insert would search every row for the ID again.
     std::string key = item.ID;
-    table.emplace(std::move(key), std::move(item));
+    static_cast<PurchaseItemTable::Container&>(table).emplace_back(std::move(key), std::move(item));
   }
 }
 

@@ -115,9 +115,12 @@ class CommonUtil {
 
   // Reads the resource "Purchase" into a new PurchaseItems table (see PurchaseItems). Throws
   // std::runtime_error when the resource is missing or not XML, and when a row lacks one of its
-  // four elements, has a code or price that does not parse, or repeats an ID; the rows before the
-  // faulty one stay in the table. A root element not named "data" gives an empty table.
+  // four elements, has a code or price that does not parse, or repeats an ID or a code; the rows
+  // before the faulty one stay in the table. A root element not named "data" gives an empty table.
   static void ReadXmlData();
+  // Reads purchase-table text into `table` (emptied first), with the rules and failures of
+  // ReadXmlData; the text must be XML within the engine's XML limits.
+  static void ReadPurchaseTable(std::string_view text, PurchaseItemTable& table);
   // The purchase table of the running engine: product identifier → row, in document order.
   static PurchaseItemTable& PurchaseItems();
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -82,7 +83,13 @@ class ConfigController : public engine::Component {
   CrossPromotionLevelEndDTO CrossPromotionLevelEndConfig;
 
   // The update-blocker screen, set by the scene; shown exactly while an update is required.
-  engine::Ref<engine::GameObject> _updateBlockerUI;
+  struct SceneReferences {
+    engine::Ref<engine::GameObject> updateBlockerUI;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   // Called by the registry when it is created, before any reader starts: the defaults, the
   // device segment, then the remote-settings subscription.
@@ -103,6 +110,7 @@ class ConfigController : public engine::Component {
   void RegisterEvents();
   void UnregisterEvents();
 
+  SceneReferences _sceneReferences;
   engine::Ref<UserController> _userController;
   VexoLogController _logController{VexoLogLevels::Log, "ConfigController"};
   bool _registered = false;

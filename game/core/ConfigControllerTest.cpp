@@ -116,7 +116,7 @@ TEST(ConfigControllerTest, AStoredHigherUpdateVersionShowsTheBlockerAtStart) {
     ConfigController* config = CreateConfig();
     engine::GameObject* blocker = engine::GameObject::Create("UpdateBlocker");
     blocker->SetActive(false);
-    config->_updateBlockerUI = blocker;
+    config->SetSceneReferences({blocker});
     world.Step();  // the check runs once before the first frame
     EXPECT_EQ(config->IsUpdateRequired, c.blocked) << c.stored;
     EXPECT_EQ(blocker->ActiveSelf(), c.blocked) << c.stored;

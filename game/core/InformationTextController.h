@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -17,8 +18,14 @@ namespace orvane {
 // persistent canvas.
 class InformationTextController : public engine::Component {
  public:
-  // Scene data: the text element, inactive while no message shows.
-  engine::Ref<engine::Text> _informationText;
+  // The text element, set by the scene; inactive while no message shows.
+  struct SceneReferences {
+    engine::Ref<engine::Text> informationText;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   // Shows `infoText` at the anchored height `startPosY`, drifting by `moveOffsetY` (UI units).
   // With `isTimeIndependent` it runs in unscaled time, so it plays while the game is paused;
@@ -28,6 +35,7 @@ class InformationTextController : public engine::Component {
   void HideInfoText();
 
  private:
+  SceneReferences _sceneReferences;
   engine::Sequence _informationTextSequence;
 };
 

@@ -20,7 +20,7 @@ class InformationTextControllerTest : public ::testing::Test {
     text = element->AddComponent<engine::Text>();
     element->SetActive(false);
     controller = canvas->AddComponent<InformationTextController>();
-    controller->_informationText = text;
+    controller->SetSceneReferences({text});
     world.Step();
   }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -17,12 +18,18 @@ namespace orvane {
 // store screen opens.
 class LoadingUI : public engine::Component {
  public:
-  // Scene data: the loading canvas's rectangle (the screen in canvas units), the bar's fill, the
-  // splash image (its size at start gives its aspect ratio) and the percentage text.
-  engine::Ref<engine::RectTransform> Canvas;
-  engine::Ref<engine::RectTransform> LoadingBar;
-  engine::Ref<engine::RectTransform> SplashImage;
-  engine::Ref<engine::Text> LoadingText;
+  // Set by the scene: the loading canvas's rectangle (the screen in canvas units), the bar's fill,
+  // the splash image (its size at start gives its aspect ratio) and the percentage text.
+  struct SceneReferences {
+    engine::Ref<engine::RectTransform> Canvas;
+    engine::Ref<engine::RectTransform> LoadingBar;
+    engine::Ref<engine::RectTransform> SplashImage;
+    engine::Ref<engine::Text> LoadingText;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   // The bar's full width in canvas units, and its height.
   static constexpr float kLoadingBarWidth = 1280.0f;
@@ -38,6 +45,7 @@ class LoadingUI : public engine::Component {
   void Start() override;
 
  private:
+  SceneReferences _sceneReferences;
   engine::Sequence _sequence;
 };
 

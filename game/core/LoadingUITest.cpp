@@ -28,14 +28,14 @@ struct LoadingScreen {
     auto* bar = engine::GameObject::CreateUI("LoadingBar", canvas->GetTransform());
     auto* text = engine::GameObject::CreateUI("LoadingText", canvas->GetTransform());
     ui = canvas->AddComponent<LoadingUI>();
-    ui->Canvas = canvas->GetRectTransform();
-    ui->SplashImage = splash->GetRectTransform();
-    ui->LoadingBar = bar->GetRectTransform();
-    ui->LoadingText = text->AddComponent<engine::Text>();
+    ui->SetSceneReferences({.Canvas = canvas->GetRectTransform(),
+                            .LoadingBar = bar->GetRectTransform(),
+                            .SplashImage = splash->GetRectTransform(),
+                            .LoadingText = text->AddComponent<engine::Text>()});
   }
-  std::string Percent() const { return ui->LoadingText->GetText(); }
-  float BarWidth() const { return engine::RectLayout::GetSize(ui->LoadingBar.Get()).x; }
-  engine::Vec2 SplashSize() const { return engine::RectLayout::GetSize(ui->SplashImage.Get()); }
+  std::string Percent() const { return ui->GetSceneReferences().LoadingText->GetText(); }
+  float BarWidth() const { return engine::RectLayout::GetSize(ui->GetSceneReferences().LoadingBar.Get()).x; }
+  engine::Vec2 SplashSize() const { return engine::RectLayout::GetSize(ui->GetSceneReferences().SplashImage.Get()); }
 
   LoadingUI* ui = nullptr;
 };
@@ -48,7 +48,7 @@ TEST(LoadingUITest, BarCreepsToNinetyNineAndRestsThereUntilCompleted) {
   EXPECT_EQ(screen.Percent(), "0%");
   EXPECT_FLOAT_EQ(screen.BarWidth(), 0.0f);
   world.SetTimeScale(1);
-  EXPECT_FLOAT_EQ(engine::RectLayout::GetSize(screen.ui->LoadingBar.Get()).y, 76.5f);
+  EXPECT_FLOAT_EQ(engine::RectLayout::GetSize(screen.ui->GetSceneReferences().LoadingBar.Get()).y, 76.5f);
   world.StepScaledSeconds(1.0);
   // The first stage eases out: well past half of 90 % after half its time.
   const int early = std::stoi(screen.Percent());

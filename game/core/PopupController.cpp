@@ -109,7 +109,7 @@ bool PopupController::IsPopupQueueAppropriateToShow() const { return !IsPopupAct
 void PopupController::ShowPopup(std::shared_ptr<PopupArgs> popupArgs) {
   if (!popupArgs) return;
   SetOverlayActive(true);
-  engine::Transform* parent = _safeArea.Get();
+  engine::Transform* parent = _sceneReferences.safeArea.Get();
   if (parent == nullptr) {
     engine::Debug::LogWarning("PopupController: no safe-area rectangle; the popup is created at the root");
   }
@@ -313,6 +313,7 @@ void PopupController::RunNotAvailable(std::shared_ptr<PopupArgs> args, std::stri
   const std::string line = std::string(popupClass) + " is not available";
   engine::Debug::LogWarning("PopupController: " + line);
   LogShow(line);
+  _lastUnavailablePopupArgs = args;
   // The store returns to the continue popup that opened it, as the store itself does when it
   // closes, before the caller's close callback.
   std::shared_ptr<RewardedPopupProperties> returnTo;
@@ -346,7 +347,7 @@ std::int32_t PopupController::Now() const {
 }
 
 void PopupController::SetOverlayActive(bool active) {
-  if (engine::Image* overlay = _darkImage.Get()) overlay->GetGameObject()->SetActive(active);
+  if (engine::Image* overlay = _sceneReferences.darkImage.Get()) overlay->GetGameObject()->SetActive(active);
 }
 
 }  // namespace orvane

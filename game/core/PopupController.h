@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -93,11 +94,17 @@ class PopupController : public engine::Component {
   // Raised by TriggerOpenStore.
   engine::Event<> OnOpenStoreTriggered;
 
-  // Scene data: the canvas that holds every popup, the rectangle inside it that follows the safe
-  // area (every popup is created as its child) and the dim overlay behind the popup.
-  engine::Ref<engine::Canvas> _popupCanvas;
-  engine::Ref<engine::RectTransform> _safeArea;
-  engine::Ref<engine::Image> _darkImage;
+  // Set by the scene: the canvas that holds every popup, the rectangle inside it that follows the
+  // safe area (every popup is created as its child) and the dim overlay behind the popup.
+  struct SceneReferences {
+    engine::Ref<engine::Canvas> popupCanvas;
+    engine::Ref<engine::RectTransform> safeArea;
+    engine::Ref<engine::Image> darkImage;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   // Appends the record and shows it at once if nothing else is up.
   void AddPopupToQueue(std::shared_ptr<PopupArgs> popupArgs);
@@ -154,6 +161,8 @@ class PopupController : public engine::Component {
   // The automatic offer: the starter offer while it is available and due; otherwise, once it is
   // bought, the incremental offer. `callback` runs after either, and not when neither applies.
   void AutoShowOfferPopup(Action callback);
+  // The record the not-available path was given last; null before.
+  const std::shared_ptr<PopupArgs>& LastUnavailablePopupArgs() const { return _lastUnavailablePopupArgs; }
 
   void Awake() override;
   void Start() override;
@@ -171,6 +180,7 @@ class PopupController : public engine::Component {
   engine::Routine InvokeNextFrame(Action action);
   std::int32_t Now() const;
 
+  SceneReferences _sceneReferences;
   engine::Ref<UserController> _userController;
   engine::Ref<ConfigController> _configController;
   engine::Ref<CrownRushController> _crownRushController;
@@ -187,6 +197,8 @@ class PopupController : public engine::Component {
   engine::Ref<Popup> _hidingPopup;
   bool _hidingCloseDark = false;
   std::vector<Action> _afterHideCallbacks;
+
+  std::shared_ptr<PopupArgs> _lastUnavailablePopupArgs;
 };
 
 }  // namespace orvane

@@ -87,17 +87,17 @@ class PopupControllerTest : public ::testing::Test {
     registry->AudioController = audio;
 
     engine::GameObject* sound = engine::GameObject::Create("Sound", registryObject->GetTransform());
-    audio->_soundAudioSource = sound->AddComponent<engine::AudioSource>();
+    audio->SetSceneReferences({.soundAudioSource = sound->AddComponent<engine::AudioSource>()});
     audio->ButtonAudioClip = engine::AudioClips::Get("ButtonClick");
 
     auto* canvasObject = engine::GameObject::CreateUI("PopupCanvas", registryObject->GetTransform());
-    popups->_popupCanvas = canvasObject->AddComponent<engine::Canvas>();
+    auto* popupCanvas = canvasObject->AddComponent<engine::Canvas>();
     auto* overlay = engine::GameObject::CreateUI("DarkImage", canvasObject->GetTransform());
-    popups->_darkImage = overlay->AddComponent<engine::Image>();
+    auto* dark = overlay->AddComponent<engine::Image>();
     overlay->SetActive(false);
     auto* safeArea = engine::GameObject::CreateUI("SafeArea", canvasObject->GetTransform());
     safeArea->AddComponent<engine::SafeArea>();
-    popups->_safeArea = safeArea->GetRectTransform();
+    popups->SetSceneReferences({popupCanvas, safeArea->GetRectTransform(), dark});
     world.Step();
     journal.clear();
   }
@@ -116,7 +116,7 @@ class PopupControllerTest : public ::testing::Test {
   }
   TestPopup* Active() const { return dynamic_cast<TestPopup*>(popups->GetCurrentActivePopup()); }
   std::string ActiveTitle() const { return Active() != nullptr ? Active()->Title : ""; }
-  bool OverlayOn() const { return popups->_darkImage->GetGameObject()->ActiveSelf(); }
+  bool OverlayOn() const { return popups->GetSceneReferences().darkImage->GetGameObject()->ActiveSelf(); }
   int PopupObjects() const {
     return static_cast<int>(world.Engine().FindObjectsOfType<TestPopup>(true).size());
   }
@@ -373,7 +373,7 @@ TEST_F(PopupControllerTest, AnImmediateCloseShowsTheNextQueuedPopup) {
 TEST_F(PopupControllerTest, CreationArrangeAndShowRunInOneFrameAndStartLater) {
   popups->AddPopupToQueue(Request("A"));
   EXPECT_EQ(journal, (std::vector<std::string>{"awake", "arrange A"}));
-  EXPECT_EQ(Active()->GetTransform()->GetParent(), popups->_safeArea.Get());
+  EXPECT_EQ(Active()->GetTransform()->GetParent(), popups->GetSceneReferences().safeArea.Get());
   world.Step();
   EXPECT_EQ(journal.back(), "start A");
 }

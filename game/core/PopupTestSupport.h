@@ -29,7 +29,9 @@
 #include "game/core/SessionDataController.h"
 #include "game/core/SupportLogController.h"
 #include "game/monetisation/AdvertisementController.h"
+#include "game/monetisation/SDKManager.h"
 #include "game/profile/UserController.h"
+#include "platform/channel/SimulatedChannelAdService.h"
 #include "platform/channel/SimulatedChannelStatisticsService.h"
 #include "testing/HeadlessWorld.h"
 
@@ -64,6 +66,43 @@ inline void UseRecordingTemplate(std::string& templateField, const std::string& 
       },
       true);
   templateField = name;
+}
+
+// The first object named `name` at or below `root`, active or not.
+inline engine::GameObject* FindNamed(engine::GameObject* root, const std::string& name) {
+  if (root == nullptr) return nullptr;
+  if (root->GetName() == name) return root;
+  for (engine::Transform* child : root->GetTransform()->Children()) {
+    if (engine::GameObject* found = FindNamed(child->GetGameObject(), name)) return found;
+  }
+  return nullptr;
+}
+
+// A tap through the UI event path at the centre of the object named `name` under `root`.
+inline bool TapNamed(testing_support::HeadlessWorld& world, engine::GameObject* root, const std::string& name) {
+  engine::GameObject* target = FindNamed(root, name);
+  if (target == nullptr) {
+    ADD_FAILURE() << "no \"" << name << "\" to tap";
+    return false;
+  }
+  ui_test::Tap(world, engine::RectLayout::GetScreenCenter(target->GetRectTransform()));
+  return true;
+}
+
+// The popup on screen when it is a P.
+template <class P>
+P* ActivePopup() {
+  ControllerManager* registry = ControllerManager::Instance();
+  PopupController* popups = registry != nullptr ? registry->PopupController.Get() : nullptr;
+  return popups != nullptr ? dynamic_cast<P*>(popups->GetCurrentActivePopup()) : nullptr;
+}
+
+// Steps until a P is on screen and has finished growing in; null when none came.
+template <class P>
+P* StepUntilPopupShown(testing_support::HeadlessWorld& world, int maxFrames = 600) {
+  if (!world.StepUntil([] { return ActivePopup<P>() != nullptr; }, maxFrames)) return nullptr;
+  world.StepSeconds(0.35);
+  return ActivePopup<P>();
 }
 
 // The game as it ships, started in a headless world and stepped until the menu has faded in.
@@ -133,60 +172,56 @@ class GameWorld {
     return it == supportLines.end() ? -1 : static_cast<int>(it - supportLines.begin());
   }
 
-  // The popup on screen when it is a P.
   template <class P>
   P* Active() const {
-    return dynamic_cast<P*>(Popups().GetCurrentActivePopup());
+    return ActivePopup<P>();
   }
-  // Steps until a P is on screen and has finished growing in; null when none came.
   template <class P>
   P* StepUntilShown(int maxFrames = 600) {
-    if (!world.StepUntil([this] { return Active<P>() != nullptr; }, maxFrames)) return nullptr;
-    world.StepSeconds(0.35);
-    return Active<P>();
+    return StepUntilPopupShown<P>(world, maxFrames);
   }
   bool StepUntilNoPopup(int maxFrames = 600) {
     return world.StepUntil([this] { return !Popups().IsPopupActive(); }, maxFrames);
   }
 
-  // A tap through the UI event path at the centre of the named object under `root`.
-  bool Tap(engine::GameObject* root, const std::string& name) {
-    engine::GameObject* target = Find(root, name);
-    if (target == nullptr) {
-      ADD_FAILURE() << "no \"" << name << "\" to tap";
-      return false;
-    }
-    ui_test::Tap(world, engine::RectLayout::GetScreenCenter(target->GetRectTransform()));
-    return true;
-  }
+  bool Tap(engine::GameObject* root, const std::string& name) { return TapNamed(world, root, name); }
   bool Tap(const engine::Component* popup, const std::string& name) {
     return popup != nullptr && Tap(popup->GetGameObject(), name);
   }
-
-  // The first object named `name` at or below `root`, active or not.
-  static engine::GameObject* Find(engine::GameObject* root, const std::string& name) {
-    if (root == nullptr) return nullptr;
-    if (root->GetName() == name) return root;
-    for (engine::Transform* child : root->GetTransform()->Children()) {
-      if (engine::GameObject* found = Find(child->GetGameObject(), name)) return found;
-    }
-    return nullptr;
-  }
+  static engine::GameObject* Find(engine::GameObject* root, const std::string& name) { return FindNamed(root, name); }
   template <class T>
   static T* FindComponent(const engine::Component* popup, const std::string& name) {
     engine::GameObject* found = popup != nullptr ? Find(popup->GetGameObject(), name) : nullptr;
     return found != nullptr ? found->GetComponent<T>() : nullptr;
   }
 
-  // The channel holds a rewarded video ready (or not). A shown video is then played with
-  // PlayRewardedVideo.
-  void SetRewardedVideoReady(bool ready) { Ads().SetRewardedVideoLoaded(ready); }
-  // The shown video stays open `openSeconds` of device time, raises its reward when `rewarded`,
-  // and closes.
-  void PlayRewardedVideo(bool rewarded, double openSeconds) {
-    world.Clock().AdvanceSeconds(openSeconds);
-    if (rewarded) Ads().OnRewardedAdRewarded.Invoke();
-    Ads().OnRewardedAdClosed.Invoke();
+  // The channel holds its videos ready (or not).
+  void SetRewardedVideoReady(bool ready) { AdService().SetDefaultReady(ready); }
+  // The next videos the channel shows are ready, stay open `openSeconds` of device time and end
+  // rewarded or not; FinishRewardedVideo lets that time pass once one was asked for.
+  void ScriptRewardedVideo(bool rewarded, double openSeconds) {
+    platform::SimulatedChannelAdService& ads = AdService();
+    ads.SetDefaultReady(true);
+    ads.SetDefaultResult(rewarded ? platform::ChannelAdResult::Success : platform::ChannelAdResult::Failed);
+    ads.SetAdDurationMilliseconds(static_cast<std::int64_t>(openSeconds * 1000.0));
+    _videoSeconds = openSeconds;
+  }
+  // The device clock moves on by the scripted time, and the frame after it hears the video's end.
+  void FinishRewardedVideo() {
+    world.Clock().AdvanceSeconds(_videoSeconds);
+    world.Step(1);
+  }
+  static platform::SimulatedChannelAdService& AdService() { return *platform::SimulatedChannelAdService::Current(); }
+  // The placement's displays the channel was asked to open so far.
+  static int AdOpens(const std::string& placement) { return AdService().OpenCount(placement); }
+  static bool IsNativeAdShown() { return AdService().IsShowing(SDKManager::kNativePlacement); }
+  // The placement of the last display opened with a callback (a rewarded video); empty before.
+  static std::string LastVideoPlacement() {
+    const auto& requests = AdService().Requests();
+    for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+      if (it->kind == platform::SimulatedChannelAdService::RequestKind::Open && it->withCallback) return it->placement;
+    }
+    return {};
   }
 
   testing_support::HeadlessWorld world;
@@ -194,6 +229,9 @@ class GameWorld {
   std::vector<std::string> supportLines;
   // The scenes the game's loader changed to since the menu, in order.
   std::vector<std::string> sceneChanges;
+
+ private:
+  double _videoSeconds = 30.0;
 };
 
 }  // namespace orvane::popup_test

@@ -104,7 +104,10 @@ TEST_F(PurchaseTableTest, FaultyRowStopsTheReadingAndKeepsEarlierRows) {
       Row("x", "2147483648", "1"),
       Row("x", "1", "six"),
       Row("x", "1", ""),
+      Row("x", "1", "1e39"),  // beyond a float
+      Row("x", "1", "NaN"),
       Row("good", "9", "9"),  // the ID again
+      Row("twin", "1", "9"),  // the code again
   };
   for (const std::string& bad : faulty) {
     WriteTable("<data>" + Row("good", "1", "1") + bad + Row("later", "2", "2") + "</data>");
@@ -141,7 +144,7 @@ TEST_F(PurchaseTableTest, PricesIgnoreTheDeviceNumberFormat) {
   std::locale::global(std::locale::classic());
   EXPECT_FLOAT_EQ(CommonUtil::PurchaseItems().at("orvane.gold150").Price, 6.0f);
   EXPECT_FLOAT_EQ(CommonUtil::PurchaseItems().at("orvane.gold500").Price, 1018.5f);
-  if (!commaLocale) GTEST_SKIP() << "no comma-decimal locale is installed; the parser alone was checked";
+  if (!commaLocale) GTEST_SKIP() << "no comma-decimal locale is installed (scripts/setup generates de_DE.UTF-8); the parser alone was checked";
 }
 
 // The table shipped with the game covers the store catalogue, and each pay code is the number of

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -26,9 +27,17 @@ class SceneLoadingController : public engine::Component {
   // Raised once per change when the new scene is active and, with the fade, the overlay has cleared.
   engine::Event<engine::Scene, engine::Scene> SceneChanged;
 
-  // Scene data: the full-screen overlay above every scene and popup canvas, inactive between
-  // changes.
-  engine::Ref<engine::Image> _darkImage;
+  // Set by the scene: the full-screen overlay above every scene and popup canvas, inactive
+  // between changes.
+  struct SceneReferences {
+    engine::Ref<engine::Image> darkImage;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
+
+  // Scene settings: the fade durations and the overlay's colour at the start of a fade.
   float _fadeInSpeed = 0.5f;
   float _fadeOutSpeed = 0.5f;
   engine::Color _darkColor = engine::Color::FromBytes(35, 35, 35, 0);
@@ -48,6 +57,7 @@ class SceneLoadingController : public engine::Component {
   engine::Routine OpenNextScene(std::string sceneName);
   void Finish(engine::Scene replaced, engine::Scene next);
 
+  SceneReferences _sceneReferences;
   engine::Ref<PopupController> _popupController;
   engine::Ref<UserController> _userController;
   std::function<void()> _onEmptySceneLoaded;

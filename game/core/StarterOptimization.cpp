@@ -12,20 +12,22 @@ void StarterOptimization::Start() { StartCoroutine(Optimize()); }
 engine::Routine StarterOptimization::Optimize() {
   co_await engine::NextFrame{};
   engine::Sequence sequence = engine::Tween::Sequence();
-  if (engine::Transform* t = _tweenSample1.Get()) sequence.Insert(0, engine::Tween::MoveX(t, 1.0f, 0.25f));
-  for (auto* rect : {_tweenSample2.Get(), _tweenSample3.Get(), _tweenSample4.Get(), _tweenSample5.Get()}) {
+  const SceneReferences& samples = _sceneReferences;
+  if (engine::Transform* t = samples.tweenSample1.Get()) sequence.Insert(0, engine::Tween::MoveX(t, 1.0f, 0.25f));
+  for (auto* rect : {samples.tweenSample2.Get(), samples.tweenSample3.Get(), samples.tweenSample4.Get(),
+                     samples.tweenSample5.Get()}) {
     if (rect != nullptr) {
       sequence.Insert(0, engine::Tween::Scale(rect, engine::Vec3(1.0f), 0.25f).SetEase(engine::Ease::OutQuad));
     }
   }
-  for (engine::Image* image : {_tweenSample6.Get(), _tweenSample7.Get()}) {
+  for (engine::Image* image : {samples.tweenSample6.Get(), samples.tweenSample7.Get()}) {
     if (image != nullptr) {
       sequence.Insert(0, engine::Tween::To(
                              image, [image] { return image->GetColor(); },
                              [image](engine::Color c) { image->SetColor(c); }, engine::Color(0, 0, 0, 1), 0.25f));
     }
   }
-  if (engine::CanvasGroup* group = _tweenSample8.Get()) {
+  if (engine::CanvasGroup* group = samples.tweenSample8.Get()) {
     sequence.Insert(0, engine::Tween::To(
                            group, [group] { return group->GetAlpha(); }, [group](float a) { group->SetAlpha(a); },
                            1.0f, 0.2f));

@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/VexoLogController.h"
@@ -25,8 +27,14 @@ class StarterSceneController : public engine::Component {
   static constexpr const char* kLastUpdateTimestampKey = "LastUpdateTimestamp";
   static constexpr float kMenuOpenDelaySeconds = 0.25f;
 
-  // Scene data.
-  engine::Ref<LoadingUI> _loadingUI;
+  // The scene's loading screen, set by the scene.
+  struct SceneReferences {
+    engine::Ref<LoadingUI> loadingUI;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   void Start() override;
 
@@ -34,6 +42,7 @@ class StarterSceneController : public engine::Component {
   void OnInitializeUser();
   engine::Routine PrepareGameInitialization();
 
+  SceneReferences _sceneReferences;
   engine::Ref<UserController> _userController;
   engine::Ref<SyncController> _syncController;
   engine::Ref<NetworkController> _networkController;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -7,11 +8,14 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/storage/Preferences.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/RectLayout.h"
 #include "game/GameScenes.h"
+#include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
+#include "game/core/LoadingUI.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/core/SupportLogController.h"
 #include "game/profile/User.h"
@@ -100,6 +104,48 @@ TEST(StartupTest, TheWholeStartUpReachesTheMenuWithItsTimings) {
   EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
   EXPECT_FALSE(engine::Application::RunInBackground());
   EXPECT_EQ(engine::Screen::SleepTimeout(), engine::Screen::kNeverSleep);
+}
+
+TEST(StartupTest, AStoredNewerUpdateVersionShowsTheUpdateBlockerAtStartUp) {
+  struct Case {
+    int stored;  // -1: none stored
+    bool blocked;
+  };
+  for (const Case c : {Case{-1, false}, Case{1, false}, Case{2, true}}) {
+    HeadlessWorld world;
+    if (c.stored >= 0) engine::Preferences::SetInt("LastReceivedUpdateVersion", c.stored);
+    StartupRun run(world);
+    ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600)) << c.stored;
+    ConfigController* config = ControllerManager::Instance()->ConfigController.Get();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->IsUpdateRequired, c.blocked) << c.stored;
+    engine::GameObject* blocker = config->GetSceneReferences().updateBlockerUI.Get();
+    ASSERT_NE(blocker, nullptr) << "the start-up gives the configuration its blocker";
+    EXPECT_EQ(blocker->ActiveInHierarchy(), c.blocked) << c.stored << ", still in the menu";
+  }
+}
+
+TEST(StartupTest, TheSplashCoversTallAndWideScreensWithoutDistortion) {
+  for (const engine::Vec2 screen : {engine::Vec2(1920, 1080), engine::Vec2(1080, 2400)}) {
+    HeadlessWorld world;
+    engine::Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    StartupRun run(world);
+    LoadingUI* loading = nullptr;
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+          loading = world.Engine().FindObjectOfType<LoadingUI>();
+          return loading != nullptr && loading->HasStarted();
+        },
+        60));
+    const engine::Vec2 canvas = engine::RectLayout::GetSize(loading->GetSceneReferences().Canvas.Get());
+    const engine::Vec2 splash = engine::RectLayout::GetSize(loading->GetSceneReferences().SplashImage.Get());
+    SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+    EXPECT_NEAR(splash.x / splash.y, 1080.0f / 1920.0f, 1e-3f) << "the picture keeps its shape";
+    EXPECT_GE(splash.x, canvas.x - 0.01f);
+    EXPECT_GE(splash.y, canvas.y - 0.01f);
+    EXPECT_TRUE(std::fabs(splash.x - canvas.x) < 0.01f || std::fabs(splash.y - canvas.y) < 0.01f)
+        << "it covers the screen and no more";
+  }
 }
 
 TEST(StartupTest, LastUpdateVersionIsWrittenOnlyWhenTheVersionChanges) {
@@ -230,8 +276,9 @@ TEST(StartupTest, ASceneChangeWritesThePendingSaveAndFlushesThePreferencesBefore
   EXPECT_TRUE(looked);
 }
 
-// A returning player's start writes the profile once (the session count), with one flush of the
-// preference store, and reads the support log at most once.
+// A returning player's start writes the profile once (the session count) with its flush of the
+// preference store, flushes the store once more at the scene change (the ads' start stamps its
+// watch times), and reads the support log at most once.
 TEST(StartupTest, AReturningPlayersStartWritesOnlyWhatChanged) {
   TempDir dir;
   {
@@ -246,7 +293,7 @@ TEST(StartupTest, AReturningPlayersStartWritesOnlyWhatChanged) {
   ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
   EXPECT_EQ(CountContaining(run.supportLines, "Session count: 2"), 1);
   EXPECT_EQ(files.Writes("current_user"), 1);
-  EXPECT_EQ(files.Writes("preferences.json"), 1);
+  EXPECT_EQ(files.Writes("preferences.json"), 2);
   EXPECT_LE(files.Reads("support.log"), 1);
   EXPECT_EQ(files.Writes("current_user.corrupt") + files.Writes("preferences.json.corrupt"), 0);
 }

@@ -8,42 +8,50 @@
 
 namespace orvane {
 
-using engine::RectTransform;
-using engine::Vec2;
-
-RectTransform* UiBuilder::Rect(const std::string& name, engine::Transform* parent, Vec2 position, Vec2 size,
-                               Vec2 anchor) {
+engine::Canvas* UiBuilder::Canvas(const std::string& name, engine::Transform* parent, int order) {
   engine::GameObject* go = engine::GameObject::CreateUI(name, parent);
   go->SetLayer(kUiLayer);
-  RectTransform* rect = go->GetRectTransform();
-  rect->Set(anchor, anchor, {0.5f, 0.5f}, position, size);
-  return rect;
+  auto* canvas = go->AddComponent<engine::Canvas>();
+  canvas->SetSortingOrder(order);
+  canvas->SetScaleMode(engine::Canvas::ScaleMode::ScaleWithScreenSize);
+  canvas->SetReferenceResolution(kReferenceResolution);
+  canvas->SetMatchWidthOrHeight(0.5f);
+  return canvas;
 }
 
-RectTransform* UiBuilder::Stretched(const std::string& name, engine::Transform* parent) {
+engine::RectTransform* UiBuilder::Stretched(const std::string& name, engine::Transform* parent) {
   engine::GameObject* go = engine::GameObject::CreateUI(name, parent);
   go->SetLayer(kUiLayer);
-  RectTransform* rect = go->GetRectTransform();
-  rect->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  return rect;
+  engine::RectTransform* rt = go->GetRectTransform();
+  rt->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  return rt;
+}
+
+engine::RectTransform* UiBuilder::Rect(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                                       engine::Vec2 position, engine::Vec2 size) {
+  engine::GameObject* go = engine::GameObject::CreateUI(name, parent);
+  go->SetLayer(kUiLayer);
+  engine::RectTransform* rt = go->GetRectTransform();
+  rt->Set(anchor, anchor, {0.5f, 0.5f}, position, size);
+  return rt;
 }
 
 engine::CanvasGroup* UiBuilder::PopupRoot(engine::GameObject& root) {
   root.SetLayer(kUiLayer);
-  if (RectTransform* rect = root.GetRectTransform()) rect->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  if (engine::RectTransform* rect = root.GetRectTransform()) rect->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   return root.AddComponent<engine::CanvasGroup>();
 }
 
 engine::Image* UiBuilder::Picture(const std::string& name, engine::Transform* parent, const std::string& sprite,
-                                  Vec2 position, Vec2 size, engine::Color color) {
-  auto* image = Rect(name, parent, position, size)->GetGameObject()->AddComponent<engine::Image>();
+                                  engine::Vec2 position, engine::Vec2 size, engine::Color color) {
+  auto* image = Rect(name, parent, {0.5f, 0.5f}, position, size)->GetGameObject()->AddComponent<engine::Image>();
   if (!sprite.empty()) image->SetSprite(sprite);
   image->SetColor(color);
   return image;
 }
 
 engine::Image* UiBuilder::FillBar(const std::string& name, engine::Transform* parent, const std::string& sprite,
-                                  Vec2 position, Vec2 size) {
+                                  engine::Vec2 position, engine::Vec2 size) {
   engine::Image* image = Picture(name, parent, sprite, position, size);
   image->SetType(engine::Image::Type::Filled);
   image->SetFillMethod(engine::Image::FillMethod::Horizontal);
@@ -53,8 +61,8 @@ engine::Image* UiBuilder::FillBar(const std::string& name, engine::Transform* pa
 }
 
 engine::Text* UiBuilder::Label(const std::string& name, engine::Transform* parent, const std::string& text,
-                               int fontSize, Vec2 position, Vec2 size, engine::Color color) {
-  auto* label = Rect(name, parent, position, size)->GetGameObject()->AddComponent<engine::Text>();
+                               int fontSize, engine::Vec2 position, engine::Vec2 size, engine::Color color) {
+  auto* label = Rect(name, parent, {0.5f, 0.5f}, position, size)->GetGameObject()->AddComponent<engine::Text>();
   label->SetText(text);
   label->SetFontSize(fontSize);
   label->SetAlignment(engine::TextAnchor::MiddleCenter);
@@ -64,7 +72,7 @@ engine::Text* UiBuilder::Label(const std::string& name, engine::Transform* paren
 }
 
 engine::Button* UiBuilder::Button(const std::string& name, engine::Transform* parent, const std::string& sprite,
-                                  const std::string& caption, Vec2 position, Vec2 size) {
+                                  const std::string& caption, engine::Vec2 position, engine::Vec2 size) {
   engine::Image* image = Picture(name, parent, sprite, position, size);
   auto* button = image->GetGameObject()->AddComponent<engine::Button>();
   if (!caption.empty()) {

@@ -2,33 +2,40 @@
 #include <string>
 
 #include "engine/core/MathUtil.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 class Button;
 class CanvasGroup;
 class GameObject;
 class Image;
-class RectTransform;
 class Text;
-class Transform;
 }  // namespace engine
 
 namespace orvane {
 
-// Building blocks for the user-interface content that the game writes as code (popup templates,
-// screens of a scene): rectangles on the user-interface layer, pictures, texts and buttons, each
-// placed by its anchored position and size around a centre anchor unless said otherwise.
+// The user-interface pieces the scene builders are made of. Every object is on the user-interface
+// layer.
 struct UiBuilder {
+  // The layer of user-interface objects (also the layer of the touch areas that keep a touch on
+  // the interface from reaching a board).
   static constexpr int kUiLayer = 5;
+  // The size the game's screens are laid out for.
+  static constexpr engine::Vec2 kReferenceResolution{1080, 1920};
 
-  // A rectangle anchored at `anchor` (normalised), with a centred pivot.
-  static engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vec2 position,
-                                     engine::Vec2 size, engine::Vec2 anchor = {0.5f, 0.5f});
+  // A canvas that scales with the screen from the reference resolution, halfway between width and
+  // height, drawn above canvases of lower `order`.
+  static engine::Canvas* Canvas(const std::string& name, engine::Transform* parent, int order);
   // A rectangle that fills its parent.
   static engine::RectTransform* Stretched(const std::string& name, engine::Transform* parent);
+  // A rectangle of `size` anchored at `anchor` of its parent, its centre `position` away from it.
+  static engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                                     engine::Vec2 position, engine::Vec2 size);
   // Makes a prefab's root the full-size rectangle of a popup, with the canvas group that carries
   // its fade.
   static engine::CanvasGroup* PopupRoot(engine::GameObject& root);
+  // The pieces below are centred on their parent, their centre `position` away from its centre.
   // A picture of a sprite (empty: a plain rectangle tinted by `color`).
   static engine::Image* Picture(const std::string& name, engine::Transform* parent, const std::string& sprite,
                                 engine::Vec2 position, engine::Vec2 size,

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/gameplay/GameplayBoardLayout.h"
 
 namespace orvane {
 
@@ -10,8 +11,9 @@ void BoardPhysicsSettings::Apply() {
   engine::PhysicsWorld& world = engine::PhysicsWorld::Current();
   world.SetGravity(kGravity);
   world.SetSolverIterations(kSolverIterations);
-  world.IgnoreLayerCollision(kTouchBlockerLayer, kItemLayer);
-  world.IgnoreLayerCollision(kTouchBlockerLayer, kActiveItemLayer);
+  using L = GameplayBoardLayout;
+  world.IgnoreLayerCollision(L::kTouchBlockerLayer, L::kItemLayer);
+  world.IgnoreLayerCollision(L::kTouchBlockerLayer, L::kActiveItemLayer);
 }
 
 }  // namespace orvane

@@ -5,21 +5,13 @@
 namespace orvane {
 
 // The physics of a level's board in one place: the world's step, gravity and solver, how the
-// item layers meet the touch blockers, and the material and motion settings every item template
-// gets. The scene that builds the board calls Apply() once; the item templates read the rest.
+// item layers (GameplayBoardLayout) meet the touch blockers, and the material and motion settings
+// every item template gets. The scene that builds the board calls Apply() once; the item templates read the rest.
 struct BoardPhysicsSettings {
   // One physics step per frame at the game's 60 frames per second.
   static constexpr float kFixedDeltaTime = 1.0f / 60.0f;
   static constexpr engine::Vec3 kGravity{0.0f, -9.81f, 0.0f};
   static constexpr int kSolverIterations = 10;
-
-  // Layers (also the rendering layers): the user interface (a touch that starts on it never
-  // reaches the board), items on the pile, items taken into the row, and the touch blockers, which
-  // only stop touches and never push items.
-  static constexpr int kUiLayer = 5;
-  static constexpr int kItemLayer = 20;
-  static constexpr int kActiveItemLayer = 21;
-  static constexpr int kTouchBlockerLayer = 23;
 
   // Items. A catalogue entry without a usable mass gets kDefaultItemMass. An item collides as one
   // box, or as a ball when it is round (see PairMatchItemCollider). Balls get rolling friction so

@@ -1,16 +1,19 @@
 #pragma once
-// A small board for the tests and benchmarks of the rules of play: an orthographic camera looking
-// down on a ground, a ceiling, four walls, one row of seven tiles and a PairMatchController wired
-// to them, plus helpers to spawn items and to touch them through the real ray and sphere casts.
+// The gameplay scene for the tests and benchmarks of the rules of play, as the scene builder makes
+// it without the level course, seen from straight above: the camera looks down on the board's centre, so a touch reaches the
+// item below it. Touch detection is on, as during a level. Helpers spawn items and aim touches.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
-#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/GameplayBoardLayout.h"
+#include "game/gameplay/GameplaySceneBuilder.h"
 #include "game/gameplay/MatchPoint.h"
 #include "game/gameplay/MatchTile.h"
 #include "game/gameplay/PairMatchController.h"
@@ -27,13 +30,32 @@ inline testing_support::WorldOptions BoardWorldOptions() {
   return options;
 }
 
+// The gameplay scene without its level course: the bare board, the touch reader's touches
+// forwarded straight to it, for tests that set up their own items.
+inline GameplaySceneOptions BareBoardOptions() {
+  GameplaySceneOptions options;
+  options.levelCourse = false;
+  return options;
+}
+
+// Registers the content and loads a scene built by the gameplay scene builder, stepping until it
+// has loaded. The scene is registered under a name of its own, so the game's scenes stay as they are.
+inline GameplayScene LoadGameplayScene(testing_support::HeadlessWorld& world,
+                                       const GameplaySceneOptions& options = BareBoardOptions()) {
+  RegisterGameplayContent();
+  auto built = std::make_shared<GameplayScene>();
+  world.LoadScene("GameplaySceneUnderTest",
+                  [built, options](const engine::Scene&) { *built = BuildGameplayScene(options); });
+  return *built;
+}
+
 // The camera sits above the board's centre (0, y, 18) at height 18, so its view box, whose Y
 // extent stands for the board's depth along Z, spans Z 11.6 to 24.4 and X -3.6 to 3.6.
 struct TestBoard {
-  static constexpr float kOrthographicSize = 6.4f;
   static constexpr engine::Vec3 kCameraPosition{0.0f, 18.0f, 18.0f};
-  static constexpr float kCeilingY = 10.0f;
+  static constexpr engine::Vec3 kCameraEulerAngles{90.0f, 0.0f, 0.0f};
 
+  GameplayScene scene;
   engine::Camera* camera = nullptr;
   MatchPoint* row = nullptr;
   std::vector<MatchTile*> tiles;
@@ -42,8 +64,6 @@ struct TestBoard {
   engine::GameObject* rightWall = nullptr;
   engine::GameObject* topWall = nullptr;
   engine::GameObject* bottomWall = nullptr;
-  // What the controller was given; change and apply again with controller->SetSceneReferences.
-  PairMatchController::SceneReferences refs;
 
   static engine::GameObject* Box(const std::string& name, const engine::Vec3& position, const engine::Vec3& size,
                                  int layer = 0) {
@@ -56,60 +76,23 @@ struct TestBoard {
     return go;
   }
 
-  // Builds the board; the controller starts in the next frame.
-  void Build(int tileCount = 7) {
-    BoardPhysicsSettings::Apply();
-    RegisterPairMatchItemPrefabs();
-
-    engine::GameObject* cameraObject = engine::GameObject::Create("GameCamera");
-    cameraObject->GetTransform()->SetPositionAndRotation(kCameraPosition, engine::EulerToQuat({90, 0, 0}));
-    camera = cameraObject->AddComponent<engine::Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = kOrthographicSize;
-    camera->nearClipPlane = 0.3f;
-
-    const float t = BoardPhysicsSettings::kBoardWallThickness;
-    Box("Ground", {0, -t / 2, 18}, {30, t, 30});
-    engine::GameObject* ceiling = Box("Ceiling", {0, kCeilingY + t / 2, 18}, {30, t, 30});
-    // The walls are placed on the bounds by the controller; their thickness lies outside.
-    leftWall = Box("LeftBorder", {-5, 5, 18}, {t, 10, 16});
-    rightWall = Box("RightBorder", {5, 5, 18}, {t, 10, 16});
-    topWall = Box("TopBorder", {0, 5, 25}, {12, 10, t});
-    bottomWall = Box("BottomBorder", {0, 5, 12}, {12, 10, t});
-    leftWall->GetComponent<engine::BoxCollider>()->SetCenter({-t / 2, 0, 0});
-    rightWall->GetComponent<engine::BoxCollider>()->SetCenter({t / 2, 0, 0});
-    topWall->GetComponent<engine::BoxCollider>()->SetCenter({0, 0, t / 2});
-    bottomWall->GetComponent<engine::BoxCollider>()->SetCenter({0, 0, -t / 2});
-
-    engine::GameObject* rowObject = engine::GameObject::Create("MatchPoint");
-    rowObject->GetTransform()->SetPosition({0, 0.5f, 12});
-    row = rowObject->AddComponent<MatchPoint>();
-    engine::GameObject* parent = engine::GameObject::Create("MatchTiles", rowObject->GetTransform());
-    for (int i = 0; i < tileCount; ++i) {
-      engine::GameObject* tileObject = engine::GameObject::Create("MatchTile" + std::to_string(i + 1),
-                                                                  parent->GetTransform());
-      tileObject->GetTransform()->SetLocalPosition({-3.0f + static_cast<float>(i), 0, 0});
-      engine::GameObject* preview = engine::GameObject::Create("Preview", tileObject->GetTransform());
-      preview->GetTransform()->SetLocalPosition({0, 0.5f, 0});
-      auto* tile = tileObject->AddComponent<MatchTile>();
-      tile->MatchTileId = i + 1;
-      tile->PreviewTransform = preview->GetTransform();
-      tiles.push_back(tile);
-    }
-    row->SetMatchTileParentTransform(parent->GetTransform());
-    row->SetMatchTiles(tiles);
-
-    engine::GameObject* boardObject = engine::GameObject::Create("PairMatchController");
-    controller = boardObject->AddComponent<PairMatchController>();
-    refs.gameCamera = camera;
-    refs.matchPoint = row;
-    refs.ceilBorderTransform = ceiling->GetTransform();
-    refs.groundBorderTransform = engine::GameObject::Find("Ground")->GetTransform();
-    refs.leftBorderTransform = leftWall->GetTransform();
-    refs.rightBorderTransform = rightWall->GetTransform();
-    refs.topBorderTransform = topWall->GetTransform();
-    refs.bottomBorderTransform = bottomWall->GetTransform();
-    controller->SetSceneReferences(refs);
+  // Builds the scene; the controller starts in the next frame.
+  void Build(int tileCount = GameplayBoardLayout::kMatchPointTileCount) {
+    RegisterGameplayContent();
+    GameplaySceneOptions options = BareBoardOptions();
+    options.matchPointTileCount = tileCount;
+    options.cameraPosition = kCameraPosition;
+    options.cameraEulerAngles = kCameraEulerAngles;
+    scene = BuildGameplayScene(options);
+    scene.Input->SetInputDetectionStatus(true);
+    camera = scene.GameCamera.Get();
+    row = scene.MatchPoint7.Get();
+    tiles = row->GetMatchTiles();
+    controller = scene.Board.Get();
+    leftWall = scene.LeftWall->GetGameObject();
+    rightWall = scene.RightWall->GetGameObject();
+    topWall = scene.TopWall->GetGameObject();
+    bottomWall = scene.BottomWall->GetGameObject();
   }
 
   // The first `count` distinct item types of the shipped catalogue.

@@ -1,5 +1,6 @@
 #include "game/gameplay/CrownRushController.h"
 
+#include "engine/core/Log.h"
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
 #include "game/profile/UserController.h"
@@ -18,6 +19,14 @@ bool CrownRushController::IsCrownRushAvailable() const {
   const ConfigController* config = _configController.Get();
   if (user == nullptr || config == nullptr) return false;
   return config->UfoRushABStatus == 1 && user->GetUserLevel() >= config->UfoRushMinLevel;
+}
+
+void CrownRushController::ResetLaserRushTier() {
+  engine::Debug::Log("CrownRushController: ResetLaserRushTier is not available");
+}
+
+void CrownRushController::RaiseCrownRushTierFromSessionData() {
+  engine::Debug::Log("CrownRushController: RaiseCrownRushTierFromSessionData is not available");
 }
 
 }  // namespace orvane

@@ -47,25 +47,25 @@ void RowLook(const MatchPoint& row) {
 
 }  // namespace
 
-void BuildGameplayBoardLook(const GameplayBoard& board) {
+void BuildGameplayBoardLook(const GameplayScene& board) {
   if (engine::Camera* camera = board.GameCamera.Get()) camera->backgroundColor = kBackground;
   GameObject* root = GameObject::Create("BoardLook");
   engine::Transform* t = root->GetTransform();
-  const float width = board.RightBorder - board.LeftBorder;
-  const float depth = board.TopBorder - board.BottomBorder;
-  const float cx = (board.LeftBorder + board.RightBorder) * 0.5f;
-  const float cz = (board.TopBorder + board.BottomBorder) * 0.5f;
+  const float width = board.Bounds.rightBorder - board.Bounds.leftBorder;
+  const float depth = board.Bounds.topBorder - board.Bounds.bottomBorder;
+  const float cx = (board.Bounds.leftBorder + board.Bounds.rightBorder) * 0.5f;
+  const float cz = (board.Bounds.topBorder + board.Bounds.bottomBorder) * 0.5f;
   const float y = GameplayBoardLayout::kGroundY;
   Look("FloorBeyond", t, {cx, y - 0.12f, cz}, {GameplayBoardLayout::kWallLength, 0.1f, GameplayBoardLayout::kWallLength},
        kFloorBeyond);
   Look("Floor", t, {cx, y - 0.05f, cz}, {width, 0.1f, depth}, kFloor);
-  Look("RimLeft", t, {board.LeftBorder - kRimWidth * 0.5f, y + kRimHeight * 0.5f - 0.1f, cz},
+  Look("RimLeft", t, {board.Bounds.leftBorder - kRimWidth * 0.5f, y + kRimHeight * 0.5f - 0.1f, cz},
        {kRimWidth, kRimHeight, depth + 2 * kRimWidth}, kRim);
-  Look("RimRight", t, {board.RightBorder + kRimWidth * 0.5f, y + kRimHeight * 0.5f - 0.1f, cz},
+  Look("RimRight", t, {board.Bounds.rightBorder + kRimWidth * 0.5f, y + kRimHeight * 0.5f - 0.1f, cz},
        {kRimWidth, kRimHeight, depth + 2 * kRimWidth}, kRim);
-  Look("RimTop", t, {cx, y + kRimHeight * 0.5f - 0.1f, board.TopBorder + kRimWidth * 0.5f},
+  Look("RimTop", t, {cx, y + kRimHeight * 0.5f - 0.1f, board.Bounds.topBorder + kRimWidth * 0.5f},
        {width + 2 * kRimWidth, kRimHeight, kRimWidth}, kRim);
-  Look("RimBottom", t, {cx, y + kRimHeight * 0.5f - 0.1f, board.BottomBorder - kRimWidth * 0.5f},
+  Look("RimBottom", t, {cx, y + kRimHeight * 0.5f - 0.1f, board.Bounds.bottomBorder - kRimWidth * 0.5f},
        {width + 2 * kRimWidth, kRimHeight, kRimWidth}, kRim);
   for (const engine::Ref<MatchPoint>& row : {board.MatchPoint7, board.MatchPoint5, board.MatchPoint6}) {
     if (const MatchPoint* r = row.Get()) RowLook(*r);

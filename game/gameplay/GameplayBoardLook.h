@@ -7,6 +7,6 @@ namespace orvane {
 // raised rim along its walls, the tray under each row of tiles with one slot per tile, and the
 // board camera's background. Plain meshes without colliders, on the default layer, so touches and
 // physics never meet them; each row's tray is a child of its tiles, so it shows only with its row.
-void BuildGameplayBoardLook(const GameplayBoard& board);
+void BuildGameplayBoardLook(const GameplayScene& board);
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -14,8 +15,9 @@ namespace orvane {
 // Every warmed instance is returned to its pool at once, so none is seen.
 class GameplayPoolController : public engine::Component {
  public:
-  // The effect templates (prefab names), set by the scene.
-  struct EffectTemplates {
+  // Set by the scene: where warmed instances are placed, and the effect templates (prefab names).
+  struct SceneReferences {
+    engine::Ref<engine::Transform> poolContainer;
     std::string greenExplodeParticle;
     std::string purpleExplodeParticle;
     std::string redExplodeParticle;
@@ -33,8 +35,10 @@ class GameplayPoolController : public engine::Component {
   // Lasers of the arcade blocks that are out of their pool; they refuse to fire beyond 100.
   static inline std::int32_t ActiveLaserCount = 0;
 
-  // Scene set-up, before the component wakes: where warmed instances are placed, and the templates.
-  void SetSceneReferences(engine::Transform* poolContainer, const EffectTemplates& effectTemplates);
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   void Awake() override;
 
@@ -50,19 +54,7 @@ class GameplayPoolController : public engine::Component {
   engine::Routine WarmUpPools();
   void SpawnForWarmUp(const std::string& effectTemplate, int count);
 
-  engine::Ref<engine::Transform> _poolContainer;
-  std::string _greenExplodeParticle;
-  std::string _purpleExplodeParticle;
-  std::string _redExplodeParticle;
-  std::string _bloodParticle;
-  std::string _mergeParticle;
-  std::string _confettiParticleFinish;
-  std::string _confettiParticleDiamond;
-  std::string _laserEffectParticle;
-  std::string _hammerHitParticle;
-  std::string _collectGoldItemMenu;
-  std::string _collectGoldItemStore;
-  std::string _collectGoldItemPiggyBank;
+  SceneReferences _sceneReferences;
   engine::Coroutine _warmUpCoroutine;
 };
 

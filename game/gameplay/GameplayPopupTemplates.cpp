@@ -14,6 +14,7 @@
 #include "game/gameplay/GameplaySceneBuilder.h"
 #include "game/gameplay/LevelEndPopup.h"
 #include "game/gameplay/LevelEndRewardPopup.h"
+#include "game/gameplay/GameplayEffectPrefabs.h"
 #include "game/gameplay/PackRewardUI.h"
 #include "game/gameplay/PauseGamePopup.h"
 #include "game/gameplay/RewardFillBar.h"
@@ -43,7 +44,7 @@ RectTransform* Panel(GameObject& root, Vec2 size) {
 }
 
 engine::GameObject* Group(const std::string& name, engine::Transform* parent, Vec2 position, Vec2 size) {
-  return UiBuilder::Rect(name, parent, position, size)->GetGameObject();
+  return UiBuilder::Rect(name, parent, {0.5f, 0.5f}, position, size)->GetGameObject();
 }
 
 // The UFO Rush bar: picture per tier value (index 0 for None) when `withNoneTier`, else from Tier1.
@@ -59,7 +60,7 @@ struct CrownRushBar {
 // it drops in from above.
 CrownRushBar BuildCrownRushBar(engine::Transform* root) {
   CrownRushBar bar;
-  RectTransform* anchor = UiBuilder::Rect("CrownRushAnchor", root, {0, 300}, {760, 150});
+  RectTransform* anchor = UiBuilder::Rect("CrownRushAnchor", root, {0.5f, 0.5f}, {0, 300}, {760, 150});
   bar.panel = UiBuilder::Picture("CrownRushPanel", anchor, "PanelDark", {0, 700}, {760, 150})->GetGameObject()->GetRectTransform();
   for (int tier = 0; tier < 4; ++tier) {
     engine::Image* picture = UiBuilder::Picture("CrownRushTier" + std::to_string(tier), bar.panel, "UfoIcon", {-300, 0},
@@ -70,7 +71,7 @@ CrownRushBar BuildCrownRushBar(engine::Transform* root) {
   UiBuilder::Picture("CrownRushBarBackground", bar.panel, "BarBackground", {60, 0}, {460, 56});
   bar.fill = UiBuilder::FillBar("CrownRushFill", bar.panel, "BarFill", {60, 0}, {450, 46});
   bar.text = UiBuilder::Label("CrownRushTierText", bar.panel, "0/3", 40, {60, 0}, {300, 56});
-  GameObject* particles = UiBuilder::Rect("CrownRushParticle", bar.panel, {-300, 0}, {10, 10})->GetGameObject();
+  GameObject* particles = UiBuilder::Rect("CrownRushParticle", bar.panel, {0.5f, 0.5f}, {-300, 0}, {10, 10})->GetGameObject();
   bar.particles = particles->AddComponent<engine::ParticleSystem>();
   particles->SetActive(false);
   bar.panel->GetGameObject()->SetActive(false);
@@ -106,7 +107,7 @@ CrossPromotionPanelReferences BuildCrossPromotionPanel(engine::Transform* parent
 
 // The bottom row of a result popup; the buttons sit at its y 350, and the next button alone moves
 // to (0, 400) under the return-to-menu rule.
-RectTransform* BottomButtons(GameObject& root) { return UiBuilder::Rect("BottomButtons", root.GetTransform(), {0, -1000}, {900, 200}); }
+RectTransform* BottomButtons(GameObject& root) { return UiBuilder::Rect("BottomButtons", root.GetTransform(), {0.5f, 0.5f}, {0, -1000}, {900, 200}); }
 
 void BuildLevelEndPopup(GameObject& root, LevelEndPopup::LevelEndPopupType kind) {
   using Kind = LevelEndPopup::LevelEndPopupType;
@@ -137,7 +138,7 @@ void BuildLevelEndPopup(GameObject& root, LevelEndPopup::LevelEndPopupType kind)
     r.NextButton->OnClick().Subscribe(popup, &LevelEndPopup::OnNextButtonClicked);
   }
 
-  r.NextLevelCountdownRectTransform = UiBuilder::Rect("NextLevelCountdown", panel, {0, -330}, {200, 200});
+  r.NextLevelCountdownRectTransform = UiBuilder::Rect("NextLevelCountdown", panel, {0.5f, 0.5f}, {0, -330}, {200, 200});
   UiBuilder::Picture("NextLevelCounterBackground", r.NextLevelCountdownRectTransform.Get(), "Circle", {0, 0}, {180, 180},
                      engine::Color::FromBytes(30, 42, 74, 255));
   r.NextLevelCounterFillImage =
@@ -201,7 +202,7 @@ struct WarningPanel {
 
 WarningPanel BuildWarningPanel(engine::Transform* parent) {
   WarningPanel w;
-  w.panel = UiBuilder::Rect("OneMoreChancePanel", parent, {400, -520}, {720, 420}, {1.0f, 0.5f});
+  w.panel = UiBuilder::Rect("OneMoreChancePanel", parent, {1.0f, 0.5f}, {400, -520}, {720, 420});
   UiBuilder::Picture("Background", w.panel, "PanelDark", {0, 0}, {720, 420});
   w.stars = Group("StarGroup", w.panel, {0, 100}, {400, 160});
   UiBuilder::Picture("StarIcon", w.stars->GetTransform(), "StarIcon", {-60, 0}, {140, 140});
@@ -244,7 +245,7 @@ void BuildRewardedPopup(GameObject& root) {
                             ->GetRectTransform();
   r._currentGoldText = UiBuilder::Label("GoldText", goldBar->GetTransform(), "0", 48, {50, 0}, {300, 90});
   r._goldBarParent = goldBar;
-  r._collectGoldParent = UiBuilder::Rect("CollectGoldParent", root.GetTransform(), {0, 0}, {10, 10});
+  r._collectGoldParent = UiBuilder::Rect("CollectGoldParent", root.GetTransform(), {0.5f, 0.5f}, {0, 0}, {10, 10});
   r._collectAmountText = UiBuilder::Label("CollectAmountText", root.GetTransform(), "", 60, {0, -340}, {400, 100},
                                           engine::Color::FromBytes(255, 200, 61, 255));
   r._collectAmountText->GetGameObject()->SetActive(false);
@@ -347,14 +348,14 @@ PackRewardUI* GameplayPopupTemplates::BuildPackRewardUI(engine::Transform* paren
   r._packRewardSilhouetteImage = silhouette;
   r._packRewardSilhouetteCanvasGroup = silhouette->GetGameObject()->AddComponent<engine::CanvasGroup>();
 
-  RectTransform* preview = UiBuilder::Rect("PackRewardPreview", screen, {0, 250}, {900, 520});
+  RectTransform* preview = UiBuilder::Rect("PackRewardPreview", screen, {0.5f, 0.5f}, {0, 250}, {900, 520});
   r._packRewardPreviewCanvasGroup = preview->GetGameObject()->AddComponent<engine::CanvasGroup>();
   for (int i = 0; i < 8; ++i) {
     const float x = -330.0f + 220.0f * static_cast<float>(i % 4);
     const float y = i < 4 ? 130.0f : -130.0f;
     UiBuilder::Picture("SlotBackground" + std::to_string(i + 1), preview, "Circle", {x, y}, {190, 190},
                        engine::Color(1, 1, 1, 0.12f));
-    r._rewardPreviewSlots.emplace_back(UiBuilder::Rect("PreviewSlot" + std::to_string(i + 1), preview, {x, y}, {190, 190}));
+    r._rewardPreviewSlots.emplace_back(UiBuilder::Rect("PreviewSlot" + std::to_string(i + 1), preview, {0.5f, 0.5f}, {x, y}, {190, 190}));
   }
 
   engine::Image* barBackground = UiBuilder::Picture("RewardFillBar", screen, "BarBackground", {0, -200}, {760, 80});

@@ -1,37 +1,41 @@
 #include "game/gameplay/GameplaySceneBuilder.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/core/CommonUtil.h"
+#include "game/core/ControllerManager.h"
+#include "game/core/SetBoxColliderSizeToRectSize.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/CameraFollowController.h"
+#include "game/gameplay/CrownRushUfoController.h"
+#include "game/gameplay/GamePlaySceneController.h"
+#include "game/gameplay/GameplayCollectStarItem.h"
+#include "game/gameplay/GameplayStarBarUI.h"
+#include "game/gameplay/GameplayUI.h"
+#include "game/gameplay/PowerUpItemUI.h"
+#include "game/gameplay/PreLevelPowerUpController.h"
+#include "game/gameplay/TutorialController.h"
 #include "game/gameplay/GameplayBoardLook.h"
-#include "game/gameplay/GlowParticleSpawner.h"
+#include "game/gameplay/GameplayEffectPrefabs.h"
 #include "game/gameplay/MatchTile.h"
-#include "game/gameplay/ParticleSpawner.h"
+#include "game/gameplay/PairMatchItemPrefabs.h"
+#include "game/profile/UserController.h"
 
 namespace orvane {
 namespace {
 
 using engine::GameObject;
 using engine::Vec3;
-
-// The bottom limit's divisor of the match controller with a banner on screen, the usual case.
-constexpr float kBottomBorderDivisor = 4.5f;
-constexpr float kSideBorderOffset = 0.85f;
-constexpr float kPowerUpBlockerOffsetX = 1.4f;
-constexpr float kMatchPointOffsetZ = 0.34f;
+using L = GameplayBoardLayout;
 
 float ScreenAspectRatio() {
   const int w = engine::Screen::Width();
   const int h = engine::Screen::Height();
-  if (w <= 0 || h <= 0) return GameplayBoardLayout::kFallbackAspectRatio;
+  if (w <= 0 || h <= 0) return L::kFallbackAspectRatio;
   return static_cast<float>(w) / static_cast<float>(h);
 }
 
@@ -54,238 +58,245 @@ MatchPoint* BuildMatchPoint(const std::string& name, int tileCount, const Vec3& 
   auto* matchPoint = root->AddComponent<MatchPoint>();
   GameObject* parent = GameObject::Create("MatchTiles", root->GetTransform());
   parent->GetTransform()->SetLocalScale(Vec3(tileParentScale));
-  const float spacing = GameplayBoardLayout::kTileParentWidth / static_cast<float>(tileCount);
-  std::vector<MatchTile*> tiles;
+  const float spacing = L::kTileParentWidth / static_cast<float>(tileCount);
+  MatchPoint::SceneReferences row;
+  row.matchTileParentTransform = parent->GetTransform();
   for (int i = 0; i < tileCount; ++i) {
     GameObject* tileObject = GameObject::Create("MatchTile" + std::to_string(i + 1), parent->GetTransform());
     tileObject->GetTransform()->SetLocalPosition({(static_cast<float>(i) - (tileCount - 1) * 0.5f) * spacing, 0, 0});
     GameObject* preview = GameObject::Create("PreviewTransform", tileObject->GetTransform());
     auto* tile = tileObject->AddComponent<MatchTile>();
     tile->MatchTileId = i + 1;
-    tile->PreviewTransform = preview->GetTransform();
-    tiles.push_back(tile);
+    tile->SetSceneReferences({preview->GetTransform()});
+    row.matchTiles.emplace_back(tile);
   }
-  matchPoint->SetMatchTileParentTransform(parent->GetTransform());
-  matchPoint->SetMatchTiles(tiles);
+  matchPoint->SetSceneReferences(std::move(row));
   return matchPoint;
 }
 
-// One pooled effect: a burst with a trail of sparks; the glowing ones fade their shared material.
-void RegisterEffect(std::string_view name, float duration, int burst, bool glow) {
-  const std::string prefab(name);
-  auto material = std::make_shared<engine::Material>(prefab);
-  material->SetFloat(std::string(GlowParticleSpawner::kGlowStrengthProperty), 3.0f);
-  engine::Resources::RegisterPrefab(prefab, [duration, burst, glow, material](GameObject& root) {
-    auto* ps = root.AddComponent<engine::ParticleSystem>();
-    ps->duration = duration;
-    ps->startLifetime = duration;
-    ps->rateOverTime = 0.0f;
-    ps->bursts = {{0.0f, burst}};
-    ps->material = material;
-    GameObject* sparks = GameObject::Create("Sparks", root.GetTransform());
-    auto* trail = sparks->AddComponent<engine::ParticleSystem>();
-    trail->duration = duration * 0.5f;
-    trail->startLifetime = duration * 0.5f;
-    trail->rateOverTime = 20.0f;
-    trail->material = material;
-    ParticleSpawner* spawner = nullptr;
-    if (glow) {
-      auto* glowSpawner = root.AddComponent<GlowParticleSpawner>();
-      glowSpawner->SetGlowMaterial(material);
-      spawner = glowSpawner;
-    } else {
-      spawner = root.AddComponent<ParticleSpawner>();
-    }
-    spawner->ParticleSystem = ps;
-  });
+// The bottom limit's divisor for the player's profile, as the board will compute it.
+float BottomBorderDivisor() {
+  ControllerManager* registry = ControllerManager::Instance();
+  UserController* user = registry != nullptr ? registry->UserController.Get() : nullptr;
+  return L::BottomBorderDivisor(user != nullptr && user->IsAdsRemoved(),
+                                user != nullptr ? user->GetAdaptiveBannerLatestABStatus() : 0);
 }
 
-GameplayBoard BuildBoardContent();
-
-}  // namespace
-
-GameplayPoolController::EffectTemplates GameplayEffectPrefabs::All() {
-  GameplayPoolController::EffectTemplates t;
-  t.greenExplodeParticle = kGreenExplodeParticle;
-  t.purpleExplodeParticle = kPurpleExplodeParticle;
-  t.redExplodeParticle = kRedExplodeParticle;
-  t.bloodParticle = kBloodParticle;
-  t.mergeParticle = kMergeParticle;
-  t.confettiParticleFinish = kConfettiParticleFinish;
-  t.confettiParticleDiamond = kConfettiParticleDiamond;
-  t.laserEffectParticle = kLaserEffectParticle;
-  t.hammerHitParticle = kHammerHitParticle;
-  t.collectGoldItemMenu = kCollectGoldItemMenu;
-  t.collectGoldItemStore = kCollectGoldItemStore;
-  t.collectGoldItemPiggyBank = kCollectGoldItemPiggyBank;
-  return t;
+// In a scene without the level course the board follows the touch reader itself: a touch down
+// starts looking for an item under the finger, every drag looks again, the touch up releases the
+// item found.
+void ForwardTouchesToTheBoard(InputController& input, PairMatchController& board) {
+  input.OnTouchDown.Subscribe(&board, &PairMatchController::StartDetectPairMatchItem);
+  input.OnTouchDrag.Subscribe(&board, [&board](Vec3, Vec3) { board.OnDetectPairMatchItem(); });
+  input.OnTouchUp.Subscribe(&board, &PairMatchController::StopDetectPairMatchItem);
 }
 
-void GameplayEffectPrefabs::Register() {
-  RegisterEffect(kGreenExplodeParticle, 0.8f, 12, false);
-  RegisterEffect(kPurpleExplodeParticle, 0.8f, 12, false);
-  RegisterEffect(kRedExplodeParticle, 0.8f, 12, false);
-  RegisterEffect(kBloodParticle, 0.8f, 12, false);
-  RegisterEffect(kMergeParticle, 1.4f, 16, true);
-  RegisterEffect(kConfettiParticleFinish, 3.0f, 60, false);
-  RegisterEffect(kConfettiParticleDiamond, 2.0f, 30, false);
-  RegisterEffect(kLaserEffectParticle, 0.5f, 4, true);
-  RegisterEffect(kHammerHitParticle, 0.6f, 10, false);
-  RegisterEffect(kCollectGoldItemMenu, 1.0f, 8, true);
-  RegisterEffect(kCollectGoldItemStore, 1.0f, 8, true);
-  RegisterEffect(kCollectGoldItemPiggyBank, 1.0f, 8, true);
+// Where the win confetti starts: two points at the top corners of the view, on the canvas plane.
+constexpr Vec3 kWinConfettiLeftLocalPosition{-2.6f, 3.2f, L::kCanvasPlaneDistance};
+constexpr Vec3 kWinConfettiRightLocalPosition{2.6f, 3.2f, L::kCanvasPlaneDistance};
+
+engine::Transform* ConfettiSpawnPoint(const std::string& name, engine::Transform* camera, const Vec3& localPosition) {
+  GameObject* point = GameObject::Create(name, camera);
+  point->GetTransform()->SetLocalPositionAndRotation(localPosition, engine::kQuatIdentity);
+  point->SetActive(false);
+  return point->GetTransform();
 }
 
-engine::Vec3 GameplayBoard::GameplayWorldPositionToCanvasWorldPosition(const engine::Vec3& world) const {
-  engine::Camera* camera = GameCamera.Get();
-  if (camera == nullptr) return world;
-  const Vec3 screen = camera->WorldToScreenPoint(world);
-  return camera->ScreenToWorldPoint({screen.x, screen.y, GameplayBoardLayout::kCanvasPlaneDistance});
+// The level course's HUD and the scene components it drives, with the course's references.
+void BuildLevelCourse(GameplayScene& scene) {
+  engine::Camera* camera = scene.GameCamera.Get();
+  GamePlaySceneController* course = scene.Course.Get();
+  scene.Hud = BuildGameplayHud(camera, course);
+  scene.Tutorial = GameObject::Create("TutorialController")->AddComponent<TutorialController>();
+  scene.PreLevelPowerUps = GameObject::Create("PreLevelPowerUpController")->AddComponent<PreLevelPowerUpController>();
+  scene.CrownRushUfo = GameObject::Create("CrownRushUfoController")->AddComponent<CrownRushUfoController>();
+  scene.WinConfettiLeftSpawn = ConfettiSpawnPoint("WinConfettiLeftSpawn", camera->GetTransform(),
+                                                  kWinConfettiLeftLocalPosition);
+  scene.WinConfettiRightSpawn = ConfettiSpawnPoint("WinConfettiRightSpawn", camera->GetTransform(),
+                                                   kWinConfettiRightLocalPosition);
+  // Touches that start on the HUD's buttons stay on the interface.
+  scene.AddUiTouchArea("PauseButtonTouchArea", scene.Hud.PauseButton->GetGameObject()->GetRectTransform());
+
+  GamePlaySceneController::SceneReferences refs;
+  refs.LevelController = scene.Levels;
+  refs.InputController = scene.Input;
+  refs.CameraFollowController = scene.CameraFollow;
+  refs.TutorialController = scene.Tutorial;
+  refs.PairMatchController = scene.Board;
+  refs.PreLevelPowerUpController = scene.PreLevelPowerUps;
+  refs.CrownRushUfoController = scene.CrownRushUfo;
+  refs.ComboRankFeedbackTextController = scene.Hud.ComboRankFeedbackText;
+  refs.GameplayStarBarUI = scene.Hud.StarBar;
+  refs.GameplayUI = scene.Hud.UI;
+  refs.GameCamera = scene.GameCamera;
+  refs.GameplayCanvas = scene.Hud.Canvas;
+  refs._hintPowerUpItemUI = scene.Hud.HintButton;
+  refs._freezeTimePowerUpItemUI = scene.Hud.ShuffleButton;
+  refs._packRewardUI = scene.Hud.PackReward;
+  refs._winConfettiLeftSpawnTransform = scene.WinConfettiLeftSpawn;
+  refs._winConfettiRightSpawnTransform = scene.WinConfettiRightSpawn;
+  refs._winConfettiParticleSpawnerPrefab = std::string(GameplayEffectPrefabs::kConfettiParticleFinish);
+  course->SetSceneReferences(std::move(refs));
 }
 
-PairMatchController::SceneReferences GameplayBoard::GetPairMatchSceneReferences() const {
-  PairMatchController::SceneReferences r;
-  r.gameCamera = GameCamera.Get();
-  r.matchPoint = MatchPoint7.Get();
-  r.matchPoint5 = MatchPoint5.Get();
-  r.matchPoint6 = MatchPoint6.Get();
-  r.mergeParticlePrefab = std::string(GameplayEffectPrefabs::kMergeParticle);
-  // The camera is looked up through a weak reference at each call, so the mapping never reaches a
-  // destroyed camera.
-  engine::Ref<engine::Camera> camera = GameCamera;
-  r.gameplayWorldPositionToCanvasWorldPosition = [camera](const Vec3& world) {
-    GameplayBoard board;
-    board.GameCamera = camera;
-    return board.GameplayWorldPositionToCanvasWorldPosition(world);
-  };
-  r.ceilBorderTransform = Ceiling.Get();
-  r.groundBorderTransform = Ground.Get();
-  r.leftBorderTransform = LeftWall.Get();
-  r.rightBorderTransform = RightWall.Get();
-  r.topBorderTransform = TopWall.Get();
-  r.bottomBorderTransform = BottomWall.Get();
-  r.bottomLeftPowerUpBlockerTransform = BottomLeftPowerUpBlocker.Get();
-  r.bottomRightPowerUpBlockerTransform = BottomRightPowerUpBlocker.Get();
-  return r;
-}
-
-engine::GameObject* GameplayBoard::CreateUiTouchArea(const std::string& name, const engine::Vec2& screenMin,
-                                                     const engine::Vec2& screenMax) const {
-  engine::Camera* camera = GameCamera.Get();
-  if (camera == nullptr) return nullptr;
-  const engine::Vec2 lo = glm::min(screenMin, screenMax);
-  const engine::Vec2 hi = glm::max(screenMin, screenMax);
-  if (!(hi.x > lo.x) || !(hi.y > lo.y)) return nullptr;
-  const float d = GameplayBoardLayout::kCanvasPlaneDistance;
-  const Vec3 corner0 = camera->ScreenToWorldPoint({lo.x, lo.y, d});
-  const Vec3 corner1 = camera->ScreenToWorldPoint({hi.x, hi.y, d});
-  const Vec3 centre = camera->ScreenToWorldPoint({(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, d});
-  engine::Transform* cam = camera->GetTransform();
-  const float width = std::abs(glm::dot(corner1 - corner0, cam->Right()));
-  const float height = std::abs(glm::dot(corner1 - corner0, cam->Up()));
-  GameObject* go = GameObject::Create(name);
-  go->SetLayer(BoardPhysicsSettings::kUiLayer);
-  go->GetTransform()->SetPositionAndRotation(centre, cam->GetRotation());
-  go->AddComponent<engine::BoxCollider>()->SetSize({width, height, 0.1f});
-  return go;
-}
-
-GameplayBoard BuildGameplayBoard() {
-  // Components wake once the whole board stands, whoever calls this.
-  engine::Engine& engine = engine::Engine::Instance();
-  engine.BeginBatch();
-  GameplayBoard board = BuildBoardContent();
-  engine.EndBatch();
-  return board;
-}
-
-namespace {
-
-GameplayBoard BuildBoardContent() {
-  using L = GameplayBoardLayout;
+GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
   BoardPhysicsSettings::Apply();
-  GameplayBoard board;
+  GameplayScene scene;
 
-  // The camera, and the view box the match controller measures from it (centred on the camera,
-  // its Y extent standing for the board's depth along Z).
-  const float aspect = ScreenAspectRatio();
+  // The camera, and the board's limits around its view box.
   GameObject* cameraObject = GameObject::Create("GameCamera");
   cameraObject->SetTag("MainCamera");
-  cameraObject->GetTransform()->SetPositionAndRotation(L::kCameraPosition, engine::EulerToQuat(L::kCameraEulerAngles));
+  cameraObject->GetTransform()->SetPositionAndRotation(options.cameraPosition,
+                                                       engine::EulerToQuat(options.cameraEulerAngles));
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->orthographic = true;
-  camera->orthographicSize = L::kViewWidth * 0.5f / aspect;
-  board.GameCamera = camera;
-  const float halfWidth = camera->orthographicSize * aspect;
-  const float x0 = L::kCameraPosition.x - halfWidth;
-  const float x1 = L::kCameraPosition.x + halfWidth;
-  const float y0 = L::kCameraPosition.y - camera->orthographicSize;
-  const float y1 = L::kCameraPosition.y + camera->orthographicSize;
-  board.LeftBorder = x0 - kSideBorderOffset;
-  board.RightBorder = x1 + kSideBorderOffset;
-  board.TopBorder = y1;
-  board.BottomBorder = y0 + (x1 - x0) / kBottomBorderDivisor;
+  camera->orthographicSize = L::kViewWidth * 0.5f / ScreenAspectRatio();
+  scene.GameCamera = camera;
+  auto* cameraFollow = cameraObject->AddComponent<CameraFollowController>();
+  cameraFollow->SetSceneReferences({cameraObject->GetTransform()});
+  cameraFollow->SetRestPose(options.cameraPosition, options.cameraEulerAngles);
+  scene.CameraFollow = cameraFollow;
+  scene.Bounds = L::ArrangeBounds(CommonUtil::OrthographicBounds(camera), BottomBorderDivisor(), 0.0f);
+  const BoardBounds& b = scene.Bounds;
 
   // Ground, ceiling and walls; each object stands on the face that the board's limit names.
   const float t = BoardPhysicsSettings::kBoardWallThickness;
   const float wallHeight = L::kCeilY - L::kGroundY + 2 * t;
   const float wallY = (L::kCeilY + L::kGroundY) * 0.5f;
-  const float centreZ = (board.TopBorder + board.BottomBorder) * 0.5f;
-  board.Ground = Box("GroundBorder", {0, L::kGroundY, L::kBoardCenterZ}, {L::kWallLength, t, L::kWallLength},
-                     {0, -t / 2, 0}, 0)
-                     ->GetTransform();
-  board.Ceiling = Box("CeilBorder", {0, L::kCeilY, L::kBoardCenterZ}, {L::kWallLength, t, L::kWallLength},
-                      {0, t / 2, 0}, 0)
-                      ->GetTransform();
-  board.LeftWall = Box("LeftBorder", {board.LeftBorder, wallY, centreZ}, {t, wallHeight, L::kWallLength},
-                       {-t / 2, 0, 0}, 0)
-                       ->GetTransform();
-  board.RightWall = Box("RightBorder", {board.RightBorder, wallY, centreZ}, {t, wallHeight, L::kWallLength},
-                        {t / 2, 0, 0}, 0)
-                        ->GetTransform();
-  board.TopWall = Box("TopBorder", {0, wallY, board.TopBorder}, {L::kWallLength, wallHeight, t}, {0, 0, t / 2}, 0)
-                      ->GetTransform();
-  board.BottomWall =
-      Box("BottomBorder", {0, wallY, board.BottomBorder}, {L::kWallLength, wallHeight, t}, {0, 0, -t / 2}, 0)
+  const float centreZ = (b.topBorder + b.bottomBorder) * 0.5f;
+  scene.Ground =
+      Box("GroundBorder", {0, L::kGroundY, L::kBoardCenterZ}, {L::kWallLength, t, L::kWallLength}, {0, -t / 2, 0}, 0)
           ->GetTransform();
+  scene.Ceiling =
+      Box("CeilBorder", {0, L::kCeilY, L::kBoardCenterZ}, {L::kWallLength, t, L::kWallLength}, {0, t / 2, 0}, 0)
+          ->GetTransform();
+  scene.LeftWall = Box("LeftBorder", {b.leftBorder, wallY, centreZ}, {t, wallHeight, L::kWallLength}, {-t / 2, 0, 0}, 0)
+                       ->GetTransform();
+  scene.RightWall =
+      Box("RightBorder", {b.rightBorder, wallY, centreZ}, {t, wallHeight, L::kWallLength}, {t / 2, 0, 0}, 0)
+          ->GetTransform();
+  scene.TopWall =
+      Box("TopBorder", {0, wallY, b.topBorder}, {L::kWallLength, wallHeight, t}, {0, 0, t / 2}, 0)->GetTransform();
+  scene.BottomWall = Box("BottomBorder", {0, wallY, b.bottomBorder}, {L::kWallLength, wallHeight, t}, {0, 0, -t / 2}, 0)
+                         ->GetTransform();
 
   // Touch blockers under the power-up buttons at the bottom corners.
-  const float blockerZ = board.BottomBorder + L::kPowerUpBlockerSize.z * 0.5f;
-  board.BottomLeftPowerUpBlocker =
-      Box("BottomLeftPowerUpBlocker", {board.LeftBorder + kPowerUpBlockerOffsetX, L::kPowerUpBlockerY, blockerZ},
-          L::kPowerUpBlockerSize, Vec3(0), BoardPhysicsSettings::kTouchBlockerLayer)
+  const float blockerZ = b.bottomBorder + L::kPowerUpBlockerSize.z * 0.5f;
+  scene.BottomLeftPowerUpBlocker =
+      Box("BottomLeftPowerUpBlocker", {b.leftBorder + L::kPowerUpBlockerOffsetX, L::kPowerUpBlockerY, blockerZ},
+          L::kPowerUpBlockerSize, Vec3(0), L::kTouchBlockerLayer)
           ->GetTransform();
-  board.BottomRightPowerUpBlocker =
-      Box("BottomRightPowerUpBlocker", {board.RightBorder - kPowerUpBlockerOffsetX, L::kPowerUpBlockerY, blockerZ},
-          L::kPowerUpBlockerSize, Vec3(0), BoardPhysicsSettings::kTouchBlockerLayer)
+  scene.BottomRightPowerUpBlocker =
+      Box("BottomRightPowerUpBlocker", {b.rightBorder - L::kPowerUpBlockerOffsetX, L::kPowerUpBlockerY, blockerZ},
+          L::kPowerUpBlockerSize, Vec3(0), L::kTouchBlockerLayer)
           ->GetTransform();
 
   // The three rows, in front of the bottom wall.
-  const Vec3 rowPosition{0, L::kRowY, board.BottomBorder - kMatchPointOffsetZ};
-  const float tileParentScale = (x1 - x0) / L::kTileParentWidth;
-  board.MatchPoint7 = BuildMatchPoint("MatchPoint", L::kMatchPointTileCount, rowPosition, tileParentScale);
-  board.MatchPoint5 = BuildMatchPoint("MatchPoint5", L::kMatchPoint5TileCount, rowPosition, tileParentScale);
-  board.MatchPoint6 = BuildMatchPoint("MatchPoint6", L::kMatchPoint6TileCount, rowPosition, tileParentScale);
-  board.MatchPoint5->GetGameObject()->SetActive(false);
-  board.MatchPoint6->GetGameObject()->SetActive(false);
+  const Vec3 rowPosition{0, L::kRowY, b.bottomBorder - L::kMatchPointOffsetZ};
+  const float tileParentScale = b.gameAreaWidth / L::kTileParentWidth;
+  scene.MatchPoint7 = BuildMatchPoint("MatchPoint", options.matchPointTileCount, rowPosition, tileParentScale);
+  scene.MatchPoint5 = BuildMatchPoint("MatchPoint5", L::kMatchPoint5TileCount, rowPosition, tileParentScale);
+  scene.MatchPoint6 = BuildMatchPoint("MatchPoint6", L::kMatchPoint6TileCount, rowPosition, tileParentScale);
+  scene.MatchPoint5->GetGameObject()->SetActive(false);
+  scene.MatchPoint6->GetGameObject()->SetActive(false);
 
   // The touch reader, tested against the user interface through the board camera.
   auto* input = GameObject::Create("InputController")->AddComponent<InputController>();
-  input->SetInputCamera(camera);
-  board.Input = input;
+  input->SetSceneReferences({camera});
+  scene.Input = input;
+
+  // The board.
+  auto* board = GameObject::Create("PairMatchController")->AddComponent<PairMatchController>();
+  scene.Board = board;
+  if (options.levelCourse) {
+    scene.Course = GameObject::Create("GamePlaySceneController")->AddComponent<GamePlaySceneController>();
+  }
+  PairMatchController::SceneReferences boardRefs;
+  boardRefs.gamePlaySceneController = scene.Course;
+  boardRefs.gameCamera = camera;
+  boardRefs.inputController = input;
+  boardRefs.matchPoint = scene.MatchPoint7;
+  boardRefs.matchPoint5 = scene.MatchPoint5;
+  boardRefs.matchPoint6 = scene.MatchPoint6;
+  boardRefs.mergeParticlePrefab = std::string(GameplayEffectPrefabs::kMergeParticle);
+  boardRefs.ceilBorderTransform = scene.Ceiling;
+  boardRefs.groundBorderTransform = scene.Ground;
+  boardRefs.leftBorderTransform = scene.LeftWall;
+  boardRefs.rightBorderTransform = scene.RightWall;
+  boardRefs.topBorderTransform = scene.TopWall;
+  boardRefs.bottomBorderTransform = scene.BottomWall;
+  boardRefs.bottomLeftPowerUpBlockerTransform = scene.BottomLeftPowerUpBlocker;
+  boardRefs.bottomRightPowerUpBlockerTransform = scene.BottomRightPowerUpBlocker;
+  board->SetSceneReferences(std::move(boardRefs));
+  if (!options.levelCourse) ForwardTouchesToTheBoard(*input, *board);
+
+  // Board generation and the level records.
+  GameObject* container = GameObject::Create("PairMatchItems");
+  scene.ItemContainer = container->GetTransform();
+  auto* generator = GameObject::Create("LevelGeneratorController")->AddComponent<LevelGeneratorController>();
+  generator->SetSceneReferences({container->GetTransform(), board, scene.Course});
+  scene.LevelGenerator = generator;
+  auto* levels = GameObject::Create("LevelController")->AddComponent<LevelController>();
+  levels->SetSceneReferences({generator, camera, scene.Course});
+  scene.Levels = levels;
 
   // The effect pools.
-  GameplayEffectPrefabs::Register();
   GameObject* poolObject = GameObject::Create("GameplayPoolController");
   poolObject->GetTransform()->SetPosition(L::kPoolContainerPosition);
   auto* pools = poolObject->AddComponent<GameplayPoolController>();
-  pools->SetSceneReferences(poolObject->GetTransform(), GameplayEffectPrefabs::All());
-  board.PoolController = pools;
-  board.PoolContainer = poolObject->GetTransform();
-  BuildGameplayBoardLook(board);
-  return board;
+  GameplayPoolController::SceneReferences effects;
+  effects.poolContainer = poolObject->GetTransform();
+  effects.greenExplodeParticle = GameplayEffectPrefabs::kGreenExplodeParticle;
+  effects.purpleExplodeParticle = GameplayEffectPrefabs::kPurpleExplodeParticle;
+  effects.redExplodeParticle = GameplayEffectPrefabs::kRedExplodeParticle;
+  effects.bloodParticle = GameplayEffectPrefabs::kBloodParticle;
+  effects.mergeParticle = GameplayEffectPrefabs::kMergeParticle;
+  effects.confettiParticleFinish = GameplayEffectPrefabs::kConfettiParticleFinish;
+  effects.confettiParticleDiamond = GameplayEffectPrefabs::kConfettiParticleDiamond;
+  effects.laserEffectParticle = GameplayEffectPrefabs::kLaserEffectParticle;
+  effects.hammerHitParticle = GameplayEffectPrefabs::kHammerHitParticle;
+  effects.collectGoldItemMenu = GameplayEffectPrefabs::kCollectGoldItemMenu;
+  effects.collectGoldItemStore = GameplayEffectPrefabs::kCollectGoldItemStore;
+  effects.collectGoldItemPiggyBank = GameplayEffectPrefabs::kCollectGoldItemPiggyBank;
+  pools->SetSceneReferences(std::move(effects));
+  scene.PoolController = pools;
+  scene.PoolContainer = poolObject->GetTransform();
+  BuildGameplayBoardLook(scene);
+  if (options.levelCourse) BuildLevelCourse(scene);
+  return scene;
 }
 
 }  // namespace
+
+void RegisterGameplayContent() {
+  RegisterPairMatchItemPrefabs();
+  GameplayEffectPrefabs::Register();
+  GameplayCollectStarItem::RegisterPrefabs();
+}
+
+GameplayScene BuildGameplayScene(const GameplaySceneOptions& options) {
+  // Components wake once the whole scene stands, whoever calls this.
+  engine::Engine& engine = engine::Engine::Instance();
+  engine.BeginBatch();
+  GameplayScene scene = BuildSceneContent(options);
+  engine.EndBatch();
+  return scene;
+}
+
+engine::GameObject* GameplayScene::AddUiTouchArea(const std::string& name, engine::RectTransform* rect) const {
+  engine::Camera* camera = GameCamera.Get();
+  if (camera == nullptr || rect == nullptr) return nullptr;
+  engine::Engine& engine = engine::Engine::Instance();
+  engine.BeginBatch();
+  GameObject* area = GameObject::Create(name, camera->GetTransform());
+  area->SetLayer(L::kUiLayer);
+  area->GetTransform()->SetLocalPositionAndRotation({0, 0, L::kCanvasPlaneDistance}, engine::kQuatIdentity);
+  auto* box = area->AddComponent<engine::BoxCollider>();
+  // Off until the area has taken the rectangle's size.
+  box->SetEnabled(false);
+  area->AddComponent<SetBoxColliderSizeToRectSize>()->SetSceneReferences({rect, box});
+  engine.EndBatch();
+  return area;
+}
 
 }  // namespace orvane

@@ -1,82 +1,54 @@
 #pragma once
 #include <string>
-#include <string_view>
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/gameplay/GameplayBoardLayout.h"
+#include "game/gameplay/GameplayHud.h"
 #include "game/gameplay/GameplayPoolController.h"
 #include "game/gameplay/InputController.h"
+#include "game/gameplay/LevelController.h"
+#include "game/gameplay/LevelGeneratorController.h"
 #include "game/gameplay/MatchPoint.h"
 #include "game/gameplay/PairMatchController.h"
 
 namespace orvane {
 
-// Where the board of the gameplay scene stands. Board generation drops the items on a grid centred
-// at (0, 4, 18) that spans at most 7.2 units along X and 10.2 along Z; the camera, the walls and
-// the rows frame that area.
-struct GameplayBoardLayout {
-  // The board camera's rest pose: above the board, pitched 62 degrees down towards it. Its
-  // orthographic size is set so that the view is kViewWidth wide on every screen shape.
-  static constexpr engine::Vec3 kCameraPosition{0.0f, 17.0f, 8.0f};
-  static constexpr engine::Vec3 kCameraEulerAngles{62.0f, 0.0f, 0.0f};
-  static constexpr float kViewWidth = 7.2f;
-  // Used when the screen reports no size.
-  static constexpr float kFallbackAspectRatio = 1080.0f / 1920.0f;
+class CameraFollowController;
+class CrownRushUfoController;
+class GamePlaySceneController;
+class PreLevelPowerUpController;
+class TutorialController;
 
-  static constexpr float kGroundY = 0.0f;
-  static constexpr float kCeilY = 9.0f;
-  // Ground, ceiling and walls reach this far beyond the board, so its corners are always closed.
-  static constexpr float kWallLength = 40.0f;
-  static constexpr float kBoardCenterZ = 17.0f;
-
-  // The rows of tiles: height, and the width of the tile parent at scale 1 (the row scales it to
-  // the game area's width divided by this).
-  static constexpr float kRowY = 1.0f;
-  static constexpr float kTileParentWidth = 9.004f;
-  static constexpr int kMatchPointTileCount = 7;
-  static constexpr int kMatchPoint5TileCount = 5;
-  static constexpr int kMatchPoint6TileCount = 6;
-
-  // The power-up touch blockers at the bottom corners: above the pile, below the camera.
-  static constexpr float kPowerUpBlockerY = 4.5f;
-  static constexpr engine::Vec3 kPowerUpBlockerSize{2.8f, 0.2f, 2.6f};
-
-  // The canvas plane: where effects drawn over the board stand, this far in front of the camera.
-  // User-interface touch areas lie on it, within the 10 units the touch reader tests.
-  static constexpr float kCanvasPlaneDistance = 5.0f;
-
-  // Where warmed pool instances are put: below the ground, out of sight.
-  static constexpr engine::Vec3 kPoolContainerPosition{0.0f, -30.0f, 17.0f};
+// What a test or a tool may change about the gameplay scene; the game builds it with the defaults.
+struct GameplaySceneOptions {
+  // Tiles of the row of seven, the row a level uses unless the configuration picks another.
+  int matchPointTileCount = GameplayBoardLayout::kMatchPointTileCount;
+  // The board camera's rest pose.
+  engine::Vec3 cameraPosition = GameplayBoardLayout::kCameraPosition;
+  engine::Vec3 cameraEulerAngles = GameplayBoardLayout::kCameraEulerAngles;
+  // The level course with its HUD, which prepares and runs a level when the scene starts and
+  // forwards the touch reader's touches to the board. Without it the scene is the bare board with
+  // the touches forwarded straight to it, for tests of the rules of play that set up their own
+  // items.
+  bool levelCourse = true;
 };
 
-// The effect templates of the gameplay scene (prefab names for the object pool).
-struct GameplayEffectPrefabs {
-  static constexpr std::string_view kGreenExplodeParticle = "Particles/GreenExplodeParticle";
-  static constexpr std::string_view kPurpleExplodeParticle = "Particles/PurpleExplodeParticle";
-  static constexpr std::string_view kRedExplodeParticle = "Particles/RedExplodeParticle";
-  static constexpr std::string_view kBloodParticle = "Particles/BloodParticle";
-  static constexpr std::string_view kMergeParticle = "Particles/MergeParticle";
-  static constexpr std::string_view kConfettiParticleFinish = "Particles/ConfettiParticleFinish";
-  static constexpr std::string_view kConfettiParticleDiamond = "Particles/ConfettiParticleDiamond";
-  static constexpr std::string_view kLaserEffectParticle = "Particles/LaserEffectParticle";
-  static constexpr std::string_view kHammerHitParticle = "Particles/HammerHitParticle";
-  static constexpr std::string_view kCollectGoldItemMenu = "Particles/CollectGoldItemMenu";
-  static constexpr std::string_view kCollectGoldItemStore = "Particles/CollectGoldItemStore";
-  static constexpr std::string_view kCollectGoldItemPiggyBank = "Particles/CollectGoldItemPiggyBank";
-
-  // The twelve templates as the pool controller takes them.
-  static GameplayPoolController::EffectTemplates All();
-  // Registers every template (a pooled particle effect each); calling it again registers anew.
-  static void Register();
-};
-
-// What BuildGameplayBoard made, for the scene's controllers to wire themselves to.
-struct GameplayBoard {
+// What BuildGameplayScene made.
+struct GameplayScene {
   engine::Ref<engine::Camera> GameCamera;
+  // The touch reader; its touches reach the board through the level course (directly in a scene
+  // without it). Detection is off until a level switches it on.
   engine::Ref<InputController> Input;
+  // The board of a level (PairMatchController).
+  engine::Ref<PairMatchController> Board;
+  engine::Ref<LevelController> Levels;
+  engine::Ref<LevelGeneratorController> LevelGenerator;
+  // The parent of every generated item.
+  engine::Ref<engine::Transform> ItemContainer;
   engine::Ref<GameplayPoolController> PoolController;
   engine::Ref<engine::Transform> PoolContainer;
   engine::Ref<MatchPoint> MatchPoint7;
@@ -90,31 +62,40 @@ struct GameplayBoard {
   engine::Ref<engine::Transform> BottomWall;
   engine::Ref<engine::Transform> BottomLeftPowerUpBlocker;
   engine::Ref<engine::Transform> BottomRightPowerUpBlocker;
+  // Keeps the camera's rest pose.
+  engine::Ref<CameraFollowController> CameraFollow;
+  // The level course and its HUD; empty in a scene without the level course.
+  engine::Ref<GamePlaySceneController> Course;
+  GameplayHud Hud;
+  engine::Ref<TutorialController> Tutorial;
+  engine::Ref<PreLevelPowerUpController> PreLevelPowerUps;
+  engine::Ref<CrownRushUfoController> CrownRushUfo;
+  engine::Ref<engine::Transform> WinConfettiLeftSpawn;
+  engine::Ref<engine::Transform> WinConfettiRightSpawn;
+  // The board's limits the walls were built on; the board measures them again at every level
+  // preparation, the same way.
+  BoardBounds Bounds;
 
-  // The board's limits as the match controller computes them from the camera (world units; top
-  // and bottom are Z).
-  float LeftBorder = 0;
-  float RightBorder = 0;
-  float TopBorder = 0;
-  float BottomBorder = 0;
-
-  // The position on the canvas plane that shows the same screen point as `world`; `world` itself
-  // when the camera is gone.
-  engine::Vec3 GameplayWorldPositionToCanvasWorldPosition(const engine::Vec3& world) const;
-  // The references the match controller takes (the safe-area rectangle belongs to the HUD).
-  PairMatchController::SceneReferences GetPairMatchSceneReferences() const;
-  // A user-interface touch area: a layer-5 collider on the canvas plane covering the screen
-  // rectangle (pixels, origin bottom-left), so a touch that starts there never reaches the board.
-  // Null when the camera is gone or the rectangle is empty.
-  engine::GameObject* CreateUiTouchArea(const std::string& name, const engine::Vec2& screenMin,
-                                        const engine::Vec2& screenMax) const;
+  // A user-interface touch area for `rect`: a layer-5 box on the game camera's canvas plane that
+  // covers the rectangle's screen rectangle, so a touch that starts there never reaches the board.
+  // It takes its size from the rectangle one fixed step after it starts and again whenever the
+  // screen size changes. Null when the camera is gone or there is no rectangle.
+  engine::GameObject* AddUiTouchArea(const std::string& name, engine::RectTransform* rect) const;
 };
 
-// Builds the board content of "GameplayScene" into the scene being built: the physics settings,
-// the board camera tagged "MainCamera", ground, ceiling and the four walls on the board's bounds,
-// the three rows of 7, 5 and 6 tiles with their preview points (only the row of 7 active), the
-// power-up touch blockers, the touch reader, the effect pools with their templates and the board's
-// look (GameplayBoardLook).
-GameplayBoard BuildGameplayBoard();
+// Registers what the gameplay scene creates by name: the item templates ("PairMatchItems/...") and
+// the effect templates ("Particles/..."). Called once, with the engine running, when the scenes are
+// registered; calling it again registers them anew.
+void RegisterGameplayContent();
+
+// Builds "GameplayScene" into the scene being built: the physics settings, the board camera tagged
+// "MainCamera" with the controller of its pose, ground, ceiling and the four walls on the board's
+// limits, the three rows of 7, 5 and 6 tiles (only the row of 7 active), the power-up touch
+// blockers, the touch reader, the board, the level generator with its item container, the level
+// controller, the effect pools, the board's look (GameplayBoardLook), and (unless the options
+// leave it out) the level course with its HUD, the tutorial, the pre-level boosts, the UFO and
+// the win confetti's spawn points. The scene's components wake once all of it stands. Needs the
+// content registered.
+GameplayScene BuildGameplayScene(const GameplaySceneOptions& options = {});
 
 }  // namespace orvane

@@ -11,13 +11,12 @@ namespace orvane {
 // A pooled effect whose glow fades: the glow strength of its material falls by one unit per
 // second of game time (counted in physics steps, so it stands still while the game is paused),
 // never below 0. Each time the effect is switched on its material gets back the strength it had
-// when the effect was created. The material is shared by every object that uses it.
+// when the effect was created. The glow material is the effect's own particle material, taken when
+// the effect wakes (none: nothing glows); it is shared by every object that uses it.
 class GlowParticleSpawner : public ParticleSpawner {
  public:
   static constexpr std::string_view kGlowStrengthProperty = "_MKGlowTexStrength";
 
-  // Set by the template before the effect wakes.
-  void SetGlowMaterial(std::shared_ptr<engine::Material> glowMaterial) { _glowMaterial = std::move(glowMaterial); }
   const std::shared_ptr<engine::Material>& GetGlowMaterial() const { return _glowMaterial; }
   float GetInitialGlowStrength() const { return _initialGlowStrength; }
 

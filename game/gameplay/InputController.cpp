@@ -34,7 +34,7 @@ engine::Vec3 InputController::ToScreenWidths(const engine::Vec2& screenPosition)
 }
 
 bool InputController::StartsOnUserInterface(const engine::Vec2& screenPosition) const {
-  const engine::Ray ray = _inputCamera->ScreenPointToRay(screenPosition);
+  const engine::Ray ray = _sceneReferences.inputCamera->ScreenPointToRay(screenPosition);
   return engine::Physics::Raycast(ray.origin, ray.direction, _uiRaycastDistance, _uiLayerMask);
 }
 
@@ -42,15 +42,17 @@ void InputController::Update() {
   if (!_isInputDetectionActive || engine::Input::TouchCount() <= 0) return;
   const engine::Touch touch = engine::Input::GetTouch(0);
   if (touch.phase == engine::TouchPhase::Began && !_isTouchDown) {
-    engine::Camera* camera = _inputCamera.Get();
+    engine::Camera* camera = _sceneReferences.inputCamera.Get();
     if (camera == nullptr || !camera->IsActiveAndEnabled()) return;
     if (StartsOnUserInterface(touch.position)) return;
     _isTouchDown = true;
     _touchTotalDragDelta = engine::Vec3(0);
+    _touchScreenPosition = touch.position;
     _touchPreviousPos = ToScreenWidths(touch.position);
     VexoActionExtension::SafeInvoke(OnTouchDown);
   } else if ((touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary) &&
              _isTouchDown) {
+    _touchScreenPosition = touch.position;
     _touchCurrentPos = ToScreenWidths(touch.position);
     const engine::Vec3 delta = _touchCurrentPos - _touchPreviousPos;
     _touchTotalDragDelta += delta;
@@ -60,6 +62,7 @@ void InputController::Update() {
     _isTouchDown = false;
     _touchTotalDragDelta = engine::Vec3(0);
     VexoActionExtension::SafeInvoke(OnTouchUp);
+    _touchScreenPosition = engine::Vec2(0);
   }
 }
 
@@ -71,6 +74,7 @@ void InputController::SimulateTouchUp() {
   _isTouchDown = false;
   _touchTotalDragDelta = engine::Vec3(0);
   VexoActionExtension::SafeInvoke(OnTouchUp);
+  _touchScreenPosition = engine::Vec2(0);
 }
 
 void InputController::RestartLevel(int delta) {

@@ -1,11 +1,13 @@
 #pragma once
+#include <utility>
+
 #include "engine/core/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Physics.h"
-#include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/GameplayBoardLayout.h"
 
 namespace orvane {
 
@@ -29,12 +31,21 @@ class InputController : public engine::Component {
   // (movement since the last drag, total movement since the touch began), in screen widths.
   engine::Event<engine::Vec3, engine::Vec3> OnTouchDrag;
 
-  // Scene set-up: the camera whose ray tests the touch against the user interface.
-  void SetInputCamera(engine::Camera* inputCamera) { _inputCamera = inputCamera; }
+  // The camera whose ray tests the touch against the user interface, set by the scene.
+  struct SceneReferences {
+    engine::Ref<engine::Camera> inputCamera;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   void SetInputDetectionStatus(bool isActive) { _isInputDetectionActive = isActive; }
   bool GetInputDetectionStatus() const { return _isInputDetectionActive; }
   bool IsTouchDown() const { return _isTouchDown; }
+  // Where the followed touch is, in screen pixels (origin bottom-left), as of the event being
+  // raised; the screen origin while no touch is followed. The board looks for items under it.
+  engine::Vec2 GetTouchScreenPosition() const { return _touchScreenPosition; }
 
   // Ends the touch without the finger being lifted (level end, restart, application pause);
   // raises OnTouchUp even when no touch is followed.
@@ -50,7 +61,7 @@ class InputController : public engine::Component {
   void OnApplicationPause(bool paused) override;
 
  private:
-  static constexpr int _uiLayerMask = engine::LayerBit(BoardPhysicsSettings::kUiLayer);
+  static constexpr int _uiLayerMask = GameplayBoardLayout::kUiLayerMask;
   static constexpr float _uiRaycastDistance = 10.0f;
 
   // Pixels to screen widths.
@@ -61,12 +72,13 @@ class InputController : public engine::Component {
   engine::Ref<SaveProgressController> _saveProgressController;
   engine::Ref<SceneLoadingController> _sceneLoadingController;
 
-  engine::Ref<engine::Camera> _inputCamera;
+  SceneReferences _sceneReferences;
   bool _isInputDetectionActive = false;
   bool _isTouchDown = false;
   engine::Vec3 _touchCurrentPos{0};
   engine::Vec3 _touchPreviousPos{0};
   engine::Vec3 _touchTotalDragDelta{0};
+  engine::Vec2 _touchScreenPosition{0};
 };
 
 }  // namespace orvane

@@ -1,5 +1,3 @@
-#include "game/gameplay/InputController.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +6,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "game/core/UiBuilder.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/BoardTestSupport.h"
 #include "game/gameplay/GameplaySceneBuilder.h"
+#include "game/gameplay/InputController.h"
 #include "testing/HeadlessWorld.h"
 #include "testing/TouchInjector.h"
 
@@ -36,7 +38,7 @@ class InputControllerTest : public ::testing::Test {
     return o;
   }
   void SetUp() override {
-    world.LoadScene("InputControllerTest", [this](const engine::Scene&) { board = BuildGameplayBoard(); });
+    board = board_test::LoadGameplayScene(world);
     input = board.Input.Get();
     ASSERT_NE(input, nullptr);
     input->OnTouchDown.Subscribe([this] { ++log.downs; });
@@ -50,7 +52,7 @@ class InputControllerTest : public ::testing::Test {
   }
 
   testing_support::HeadlessWorld world{Options()};
-  GameplayBoard board;
+  GameplayScene board;
   InputController* input = nullptr;
   TouchLog log;
   testing_support::TouchInjector touch;
@@ -160,8 +162,12 @@ TEST_F(InputControllerTest, NothingIsReadWhileDetectionIsOffOrTheCameraIsDisable
 
 TEST_F(InputControllerTest, ATouchStartingOnTheInterfaceRaisesNothingForItsWholeLife) {
   const Vec2 centre = touch.WorldToScreen(Vec3(0, 0, 18));
-  ASSERT_NE(board.CreateUiTouchArea("HudPanel", centre - Vec2(100, 60), centre + Vec2(100, 60)), nullptr);
-  world.Step();
+  engine::Canvas* canvas = UiBuilder::Canvas("HudCanvas", nullptr, 10);
+  const float scale = canvas->GetScaleFactor();
+  engine::RectTransform* panel =
+      UiBuilder::Rect("HudPanel", canvas->GetTransform(), {0, 0}, centre / scale, Vec2(200, 120) / scale);
+  ASSERT_NE(board.AddUiTouchArea("HudPanelTouchArea", panel), nullptr);
+  world.Step(2);  // the area takes its size one fixed step after it starts
 
   touch.PressScreen(centre);
   world.Step();

@@ -28,7 +28,7 @@ void LevelController::PrepareLevel(int levelId) {
                             "; no board is generated");
     return;
   }
-  orvane::LevelGeneratorController* generator = LevelGeneratorController.Get();
+  orvane::LevelGeneratorController* generator = _sceneReferences.LevelGeneratorController.Get();
   if (generator == nullptr) {
     engine::Debug::LogError("LevelController: no level generator in the scene; no board is generated");
     return;
@@ -61,8 +61,14 @@ void LevelController::PrepareLevelFromProgressData(int levelId, const std::vecto
   if (!CurrentLevel) {
     engine::Debug::LogError("LevelController: no level data for the saved level " + std::to_string(levelId));
   }
-  if (orvane::LevelGeneratorController* generator = LevelGeneratorController.Get()) {
-    generator->PrepareLevelGenerationFromProgressData(levelId, progressItems);
+  if (orvane::LevelGeneratorController* generator = _sceneReferences.LevelGeneratorController.Get()) {
+    // The items come back at the size the level gives its items; without a record, at the
+    // generator's own snapshot size.
+    if (CurrentLevel) {
+      generator->PrepareLevelGenerationFromProgressData(levelId, progressItems, CurrentLevel->itemScale);
+    } else {
+      generator->PrepareLevelGenerationFromProgressData(levelId, progressItems);
+    }
   } else {
     engine::Debug::LogError("LevelController: no level generator in the scene; the saved board is not rebuilt");
   }
@@ -73,15 +79,21 @@ void LevelController::LoadLevel(int levelId) { CurrentLevel = LoadLevelData(leve
 void LevelController::UnloadLevel() { CurrentLevel.reset(); }
 
 void LevelController::StartLevel() {
-  if (orvane::LevelGeneratorController* generator = LevelGeneratorController.Get()) generator->StartLevelGeneration();
+  if (orvane::LevelGeneratorController* generator = _sceneReferences.LevelGeneratorController.Get()) {
+    generator->StartLevelGeneration();
+  }
 }
 
 void LevelController::StopLevel() {
-  if (orvane::LevelGeneratorController* generator = LevelGeneratorController.Get()) generator->StopLevelGeneration();
+  if (orvane::LevelGeneratorController* generator = _sceneReferences.LevelGeneratorController.Get()) {
+    generator->StopLevelGeneration();
+  }
 }
 
 void LevelController::DestroyLevel() {
-  if (orvane::LevelGeneratorController* generator = LevelGeneratorController.Get()) generator->DestroyLevelGeneration();
+  if (orvane::LevelGeneratorController* generator = _sceneReferences.LevelGeneratorController.Get()) {
+    generator->DestroyLevelGeneration();
+  }
   CurrentLevel.reset();
 }
 
@@ -135,6 +147,8 @@ std::vector<LevelDTO> LevelController::SortLevelDataByLevelId(const std::vector<
   return LevelData::SortLevelDataByLevelId(levels);
 }
 
-Bounds LevelController::GetOrthographicCameraBounds() const { return CommonUtil::OrthographicBounds(GameCamera.Get()); }
+Bounds LevelController::GetOrthographicCameraBounds() const {
+  return CommonUtil::OrthographicBounds(_sceneReferences.GameCamera.Get());
+}
 
 }  // namespace orvane

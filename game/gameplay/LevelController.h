@@ -15,6 +15,7 @@
 namespace orvane {
 
 class ConfigController;
+class GamePlaySceneController;
 class LevelGeneratorController;
 class UserController;
 
@@ -33,9 +34,17 @@ class LevelController : public engine::Component {
   // The record of the level being played; empty between levels.
   std::optional<LevelDTO> CurrentLevel;
 
-  // Collaborators in the scene. GameCamera is the level scene's orthographic game camera.
-  engine::Ref<orvane::LevelGeneratorController> LevelGeneratorController;
-  engine::Ref<engine::Camera> GameCamera;
+  // Collaborators in the scene, set by the scene; GameCamera is the level scene's orthographic
+  // game camera, GamePlaySceneController its level course.
+  struct SceneReferences {
+    engine::Ref<orvane::LevelGeneratorController> LevelGeneratorController;
+    engine::Ref<engine::Camera> GameCamera;
+    engine::Ref<orvane::GamePlaySceneController> GamePlaySceneController;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   // Takes the profile and configuration controllers from the registry.
   void Awake() override;
@@ -44,7 +53,8 @@ class LevelController : public engine::Component {
   // of the record's shape (under the level-size tier when it is on and the level reaches it).
   // Without a record CurrentLevel stays empty and nothing is generated.
   void PrepareLevel(int levelId);
-  // Loads the level and has the board rebuilt from a snapshot's items; no size tier, no pools.
+  // Loads the level and has the board rebuilt from a snapshot's items, at the level's item scale;
+  // no size tier, no pools.
   void PrepareLevelFromProgressData(int levelId, const std::vector<ProgressItem>& progressItems);
   void LoadLevel(int levelId);
   void UnloadLevel();
@@ -70,6 +80,7 @@ class LevelController : public engine::Component {
   // The rows and columns a normal level is generated with under the level-size tier.
   std::pair<int, int> GetLevelSize(int levelId, const LevelDTO& level) const;
 
+  SceneReferences _sceneReferences;
   VexoLogController _logController{VexoLogLevels::Log, "LevelController"};
   std::string _levelsJSONKey = "Levels";
   std::string _levelsResourcesRootFolderRead = "Levels";

@@ -114,6 +114,11 @@ TEST_F(LevelControllerTest, AFileThatDoesNotParseIsLoggedAndGivesNoLevel) {
   // A file whose every record is bad holds no level either.
   StoreLevels({LevelJson(1, 0, 4, 1)});
   EXPECT_FALSE(w.levels->LoadLevelData(1));
+  // Valid JSON beyond the limits is refused with the reason.
+  w.world().ClearLog();
+  engine::Preferences::SetString("Levels", R"({"levels":[)" + std::string(100'000, '[') + std::string(100'000, ']') + "]}");
+  EXPECT_FALSE(w.levels->LoadLevelData(1));
+  EXPECT_EQ(w.world().CountLog(LogType::Error, "nested deeper than 64 levels"), 1);
 }
 
 TEST_F(LevelControllerTest, AMissingOrBadRecordFallsBackToTheNearestLevel) {
@@ -191,18 +196,18 @@ TEST_F(LevelControllerTest, ATutorialLevelGetsItsFixedItems) {
 }
 
 TEST_F(LevelControllerTest, CameraBoundsComeFromTheOrthographicGameCamera) {
-  EXPECT_EQ(w.levels->GetOrthographicCameraBounds(), Bounds{});
-  engine::GameObject* cameraObject = engine::GameObject::Create("GameCamera");
-  cameraObject->GetTransform()->SetPosition({1, 20, 3});
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->orthographic = true;
+  engine::Camera* camera = w.scene.GameCamera.Get();
+  ASSERT_NE(camera, nullptr);
+  camera->GetTransform()->SetPosition({1, 20, 3});
   camera->orthographicSize = 6;
-  w.levels->GameCamera = camera;
   const Bounds bounds = w.levels->GetOrthographicCameraBounds();
   EXPECT_EQ(bounds.center, engine::Vec3(1, 20, 3));
   EXPECT_FLOAT_EQ(bounds.size.y, 12.0f);
   EXPECT_FLOAT_EQ(bounds.size.x, 12.0f * CommonUtil::AspectRatio());
   camera->orthographic = false;
+  EXPECT_EQ(w.levels->GetOrthographicCameraBounds(), Bounds{});
+  camera->orthographic = true;
+  engine::Destroy(camera->GetGameObject());
   EXPECT_EQ(w.levels->GetOrthographicCameraBounds(), Bounds{});
 }
 

@@ -22,6 +22,12 @@ std::string LevelData::Validate(const LevelDTO& l) {
   if (!ToPairMatchCategories(l.pairMatchCategoryPrimary)) return "unknown primary category";
   if (!ToPairMatchCategories(l.pairMatchCategorySecondary)) return "unknown secondary category";
   if (!PositiveScale(l.itemScale)) return "item scale not a finite positive size";
+  if (l.tutorialItems.size() > static_cast<std::size_t>(kMaxBoardItems)) {
+    return "more than " + std::to_string(kMaxBoardItems) + " tutorial items";
+  }
+  if (l.tutorialSteps.size() > static_cast<std::size_t>(kMaxBoardItems)) {
+    return "more than " + std::to_string(kMaxBoardItems) + " tutorial steps";
+  }
   if (l.isTutorialLevel) {
     if (l.tutorialItems.empty()) return "tutorial level without items";
     std::set<int> ids;
@@ -50,23 +56,25 @@ std::optional<LevelsDTO> LevelData::Parse(std::string_view text, std::string* er
     return std::nullopt;
   };
   if (text.empty()) return fail("the level file is empty");
-  auto json = engine::ParseJson(text);
-  if (!json) return fail("the level file is not JSON");
+  std::string why;
+  auto json = engine::ParseJson(text, &why);
+  if (!json) return fail("the level file is not JSON within bounds (" + why + ")");
   if (!json->is_object()) return fail("the level file is not a JSON object");
+  const engine::JsonMembers members(*json);
   LevelsDTO out;
   try {
-    if (auto v = json->find("version"); v != json->end() && !v->is_null()) v->get_to(out.version);
-  } catch (const std::exception&) {
-    engine::Debug::LogWarning("Level file: version is not a number");
+    engine::ReadJsonMember(members, "version", out.version);
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("Level file: " + engine::JsonErrorText(e));
   }
-  auto levels = json->find("levels");
-  if (levels == json->end() || !levels->is_array()) return fail("the level file has no levels array");
+  const engine::Json* levels = members.Find("levels");
+  if (levels == nullptr || !levels->is_array()) return fail("the level file has no levels array");
   for (std::size_t i = 0; i < levels->size(); ++i) {
     LevelDTO level;
     try {
-      from_json((*levels)[i], level);
+      engine::ReadJsonValue((*levels)[i], level);
     } catch (const std::exception& e) {
-      engine::Debug::LogError("Level file: record " + std::to_string(i) + " left out: " + e.what());
+      engine::Debug::LogError("Level file: record " + std::to_string(i) + " left out: " + engine::JsonErrorText(e));
       continue;
     }
     std::string why = Validate(level);

@@ -19,10 +19,14 @@ class LevelData {
   static constexpr int kMaxPairCount = 50;
   static constexpr int kMaxLevelTime = 24 * 3600;
   static constexpr float kMaxItemScale = 10.0f;
+  // No board holds more items than this, whether generated, a tutorial's fixed items or restored
+  // from a snapshot (a generated board holds at most kMaxGridCells squared, raised by the size
+  // tier); the tutorial steps are bounded alike.
+  static constexpr int kMaxBoardItems = 2048;
 
   // Parses the level file. Records that break the bounds above, or whose members have the wrong
-  // type, are logged and left out; the rest is kept. An empty optional when the text is not a
-  // level file at all (`error` then says why).
+  // type or range, are logged and left out; the rest is kept. An empty optional when the text is
+  // not a level file at all, or breaks the JSON limits (`error` then says why).
   static std::optional<LevelsDTO> Parse(std::string_view text, std::string* error = nullptr);
   // Why a record cannot be played; empty when it can.
   static std::string Validate(const LevelDTO& level);

@@ -54,6 +54,16 @@ TEST(LevelDataTest, SortKeepsTheFileOrderOfEqualIds) {
   EXPECT_EQ(sorted[2].levelId, 2);
 }
 
+// A tutorial level with `items` fixed items of one kind and one step.
+std::string TutorialLevel(int id, int items) {
+  std::string text = R"({"levelId":)" + std::to_string(id) +
+                     R"(,"itemScale":{"x":1,"y":1,"z":1},"isTutorialLevel":true,"tutorialItems":[)";
+  for (int i = 1; i <= items; ++i) {
+    text += (i > 1 ? "," : "") + std::string(R"({"pairMatchItemId":)") + std::to_string(i) + R"(,"pairMatchItemType":3})";
+  }
+  return text + R"(],"tutorialSteps":[{"tutorialStepNumber":1,"pairMatchItemId":1,"showHand":true}]})";
+}
+
 TEST(LevelDataTest, BadRecordsAreLoggedAndLeftOut) {
   HeadlessWorld world;
   const std::string bad[] = {
@@ -67,14 +77,23 @@ TEST(LevelDataTest, BadRecordsAreLoggedAndLeftOut) {
       Level(8, R"(,"pairMatchCategoryPrimary":77)"),   // unknown category
       Level(9, R"(,"itemScale":{"x":0,"y":1,"z":1})"), // scale
       R"({"levelId":11,"isTutorialLevel":true,"tutorialItems":[{"pairMatchItemId":1,"pairMatchItemType":99999}]})",
+      // Values that once converted to small valid ones, or were undefined to convert.
+      Level(12, R"(,"rowCount":4294967301)"),          // beyond 32 bits: wrapped to 5
+      Level(13, R"(,"levelTime":1e20)"),               // a float beyond int
+      Level(14, R"(,"pairCount":2.7)"),                // a fraction
+      Level(15, R"(,"isTutorialLevel":1)"),            // a number for a flag
+      Level(16, R"(,"itemScale":{"x":1e39,"y":1,"z":1})"),  // beyond float
+      TutorialLevel(17, LevelData::kMaxBoardItems + 1),     // more items than a board holds
   };
-  std::string text = R"({"levels":[)" + Level(1) + "," + Level(LevelData::kTestLevelId);
+  std::string text = R"({"levels":[)" + Level(1) + "," + Level(LevelData::kTestLevelId) + "," +
+                     TutorialLevel(2, LevelData::kMaxBoardItems);
   for (const auto& b : bad) text += "," + b;
   text += "]}";
   auto parsed = LevelData::Parse(text);
   ASSERT_TRUE(parsed);
-  ASSERT_EQ(parsed->levels.size(), 2u);
+  ASSERT_EQ(parsed->levels.size(), 3u);
   EXPECT_EQ(parsed->levels[1].levelId, LevelData::kTestLevelId);
+  EXPECT_EQ(parsed->levels[2].tutorialItems.size(), static_cast<std::size_t>(LevelData::kMaxBoardItems));
   EXPECT_EQ(world.CountLog(engine::LogType::Error, "Level file:"), static_cast<int>(std::size(bad)));
 
   std::string why;
@@ -84,6 +103,9 @@ TEST(LevelDataTest, BadRecordsAreLoggedAndLeftOut) {
   // A number too large for a double is no JSON number at all: the file is refused whole.
   EXPECT_FALSE(LevelData::Parse(R"({"levels":[)" + Level(10, R"(,"itemScale":{"x":1e999,"y":1,"z":1})") + "]}"));
   EXPECT_FALSE(why.empty());
+  // Valid JSON beyond the limits is refused whole, with the reason.
+  EXPECT_FALSE(LevelData::Parse(R"({"levels":[)" + std::string(70, '[') + std::string(70, ']') + "]}", &why));
+  EXPECT_NE(why.find("nested deeper than 64 levels"), std::string::npos) << why;
 }
 
 TEST(LevelDataTest, EveryShippedLevelIsValidAndNumberedWithoutGaps) {

@@ -55,17 +55,17 @@ class LevelEndPopupTest : public ::testing::Test {
 
 TEST_F(LevelEndPopupTest, TheFailedPopupReportsTheFailureAsksForTheInterstitialAndReplaysThroughThePreLevelPopup) {
   game.User().SetUserLevel(7);
-  const int interstitials = game.Ads().InterstitialRequestCount();
+  const int interstitials = GameWorld::AdOpens(LevelEndPopup::kFailAdType);
   LevelEndPopup* popup = ShowFailed();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(game.Statistics().JournalLines(), (std::vector<std::string>{"level_failed 7 score="}));
-  EXPECT_EQ(game.Ads().InterstitialRequestCount(), interstitials + 1);
-  EXPECT_TRUE(game.Ads().IsNativeShown());
+  EXPECT_EQ(GameWorld::AdOpens(LevelEndPopup::kFailAdType), interstitials + 1);
+  EXPECT_TRUE(GameWorld::IsNativeAdShown());
   EXPECT_EQ(GameWorld::Find(popup->GetGameObject(), "NextButton"), nullptr);
 
   ASSERT_TRUE(game.Tap(popup, "ReplayButton"));
   EXPECT_EQ(game.Statistics().CountCustomEvents("level", "fail_restart", "7"), 1);
-  EXPECT_FALSE(game.Ads().IsNativeShown());
+  EXPECT_FALSE(GameWorld::IsNativeAdShown());
   auto* preLevel = game.StepUntilShown<RecordingPopup>();
   ASSERT_NE(preLevel, nullptr);
   auto record = LastPreLevelRecord();
@@ -93,7 +93,7 @@ TEST_F(LevelEndPopupTest, ReplayWithoutALifeOpensTheLivesPopupAndTheMenuWhenLive
   EXPECT_EQ(game.CountSupportLines("LifePopup is not available"), 1);
   EXPECT_EQ(game.CountSupportLines("ShowPreLevelPowerUpPopup"), 0);
   // The menu is not left behind the dim overlay.
-  EXPECT_FALSE(game.Popups()._darkImage->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(game.Popups().GetSceneReferences().darkImage->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(LevelEndPopupTest, ReplayWithoutALifeGoesOnToThePreLevelPopupWhenTheLivesPopupGaveOne) {

@@ -1,29 +1,24 @@
 #pragma once
-#include <cstdint>
-#include <functional>
 #include <utility>
 
 #include "game/core/PopupArgs.h"
 
 namespace orvane {
 
-// The level-end reward popup: the won level, whether this win adds to the pack progress, and a
-// next action the popup carries but does not call.
+// The level-end reward popup's record: the won level, whether the win adds to the progress
+// towards the next item pack, and a next action the record carries for its popup.
 struct LevelEndRewardPopupArgs : PopupArgs {
   LevelEndRewardPopupArgs() = default;
-  LevelEndRewardPopupArgs(std::int32_t level,
-                          bool shouldIncreaseRewardProgress,
-                          std::function<void()> onNext,
-                          Action onPopupOpen,
+  LevelEndRewardPopupArgs(int level, bool shouldIncreaseRewardProgress, Action onNext, Action onPopupOpen,
                           Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         Level(level),
         ShouldIncreaseRewardProgress(shouldIncreaseRewardProgress),
         OnNext(std::move(onNext)) {}
 
-  std::int32_t Level = 0;
+  int Level = 0;
   bool ShouldIncreaseRewardProgress = false;
-  std::function<void()> OnNext;
+  Action OnNext;
 };
 
 }  // namespace orvane

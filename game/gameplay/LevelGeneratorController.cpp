@@ -64,12 +64,6 @@ const std::vector<PairMatchItemTypes>& LevelGeneratorController::ExcludedPairMat
   return kExcluded;
 }
 
-void LevelGeneratorController::SetSceneReferences(engine::Transform* container,
-                                                  PairMatchController* pairMatchController) {
-  _container = container;
-  _pairMatchController = pairMatchController;
-}
-
 void LevelGeneratorController::SetGridCenterPosition(float x, float y, float z) {
   _gridCenterPosX = x;
   _gridCenterPosY = y;
@@ -110,11 +104,12 @@ void LevelGeneratorController::PrepareLevelGenerationFromTutorialData(
 }
 
 void LevelGeneratorController::PrepareLevelGenerationFromProgressData(int /*levelId*/,
-                                                                      const std::vector<ProgressItem>& progressItems) {
+                                                                      const std::vector<ProgressItem>& progressItems,
+                                                                      const engine::Vec3& itemScale) {
   _instantiatedPairMatchItemList.clear();
   for (const ProgressItem& item : progressItems) {
     SpawnPairMatchItemFromProgressData(item.PairMatchItemType, item.IsActivated, item.MatchTileId, item.ItemPosition,
-                                       item.ItemRotation);
+                                       item.ItemRotation, itemScale);
   }
   StartReleasePairMatchItemSequence();
 }
@@ -139,7 +134,8 @@ std::vector<PairMatchItem*> LevelGeneratorController::GetInstantiatedPairMatchIt
 }
 
 engine::Vec2 LevelGeneratorController::GetAppropriateUnitCellSizeMultiplier() {
-  return CommonUtil::AspectRatio() < 0.6f ? engine::Vec2(6.8f, 10.2f) : engine::Vec2(7.2f, 8.6f);
+  using L = GameplayBoardLayout;
+  return CommonUtil::AspectRatio() < L::kTallScreenAspectRatio ? L::kTallScreenGridSpan : L::kGridSpan;
 }
 
 void LevelGeneratorController::PrepareVariables(int pairMatchCategoryPrimary, int pairMatchCategorySecondary,
@@ -315,7 +311,8 @@ PairMatchItem* LevelGeneratorController::InstantiatePairMatchItem(PairMatchItemT
     engine::Debug::LogError("LevelGeneratorController: no item template \"" + templateName + "\"; the item is left out");
     return nullptr;
   }
-  engine::GameObject* go = engine::Resources::Instantiate(templateName, position, rotation, _container.Get());
+  engine::GameObject* go =
+      engine::Resources::Instantiate(templateName, position, rotation, _sceneReferences.container.Get());
   if (go == nullptr) return nullptr;
   PairMatchItem* item = go->GetComponent<PairMatchItem>();
   if (item == nullptr) {
@@ -354,9 +351,9 @@ void LevelGeneratorController::SpawnPairMatchItemFromTutorialData(const Tutorial
 
 void LevelGeneratorController::SpawnPairMatchItemFromProgressData(PairMatchItemTypes type, bool isActivated,
                                                                   int matchTileId, const engine::Vec3& position,
-                                                                  const engine::Vec3& rotation) {
-  PairMatchItem* item =
-      InstantiatePairMatchItem(type, position, engine::EulerToQuat(rotation), engine::Vec3(_progressItemScale));
+                                                                  const engine::Vec3& rotation,
+                                                                  const engine::Vec3& itemScale) {
+  PairMatchItem* item = InstantiatePairMatchItem(type, position, engine::EulerToQuat(rotation), itemScale);
   if (item == nullptr) return;
   if (isActivated) item->ActivatePairMatchItem();
   if (matchTileId >= 1 && AssignToMatchTile(item, matchTileId)) {
@@ -374,7 +371,7 @@ void LevelGeneratorController::SpawnPairMatchItemFromProgressData(PairMatchItemT
 }
 
 bool LevelGeneratorController::AssignToMatchTile(PairMatchItem* pairMatchItem, int matchTileId) {
-  PairMatchController* pairMatchController = _pairMatchController.Get();
+  PairMatchController* pairMatchController = _sceneReferences.pairMatchController.Get();
   if (pairMatchController == nullptr) return false;
   for (MatchTile* tile : pairMatchController->GetAllMatchTiles()) {
     if (tile->MatchTileId != matchTileId) continue;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Sequence.h"
 #include "game/core/VexoLogController.h"
+#include "game/gameplay/GameplayBoardLayout.h"
 #include "game/gameplay/LevelsDTO.h"
 #include "game/gameplay/PairMatchCategories.h"
 #include "game/gameplay/PairMatchItem.h"
@@ -17,6 +19,7 @@
 namespace orvane {
 
 class ConfigController;
+class GamePlaySceneController;
 class PairController;
 class PairMatchController;
 class UserController;
@@ -35,9 +38,17 @@ class LevelGeneratorController : public engine::Component {
   // The thirty kinds never used on a generated board.
   static const std::vector<PairMatchItemTypes>& ExcludedPairMatchItemTypes();
 
-  // Scene set-up. `container` parents every created item (none: the scene root); the match
-  // controller receives the snapshot items that were held in the row.
-  void SetSceneReferences(engine::Transform* container, PairMatchController* pairMatchController);
+  // Set by the scene: the parent of every created item (none: the scene root), the board, which
+  // receives the snapshot items that were held in the row, and the level course.
+  struct SceneReferences {
+    engine::Ref<engine::Transform> container;
+    engine::Ref<PairMatchController> pairMatchController;
+    engine::Ref<GamePlaySceneController> gamePlaySceneController;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
   // Component settings; the scene may change them before the first level.
   void SetPairItemCount(int pairItemCount) { _pairItemCount = pairItemCount; }
   void SetGridCenterPosition(float x, float y, float z);
@@ -55,9 +66,14 @@ class LevelGeneratorController : public engine::Component {
                               int columnCount, int pairCount, const engine::Vec3& itemScale);
   // A tutorial level: its fixed items where the level data puts them, then the release.
   void PrepareLevelGenerationFromTutorialData(int levelId, const std::vector<TutorialItemDTO>& tutorialItems);
-  // A resumed level: the snapshot's items where they were; items that were held in the row go
-  // back into their tile and are not released.
-  void PrepareLevelGenerationFromProgressData(int levelId, const std::vector<ProgressItem>& progressItems);
+  // A resumed level: the snapshot's items where they were, at the level's item scale; items that
+  // were held in the row go back into their tile and are not released.
+  void PrepareLevelGenerationFromProgressData(int levelId, const std::vector<ProgressItem>& progressItems,
+                                              const engine::Vec3& itemScale);
+  // The same at the item scale of a level without a record (1.25).
+  void PrepareLevelGenerationFromProgressData(int levelId, const std::vector<ProgressItem>& progressItems) {
+    PrepareLevelGenerationFromProgressData(levelId, progressItems, engine::Vec3(_progressItemScale));
+  }
   // Cancels a pending release and destroys every created item.
   void DestroyLevelGeneration();
   // Cancels a pending release without releasing.
@@ -105,7 +121,8 @@ class LevelGeneratorController : public engine::Component {
   void SpawnPairMatchItem(PairMatchItemTypes type, int row, int column);
   void SpawnPairMatchItemFromTutorialData(const TutorialItemDTO& tutorialItem);
   void SpawnPairMatchItemFromProgressData(PairMatchItemTypes type, bool isActivated, int matchTileId,
-                                          const engine::Vec3& position, const engine::Vec3& rotation);
+                                          const engine::Vec3& position, const engine::Vec3& rotation,
+                                          const engine::Vec3& itemScale);
   // Puts a snapshot item into its tile of the row; false when the row has no such free tile.
   bool AssignToMatchTile(PairMatchItem* pairMatchItem, int matchTileId);
 
@@ -114,13 +131,12 @@ class LevelGeneratorController : public engine::Component {
   VexoLogController _logController{VexoLogLevels::Log, "LevelGeneratorController"};
 
   // Settings.
-  int _pairItemCount = 3;
-  float _gridCenterPosX = 0.0f;
-  float _gridCenterPosY = 4.0f;
-  float _gridCenterPosZ = 18.0f;
+  int _pairItemCount = GameplayBoardLayout::kPairItemCount;
+  float _gridCenterPosX = GameplayBoardLayout::kGridCenterPos.x;
+  float _gridCenterPosY = GameplayBoardLayout::kGridCenterPos.y;
+  float _gridCenterPosZ = GameplayBoardLayout::kGridCenterPos.z;
   std::string _pairMatchItemsResourcesRootFolder = "PairMatchItems";
-  engine::Ref<engine::Transform> _container;
-  engine::Ref<PairMatchController> _pairMatchController;
+  SceneReferences _sceneReferences;
 
   engine::Ref<UserController> _userController;
   engine::Ref<PairController> _pairController;

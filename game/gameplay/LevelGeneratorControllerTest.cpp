@@ -308,30 +308,10 @@ TEST_F(LevelGeneratorControllerTest, TutorialItemsStandWhereTheLevelPutsThem) {
   for (const PairMatchItem* item : items) EXPECT_TRUE(IsReleased(item));
 }
 
-// A row of seven tiles on a match controller, as the gameplay scene sets it up.
+// The board of the gameplay scene with its row of seven tiles.
 class LevelGeneratorSavedBoardTest : public LevelGeneratorControllerTest {
  protected:
-  void SetUp() override {
-    engine::GameObject* rowObject = engine::GameObject::Create("MatchPoint");
-    MatchPoint* row = rowObject->AddComponent<MatchPoint>();
-    std::vector<MatchTile*> tiles;
-    for (int id = 1; id <= 7; ++id) {
-      engine::GameObject* tileObject = engine::GameObject::Create("MatchTile" + std::to_string(id));
-      tileObject->GetTransform()->SetParent(rowObject->GetTransform());
-      tileObject->GetTransform()->SetPosition({-3.0f + id * 0.9f, 1.0f, 10.0f});
-      MatchTile* tile = tileObject->AddComponent<MatchTile>();
-      tile->MatchTileId = id;
-      tiles.push_back(tile);
-    }
-    row->SetMatchTileParentTransform(rowObject->GetTransform());
-    row->SetMatchTiles(tiles);
-    match = engine::GameObject::Create("PairMatchController")->AddComponent<PairMatchController>();
-    PairMatchController::SceneReferences references;
-    references.matchPoint = row;
-    match->SetSceneReferences(references);
-    w.generator->SetSceneReferences(w.container->GetTransform(), match);
-    w.world().Step();  // the match controller picks its row
-  }
+  void SetUp() override { match = w.scene.Board.Get(); }
   MatchTile* Tile(int id) const {
     for (MatchTile* tile : match->GetAllMatchTiles()) {
       if (tile->MatchTileId == id) return tile;

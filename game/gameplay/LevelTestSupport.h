@@ -1,6 +1,6 @@
 #pragma once
 // Test support for levels and board generation: a profile world with the item registry and the
-// item templates, and a gameplay object carrying the level generator and the level controller.
+// item templates, and the gameplay scene built in it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "game/gameplay/GameplaySceneBuilder.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/LevelGeneratorController.h"
 #include "game/gameplay/PairController.h"
@@ -48,22 +49,23 @@ inline PairMatchItemConfig ConfigAs(PairMatchItemTypes type, PairMatchPacks pack
 }
 
 // The registry, the profile (loaded, owning the Default pack) and the item registry with the
-// shipped catalogue; a "Gameplay" object with the level generator and the level controller.
+// shipped catalogue, in which the gameplay scene is built without its level course: its level
+// controller, level generator, item container and board.
 class LevelWorld {
  public:
   LevelWorld() {
-    RegisterPairMatchItemPrefabs();
+    RegisterGameplayContent();
     engine::GameObject* registryObject = profile.registry->GetGameObject();
     profile.registry->PairController = pairs = registryObject->AddComponent<PairController>();
     user = &profile.Start();
     user->SetPairMatchPackInventory({PairMatchPacks::Default});
     user->SetLastEarnedPairMatchPack(PairMatchPacks::Default);
-    engine::GameObject* gameplay = engine::GameObject::Create("Gameplay");
-    container = engine::GameObject::Create("Container");
-    generator = gameplay->AddComponent<LevelGeneratorController>();
-    generator->SetSceneReferences(container->GetTransform(), nullptr);
-    levels = gameplay->AddComponent<LevelController>();
-    levels->LevelGeneratorController = generator;
+    GameplaySceneOptions options;
+    options.levelCourse = false;
+    scene = BuildGameplayScene(options);
+    container = scene.ItemContainer->GetGameObject();
+    generator = scene.LevelGenerator.Get();
+    levels = scene.Levels.Get();
     world().Step();  // first frame: the registry builds its category lists
   }
 
@@ -73,6 +75,7 @@ class LevelWorld {
   testing_profile::ProfileWorld profile;
   UserController* user = nullptr;
   PairController* pairs = nullptr;
+  GameplayScene scene;
   engine::GameObject* container = nullptr;
   LevelGeneratorController* generator = nullptr;
   LevelController* levels = nullptr;

@@ -22,28 +22,19 @@ engine::Quat Nlerp(const engine::Quat& from, engine::Quat to, float amount) {
 
 }  // namespace
 
-void MatchPoint::SetMatchTileParentTransform(engine::Transform* matchTileParentTransform) {
-  _matchTileParentTransform = matchTileParentTransform;
-}
-
-void MatchPoint::SetMatchTiles(const std::vector<MatchTile*>& matchTiles) {
-  _matchTiles.clear();
-  for (MatchTile* tile : matchTiles) _matchTiles.emplace_back(tile);
-}
-
 void MatchPoint::SetShowComboBarAction(std::function<void()> showComboBar) { _showComboBar = std::move(showComboBar); }
 
 std::vector<MatchTile*> MatchPoint::GetMatchTiles() const {
   std::vector<MatchTile*> tiles;
-  tiles.reserve(_matchTiles.size());
-  for (const auto& tile : _matchTiles) {
+  tiles.reserve(_sceneReferences.matchTiles.size());
+  for (const auto& tile : _sceneReferences.matchTiles) {
     if (MatchTile* t = tile.Get()) tiles.push_back(t);
   }
   return tiles;
 }
 
 void MatchPoint::PrepareMatchPointGameArea(int levelId, float gameAreaWidth, float /*gameAreaHeight*/) {
-  if (engine::Transform* parent = _matchTileParentTransform.Get()) {
+  if (engine::Transform* parent = _sceneReferences.matchTileParentTransform.Get()) {
     parent->SetLocalScale(engine::Vec3(1.0f) * (gameAreaWidth / _matchTileParentTransformScaleMultiplier));
   }
   if (levelId > 2) Invoke(_showComboBar);
@@ -169,8 +160,8 @@ void MatchPoint::StartRotateSequence() {
   engine::Sequence sequence = engine::Tween::Sequence();
   sequence.SetLink(this);
   bool any = false;
-  for (std::size_t i = _matchTiles.size(); i-- > 0;) {
-    MatchTile* tile = _matchTiles[i].Get();
+  for (std::size_t i = _sceneReferences.matchTiles.size(); i-- > 0;) {
+    MatchTile* tile = _sceneReferences.matchTiles[i].Get();
     PairMatchItem* item = tile != nullptr ? tile->GetHoldingPairMatchItem() : nullptr;
     if (item == nullptr) continue;
     any = true;

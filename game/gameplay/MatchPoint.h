@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Sequence.h"
+#include "game/gameplay/GameplayBoardLayout.h"
 #include "game/gameplay/MatchTile.h"
 #include "game/gameplay/PairMatchItem.h"
 
@@ -29,10 +31,16 @@ struct MatchTileMove {
 // callbacks are optional. All tweens run in scaled time.
 class MatchPoint : public engine::Component {
  public:
-  // Scene set-up: the parent of the tiles (scaled to the game area's width) and the tiles in row
-  // order, left to right.
-  void SetMatchTileParentTransform(engine::Transform* matchTileParentTransform);
-  void SetMatchTiles(const std::vector<MatchTile*>& matchTiles);
+  // Set by the scene: the parent of the tiles (scaled to the game area's width) and the tiles in
+  // row order, left to right.
+  struct SceneReferences {
+    engine::Ref<engine::Transform> matchTileParentTransform;
+    std::vector<engine::Ref<MatchTile>> matchTiles;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
   // Shows the combo bar that belongs to this row (set by the scene that owns the bar).
   void SetShowComboBarAction(std::function<void()> showComboBar);
 
@@ -75,7 +83,7 @@ class MatchPoint : public engine::Component {
   bool IsRotating() const;
 
  private:
-  static constexpr float _matchTileParentTransformScaleMultiplier = 9.004f;
+  static constexpr float _matchTileParentTransformScaleMultiplier = GameplayBoardLayout::kTileParentWidth;
   static constexpr engine::Vec3 _pairMatchItemResetAngle{0.0f, 180.0f, 0.0f};
   static constexpr engine::Vec3 _pairMatchItemRotateAngle{0.0f, 360.0f, 0.0f};
   static constexpr float _previewDuration = 0.28f;
@@ -90,9 +98,8 @@ class MatchPoint : public engine::Component {
   engine::Sequence BuildShiftSequence(const std::vector<MatchTileMove>& shiftMoves, float delay, float duration,
                                       bool onlyStillHeld, std::function<void()> onComplete);
 
-  engine::Ref<engine::Transform> _matchTileParentTransform;
+  SceneReferences _sceneReferences;
   std::function<void()> _showComboBar;
-  std::vector<engine::Ref<MatchTile>> _matchTiles;
   engine::Sequence _previewSequence;
   engine::Sequence _shiftPreviewSequence;
   engine::Sequence _shiftMergeSequence;

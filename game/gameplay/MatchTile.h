@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -14,13 +16,23 @@ class MatchTile : public engine::Component {
  public:
   engine::Ref<PairMatchItem> HoldingPairMatchItem;
   int MatchTileId = 0;
-  engine::Ref<engine::Transform> PreviewTransform;
+  // Set by the scene: the point where a held item sits.
+  struct SceneReferences {
+    engine::Ref<engine::Transform> PreviewTransform;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   // The held item, or null when the tile is empty (or its item has been destroyed).
   PairMatchItem* GetHoldingPairMatchItem() const { return HoldingPairMatchItem.Get(); }
   bool IsEmpty() const { return HoldingPairMatchItem.Get() == nullptr; }
   // World position of the preview point; the tile's own position when it has none.
   engine::Vec3 GetPreviewPosition() const;
+
+ private:
+  SceneReferences _sceneReferences;
 };
 
 }  // namespace orvane

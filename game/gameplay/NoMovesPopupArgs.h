@@ -1,24 +1,24 @@
 #pragma once
-#include <cstdint>
+#include <functional>
+#include <optional>
 #include <utility>
 
 #include "game/core/PopupArgs.h"
 #include "game/gameplay/FailTypes.h"
-#include "game/gameplay/RewardedPopupProperties.h"
+#include "game/profile/PowerUpDTO.h"
 
 namespace orvane {
 
-// The continue popup's record: the two outcomes (the second chance bought, with the seconds and
-// the power-up it gives; or given up), the stars of the level so far, the losses in a row in this
-// level (and the same held to 1..4) and why the level was lost. The level course fills it from its
-// state, the store from the continue popup it returns to.
+// The continue popup's record: what the lost level offers a second chance for, and what to do
+// when the player takes it (the seconds to add after a time-over, an optional power-up grant) or
+// gives up.
 struct NoMovesPopupArgs : PopupArgs {
-  using GetMoreMovesAction = RewardedPopupProperties::GetMoreMovesAction;
+  using RewardedWatchedAction = std::function<void(int countdownSecondsReward, std::optional<PowerUpDTO> powerUpReward)>;
 
   NoMovesPopupArgs() = default;
-  NoMovesPopupArgs(GetMoreMovesAction onRewardedWatched, Action onRewardedNotWatched, std::int32_t collectedStarCount,
-                   std::int32_t consecutiveFailAmountInLevel, std::int32_t progressiveLostCountInLevel,
-                   FailTypes failType, Action onPopupOpen, Action onPopupClose)
+  NoMovesPopupArgs(RewardedWatchedAction onRewardedWatched, Action onRewardedNotWatched, int collectedStarCount,
+                   int consecutiveFailAmountInLevel, int progressiveLostCountInLevel, FailTypes failType,
+                   Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         OnRewardedWatched(std::move(onRewardedWatched)),
         OnRewardedNotWatched(std::move(onRewardedNotWatched)),
@@ -27,12 +27,13 @@ struct NoMovesPopupArgs : PopupArgs {
         ProgressiveLostCountInLevel(progressiveLostCountInLevel),
         FailType(failType) {}
 
-  GetMoreMovesAction OnRewardedWatched;
+  RewardedWatchedAction OnRewardedWatched;
   Action OnRewardedNotWatched;
-  std::int32_t CollectedStarCount = 0;
-  std::int32_t ConsecutiveFailAmountInLevel = 0;
-  std::int32_t ProgressiveLostCountInLevel = 0;
-  FailTypes FailType = FailTypes::MaxTile;
+  int CollectedStarCount = 0;
+  int ConsecutiveFailAmountInLevel = 0;
+  // The losses in a row held to 1..4.
+  int ProgressiveLostCountInLevel = 0;
+  FailTypes FailType = FailTypes::TimeOver;
 };
 
 }  // namespace orvane

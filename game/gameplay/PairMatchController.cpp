@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/tween/Tween.h"
@@ -36,24 +35,6 @@ bool Contains(const std::vector<const T*>& list, const T* object) {
 
 }  // namespace
 
-void PairMatchController::SetSceneReferences(const SceneReferences& references) {
-  _gameCamera = references.gameCamera;
-  _matchPoint = references.matchPoint;
-  _matchPoint5 = references.matchPoint5;
-  _matchPoint6 = references.matchPoint6;
-  _mergeParticlePrefab = references.mergeParticlePrefab;
-  _gameplayWorldPositionToCanvasWorldPosition = references.gameplayWorldPositionToCanvasWorldPosition;
-  _safeAreaRectTransform = references.safeAreaRectTransform;
-  _ceilBorderTransform = references.ceilBorderTransform;
-  _groundBorderTransform = references.groundBorderTransform;
-  _leftBorderTransform = references.leftBorderTransform;
-  _rightBorderTransform = references.rightBorderTransform;
-  _topBorderTransform = references.topBorderTransform;
-  _bottomBorderTransform = references.bottomBorderTransform;
-  _bottomLeftPowerUpBlockerTransform = references.bottomLeftPowerUpBlockerTransform;
-  _bottomRightPowerUpBlockerTransform = references.bottomRightPowerUpBlockerTransform;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Life cycle
 
@@ -77,11 +58,14 @@ void PairMatchController::Start() {
   _waitingPairMatchItemList.clear();
   _instantiatedPairMatchItemList.clear();
 
-  for (const engine::Ref<MatchPoint>* row : {&_matchPoint, &_matchPoint5, &_matchPoint6}) {
+  const SceneReferences& refs = _sceneReferences;
+  for (const engine::Ref<MatchPoint>* row : {&refs.matchPoint, &refs.matchPoint5, &refs.matchPoint6}) {
     if (MatchPoint* m = row->Get()) m->GetGameObject()->SetActive(false);
   }
   const int tileCountStatus = _configController ? _configController->MatchPointTileCountABStatus : 0;
-  _currentMatchPoint = tileCountStatus == 1 ? _matchPoint5 : tileCountStatus == 2 ? _matchPoint6 : _matchPoint;
+  _currentMatchPoint = tileCountStatus == 1   ? refs.matchPoint5
+                       : tileCountStatus == 2 ? refs.matchPoint6
+                                              : refs.matchPoint;
   _matchTilesDict.clear();
   if (MatchPoint* row = _currentMatchPoint.Get()) {
     row->GetGameObject()->SetActive(true);
@@ -104,8 +88,10 @@ void PairMatchController::OnDestroy() { _borderNarrowSequence.Kill(false); }
 
 void PairMatchController::PreparePairMatch(int levelId,
                                            const std::vector<PairMatchItem*>& instantiatedPairMatchItemList) {
-  if (MatchPoint* row = _currentMatchPoint.Get()) row->PrepareMatchPoint(levelId, _gameAreaWidth, _gameAreaHeight);
-  const int pairCount = static_cast<int>(instantiatedPairMatchItemList.size()) / 3;
+  if (MatchPoint* row = _currentMatchPoint.Get()) {
+    row->PrepareMatchPoint(levelId, _boardBounds.gameAreaWidth, _boardBounds.gameAreaHeight);
+  }
+  const int pairCount = static_cast<int>(instantiatedPairMatchItemList.size()) / _pairItemCount;
   _remainingPairCountOnMatchStart = pairCount;
   _remainingPairCountOnMatchComplete = pairCount;
   _instantiatedPairMatchItemList.clear();
@@ -134,10 +120,10 @@ void PairMatchController::DestroyPairMatch() {
 
 PairMatchItem* PairMatchController::DetectPairMatchItem() const {
   if (!_isPairMatchItemDetecting) return nullptr;
-  engine::Camera* camera = _gameCamera.Get();
+  engine::Camera* camera = _sceneReferences.gameCamera.Get();
   if (camera == nullptr) return nullptr;
-  const engine::Vec2 screenPoint =
-      engine::Input::TouchCount() > 0 ? engine::Input::GetTouch(0).position : engine::Vec2(0.0f);
+  const InputController* input = _sceneReferences.inputController.Get();
+  const engine::Vec2 screenPoint = input != nullptr ? input->GetTouchScreenPosition() : engine::Vec2(0.0f);
   const engine::Ray ray = camera->ScreenPointToRay(screenPoint);
   if (engine::Physics::Raycast(ray.origin, ray.direction, _detectDistance, _blockLayerMask)) return nullptr;
   engine::RaycastHit hit;
@@ -344,17 +330,17 @@ void PairMatchController::OnMergeSlideCompleted(const std::shared_ptr<Placement>
 }
 
 void PairMatchController::PlayMergeParticle(const engine::Vec3& mergePosition) {
-  const engine::Vec3 position = _gameplayWorldPositionToCanvasWorldPosition
-                                    ? _gameplayWorldPositionToCanvasWorldPosition(mergePosition)
-                                    : mergePosition;
+  const std::string& prefab = _sceneReferences.mergeParticlePrefab;
+  if (prefab.empty()) return;
+  const engine::Vec3 position =
+      GameplayBoardLayout::GameplayWorldPositionToCanvasWorldPosition(_sceneReferences.gameCamera.Get(), mergePosition);
   const engine::Quat rotation = engine::EulerToQuat(_mergeParticleEulerAngles);
-  if (_mergeParticlePrefab.empty()) return;
-  engine::GameObject* effect = engine::ObjectPool::Current().Spawn(_mergeParticlePrefab, position, rotation);
+  engine::GameObject* effect = engine::ObjectPool::Current().Spawn(prefab, position, rotation);
   if (effect == nullptr) return;
   if (ParticleSpawner* spawner = effect->GetComponentInChildren<ParticleSpawner>()) {
     spawner->PlayParticle(_mergeParticleLifeTime);
   } else {
-    engine::Debug::LogWarning("PairMatchController: the merge particle \"" + _mergeParticlePrefab +
+    engine::Debug::LogWarning("PairMatchController: the merge particle \"" + prefab +
                               "\" has no ParticleSpawner; returned at once");
     engine::ObjectPool::Current().Despawn(effect);
   }
@@ -487,12 +473,13 @@ PairMatchItem* PairMatchController::FindFirstItemOfType(PairMatchItemTypes type,
 // Bounds, strays and walls
 
 void PairMatchController::CalculateGameAreaBoundsAsCameraSize() {
-  const Bounds bounds = CommonUtil::OrthographicBounds(_gameCamera.Get());
+  const Bounds bounds = CommonUtil::OrthographicBounds(_sceneReferences.gameCamera.Get());
   _cameraCenterPos = bounds.center;
   _cameraTopRightPos = bounds.Max();
   _cameraBottomLeftPos = bounds.Min();
-  engine::RectTransform* safeArea = _safeAreaRectTransform.Get();
-  _safeAreaBottomMultiplier = safeArea != nullptr ? safeArea->GetAnchorMin().y * _safeAreaBottomScale : 0.0f;
+  engine::RectTransform* safeArea = _sceneReferences.safeAreaRectTransform.Get();
+  _safeAreaBottomMultiplier =
+      safeArea != nullptr ? safeArea->GetAnchorMin().y * GameplayBoardLayout::kSafeAreaBottomScale : 0.0f;
 }
 
 void PairMatchController::PreparePairMatchGameArea(int levelId) {
@@ -500,29 +487,20 @@ void PairMatchController::PreparePairMatchGameArea(int levelId) {
   _borderNarrowSequence = {};
   ArrangeAppropriateBounds();
   if (MatchPoint* row = _currentMatchPoint.Get()) {
-    row->PrepareMatchPointGameArea(levelId, _gameAreaWidth, _gameAreaHeight);
+    row->PrepareMatchPointGameArea(levelId, _boardBounds.gameAreaWidth, _boardBounds.gameAreaHeight);
   }
 }
 
 void PairMatchController::ArrangeAppropriateBounds() {
-  const float x0 = _cameraBottomLeftPos.x, y0 = _cameraBottomLeftPos.y;
-  const float x1 = _cameraTopRightPos.x, y1 = _cameraTopRightPos.y;
-  _gameAreaWidth = std::fabs(x1 - x0);
-  _gameAreaHeight = std::fabs(y1 - y0);
-  if (engine::Transform* ceil = _ceilBorderTransform.Get()) _ceilBorder = ceil->GetPosition().y;
-  if (engine::Transform* ground = _groundBorderTransform.Get()) _groundBorder = ground->GetPosition().y;
-  _leftBorder = x0 + _leftBorderOffset;
-  _rightBorder = x1 + _rightBorderOffset;
-  _topBorder = y1 + _topBorderOffset;
-
+  const SceneReferences& refs = _sceneReferences;
+  if (engine::Transform* ceil = refs.ceilBorderTransform.Get()) _ceilBorder = ceil->GetPosition().y;
+  if (engine::Transform* ground = refs.groundBorderTransform.Get()) _groundBorder = ground->GetPosition().y;
   UserController* user = _userController.Get();
-  const bool adsRemoved = user != nullptr && user->IsAdsRemoved();
-  const bool adaptiveBanner = user != nullptr && user->GetAdaptiveBannerLatestABStatus() == 1;
-  const float m = adsRemoved       ? _bottomBorderOffsetWithoutBannerMultiplier
-                  : adaptiveBanner ? _bottomBorderOffsetWithAdaptiveBannerMultiplier
-                                   : _bottomBorderOffsetWithBannerMultiplier;
-  _bottomBorder = y0 + _gameAreaWidth / m + _safeAreaBottomMultiplier;
-  _centerBorderPos = {(_leftBorder + _rightBorder) / 2.0f, _centerBorderHeight, (_topBorder + _bottomBorder) / 2.0f};
+  const float divisor = GameplayBoardLayout::BottomBorderDivisor(
+      user != nullptr && user->IsAdsRemoved(), user != nullptr ? user->GetAdaptiveBannerLatestABStatus() : 0);
+  const Bounds viewBox{_cameraCenterPos, _cameraTopRightPos - _cameraBottomLeftPos};
+  _boardBounds = GameplayBoardLayout::ArrangeBounds(viewBox, divisor, _safeAreaBottomMultiplier);
+  const BoardBounds& b = _boardBounds;
 
   auto setX = [](const engine::Ref<engine::Transform>& ref, float x) {
     if (engine::Transform* t = ref.Get()) {
@@ -538,28 +516,33 @@ void PairMatchController::ArrangeAppropriateBounds() {
       t->SetPosition(p);
     }
   };
-  if (MatchPoint* row = _currentMatchPoint.Get()) setZ(row->GetTransform(), _bottomBorder - _matchPointOffsetZ);
-  setX(_leftBorderTransform, _leftBorder);
-  setX(_rightBorderTransform, _rightBorder);
-  setZ(_topBorderTransform.Get(), _topBorder);
-  setZ(_bottomBorderTransform.Get(), _bottomBorder);
-  setX(_bottomLeftPowerUpBlockerTransform, _leftBorder + _powerUpBlockerOffsetX);
-  setX(_bottomRightPowerUpBlockerTransform, _rightBorder - _powerUpBlockerOffsetX);
+  if (MatchPoint* row = _currentMatchPoint.Get()) {
+    setZ(row->GetTransform(), b.bottomBorder - GameplayBoardLayout::kMatchPointOffsetZ);
+  }
+  setX(refs.leftBorderTransform, b.leftBorder);
+  setX(refs.rightBorderTransform, b.rightBorder);
+  setZ(refs.topBorderTransform.Get(), b.topBorder);
+  setZ(refs.bottomBorderTransform.Get(), b.bottomBorder);
+  setX(refs.bottomLeftPowerUpBlockerTransform, b.leftBorder + GameplayBoardLayout::kPowerUpBlockerOffsetX);
+  setX(refs.bottomRightPowerUpBlockerTransform, b.rightBorder - GameplayBoardLayout::kPowerUpBlockerOffsetX);
 }
 
 engine::Vec3 PairMatchController::GetLeftBorderPosition() const {
-  engine::Transform* t = _leftBorderTransform.Get();
-  return t != nullptr ? t->GetPosition() : engine::Vec3(_leftBorder, _centerBorderPos.y, _centerBorderPos.z);
+  engine::Transform* t = _sceneReferences.leftBorderTransform.Get();
+  const BoardBounds& b = _boardBounds;
+  return t != nullptr ? t->GetPosition() : engine::Vec3(b.leftBorder, b.centerBorderPos.y, b.centerBorderPos.z);
 }
 
 engine::Vec3 PairMatchController::GetRightBorderPosition() const {
-  engine::Transform* t = _rightBorderTransform.Get();
-  return t != nullptr ? t->GetPosition() : engine::Vec3(_rightBorder, _centerBorderPos.y, _centerBorderPos.z);
+  engine::Transform* t = _sceneReferences.rightBorderTransform.Get();
+  const BoardBounds& b = _boardBounds;
+  return t != nullptr ? t->GetPosition() : engine::Vec3(b.rightBorder, b.centerBorderPos.y, b.centerBorderPos.z);
 }
 
 engine::Vec3 PairMatchController::GetTopBorderPosition() const {
-  engine::Transform* t = _topBorderTransform.Get();
-  return t != nullptr ? t->GetPosition() : engine::Vec3(_centerBorderPos.x, _centerBorderPos.y, _topBorder);
+  engine::Transform* t = _sceneReferences.topBorderTransform.Get();
+  const BoardBounds& b = _boardBounds;
+  return t != nullptr ? t->GetPosition() : engine::Vec3(b.centerBorderPos.x, b.centerBorderPos.y, b.topBorder);
 }
 
 void PairMatchController::CheckPairMatchItemsPosition() {
@@ -570,12 +553,13 @@ void PairMatchController::CheckPairMatchItemsPosition() {
     PairMatchItem* item = _instantiatedPairMatchItemList[i].Get();
     if (item == nullptr || IsOwnedByFingerOrRow(item)) continue;
     const engine::Vec3 p = item->GetTransform()->GetPosition();
-    const bool outOfBounds = p.x <= _leftBorder || p.x >= _rightBorder || p.z >= _topBorder ||
-                             p.z <= _bottomBorder - 1.0f || p.y >= _ceilBorder + 1.0f || p.y <= _groundBorder - 1.0f;
+    const BoardBounds& b = _boardBounds;
+    const bool outOfBounds = p.x <= b.leftBorder || p.x >= b.rightBorder || p.z >= b.topBorder ||
+                             p.z <= b.bottomBorder - 1.0f || p.y >= _ceilBorder + 1.0f || p.y <= _groundBorder - 1.0f;
     if (!outOfBounds) continue;
     item->SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
     item->SetRigidbodyKinematicStatus(true);
-    item->GetTransform()->SetPosition(_centerBorderPos);
+    item->GetTransform()->SetPosition(_boardBounds.centerBorderPos);
     item->SetRigidbodyKinematicStatus(false);
     item->SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::Discrete);
     // Arrives at rest: the speed that carried it out would carry it out again.
@@ -587,11 +571,11 @@ void PairMatchController::StartBorderNarrowSequence(float delay, std::function<v
   if (_borderNarrowSequence.IsPlaying()) return;
   engine::Sequence sequence = engine::Tween::Sequence();
   sequence.SetDelay(delay).SetLink(this);
-  if (engine::Transform* left = _leftBorderTransform.Get()) {
+  if (engine::Transform* left = _sceneReferences.leftBorderTransform.Get()) {
     sequence.Insert(0, engine::Tween::MoveX(left, left->GetPosition().x + _borderNarrowDistance, _borderNarrowDuration)
                            .SetEase(engine::Ease::Linear));
   }
-  if (engine::Transform* right = _rightBorderTransform.Get()) {
+  if (engine::Transform* right = _sceneReferences.rightBorderTransform.Get()) {
     sequence.Insert(0,
                     engine::Tween::MoveX(right, right->GetPosition().x - _borderNarrowDistance, _borderNarrowDuration)
                         .SetEase(engine::Ease::Linear));

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Camera.h"
@@ -13,6 +14,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Sequence.h"
+#include "game/gameplay/GameplayBoardLayout.h"
+#include "game/gameplay/InputController.h"
 #include "game/gameplay/MatchPoint.h"
 #include "game/gameplay/MatchRow.h"
 #include "game/gameplay/MatchTile.h"
@@ -21,6 +24,7 @@
 namespace orvane {
 
 class ConfigController;
+class GamePlaySceneController;
 class UserController;
 
 // The board of a level. It finds the item under the player's finger and highlights it, takes a
@@ -38,31 +42,32 @@ class UserController;
 // Life cycle (driven by the level course): PreparePairMatchGameArea, the items are created,
 // PreparePairMatch, StartPairMatch; StopPairMatch at the end of the level or before a revive,
 // StartPairMatch after a revive; DestroyPairMatch before the next level in the same scene.
-// The scene must call SetSceneReferences before the component's first frame.
+// Its scene builder hands over the scene references before the component wakes.
 class PairMatchController : public engine::Component {
  public:
   // What the scene gives the board. Every reference may be absent; what needs it then does
   // nothing.
   struct SceneReferences {
-    engine::Camera* gameCamera = nullptr;
+    // The level course of the scene.
+    engine::Ref<GamePlaySceneController> gamePlaySceneController;
+    engine::Ref<engine::Camera> gameCamera;
+    // The touch reader whose followed touch the board looks under.
+    engine::Ref<InputController> inputController;
     // The rows of 7, 5 and 6 tiles; one is used, chosen by configuration.
-    MatchPoint* matchPoint = nullptr;
-    MatchPoint* matchPoint5 = nullptr;
-    MatchPoint* matchPoint6 = nullptr;
-    // Pool template (prefab name) of the merge particle.
+    engine::Ref<MatchPoint> matchPoint;
+    engine::Ref<MatchPoint> matchPoint5;
+    engine::Ref<MatchPoint> matchPoint6;
+    // Pool template (prefab name) of the merge particle, played on the game camera's canvas plane.
     std::string mergeParticlePrefab;
-    // Maps a board position to the position on the canvas plane that shows the same screen
-    // point; without it the merge particle plays at the board position.
-    std::function<engine::Vec3(const engine::Vec3&)> gameplayWorldPositionToCanvasWorldPosition;
-    engine::RectTransform* safeAreaRectTransform = nullptr;
-    engine::Transform* ceilBorderTransform = nullptr;
-    engine::Transform* groundBorderTransform = nullptr;
-    engine::Transform* leftBorderTransform = nullptr;
-    engine::Transform* rightBorderTransform = nullptr;
-    engine::Transform* topBorderTransform = nullptr;
-    engine::Transform* bottomBorderTransform = nullptr;
-    engine::Transform* bottomLeftPowerUpBlockerTransform = nullptr;
-    engine::Transform* bottomRightPowerUpBlockerTransform = nullptr;
+    engine::Ref<engine::RectTransform> safeAreaRectTransform;
+    engine::Ref<engine::Transform> ceilBorderTransform;
+    engine::Ref<engine::Transform> groundBorderTransform;
+    engine::Ref<engine::Transform> leftBorderTransform;
+    engine::Ref<engine::Transform> rightBorderTransform;
+    engine::Ref<engine::Transform> topBorderTransform;
+    engine::Ref<engine::Transform> bottomBorderTransform;
+    engine::Ref<engine::Transform> bottomLeftPowerUpBlockerTransform;
+    engine::Ref<engine::Transform> bottomRightPowerUpBlockerTransform;
   };
 
   // Events of the course of play (no arguments unless said).
@@ -82,7 +87,10 @@ class PairMatchController : public engine::Component {
   engine::Event<int> OnPairItemMatchStarted;
   engine::Event<int> OnPairItemMatchCompleted;
 
-  void SetSceneReferences(const SceneReferences& references);
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   void Awake() override;
   void Start() override;
@@ -124,13 +132,13 @@ class PairMatchController : public engine::Component {
   engine::Vec3 GetLeftBorderPosition() const;
   engine::Vec3 GetRightBorderPosition() const;
   engine::Vec3 GetTopBorderPosition() const;
-  engine::Vec3 GetCenterBorderPosition() const { return _centerBorderPos; }
-  float GetGameAreaWidth() const { return _gameAreaWidth; }
-  float GetGameAreaHeight() const { return _gameAreaHeight; }
-  float GetLeftBorder() const { return _leftBorder; }
-  float GetRightBorder() const { return _rightBorder; }
-  float GetTopBorder() const { return _topBorder; }
-  float GetBottomBorder() const { return _bottomBorder; }
+  engine::Vec3 GetCenterBorderPosition() const { return _boardBounds.centerBorderPos; }
+  float GetGameAreaWidth() const { return _boardBounds.gameAreaWidth; }
+  float GetGameAreaHeight() const { return _boardBounds.gameAreaHeight; }
+  float GetLeftBorder() const { return _boardBounds.leftBorder; }
+  float GetRightBorder() const { return _boardBounds.rightBorder; }
+  float GetTopBorder() const { return _boardBounds.topBorder; }
+  float GetBottomBorder() const { return _boardBounds.bottomBorder; }
   // The side walls close in by 0.6 each over 12 s; a call while they move does nothing.
   void StartBorderNarrowSequence(float delay, std::function<void()> onBorderNarrowSequenceComplete);
 
@@ -166,8 +174,8 @@ class PairMatchController : public engine::Component {
     engine::Vec3 mergePosition{0};
   };
 
-  static constexpr int _pairMatchItemLayerMask = 0x300000;  // layers 20 and 21
-  static constexpr int _blockLayerMask = 0x800000;          // layer 23
+  static constexpr int _pairMatchItemLayerMask = GameplayBoardLayout::kPairMatchItemLayerMask;
+  static constexpr int _blockLayerMask = GameplayBoardLayout::kBlockLayerMask;
   static constexpr float _detectDistance = 40.0f;
   static constexpr float _detectSphereRadius = 0.02f;
   static constexpr float _hintAnimationDelay = 0.2f;
@@ -175,16 +183,6 @@ class PairMatchController : public engine::Component {
   static constexpr float _mergeParticleLifeTime = 1.4f;
   static constexpr engine::Vec3 _mergeParticleEulerAngles{62.0f, 0.0f, 45.0f};
 
-  static constexpr float _leftBorderOffset = -0.85f;
-  static constexpr float _rightBorderOffset = 0.85f;
-  static constexpr float _topBorderOffset = 0.0f;
-  static constexpr float _bottomBorderOffsetWithBannerMultiplier = 4.5f;
-  static constexpr float _bottomBorderOffsetWithAdaptiveBannerMultiplier = 4.17f;
-  static constexpr float _bottomBorderOffsetWithoutBannerMultiplier = 14.25f;
-  static constexpr float _safeAreaBottomScale = 21.5f;
-  static constexpr float _matchPointOffsetZ = 0.34f;
-  static constexpr float _powerUpBlockerOffsetX = 1.4f;
-  static constexpr float _centerBorderHeight = 2.0f;
   static constexpr float _borderNarrowDistance = 0.6f;
   static constexpr float _borderNarrowDuration = 12.0f;
   static constexpr float _pairMatchItemShuffleVelocityMinX = 0.0f, _pairMatchItemShuffleVelocityMaxX = 0.0f;
@@ -230,21 +228,7 @@ class PairMatchController : public engine::Component {
   engine::Ref<ConfigController> _configController;
   engine::Ref<UserController> _userController;
 
-  engine::Ref<engine::Camera> _gameCamera;
-  engine::Ref<MatchPoint> _matchPoint;
-  engine::Ref<MatchPoint> _matchPoint5;
-  engine::Ref<MatchPoint> _matchPoint6;
-  std::string _mergeParticlePrefab;
-  std::function<engine::Vec3(const engine::Vec3&)> _gameplayWorldPositionToCanvasWorldPosition;
-  engine::Ref<engine::RectTransform> _safeAreaRectTransform;
-  engine::Ref<engine::Transform> _ceilBorderTransform;
-  engine::Ref<engine::Transform> _groundBorderTransform;
-  engine::Ref<engine::Transform> _leftBorderTransform;
-  engine::Ref<engine::Transform> _rightBorderTransform;
-  engine::Ref<engine::Transform> _topBorderTransform;
-  engine::Ref<engine::Transform> _bottomBorderTransform;
-  engine::Ref<engine::Transform> _bottomLeftPowerUpBlockerTransform;
-  engine::Ref<engine::Transform> _bottomRightPowerUpBlockerTransform;
+  SceneReferences _sceneReferences;
 
   engine::Ref<MatchPoint> _currentMatchPoint;
   // Every tile of the row in use by id; iteration is row order.
@@ -258,20 +242,14 @@ class PairMatchController : public engine::Component {
   std::vector<engine::Ref<PairMatchItem>> _instantiatedPairMatchItemList;
   int _remainingPairCountOnMatchStart = 0;
   int _remainingPairCountOnMatchComplete = 0;
-  int _pairItemCount = 3;
+  int _pairItemCount = GameplayBoardLayout::kPairItemCount;
 
   engine::Vec3 _cameraCenterPos{0};
   engine::Vec3 _cameraTopRightPos{0};
   engine::Vec3 _cameraBottomLeftPos{0};
-  float _gameAreaWidth = 0;
-  float _gameAreaHeight = 0;
   float _ceilBorder = 0;
   float _groundBorder = 0;
-  float _leftBorder = 0;
-  float _rightBorder = 0;
-  float _topBorder = 0;
-  float _bottomBorder = 0;
-  engine::Vec3 _centerBorderPos{0};
+  BoardBounds _boardBounds;
   float _safeAreaBottomMultiplier = 0;
   double _lastCheckPairMatchItemsPositionTime = 0;
   engine::Sequence _borderNarrowSequence;

@@ -1,4 +1,4 @@
-#include "game/gameplay/PairMatchController.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/pool/ObjectPool.h"
-#include "game/gameplay/ParticleSpawner.h"
 #include "game/gameplay/BoardTestSupport.h"
+#include "game/gameplay/GameplayEffectPrefabs.h"
+#include "game/gameplay/PairMatchController.h"
+#include "game/gameplay/ParticleSpawner.h"
 #include "testing/HeadlessWorld.h"
 
 namespace orvane {
@@ -312,7 +313,7 @@ TEST_F(PairMatchControllerTest, NewTypeGoesToTheFirstEmptyTileWithoutAShift) {
     EXPECT_FLOAT_EQ(X(row[2]), x2);
   }
   EXPECT_NEAR(X(pile[0]), TileX(4), 1e-3);
-  EXPECT_EQ(pile[0]->GetGameObject()->GetLayer(), BoardPhysicsSettings::kActiveItemLayer);
+  EXPECT_EQ(pile[0]->GetGameObject()->GetLayer(), GameplayBoardLayout::kActiveItemLayer);
   // Selected: carried by the row, out of the simulation.
   engine::Rigidbody* body = pile[0]->GetRigidbody();
   EXPECT_TRUE(pile[0]->IsActivated());
@@ -496,30 +497,33 @@ TEST_F(PairMatchControllerTest, CountersOfANinetyItemLevel) {
 }
 
 TEST_F(PairMatchControllerTest, AMergePlaysThePooledParticleOnTheCanvasPlane) {
-  engine::Resources::RegisterPrefab("Test/MergeParticle",
-                                    [](engine::GameObject& root) { root.AddComponent<ParticleSpawner>(); });
-  board_.refs.mergeParticlePrefab = "Test/MergeParticle";
-  board_.refs.gameplayWorldPositionToCanvasWorldPosition = [](const Vec3& p) { return p + Vec3(0, 100, 0); };
-  c().SetSceneReferences(board_.refs);
+  const std::string merge(GameplayEffectPrefabs::kMergeParticle);
+  Vec3 mergePosition(0);
+  c().OnPairItemMergeStarted.Subscribe([&](int, Vec3 position) { mergePosition = position; });
   auto row = Row({0, 0});
   auto pile = Pile({0, 1, 1, 1});
   Prepare({row, pile});
+  engine::ObjectPool& pool = engine::ObjectPool::Current();
+  ASSERT_EQ(pool.SpawnedCount(merge), 0) << "the warmed effects are all back in the pool";
   Tap(pile[0]);
   ASSERT_TRUE(world_.StepUntil([&] { return Count("MergeCompleted") == 1; }, 200));
-  engine::ObjectPool& pool = engine::ObjectPool::Current();
-  ASSERT_EQ(pool.SpawnedCount("Test/MergeParticle"), 1);
-  const auto effects = engine::GameObject::FindGameObjectsWithTag("Untagged");
+  ASSERT_EQ(pool.SpawnedCount(merge), 1);
   engine::GameObject* effect = nullptr;
-  for (engine::GameObject* go : effects) {
-    if (go->GetComponent<ParticleSpawner>() != nullptr) effect = go;
+  for (ParticleSpawner* spawner : engine::Engine::Instance().FindObjectsOfType<ParticleSpawner>()) {
+    effect = spawner->GetGameObject();
   }
   ASSERT_NE(effect, nullptr);
-  EXPECT_NEAR(effect->GetTransform()->GetPosition().y, board_.tiles[0]->GetPreviewPosition().y + 100, 1e-3);
+  // On the canvas plane in front of the camera, where the camera shows the merge.
+  const Vec3 shown = board_.camera->WorldToScreenPoint(mergePosition);
+  const Vec3 played = board_.camera->WorldToScreenPoint(effect->GetTransform()->GetPosition());
+  EXPECT_NEAR(played.x, shown.x, 0.05f);
+  EXPECT_NEAR(played.y, shown.y, 0.05f);
+  EXPECT_NEAR(played.z, GameplayBoardLayout::kCanvasPlaneDistance, 1e-3f);
   EXPECT_LT(engine::QuatAngle(effect->GetTransform()->GetRotation(), engine::EulerToQuat({62, 0, 45})), 0.01f);
   world_.StepScaledSeconds(1.3);
-  EXPECT_EQ(pool.SpawnedCount("Test/MergeParticle"), 1);
+  EXPECT_EQ(pool.SpawnedCount(merge), 1);
   world_.StepScaledSeconds(0.2);
-  EXPECT_EQ(pool.SpawnedCount("Test/MergeParticle"), 0);
+  EXPECT_EQ(pool.SpawnedCount(merge), 0);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -529,7 +533,7 @@ TEST_F(PairMatchControllerTest, AnItemBehindABlockerIsNotFound) {
   auto pile = Pile({0, 1});
   Prepare({pile});
   const Vec3 p = pile[0]->GetTransform()->GetPosition();
-  TestBoard::Box("Blocker", {p.x, 6, p.z}, {1, 0.2f, 1}, BoardPhysicsSettings::kTouchBlockerLayer);
+  TestBoard::Box("Blocker", {p.x, 6, p.z}, {1, 0.2f, 1}, GameplayBoardLayout::kTouchBlockerLayer);
   world_.Step(2);
 
   Press(pile[0]);
@@ -702,14 +706,15 @@ TEST_F(PairMatchControllerTest, ShuffleThrowsThePileButNotTheFingerOrTheRow) {
   auto row = Row({0});
   auto pile = Pile({0, 1, 1, 2, 2, 2});
   Prepare({row, pile});
-  Press(pile[1]);  // under the finger
+  Press(pile[1]);  // under the finger, lifting as it is highlighted
+  const Vec3 fingerVelocity = pile[1]->GetRigidbody()->GetVelocity();
   bool shuffled = false;
   c().ShufflePairMatchItemsViaHint(shuffled);
   EXPECT_TRUE(shuffled);
   for (PairMatchItem* item : pile) {
     const Vec3 v = item->GetRigidbody()->GetVelocity();
     if (item == pile[1]) {
-      EXPECT_EQ(v, Vec3(0));
+      EXPECT_EQ(v, fingerVelocity);
     } else {
       EXPECT_EQ(v.x, 0.0f);
       EXPECT_EQ(v.z, 0.0f);

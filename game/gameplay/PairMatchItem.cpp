@@ -9,15 +9,6 @@
 
 namespace orvane {
 
-void PairMatchItem::SetModelParts(engine::MeshRenderer* meshRenderer, const std::vector<engine::Collider*>& colliders,
-                                  engine::Rigidbody* rigidbody) {
-  _meshRenderer = meshRenderer;
-  _colliders.clear();
-  for (engine::Collider* c : colliders) _colliders.emplace_back(c);
-  _collider = colliders.empty() ? nullptr : colliders.front();
-  _rigidbody = rigidbody;
-}
-
 void PairMatchItem::PreparePairMatchItem(const PairMatchItemConfig& pairMatchItemConfig) {
   _isDestroyed = false;
   _isReleased = false;
@@ -92,36 +83,34 @@ void PairMatchItem::EnterThrownBackState() {
 }
 
 void PairMatchItem::SetColliderStatus(bool status) {
-  for (const auto& collider : _colliders) {
-    if (engine::Collider* c = collider.Get()) c->SetEnabled(status);
-  }
+  if (engine::Collider* c = _sceneReferences.collider.Get()) c->SetEnabled(status);
 }
 
 void PairMatchItem::SetRigidbodyGravityStatus(bool status) {
-  if (engine::Rigidbody* rb = _rigidbody.Get()) rb->SetUseGravity(status);
+  if (engine::Rigidbody* rb = _sceneReferences.rigidbody.Get()) rb->SetUseGravity(status);
 }
 
 void PairMatchItem::SetRigidbodyKinematicStatus(bool status) {
-  if (engine::Rigidbody* rb = _rigidbody.Get()) rb->SetIsKinematic(status);
+  if (engine::Rigidbody* rb = _sceneReferences.rigidbody.Get()) rb->SetIsKinematic(status);
 }
 
 void PairMatchItem::SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode collisionDetectionMode) {
-  if (engine::Rigidbody* rb = _rigidbody.Get()) rb->SetCollisionDetectionMode(collisionDetectionMode);
+  if (engine::Rigidbody* rb = _sceneReferences.rigidbody.Get()) rb->SetCollisionDetectionMode(collisionDetectionMode);
 }
 
 void PairMatchItem::ResetAllVelocity() {
-  if (engine::Rigidbody* rb = _rigidbody.Get()) {
+  if (engine::Rigidbody* rb = _sceneReferences.rigidbody.Get()) {
     rb->SetVelocity(engine::Vec3(0));
     rb->SetAngularVelocity(engine::Vec3(0));
   }
 }
 
 void PairMatchItem::SetVelocity(const engine::Vec3& velocity) {
-  if (engine::Rigidbody* rb = _rigidbody.Get()) rb->SetVelocity(velocity);
+  if (engine::Rigidbody* rb = _sceneReferences.rigidbody.Get()) rb->SetVelocity(velocity);
 }
 
 void PairMatchItem::AddForce(const engine::Vec3& force, engine::ForceMode forceMode) {
-  if (engine::Rigidbody* rb = _rigidbody.Get()) rb->AddForce(force, forceMode);
+  if (engine::Rigidbody* rb = _sceneReferences.rigidbody.Get()) rb->AddForce(force, forceMode);
 }
 
 void PairMatchItem::StartPairMatchItemShowHighlightSequence(
@@ -133,7 +122,7 @@ void PairMatchItem::StartPairMatchItemShowHighlightSequence(
   sequence.Append(engine::Tween::Scale(GetTransform(), InitialScale * _pairMatchItemSelectScaleMultiplier,
                                        _pairMatchItemHighlightDuration)
                       .SetEase(engine::Ease::OutQuad));
-  if (engine::Rigidbody* rb = _rigidbody.Get()) {
+  if (engine::Rigidbody* rb = _sceneReferences.rigidbody.Get()) {
     // The lift is a move of the body, so the simulation carries it (a kinematic body pushes what
     // lies on it).
     const engine::Ref<engine::Rigidbody> body(rb);

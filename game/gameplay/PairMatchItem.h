@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Sequence.h"
-#include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/GameplayBoardLayout.h"
 #include "game/gameplay/PairMatchItemConfig.h"
 
 namespace orvane {
@@ -49,10 +50,16 @@ class PairMatchItem : public engine::Component {
   // The configuration the item was prepared from.
   const PairMatchItemConfig& GetPairMatchItemConfig() const { return _pairMatchItemConfig; }
 
-  // Set by the item's template: the model's first renderer, its colliders (the first is the main
-  // one; the collider switches act on all of them) and its body.
-  void SetModelParts(engine::MeshRenderer* meshRenderer, const std::vector<engine::Collider*>& colliders,
-                     engine::Rigidbody* rigidbody);
+  // Set by the item's template: the model's first renderer, its collider and its body.
+  struct SceneReferences {
+    engine::Ref<engine::MeshRenderer> meshRenderer;
+    engine::Ref<engine::Collider> collider;
+    engine::Ref<engine::Rigidbody> rigidbody;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   // Life cycle. The caller places, turns and scales the item before preparing it.
   void PreparePairMatchItem(const PairMatchItemConfig& pairMatchItemConfig);
@@ -101,11 +108,11 @@ class PairMatchItem : public engine::Component {
 
   // The outline component while outlined, else null.
   engine::Outlinable* GetOutlinable() const { return _pairMatchItemOutlinable.Get(); }
-  engine::Rigidbody* GetRigidbody() const { return _rigidbody.Get(); }
+  engine::Rigidbody* GetRigidbody() const { return _sceneReferences.rigidbody.Get(); }
 
  private:
-  static constexpr int _pairMatchItemLayer = BoardPhysicsSettings::kItemLayer;
-  static constexpr int _pairMatchItemActiveLayer = BoardPhysicsSettings::kActiveItemLayer;
+  static constexpr int _pairMatchItemLayer = GameplayBoardLayout::kItemLayer;
+  static constexpr int _pairMatchItemActiveLayer = GameplayBoardLayout::kActiveItemLayer;
   static constexpr int _pairMatchItemOutlineLayer = 25;
   static constexpr float _pairMatchItemSelectScaleMultiplier = 1.2f;
   static constexpr engine::Vec3 _pairMatchItemSelectPositionOffset{0.0f, 0.4f, -0.1f};
@@ -114,10 +121,7 @@ class PairMatchItem : public engine::Component {
   static constexpr float _pairMatchItemHighlightDuration = 0.2f;
 
   bool _isActivated = false;
-  engine::Ref<engine::MeshRenderer> _meshRenderer;
-  engine::Ref<engine::Collider> _collider;
-  std::vector<engine::Ref<engine::Collider>> _colliders;
-  engine::Ref<engine::Rigidbody> _rigidbody;
+  SceneReferences _sceneReferences;
   bool _isDestroyed = false;
   bool _isReleased = false;
   PairMatchItemConfig _pairMatchItemConfig;

@@ -1,6 +1,10 @@
 #include "game/gameplay/PairMatchItemCatalog.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "engine/core/Engine.h"
@@ -76,6 +80,143 @@ std::string CheckConfig(const PairMatchItemConfig& config) {
   return {};
 }
 
+// The lines of a compact catalogue, without comments ("#...") and empty lines.
+class CompactLines {
+ public:
+  explicit CompactLines(std::string_view text) : _rest(text) {}
+  bool Next(std::string_view& line) {
+    while (!_rest.empty()) {
+      const std::size_t end = _rest.find('\n');
+      line = _rest.substr(0, end);
+      _rest.remove_prefix(end == std::string_view::npos ? _rest.size() : end + 1);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (!line.empty() && line.front() != '#') return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string_view _rest;
+};
+
+// The tab-separated fields of one line.
+class CompactFields {
+ public:
+  explicit CompactFields(std::string_view line) : _rest(line), _done(false) {}
+  bool Next(std::string_view& field) {
+    if (_done) return false;
+    const std::size_t end = _rest.find('\t');
+    field = _rest.substr(0, end);
+    if (end == std::string_view::npos) {
+      _done = true;
+    } else {
+      _rest.remove_prefix(end + 1);
+    }
+    return true;
+  }
+  bool AtEnd() const { return _done; }
+  // How many fields the whole line holds.
+  static std::size_t Count(std::string_view line) {
+    return static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1;
+  }
+
+ private:
+  std::string_view _rest;
+  bool _done;
+};
+
+bool ParseCompactWhole(std::string_view field, std::int64_t& out) {
+  const char* end = field.data() + field.size();
+  auto [next, error] = std::from_chars(field.data(), end, out);
+  return error == std::errc() && next == end;
+}
+
+// Fields of a record line before its parts, and per part.
+constexpr std::size_t kCompactRecordFields = 17;
+constexpr std::size_t kCompactPartFields = 14;
+
+// Reads the fields of one compact record into `config`; the reason it cannot, or empty. An empty
+// number field keeps the field's default, as an absent JSON member does; numbers follow the same
+// type and range rules as the JSON mapping.
+std::string ReadCompactRecord(std::string_view line, PairMatchItemConfig& config) {
+  const std::size_t fieldCount = CompactFields::Count(line);
+  if (fieldCount < kCompactRecordFields || (fieldCount - kCompactRecordFields) % kCompactPartFields != 0) {
+    return "the line holds " + std::to_string(fieldCount) + " fields, not a record";
+  }
+  CompactFields fields(line);
+  std::string_view field;
+  std::string failure;
+  auto fail = [&](const char* name, const std::string& why) {
+    if (failure.empty()) failure = std::string(name) + ": " + why;
+  };
+  auto whole = [&](const char* name, auto& out, auto toMember) {
+    fields.Next(field);
+    if (field.empty()) return;
+    std::int64_t v = 0;
+    if (!ParseCompactWhole(field, v)) return fail(name, "\"" + std::string(field) + "\" is not a whole number");
+    auto member = toMember(v);
+    if (!member) return fail(name, std::string(field) + " is no member");
+    out = *member;
+  };
+  auto real = [&](const char* name, float& out) {
+    fields.Next(field);
+    if (field.empty()) return;
+    double v = 0;
+    const char* end = field.data() + field.size();
+    auto [next, error] = std::from_chars(field.data(), end, v);
+    if (error != std::errc() || next != end) return fail(name, "\"" + std::string(field) + "\" is not a number");
+    if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+      return fail(name, "the number " + std::string(field) + " is out of range");
+    }
+    out = static_cast<float>(v);
+  };
+  auto text = [&](std::string& out) {
+    fields.Next(field);
+    out.assign(field);
+  };
+  auto vec3 = [&](const char* name, engine::Vec3& v) {
+    real(name, v.x);
+    real(name, v.y);
+    real(name, v.z);
+  };
+  whole("PairMatchPack", config.PairMatchPack, &ToPairMatchPacks);
+  bool hasType = false;
+  whole("PairMatchItemType", config.PairMatchItemType, [&hasType](std::int64_t v) {
+    hasType = true;
+    return ToPairMatchItemTypes(v);
+  });
+  if (!hasType && failure.empty()) failure = "PairMatchItemType is missing";
+  whole("PairMatchCategory", config.PairMatchCategory, &ToPairMatchCategories);
+  text(config.PairMatchItemPrefabName);
+  text(config.PairMatchItemName);
+  whole("PreviewOrder", config.PreviewOrder, [](std::int64_t v) -> std::optional<int> {
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(v);
+  });
+  vec3("PreviewPosition", config.PreviewPosition);
+  vec3("PreviewRotation", config.PreviewRotation);
+  vec3("PreviewScale", config.PreviewScale);
+  real("Shape mass", config.Shape.mass);
+  fields.Next(field);
+  std::int64_t partCount = -1;
+  if (!ParseCompactWhole(field, partCount) ||
+      static_cast<std::uint64_t>(partCount) != (fieldCount - kCompactRecordFields) / kCompactPartFields) {
+    return "the part count \"" + std::string(field) + "\" does not match the line";
+  }
+  config.Shape.parts.resize(static_cast<std::size_t>(partCount));
+  for (PairMatchItemShapePart& part : config.Shape.parts) {
+    text(part.primitive);
+    vec3("part size", part.size);
+    vec3("part offset", part.offset);
+    vec3("part rotation", part.rotation);
+    real("part colour", part.color.r);
+    real("part colour", part.color.g);
+    real("part colour", part.color.b);
+    real("part colour", part.color.a);
+  }
+  return failure;
+}
+
 }  // namespace
 
 PairMatchItemCatalog::PairMatchItemCatalog() { _indexByType.fill(kNoIndex); }
@@ -90,6 +231,11 @@ const PairMatchItemCatalog& PairMatchItemCatalog::Current() {
 }
 
 PairMatchItemCatalog PairMatchItemCatalog::Load() {
+  if (std::optional<std::string> compact = engine::Resources::LoadText(std::string(kCompactAssetName))) {
+    return ParseCompact(*compact, kCompactAssetName);
+  }
+  engine::Debug::LogWarning("PairMatchItemCatalog: the asset \"" + std::string(kCompactAssetName) +
+                            "\" is missing; reading \"" + std::string(kAssetName) + "\"");
   std::optional<std::string> text = engine::Resources::LoadText(std::string(kAssetName));
   if (!text) {
     engine::Debug::LogError("PairMatchItemCatalog: the asset \"" + std::string(kAssetName) +
@@ -126,36 +272,74 @@ std::string PairMatchItemCatalog::ValidateInto(const engine::Json& record, PairM
   return CheckConfig(config);
 }
 
+void PairMatchItemCatalog::Accept(std::string reason, PairMatchItemConfig&& config, std::size_t recordIndex,
+                                  const std::string& sourceName) {
+  if (reason.empty() && _indexByType[static_cast<std::size_t>(config.PairMatchItemType)] != kNoIndex) {
+    reason = ToString(config.PairMatchItemType) + " is already listed";
+  }
+  if (!reason.empty()) {
+    engine::Debug::LogWarning("PairMatchItemCatalog: skipped record " + std::to_string(recordIndex) + " of \"" +
+                              sourceName + "\": " + reason);
+    ++_skippedCount;
+    return;
+  }
+  _indexByType[static_cast<std::size_t>(config.PairMatchItemType)] = static_cast<int>(_configs.size());
+  _configs.push_back(std::move(config));
+}
+
 PairMatchItemCatalog PairMatchItemCatalog::Parse(std::string_view text, std::string_view source) {
   PairMatchItemCatalog catalog;
   const std::string sourceName(source);
-  std::optional<engine::Json> document = engine::ParseJson(text);
+  std::string why;
+  std::optional<engine::Json> document = engine::ParseJson(text, &why);
   if (!document || !document->is_array()) {
     engine::Debug::LogError("PairMatchItemCatalog: \"" + sourceName +
-                            "\" is not a JSON array of item configurations; no item kinds are available");
+                            "\" is not a JSON array of item configurations" + (why.empty() ? "" : " (" + why + ")") +
+                            "; no item kinds are available");
     return catalog;
   }
   catalog._configs.reserve(document->size());
   std::size_t index = 0;
   for (const engine::Json& record : *document) {
-    const std::size_t recordIndex = index++;
-    auto skip = [&](const std::string& reason) {
-      engine::Debug::LogWarning("PairMatchItemCatalog: skipped record " + std::to_string(recordIndex) + " of \"" +
-                                sourceName + "\": " + reason);
-      ++catalog._skippedCount;
-    };
     PairMatchItemConfig config;
-    if (std::string reason = ValidateInto(record, config); !reason.empty()) {
-      skip(reason);
-      continue;
-    }
-    const auto slot = static_cast<std::size_t>(config.PairMatchItemType);
-    if (catalog._indexByType[slot] != kNoIndex) {
-      skip(ToString(config.PairMatchItemType) + " is already listed");
-      continue;
-    }
-    catalog._indexByType[slot] = static_cast<int>(catalog._configs.size());
-    catalog._configs.push_back(std::move(config));
+    std::string reason = ValidateInto(record, config);
+    catalog.Accept(std::move(reason), std::move(config), index++, sourceName);
+  }
+  return catalog;
+}
+
+PairMatchItemCatalog PairMatchItemCatalog::ParseCompact(std::string_view text, std::string_view source) {
+  PairMatchItemCatalog catalog;
+  const std::string sourceName(source);
+  auto refuse = [&](const std::string& why) {
+    engine::Debug::LogError("PairMatchItemCatalog: \"" + sourceName + "\" is not a compact item catalogue (" + why +
+                            "); no item kinds are available");
+    catalog = PairMatchItemCatalog();
+    return catalog;
+  };
+  CompactLines lines(text);
+  std::string_view line;
+  if (!lines.Next(line)) return refuse("it is empty");
+  CompactFields header(line);
+  std::string_view tag, version, count;
+  if (!header.Next(tag) || tag != kCompactTag) return refuse("it does not start with \"" + std::string(kCompactTag) + "\"");
+  std::int64_t declared = 0;
+  if (!header.Next(version) || version != kCompactVersion) return refuse("not version " + std::string(kCompactVersion));
+  if (!header.Next(count) || !ParseCompactWhole(count, declared) || declared < 0 || !header.AtEnd()) {
+    return refuse("the record count is missing");
+  }
+  // The declared count only sizes the table; a file cannot make it allocate more than its lines.
+  catalog._configs.reserve(static_cast<std::size_t>(std::min<std::int64_t>(declared, kPairMatchItemTypesCount)));
+  std::size_t index = 0;
+  while (lines.Next(line)) {
+    PairMatchItemConfig config;
+    std::string reason = ReadCompactRecord(line, config);
+    if (reason.empty()) reason = CheckConfig(config);
+    catalog.Accept(std::move(reason), std::move(config), index++, sourceName);
+  }
+  if (static_cast<std::int64_t>(index) != declared) {
+    engine::Debug::LogWarning("PairMatchItemCatalog: \"" + sourceName + "\" declares " + std::to_string(declared) +
+                              " records but holds " + std::to_string(index));
   }
   return catalog;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
+#include "engine/core/Resources.h"
 #include "game/gameplay/ExcludedPairMatchItemTypes.h"
 #include "game/gameplay/PairMatchItemCatalog.h"
 #include "testing/HeadlessWorld.h"
@@ -189,6 +191,137 @@ TEST(PairMatchItemCatalogTest, CurrentIsReadOncePerEngine) {
   EXPECT_GT(first.Size(), 0u);
 }
 
+// The fields of a sound compact record (the Apple of ValidRecord, with its absent members left
+// empty); tests break one field at a time.
+std::vector<std::string> CompactFields() {
+  return {"1", "3", "4", "Apple", "Apple", "2", "", "", "", "", "", "", "", "", "", "1.5", "2",
+          "sphere", "0.8", "0.8", "0.8", "", "", "", "", "", "", "1", "0", "0", "1",
+          "capsule", "0.1", "0.3", "0.1", "0", "0.45", "0", "0", "0", "15", "", "", "", ""};
+}
+
+std::string CompactLine(const std::vector<std::string>& fields) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + fields[i];
+  return line;
+}
+
+std::string CompactText(const std::vector<std::string>& lines, int declared = -1) {
+  std::string text = "# a comment line\npair-match-items\t1\t" +
+                     std::to_string(declared < 0 ? static_cast<int>(lines.size()) : declared) + "\n";
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST(PairMatchItemCatalogTest, TheCompactFormReadsLikeTheJson) {
+  HeadlessWorld world;
+  std::vector<std::string> airplane = CompactFields();
+  airplane[1] = "1";
+  airplane[3] = "Airplane";
+  const PairMatchItemCatalog compact =
+      PairMatchItemCatalog::ParseCompact(CompactText({CompactLine(CompactFields()), CompactLine(airplane)}));
+  const PairMatchItemCatalog json = PairMatchItemCatalog::Parse(Array({ValidRecord(), ValidRecord(1, "Airplane")}));
+  ASSERT_EQ(compact.Size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(Json(compact.Configs()[i]), Json(json.Configs()[i])) << i;
+  EXPECT_EQ(world.CountLog(LogType::Warning), 0);
+}
+
+TEST(PairMatchItemCatalogTest, BadCompactRecordsAreLoggedAndSkipped) {
+  struct Case {
+    const char* what;
+    std::size_t field;
+    std::string value;
+  };
+  const std::vector<Case> cases = {
+      {"unknown type", 1, "868"},
+      {"missing type", 1, ""},
+      {"fractional type", 1, "3.5"},
+      {"type beyond 64 bits", 1, "99999999999999999999"},
+      {"type as a name", 1, "Apple"},
+      {"unknown pack", 0, "84"},
+      {"unknown category", 2, "12"},
+      {"template name leaving its folder", 3, "../Apple"},
+      {"preview order beyond 32 bits", 5, "4294967296"},
+      {"preview scale overflows a float", 12, "1e39"},
+      {"mass as text", 15, "heavy"},
+      {"mass not a number", 15, "nan"},
+      {"mass infinite", 15, "inf"},
+      {"zero mass", 15, "0"},
+      {"more parts than the line holds", 16, "3"},
+      {"fewer parts than the line holds", 16, "1"},
+      {"negative part count", 16, "-1"},
+      {"unknown primitive", 17, "torus"},
+      {"number with a sign in front", 18, "+0.8"},
+      {"number with trailing text", 18, "0.8x"},
+      {"capsule shorter than wide", 33, "0.05"},
+      {"colour above one", 28, "1.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessWorld world;
+    std::vector<std::string> bad = CompactFields();
+    bad[1] = "0";
+    bad[3] = "Acorn";
+    bad[c.field] = c.value;
+    std::vector<std::string> airplane = CompactFields();
+    airplane[1] = "1";
+    airplane[3] = "Airplane";
+    const PairMatchItemCatalog catalog = PairMatchItemCatalog::ParseCompact(
+        CompactText({CompactLine(CompactFields()), CompactLine(bad), CompactLine(airplane)}));
+    EXPECT_EQ(catalog.Size(), 2u);
+    EXPECT_EQ(catalog.SkippedCount(), 1);
+    EXPECT_EQ(catalog.Find(PairMatchItemTypes::Acorn), nullptr);
+    EXPECT_EQ(world.CountLog(LogType::Warning, "skipped record 1 of \"items.compact\""), 1);
+  }
+  // Lines that are no record at all, and a second record of a kind.
+  for (const std::string& line : {std::string("1\t3"), std::string(), CompactLine(CompactFields()) + "\textra"}) {
+    HeadlessWorld world;
+    const PairMatchItemCatalog catalog =
+        PairMatchItemCatalog::ParseCompact(CompactText({CompactLine(CompactFields()), line, CompactLine(CompactFields())}));
+    EXPECT_EQ(catalog.Size(), 1u) << line;
+  }
+}
+
+TEST(PairMatchItemCatalogTest, ACompactTextWithoutItsTagLineGivesAnEmptyCatalogue) {
+  const std::string record = CompactLine(CompactFields()) + "\n";
+  for (const std::string& text : {std::string(), std::string("# only a comment\n"), record,
+                                  "pair-match-items\t2\t1\n" + record, "pair-match-items\t1\n" + record,
+                                  "pair-match-items\t1\tmany\n" + record, "items\t1\t1\n" + record}) {
+    SCOPED_TRACE(text);
+    HeadlessWorld world;
+    EXPECT_EQ(PairMatchItemCatalog::ParseCompact(text).Size(), 0u);
+    EXPECT_EQ(world.CountLog(LogType::Error, "no item kinds are available"), 1);
+  }
+  // A count that disagrees with the lines is only reported.
+  HeadlessWorld world;
+  EXPECT_EQ(PairMatchItemCatalog::ParseCompact(CompactText({CompactLine(CompactFields())}, 900)).Size(), 1u);
+  EXPECT_EQ(world.CountLog(LogType::Warning, "declares 900 records but holds 1"), 1);
+}
+
+TEST(PairMatchItemCatalogTest, LoadPrefersTheCompactAssetAndFallsBackToTheJson) {
+  HeadlessWorld world;  // captures the log
+  testing_support::TempDir assets;
+  engine::EngineOptions options;
+  options.dataDir = assets.Path() / "data";
+  options.assetsDir = assets.Path();
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(assets.Path() / name, std::ios::binary) << text;
+  };
+  write("items.json", Array({ValidRecord(1, "Airplane")}));
+  {
+    engine::Engine engine(options);
+    const PairMatchItemCatalog catalog = PairMatchItemCatalog::Load();
+    EXPECT_NE(catalog.Find(PairMatchItemTypes::Airplane), nullptr);
+  }
+  EXPECT_EQ(world.CountLog(LogType::Warning, "the asset \"items.compact\" is missing"), 1);
+  write("items.compact.txt", CompactText({CompactLine(CompactFields())}));
+  {
+    engine::Engine engine(options);
+    const PairMatchItemCatalog catalog = PairMatchItemCatalog::Load();
+    EXPECT_NE(catalog.Find(PairMatchItemTypes::Apple), nullptr);
+    EXPECT_EQ(catalog.Find(PairMatchItemTypes::Airplane), nullptr);
+  }
+}
+
 // The catalogue the game ships: every kind once, sound records, packs that can fill a level.
 class ShippedCatalogTest : public ::testing::Test {
  protected:
@@ -254,6 +387,19 @@ TEST_F(ShippedCatalogTest, LettersBelongToTheLettersCategory) {
                                      [&](const PairMatchItemConfig& c) { return c.PairMatchCategory == category; });
     EXPECT_GE(count, 6) << ToString(category);
   }
+}
+
+TEST_F(ShippedCatalogTest, TheCompactFormHoldsExactlyTheJsonCatalogue) {
+  // The game loads the compact form; the JSON stays the source. Both must give the same records,
+  // to the last bit of every number.
+  const std::optional<std::string> json = engine::Resources::LoadText(std::string(PairMatchItemCatalog::kAssetName));
+  ASSERT_TRUE(json);
+  const PairMatchItemCatalog fromJson = PairMatchItemCatalog::Parse(*json);
+  ASSERT_EQ(catalog.Size(), fromJson.Size());
+  for (std::size_t i = 0; i < catalog.Size(); ++i) {
+    EXPECT_EQ(Json(catalog.Configs()[i]).dump(), Json(fromJson.Configs()[i]).dump()) << "record " << i;
+  }
+  EXPECT_EQ(world.CountLog(LogType::Warning), 0);
 }
 
 TEST_F(ShippedCatalogTest, KindsOfOnePackLookDifferent) {

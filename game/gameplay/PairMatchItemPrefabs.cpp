@@ -1,12 +1,11 @@
 #include "game/gameplay/PairMatchItemPrefabs.h"
 
 #include <cmath>
+#include <glm/common.hpp>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <glm/common.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -17,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/GameplayBoardLayout.h"
 #include "game/gameplay/PairMatchItem.h"
 
 namespace orvane {
@@ -90,7 +90,7 @@ ItemModel MakeItemModel(const PairMatchItemConfig& config) {
 }
 
 void BuildModel(engine::GameObject& root, const PairMatchItemConfig& config, const ItemModel& model) {
-  root.SetLayer(BoardPhysicsSettings::kItemLayer);
+  root.SetLayer(GameplayBoardLayout::kItemLayer);
   // The root sits at the centre of the collider, so the body is its one shape; the parts are
   // placed around it.
   const PairMatchItemColliderShape& collider = model.collider;
@@ -99,7 +99,7 @@ void BuildModel(engine::GameObject& root, const PairMatchItemConfig& config, con
   for (std::size_t i = 0; i < config.Shape.parts.size() && i < meshes.size(); ++i) {
     const PairMatchItemShapePart& part = config.Shape.parts[i];
     engine::GameObject* go = engine::GameObject::Create("Part" + std::to_string(i), root.GetTransform());
-    go->SetLayer(BoardPhysicsSettings::kItemLayer);
+    go->SetLayer(GameplayBoardLayout::kItemLayer);
     go->GetTransform()->SetLocalPositionAndRotation(part.offset - collider.center, engine::EulerToQuat(part.rotation));
     go->AddComponent<engine::MeshFilter>()->SetMesh(meshes[i].render);
     auto* renderer = go->AddComponent<engine::MeshRenderer>();
@@ -134,7 +134,7 @@ void BuildModel(engine::GameObject& root, const PairMatchItemConfig& config, con
 
   auto* item = root.AddComponent<PairMatchItem>();
   item->PairMatchItemType = config.PairMatchItemType;
-  item->SetModelParts(firstRenderer, {bodyCollider}, rigidbody);
+  item->SetSceneReferences({firstRenderer, bodyCollider, rigidbody});
 }
 
 // A configuration whose shape has no parts still gets a body that can be touched and can lie on

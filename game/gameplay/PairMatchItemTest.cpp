@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -16,6 +16,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/tween/Tween.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/GameplayBoardLayout.h"
 #include "game/gameplay/PairMatchItem.h"
 #include "game/gameplay/PairMatchItemCatalog.h"
 #include "game/gameplay/PairMatchItemPrefabs.h"
@@ -115,13 +116,13 @@ TEST_F(PairMatchItemTest, EveryCatalogueEntryHasATemplateThatBuildsItsModel) {
     engine::GameObject* part = renderers[i]->GetGameObject();
     EXPECT_EQ(renderers[i]->GetColor(), acorn.Shape.parts[i].color);
     EXPECT_NE(renderers[i]->GetMesh(), nullptr);
-    EXPECT_EQ(part->GetLayer(), BoardPhysicsSettings::kItemLayer);
+    EXPECT_EQ(part->GetLayer(), GameplayBoardLayout::kItemLayer);
     const Vec3 expected = acorn.Shape.parts[i].offset - acorn.Shape.parts[0].offset;
     EXPECT_NEAR(glm::distance(part->GetTransform()->GetLocalPosition(), expected), 0.0f, 1e-5f) << i;
   }
   // A long thin handle stays in the collider, so it cannot poke through a wall.
   EXPECT_EQ(PairMatchItemCollidingParts(Config(PairMatchItemTypes::Shovel).Shape), (std::vector<bool>{true, true}));
-  EXPECT_EQ(item->GetGameObject()->GetLayer(), BoardPhysicsSettings::kItemLayer);
+  EXPECT_EQ(item->GetGameObject()->GetLayer(), GameplayBoardLayout::kItemLayer);
   EXPECT_FALSE(item->IsActivated());
   EXPECT_EQ(item->InitialScale, Vec3(1.25f));
 }

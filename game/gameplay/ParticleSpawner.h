@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -12,7 +14,13 @@ namespace orvane {
 class ParticleSpawner : public engine::Component {
  public:
   // The effect, set by the template.
-  engine::Ref<engine::ParticleSystem> ParticleSystem;
+  struct SceneReferences {
+    engine::Ref<engine::ParticleSystem> ParticleSystem;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   // Plays the effect with its children and returns the object to the pool `destroyTime` seconds
   // from now, replacing a return still pending.
@@ -29,6 +37,7 @@ class ParticleSpawner : public engine::Component {
   engine::Routine DespawnRoutine(float destroyTime);
   void Despawn();
 
+  SceneReferences _sceneReferences;
   engine::Coroutine _despawnCoroutine;
 };
 

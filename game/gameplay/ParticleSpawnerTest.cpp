@@ -1,5 +1,3 @@
-#include "game/gameplay/ParticleSpawner.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,9 +7,12 @@
 #include "engine/core/Resources.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/BoardTestSupport.h"
+#include "game/gameplay/GameplayEffectPrefabs.h"
 #include "game/gameplay/GameplaySceneBuilder.h"
 #include "game/gameplay/GlowParticleSpawner.h"
 #include "game/gameplay/MeshRotater.h"
+#include "game/gameplay/ParticleSpawner.h"
 #include "game/gameplay/TriggerParticle.h"
 #include "testing/HeadlessWorld.h"
 
@@ -34,7 +35,7 @@ class ParticleSpawnerTest : public ::testing::Test {
     return o;
   }
   void SetUp() override {
-    world.LoadScene("ParticleSpawnerTest", [this](const engine::Scene&) { board = BuildGameplayBoard(); });
+    board = board_test::LoadGameplayScene(world);
     world.StepUntil([this] { return !board.PoolController->IsWarmingUp(); });
   }
   GlowParticleSpawner* SpawnMerge() {
@@ -43,12 +44,12 @@ class ParticleSpawnerTest : public ::testing::Test {
     return go != nullptr ? go->GetComponent<GlowParticleSpawner>() : nullptr;
   }
   testing_support::HeadlessWorld world{Options()};
-  GameplayBoard board;
+  GameplayScene board;
 };
 
 TEST_F(ParticleSpawnerTest, WarmUpLeavesEveryEffectReadyAndOutOfSight) {
   ObjectPool& pool = ObjectPool::Current();
-  const auto all = GameplayEffectPrefabs::All();
+  const auto& all = board.PoolController->GetSceneReferences();
   struct Expect {
     const std::string& name;
     int count;
@@ -72,7 +73,7 @@ TEST_F(ParticleSpawnerTest, PlayingAgainRestartsTheReturnTimer) {
   ASSERT_NE(effect, nullptr);
   GameObject* go = effect->GetGameObject();
   effect->PlayParticle(2.0f);
-  EXPECT_TRUE(effect->ParticleSystem->IsPlaying());
+  EXPECT_TRUE(effect->GetSceneReferences().ParticleSystem->IsPlaying());
   world.StepScaledSeconds(1.0);
   effect->PlayParticle(2.0f);
   world.StepScaledSeconds(1.9);
@@ -116,7 +117,7 @@ TEST_F(ParticleSpawnerTest, AtTimeScaleZeroNothingIsReturnedAndNoGlowFades) {
   world.SetTimeScale(0.0f);
   world.StepSeconds(10.0);
   EXPECT_TRUE(effect->GetGameObject()->ActiveSelf());
-  EXPECT_TRUE(effect->ParticleSystem->IsPlaying());
+  EXPECT_TRUE(effect->GetSceneReferences().ParticleSystem->IsPlaying());
   EXPECT_FLOAT_EQ(effect->GetGlowMaterial()->GetFloat("_MKGlowTexStrength"), initial);
   world.SetTimeScale(1.0f);
   world.StepScaledSeconds(1.5);
@@ -142,7 +143,9 @@ TEST_P(GlowFadeTest, FallsOneUnitPerSecondNeverBelowZero) {
   engine::Engine::Instance().BeginBatch();
   fresh = GameObject::Create("Glow");
   auto* glow = fresh->AddComponent<GlowParticleSpawner>();
-  glow->SetGlowMaterial(material);
+  auto* system = fresh->AddComponent<engine::ParticleSystem>();
+  system->material = material;
+  glow->SetSceneReferences({system});
   engine::Engine::Instance().EndBatch();
   ASSERT_FLOAT_EQ(glow->GetInitialGlowStrength(), c.initial);
 
@@ -176,8 +179,7 @@ TEST_F(ParticleSpawnerTest, TriggersPlayTheirOwnSystemAndSkipUnsetOnes) {
   auto* trigger = go->AddComponent<TriggerParticle>();
   auto* first = GameObject::Create("First", go->GetTransform())->AddComponent<engine::ParticleSystem>();
   auto* third = GameObject::Create("Third", go->GetTransform())->AddComponent<engine::ParticleSystem>();
-  trigger->ParticleSystem1 = first;
-  trigger->ParticleSystem3 = third;
+  trigger->SetSceneReferences({.ParticleSystem1 = first, .ParticleSystem3 = third});
   trigger->TriggerParticleSystem2();
   trigger->TriggerParticleSystem3();
   EXPECT_FALSE(first->IsPlaying());

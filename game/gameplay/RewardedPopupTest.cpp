@@ -70,7 +70,7 @@ TEST_F(RewardedPopupTest, ItShowsTheKindOfLossThePriceAndTheSeconds) {
   EXPECT_EQ(TextOf(timeOver, "VideoAddSeconds"), "+60");
   EXPECT_EQ(TextOf(timeOver, "GoldText"), "350");
   EXPECT_TRUE(Shown(timeOver, "GoldBar"));
-  EXPECT_TRUE(game.Ads().IsNativeShown());
+  EXPECT_TRUE(GameWorld::IsNativeAdShown());
   game.Popups().CloseActivePopupImmediate(nullptr);
 
   RewardedPopup* maxTile = Show(FailTypes::MaxTile);
@@ -83,13 +83,14 @@ TEST_F(RewardedPopupTest, ItShowsTheKindOfLossThePriceAndTheSeconds) {
 }
 
 TEST_F(RewardedPopupTest, WithoutAVideoTheButtonShowsTheNoFillTextAndStaysUsable) {
+  game.SetRewardedVideoReady(false);
   RewardedPopup* popup = Show();
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(game.Tap(popup, "VideoButton"));
-  EXPECT_EQ(game.Registry().InformationTextController->_informationText->GetText(), "广告未填充,请稍候重试");
-  game.Registry().InformationTextController->_informationText->SetText("");
+  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences().informationText->GetText(), "广告未填充,请稍候重试");
+  game.Registry().InformationTextController->GetSceneReferences().informationText->SetText("");
   ASSERT_TRUE(game.Tap(popup, "VideoButton"));
-  EXPECT_EQ(game.Registry().InformationTextController->_informationText->GetText(), "广告未填充,请稍候重试");
+  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences().informationText->GetText(), "广告未填充,请稍候重试");
   EXPECT_TRUE(outcomes.watched.empty());
   EXPECT_EQ(outcomes.notWatched, 0);
 }
@@ -104,21 +105,21 @@ TEST_F(RewardedPopupTest, AVideoGivesTheSecondChanceWhenRewardedOrOpenTwentySeco
     SCOPED_TRACE(c.openSeconds);
     outcomes = {};
     game.Popups().CloseActivePopupImmediate(nullptr);
-    game.SetRewardedVideoReady(true);
+    game.ScriptRewardedVideo(c.rewarded, c.openSeconds);
     RewardedPopup* popup = Show();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(game.Tap(popup, "VideoButton"));
-    EXPECT_EQ(game.Ads().LastRewardedVideoPlacement(), "level_fail_mfzs");
-    game.PlayRewardedVideo(c.rewarded, c.openSeconds);
+    EXPECT_EQ(GameWorld::LastVideoPlacement(), "level_fail_mfzs");
+    game.FinishRewardedVideo();
     if (c.resumes) {
       ASSERT_EQ(outcomes.watched.size(), 1u);
       EXPECT_EQ(outcomes.watched[0].first, 60);
       EXPECT_FALSE(outcomes.watched[0].second.has_value());
       EXPECT_EQ(outcomes.notWatched, 0);
       EXPECT_TRUE(popup->IsPopupAlreadyClosed());
-      EXPECT_FALSE(game.Ads().IsNativeShown());
+      EXPECT_FALSE(GameWorld::IsNativeAdShown());
       EXPECT_TRUE(game.StepUntilNoPopup());
-      EXPECT_FALSE(game.Popups()._darkImage->GetGameObject()->ActiveSelf());
+      EXPECT_FALSE(game.Popups().GetSceneReferences().darkImage->GetGameObject()->ActiveSelf());
     } else {
       EXPECT_TRUE(outcomes.watched.empty());
       EXPECT_EQ(outcomes.notWatched, 1);
@@ -127,7 +128,7 @@ TEST_F(RewardedPopupTest, AVideoGivesTheSecondChanceWhenRewardedOrOpenTwentySeco
 }
 
 TEST_F(RewardedPopupTest, AVideoThatCannotBeShownReleasesTheButton) {
-  game.SetRewardedVideoReady(true);
+  game.ScriptRewardedVideo(true, 30);
   RewardedPopup* popup = Show();
   ASSERT_NE(popup, nullptr);
   for (engine::Event<>* failure : {&game.Ads().OnRewardedAdFailed, &game.Ads().OnRewardedAdFailedToDisplay}) {
@@ -136,13 +137,13 @@ TEST_F(RewardedPopupTest, AVideoThatCannotBeShownReleasesTheButton) {
   }
   // The button answers again, and its video counts.
   ASSERT_TRUE(game.Tap(popup, "VideoButton"));
-  game.PlayRewardedVideo(true, 30);
+  game.FinishRewardedVideo();
   EXPECT_EQ(outcomes.watched.size(), 1u);
   EXPECT_EQ(outcomes.notWatched, 0);
 }
 
 TEST_F(RewardedPopupTest, ASecondPressDuringTheVideoAsksForNothingMore) {
-  game.SetRewardedVideoReady(true);
+  game.ScriptRewardedVideo(true, 10);
   RewardedPopup* popup = Show();
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(game.Tap(popup, "VideoButton"));
@@ -150,7 +151,7 @@ TEST_F(RewardedPopupTest, ASecondPressDuringTheVideoAsksForNothingMore) {
   game.world.Clock().AdvanceSeconds(3);
   ASSERT_TRUE(game.Tap(popup, "VideoButton"));
   EXPECT_EQ(game.Ads().LastRewardedOpenTime, opened);
-  game.PlayRewardedVideo(true, 1);
+  game.FinishRewardedVideo();
   EXPECT_EQ(outcomes.watched.size(), 1u);
 }
 
@@ -187,7 +188,7 @@ TEST_F(RewardedPopupTest, TooLittleGoldLeadsToTheStoreWhichReturnsToANewContinue
   // Closed without the overlay; the store opens once it has gone.
   ASSERT_TRUE(game.world.StepUntil([&] { return game.CountSupportLines("ShowStorePopup") == 1; }, 60));
   EXPECT_EQ(popup.Get(), nullptr);
-  EXPECT_TRUE(game.Popups()._darkImage->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(game.Popups().GetSceneReferences().darkImage->GetGameObject()->ActiveSelf());
   EXPECT_EQ(game.CountSupportLines("StorePage is not available"), 1);
   // The store (not in this build) goes back to a fresh continue popup with the same values.
   RewardedPopup* again = game.StepUntilShown<RewardedPopup>();
@@ -278,7 +279,7 @@ TEST_F(RewardedPopupTest, ARefusalAsTheLevelCourseHandlesItLeadsToTheLevelFailed
   ASSERT_NE(failed, nullptr);
   EXPECT_EQ(failed->GetLevel(), 0);
   EXPECT_EQ(failed->GetLevelEndPopupType(), LevelEndPopup::LevelEndPopupType::LevelFail);
-  EXPECT_TRUE(game.Popups()._darkImage->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(game.Popups().GetSceneReferences().darkImage->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(RewardedPopupTest, AGoldIncreaseFliesFiveCoinsOfAFifthEach) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -8,15 +7,13 @@
 
 namespace orvane {
 
-// The account-switch question: the other profile's nickname and level, and the two answers.
+// The record of the popup that offers to switch to another account's profile: that profile's
+// nickname and level, and what its two buttons do. Each button runs its action (when set) and
+// closes the popup with the dim overlay; OnPopupClose follows the hide.
 struct SwitchAccountPopupArgs : PopupArgs {
   SwitchAccountPopupArgs() = default;
-  SwitchAccountPopupArgs(std::string switchNickname,
-                         std::int32_t switchLevel,
-                         std::function<void()> onSwitchAccount,
-                         std::function<void()> onNotSwitchAccount,
-                         Action onPopupOpen,
-                         Action onPopupClose)
+  SwitchAccountPopupArgs(std::string switchNickname, std::int32_t switchLevel, Action onSwitchAccount,
+                         Action onNotSwitchAccount, Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         SwitchNickname(std::move(switchNickname)),
         SwitchLevel(switchLevel),
@@ -24,9 +21,10 @@ struct SwitchAccountPopupArgs : PopupArgs {
         OnNotSwitchAccount(std::move(onNotSwitchAccount)) {}
 
   std::string SwitchNickname;
+  // Shown as "Level {0}".
   std::int32_t SwitchLevel = 0;
-  std::function<void()> OnSwitchAccount;
-  std::function<void()> OnNotSwitchAccount;
+  Action OnSwitchAccount;
+  Action OnNotSwitchAccount;
 };
 
 }  // namespace orvane

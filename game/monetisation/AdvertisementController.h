@@ -1,85 +1,175 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/core/VexoLogController.h"
+#include "platform/ads/AdMediationService.h"
 
 namespace orvane {
 
-class InformationTextController;
+class ConfigController;
+class UserController;
+class PopupController;
 class TimeController;
+class SessionDataController;
+class SupportLogController;
+class InformationTextController;
+class CrossPromotionController;
 
-// Rewarded videos, interstitials, the banner and the native ad through the distribution channel.
-// The start-up initialises it once its other work is done.
+// The one service through which the game shows ads: rewarded videos, interstitials, the bottom
+// banner and the native feed ad, all served by the distribution channel (SDKManager) by placement
+// name. Around them it keeps the daily rewarded-video limit (10 a day, refilled by the local-day
+// rule at menu starts), two per-day show counters, the ad-freeze marker (preference keys that say
+// an ad is open, so a run that ends during an ad leaves a trace that the next start-up deletes)
+// and cooldown stamps other screens keep here. A long-lived controller of the registry.
 //
 // The rewarded-video contract of every paying screen: subscribe to OnRewardedAdRewarded and
 // OnRewardedAdClosed (and the failure events), call ShowRewardedVideo, and grant on the close when
-// the reward came, or when at least kWatchedSeconds of device UTC time passed since
-// LastRewardedOpenTime. For one video Rewarded always comes before Closed.
+// the reward came, or when at least 20 s of device UTC time passed since LastRewardedOpenTime.
+// For one video Rewarded always comes before Closed. A request that shows nothing raises
+// OnRewardedAdFailed (also when the placement stops being ready between the two readiness
+// tests), so a screen never waits for ever.
 //
-// This build carries no channel video service yet: no video is ever loaded, so ShowRewardedVideo
-// answers OnRewardedAdFailed with the no-fill text, and interstitials and the native ad are only
-// logged. The cooldown stamps are kept here for the popup controller and the continue popup.
+// The ad-mediation half (platform/ads) is not started in this edition; of it only the adaptive
+// banner switch runs, against the mediation layer in place.
 class AdvertisementController : public engine::Component {
  public:
+  static constexpr int kDailyRewardedVideoLimit = 10;
   static constexpr int kWatchedSeconds = 20;
+  static constexpr float kBannerReloadSeconds = 3.0f;
+  // Preference keys.
+  static constexpr const char* kLastAdWatchTimeKey = "LastAdWatchTime";
+  static constexpr const char* kLastRewardedVideoWatchTimeKey = "LastRewardedVideoWatchTime";
+  static constexpr const char* kAdvertisementFreezeStatusKey = "AdvertisementFreezeStatus";
+  static constexpr const char* kAdvertisementFreezeAdTypeKey = "AdvertisementFreezeAdType";
+  static constexpr const char* kAdvertisementFreezeNetworkNameKey = "AdvertisementFreezeNetworkName";
+  static constexpr const char* kAdvertisementFreezeCreativeIdentifierKey = "AdvertisementFreezeCreativeIdentifier";
+  // Placements with a meaning of their own.
+  static constexpr const char* kFreeGoldPlacement = "coin_mfzs";
+  static constexpr const char* kEndGameFreeGoldPlacement = "EndGameFreeGold";
+  static constexpr const char* kEndGamePlacement = "EndGame";
   static constexpr const char* kNoFillText = "广告未填充,请稍候重试";
 
-  void Start() override;
-
-  // Starts the ad service; no result.
-  void InitializeAdvertisement();
-  bool IsInitialized() const { return _isInitialized; }
-
-  // A rewarded video can be shown now.
-  bool IsRewardedVideoLoaded() const { return _isRewardedVideoLoaded; }
-  // Asks for a rewarded video at the placement. Without a loaded video it raises
-  // OnRewardedAdFailed and shows the no-fill information text; with one it stamps
-  // LastRewardedOpenTime and the video's own events follow.
-  void ShowRewardedVideo(const std::string& rewardedVideoShowLocation);
-  // Shows an interstitial for the placement when the channel's rules allow one; logged only here.
-  void ShowInterstitial(const std::string& adType);
-  // The native ad of the result popups; logged only here.
-  void ShowNative();
-  void CloseNative();
-
+  engine::Event<> OnInterstitialAdLoaded;
   engine::Event<> OnInterstitialAdOpened;
   engine::Event<> OnInterstitialAdClosed;
+  engine::Event<> OnRewardedAdFailed;
+  engine::Event<> OnRewardedAdOpened;
   engine::Event<> OnRewardedAdRewarded;
   engine::Event<> OnRewardedAdClosed;
-  engine::Event<> OnRewardedAdFailed;
   engine::Event<> OnRewardedAdFailedToDisplay;
 
-  // True from the moment an interstitial opens until it closes.
+  // The banner is meant to be on screen.
+  bool IsBannerShown = false;
+  // True from the moment an interstitial opens until it closes; gameplay clears it at every merge.
   bool IsInterstitialShown = false;
-  // Device UTC seconds when the last rewarded video opened; 0 until then.
+  bool IsFirstInterstitialShown = false;
+  // Device UTC seconds when the last channel rewarded video opened; 0 until then.
   std::int32_t LastRewardedOpenTime = 0;
-  // When an automatic offer was last shown before the level-failed popup, before the lives popup
-  // and from the continue popup (device UTC seconds, in memory, 0 at start); read and written by
-  // those callers.
+  // Cooldown stamps kept here for the popup controller and the continue popup; never changed here.
   std::int32_t LastFailOpenTime = 0;
   std::int32_t LastEnergyOpenTime = 0;
   std::int32_t LastReviveOpenTime = 0;
+  // Set by the mediation path only; copied into the ad-freeze marker.
+  std::string LastLoadedInterstitialNetworkName;
+  std::string LastLoadedRewardedVideoNetworkName;
+  std::string LastLoadedInterstitialCreativeIdentifier;
+  std::string LastLoadedRewardedVideoCreativeIdentifier;
 
-  // The video the channel holds ready, for a scripted channel in tests; false in this build.
-  void SetRewardedVideoLoaded(bool loaded) { _isRewardedVideoLoaded = loaded; }
-  // The placement of the last video asked for, and the ads asked for so far.
-  const std::string& LastRewardedVideoPlacement() const { return _lastRewardedVideoPlacement; }
-  int InterstitialRequestCount() const { return _interstitialRequestCount; }
-  bool IsNativeShown() const { return _isNativeShown; }
+  void Start() override;
+
+  // Once, by the start-up: the mediation line, and any ad-freeze marker a killed run left is deleted.
+  void InitializeAdvertisement();
+  void InitializeMAX();
+  bool IsMAXInitialized() const { return true; }
+
+  // The channel's readiness of "coin_mfzs", whatever placement the caller shows next.
+  bool IsRewardedVideoLoaded() const;
+  void ShowRewardedVideo(const std::string& rewardedVideoShowLocation);
+  // Only above level 3, when the channel's level gate allows and ads are not removed.
+  void ShowInterstitial(const std::string& adType);
+  void ShowBanner();
+  // Closes the banner in every case.
+  void HideBanner();
+  void ShowNative();
+  // Closes the native ad in every case.
+  void CloseNative();
+  bool IsAdsRemoved() const;
+
+  // The day rules (local day numbers), run at every menu start in this order.
+  void ResetRewardedVideoLimitIfNecessary();
+  void ResetRewardedVideoShowCountPerDayIfNecessary();
+  void ResetInterstitialShowCountPerDayIfNecessary();
+  // Seconds to the next local midnight (the limit refill), after running the limit rule when the
+  // day has changed since.
+  int GetRewardedVideoLimitRemainingTime();
+  void DecreaseRewardedVideoLimit();
+
+  // The events with their bookkeeping, for cross promotion and the mediation path.
+  void TriggerOnRewardedAdOpened();
+  void TriggerOnRewardedAdRewarded();
+  void TriggerOnRewardedAdClosed();
+  void TriggerOnInterstitialAdOpened();
+  void TriggerOnInterstitialAdClosed();
+
+  void ShowCrossPromotionRewardedVideo();
+  void ShowCrossPromotionDailyRewardedVideo();
+  void ShowCrossPromotionInterstitial();
+  void ShowCrossPromotionDailyInterstitial();
+
+  // Gameplay, at every level preparation: when the adaptive-banner A/B value is 1 and no adaptive
+  // banner was created yet, the banner is created again as an adaptive one.
+  void SwitchToAdaptiveBannerIfNecessary();
+  // Creates the mediation banner; while banners are not available it tries again every 3 s.
+  void LoadBanner();
+  bool IsBannerLoadAvailable() const;
+  // Runs LoadBanner after `waitTime` seconds of real time; nothing while one such wait runs.
+  void LoadBannerWithDelay(float waitTime);
 
  private:
-  std::int32_t Now() const;
+  void ShowMAXRewardedVideo(const std::string& location);
+  void OnMAXBannerAdLoaded(const std::string& adUnitId, const std::optional<platform::AdMediationAdInfo>& adInfo);
+  engine::Routine BannerReloadRoutine(float waitTime);
+  void WriteAdFreezeMarker(const std::string& adType, const std::string& networkName,
+                           const std::string& creativeIdentifier);
+  void DeleteAdFreezeMarker();
+  int Now() const;
+  int Today() const;
+  void SupportLog(const std::string& message) const;
+  void SetLimitFlagFor(const std::string& location);
+  // A per-day show counter's rule: zeroed, with its check day set to today, once a day has passed.
+  void ResetShowCountPerDayIfNecessary(const char* counter, std::int32_t (UserController::*getCheckDay)() const,
+                                       void (UserController::*setCheckDay)(std::int32_t),
+                                       void (UserController::*setCount)(std::int32_t));
 
-  bool _isInitialized = false;
-  bool _isRewardedVideoLoaded = false;
-  bool _isNativeShown = false;
-  int _interstitialRequestCount = 0;
-  std::string _lastRewardedVideoPlacement;
-  engine::Ref<InformationTextController> _informationTextController;
+  bool _shouldDailyRewardedLimitDecrease = false;
+  bool _showBannerAfterLoad = true;
+  bool _isBannerLoaded = false;
+  bool _isAdaptiveBannerLoaded = false;
+  // Only the mediation path starts the rewarded reload wait; while it runs, cross promotion stands in.
+  bool _isRewardedReloadWaitPending = false;
+  engine::Coroutine _bannerReloadCoroutine;
+  engine::Coroutine _bannerShowCoroutine;
+  bool _isBannerReloadPending = false;
+
+  const std::string _MAXInterstitialAdUnit = "level_win";
+  const std::string _MAXRewardedVideoAdUnit = "coin_mfzs";
+  const std::string _MAXBannerAdUnit = "banner";
+
+  engine::Ref<ConfigController> _configController;
+  engine::Ref<UserController> _userController;
+  engine::Ref<PopupController> _popupController;
   engine::Ref<TimeController> _timeController;
+  engine::Ref<SessionDataController> _sessionDataController;
+  engine::Ref<SupportLogController> _supportLogController;
+  engine::Ref<InformationTextController> _informationTextController;
+  engine::Ref<CrossPromotionController> _crossPromotionController;
+  VexoLogController _logController{VexoLogLevels::Log, "AdvertisementController"};
 };
 
 }  // namespace orvane

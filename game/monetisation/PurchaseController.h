@@ -1,15 +1,49 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/core/PurchaseItem.h"
+#include "game/core/VexoLogController.h"
+#include "game/monetisation/PurchaseFailureTypes.h"
+#include "game/monetisation/StoreProduct.h"
 #include "game/profile/ProductTypes.h"
+#include "game/profile/ProfileBackendRecords.h"
 
 namespace orvane {
 
-// Purchases through the distribution channel's payment service, a long-lived controller of the
-// registry. This build has no payment service yet: only the success event that other
-// controllers subscribe to is here, and nothing raises it.
+class NetworkController;
+class UserController;
+class SyncController;
+class AdvertisementController;
+class SubscriptionController;
+class TimeController;
+class RewardController;
+class SupportLogController;
+class PopupController;
+
+// The one purchase service: owns the product catalogue, buys a product through the distribution
+// channel's payment service, delivers what was bought through RewardController, records the player
+// as a payer and tells the screens what happened (OnPurchaseItemStarted, then OnPurchaseItemSucceed
+// or OnPurchaseItemFailed). It also delivers orders the channel reports as paid but undelivered
+// (lost orders, handed over by SDKManager), builds price labels from the purchase table and holds
+// the failure messages every buying screen shows. A long-lived controller of the registry.
+//
+// One order at a time: from the moment an order is placed until its result has been handled, the
+// order is outstanding; a second BuyProduct is refused with ExistingPurchasePending, a pay result
+// for another pay code (or with no order outstanding, such as a repeated result) is ignored, and
+// lost orders wait. The result code kept in PurchaseResponse is reset with every order, so a cancel
+// fails as UserCancelled and a decline as PaymentDeclined, whatever came before.
+//
+// Without network a purchase places no order: the popup on screen closes through its own close
+// action (so whatever its close leads to still happens), then OnPurchaseItemFailed(Unknown) follows.
 class PurchaseController : public engine::Component {
  public:
   // productType, productId, transactionId, receipt, currency, amount, priceInUsd, alreadyPurchased.
@@ -20,8 +54,91 @@ class PurchaseController : public engine::Component {
   // Preference keys of the bought offers.
   static constexpr const char* kStarterOfferKey = "StarterOffer";
   static constexpr const char* kRemoveAdsOfferKey = "RemoveAdsOffer";
+  static constexpr float kInitialVerificationWaitTime = 0.25f;
 
+  PurchaseController();
+
+  // Raised when a purchase begins, before the order is placed.
+  engine::Event<ProductTypes> OnPurchaseItemStarted;
+  // Raised once per failed purchase; screens show PurchaseFailureMessages at that index.
+  engine::Event<PurchaseFailureTypes> OnPurchaseItemFailed;
+  // Raised once per delivered purchase (lost orders included).
   PurchaseItemSuccessfulEvent OnPurchaseItemSucceed;
+  // The store purchase path's; this edition never raises them.
+  engine::Event<> OnPurchaseInitialized;
+  engine::Event<> OnPurchaseInitializeFailed;
+
+  // The result of the purchase in progress; SDKManager writes its code from the pay result.
+  PurchaseResponseDTO PurchaseResponse;
+  // The text shown for each PurchaseFailureTypes value, by value.
+  std::array<std::string, 8> PurchaseFailureMessages;
+
+  void Start() override;
+
+  // Starts a purchase of a catalogue product; the outcome arrives through the events. A product
+  // without a catalogue or purchase-table entry fails at once with ProductUnavailable, without
+  // any statistics; one bought while an order is outstanding fails at once with
+  // ExistingPurchasePending.
+  void BuyProduct(ProductTypes productType);
+  // Places the order of a resolved purchase-table entry (the first overload's last step).
+  void BuyProduct(const PurchaseItem& product, ProductTypes productType);
+  // Finishes the purchase in progress from the code kept in PurchaseResponse: 0 or 113 deliver,
+  // 111 fails as PaymentDeclined, anything else as UserCancelled. The order stops being
+  // outstanding before the outcome is told, so a handler may buy again.
+  void OnVerifyPaymentFinished();
+  // Delivers a product the channel reports as paid but undelivered, without "shop_click" and
+  // without OnPurchaseItemStarted. False (and nothing delivered) when the product has no catalogue
+  // or purchase-table entry, or while an order is outstanding.
+  bool HandleLostOrder(ProductTypes productType);
+
+  // "¥" and the price in its shortest form ("¥6", "¥6.5"); empty for an id without a price.
+  std::string GetProductPriceString(const std::string& productId) const;
+  bool IsInitialized() const { return true; }
+  // The catalogue entry whose ProductIdGoogle equals the id exactly, or null.
+  const StoreProduct* FindStoreProductFromProductId(const std::string& productId) const;
+  // The catalogue entry of the type, or null.
+  const StoreProduct* FindStoreProduct(ProductTypes productType) const;
+  // The whole catalogue in its order.
+  const std::vector<StoreProduct>& StoreProducts() const { return _storeProducts; }
+  // Grants the product's reward.
+  void ClaimPurchasedProducts(const StoreProduct& storeProduct);
+  // The store path's restore; this edition answers false at once.
+  void RestorePurchases(const std::function<void(bool)>& onComplete);
+
+  // Whether an order waits for its pay result, and whether a result for `payCode` is the one it
+  // waits for.
+  bool IsOrderOutstanding() const { return _outstandingPayCode.has_value(); }
+  bool IsAwaitingPayResult(std::int32_t payCode) const { return _outstandingPayCode == payCode; }
+
+ private:
+  void ResetVariables();
+  bool IsNetworkConnected() const;
+  // Closes the popup on screen through its own close action, then runs `onClosed`.
+  void CloseActivePopupThenRun(std::function<void()> onClosed);
+  const PurchaseItem* FindPurchaseItem(const std::string& productId) const;
+  void Deliver(const PurchaseItem& item, std::int32_t code, float price);
+  void SendShopEvent(const std::string& attribute, const std::string& productName) const;
+  void SupportLog(const std::string& message, bool isError) const;
+  void RaiseFailed(PurchaseFailureTypes reason);
+
+  std::vector<StoreProduct> _storeProducts;
+  std::optional<PurchaseItem> _currentPurchaseItem;
+  std::optional<std::int32_t> _outstandingPayCode;
+  bool _isPurchasing = false;
+  bool _isVerifying = false;
+  bool _isInitializing = false;
+  float _verificationProductsQueueWaitTime = kInitialVerificationWaitTime;
+
+  engine::Ref<NetworkController> _networkController;
+  engine::Ref<UserController> _userController;
+  engine::Ref<SyncController> _syncController;
+  engine::Ref<AdvertisementController> _advertisementController;
+  engine::Ref<SubscriptionController> _subscriptionController;
+  engine::Ref<TimeController> _timeController;
+  engine::Ref<RewardController> _rewardController;
+  engine::Ref<SupportLogController> _supportLogController;
+  engine::Ref<PopupController> _popupController;
+  VexoLogController _logController{VexoLogLevels::Log, "PurchaseController"};
 };
 
 }  // namespace orvane

@@ -45,9 +45,9 @@ inline void to_json(engine::Json& j, const SaveEditorLevelRequestDTO& o) {
 }
 
 inline void from_json(const engine::Json& j, SaveEditorLevelRequestDTO& o) {
-  backend_json::ExpectObject(j);
+  ORVANE_JSON_READ_OBJECT(j);
   ORVANE_JSON_READ_FIELDS(key, username)
-  backend_json::ReadOptional(j, "data", o.data);
+  backend_json::ReadOptional(members, "data", o.data);
 }
 
 // The editor's stored levels (not a backend envelope).

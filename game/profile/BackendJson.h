@@ -22,10 +22,11 @@
 
 namespace orvane::backend_json {
 
-// Rejects anything but a JSON object, as the record mappings do.
-inline void ExpectObject(const engine::Json& j) {
-  if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected an object", &j);
-}
+// Opens a hand-written from_json: rejects anything but a JSON object, as the record mappings do,
+// and indexes its members for ORVANE_JSON_READ_FIELDS and ReadOptional.
+#define ORVANE_JSON_READ_OBJECT(j)                   \
+  ::engine::RequireJsonObject(j, "an object");       \
+  const ::engine::JsonMembers members(j)
 
 // An absent member is written as null.
 template <class T>
@@ -37,14 +38,10 @@ void WriteOptional(engine::Json& j, const char* name, const std::optional<T>& va
   }
 }
 
-// An absent or null member leaves the value absent.
+// An absent or null member leaves the value absent; a present one gets the engine's checks.
 template <class T>
-void ReadOptional(const engine::Json& j, const char* name, std::optional<T>& value) {
-  if (auto it = j.find(name); it != j.end() && !it->is_null()) {
-    T read{};
-    it->get_to(read);
-    value = std::move(read);
-  }
+void ReadOptional(const engine::JsonMembers& members, const char* name, std::optional<T>& value) {
+  engine::ReadJsonMember(members, name, value);
 }
 
 }  // namespace orvane::backend_json

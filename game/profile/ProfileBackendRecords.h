@@ -58,10 +58,10 @@ inline void to_json(engine::Json& j, const LevelCompleteRequestDTO& o) {
 }
 
 inline void from_json(const engine::Json& j, LevelCompleteRequestDTO& o) {
-  backend_json::ExpectObject(j);
+  ORVANE_JSON_READ_OBJECT(j);
   ORVANE_JSON_READ_FIELDS(salt, level, highScore)
-  backend_json::ReadOptional(j, "nickname", o.nickname);
-  backend_json::ReadOptional(j, "countryCode", o.countryCode);
+  backend_json::ReadOptional(members, "nickname", o.nickname);
+  backend_json::ReadOptional(members, "countryCode", o.countryCode);
 }
 
 struct SendGameInstallRequestDTO : BaseRequestDTO {
@@ -91,9 +91,9 @@ inline void to_json(engine::Json& j, const FbConnectRequestDTO& o) {
 }
 
 inline void from_json(const engine::Json& j, FbConnectRequestDTO& o) {
-  backend_json::ExpectObject(j);
+  ORVANE_JSON_READ_OBJECT(j);
   ORVANE_JSON_READ_FIELDS(salt)
-  backend_json::ReadOptional(j, "jwt", o.jwt);
+  backend_json::ReadOptional(members, "jwt", o.jwt);
   ORVANE_JSON_READ_FIELDS(fbId, accessToken)
 }
 
@@ -133,9 +133,9 @@ inline void to_json(engine::Json& j, const GetUserDataResponseDTO& o) {
 }
 
 inline void from_json(const engine::Json& j, GetUserDataResponseDTO& o) {
-  backend_json::ExpectObject(j);
+  ORVANE_JSON_READ_OBJECT(j);
   ORVANE_JSON_READ_FIELDS(salt, serverReturnCode, serverTimestamp)
-  backend_json::ReadOptional(j, "userData", o.userData);
+  backend_json::ReadOptional(members, "userData", o.userData);
 }
 
 inline void to_json(engine::Json& j, const GetUserDataWithPlatformIdResponseDTO& o) {
@@ -145,9 +145,9 @@ inline void to_json(engine::Json& j, const GetUserDataWithPlatformIdResponseDTO&
 }
 
 inline void from_json(const engine::Json& j, GetUserDataWithPlatformIdResponseDTO& o) {
-  backend_json::ExpectObject(j);
+  ORVANE_JSON_READ_OBJECT(j);
   ORVANE_JSON_READ_FIELDS(salt, serverReturnCode, serverTimestamp, isUserExist, isSameUser)
-  backend_json::ReadOptional(j, "userData", o.userData);
+  backend_json::ReadOptional(members, "userData", o.userData);
 }
 
 struct SetCountryResponseDTO : BaseResponseDTO {

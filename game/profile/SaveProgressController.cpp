@@ -80,18 +80,8 @@ std::optional<Progress> SaveProgressController::LoadProgressDataFromLocal() {
     return std::nullopt;
   }
   std::string why = "the file cannot be read";
-  if (auto text = engine::PersistentFiles::ReadAllText(std::string(kProgressFileName))) {
-    if (auto json = engine::ParseJson(*text)) {
-      try {
-        Progress progress;
-        from_json(*json, progress);
-        return progress;
-      } catch (const std::exception& e) {
-        why = e.what();
-      }
-    } else {
-      why = "the text is not JSON";
-    }
+  if (auto text = engine::PersistentFiles::ReadAllText(std::string(kProgressFileName), engine::JsonLimits{}.maxBytes)) {
+    if (auto progress = ParseProgress(*text, &why)) return progress;
   }
   DeleteProgressDataFromLocal();
   _logController.Log(VexoLogLevels::Warning, "Load progress data from local error -> " + why);
@@ -122,6 +112,32 @@ bool SaveProgressController::IsProgressDataExistInLocal() const {
 
 std::string SaveProgressController::GetProgressDataPath() const {
   return engine::PersistentFiles::Path(std::string(kProgressFileName)).string();
+}
+
+std::optional<Progress> SaveProgressController::ParseProgress(std::string_view text, std::string* error) {
+  auto fail = [error](std::string why) -> std::optional<Progress> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  std::string why;
+  auto json = engine::ParseJson(text, &why);
+  if (!json) return fail("the text is not JSON within bounds (" + why + ")");
+  // The count is checked before the items are converted, so a huge list costs no more than its text.
+  if (json->is_object()) {
+    const engine::JsonMembers members(*json);
+    const engine::Json* items = members.Find("ProgressItems");
+    if (items != nullptr && items->is_array() && items->size() > static_cast<std::size_t>(kMaxProgressItems)) {
+      return fail("the snapshot holds " + std::to_string(items->size()) + " items, more than a board's " +
+                  std::to_string(kMaxProgressItems));
+    }
+  }
+  try {
+    Progress progress;
+    engine::ReadJsonValue(*json, progress);
+    return progress;
+  } catch (const std::exception& e) {
+    return fail(engine::JsonErrorText(e));
+  }
 }
 
 std::string SaveProgressController::ValidateProgress(const Progress& progress, int matchTileCount,

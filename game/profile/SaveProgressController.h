@@ -8,6 +8,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
 #include "game/core/VexoLogController.h"
+#include "game/gameplay/LevelData.h"
 #include "game/gameplay/PairMatchItemTypes.h"
 #include "game/profile/CrownRushTiers.h"
 #include "game/profile/Progress.h"
@@ -41,6 +42,8 @@ struct MatchTileSource {
 class SaveProgressController : public engine::Component {
  public:
   static constexpr std::string_view kProgressFileName = "current_progress";
+  // A snapshot holds at most the items of a board.
+  static constexpr int kMaxProgressItems = LevelData::kMaxBoardItems;
 
   SaveProgressController();
 
@@ -54,8 +57,8 @@ class SaveProgressController : public engine::Component {
                                              const std::vector<MatchTileSource>& matchTileList) const;
   // Replaces the file; a failure is logged only.
   void SaveProgressDataToLocal(const Progress& progress);
-  // The stored snapshot; none when there is no file, and none (the file deleted) when it does
-  // not parse.
+  // The stored snapshot; none when there is no file, and none (the file deleted, the reason
+  // logged) when it does not parse (see ParseProgress).
   std::optional<Progress> LoadProgressDataFromLocal();
   // The stored snapshot when it also fits the board it is to be restored on (see
   // ValidateProgress); a snapshot that does not fit is deleted, logged and answered as none, so
@@ -64,6 +67,10 @@ class SaveProgressController : public engine::Component {
   void DeleteProgressDataFromLocal();
   bool IsProgressDataExistInLocal() const;
   std::string GetProgressDataPath() const;
+
+  // The snapshot a stored text holds: JSON within the engine's limits, every member of its type
+  // and range, at most kMaxProgressItems items. None otherwise, with the reason in `error`.
+  static std::optional<Progress> ParseProgress(std::string_view text, std::string* error = nullptr);
 
   // Why a snapshot cannot be restored on a row of `matchTileCount` tiles with the item kinds of
   // `catalog`; empty when it can. Checked: every item kind has a configuration, every kind comes

@@ -138,6 +138,43 @@ TEST_F(SaveProgressControllerTest, UnreadableFileIsDeletedOnFirstLoadAndThenAbse
   EXPECT_FALSE(PersistentFiles::Exists(kFile));
 }
 
+TEST_F(SaveProgressControllerTest, StoredTextsThatAreNoSoundSnapshotAreRefusedWithAReason) {
+  std::string many = R"({"LevelId":3,"ProgressItems":[)";
+  for (int i = 0; i <= SaveProgressController::kMaxProgressItems; ++i) many += i ? ",{}" : "{}";
+  many += "]}";
+  struct Case {
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {many, "holds 2049 items, more than a board's 2048"},
+      {R"({"LevelId":4294967299})", "LevelId: the whole number 4294967299 is out of range"},
+      {R"({"RemainingSeconds":1e12})", "RemainingSeconds: expected a whole number, got a fraction"},
+      {R"({"CrownRushTier":true})", "CrownRushTier: expected a whole number, got boolean"},
+      {R"({"ProgressItems":[{"ItemScale":{"x":1e39}}]})", "ProgressItems: [0]: ItemScale: x: the number 1e+39 is out of range"},
+      {R"({"ProgressItems":[{"IsActivated":"yes"}]})", "ProgressItems: [0]: IsActivated: expected a boolean, got string"},
+      {"{\"LevelId\":3,\"x\":" + std::string(70, '[') + std::string(70, ']') + "}", "nested deeper than 64 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::string why;
+    EXPECT_FALSE(SaveProgressController::ParseProgress(c.text, &why).has_value());
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    // The load deletes such a file and says why.
+    ASSERT_TRUE(PersistentFiles::WriteAllText(kFile, c.text));
+    EXPECT_FALSE(controller->LoadProgressDataFromLocal().has_value());
+    EXPECT_FALSE(PersistentFiles::Exists(kFile));
+    EXPECT_TRUE(world.HasLog(std::string("Load progress data from local error -> ")));
+  }
+  // A board's worth of items is a snapshot.
+  std::string full = R"({"LevelId":3,"ProgressItems":[)";
+  for (int i = 0; i < SaveProgressController::kMaxProgressItems; ++i) full += i ? ",{}" : "{}";
+  full += "]}";
+  ASSERT_TRUE(SaveProgressController::ParseProgress(full).has_value());
+  EXPECT_EQ(SaveProgressController::ParseProgress(full)->ProgressItems.size(),
+            static_cast<std::size_t>(SaveProgressController::kMaxProgressItems));
+}
+
 // A catalogue of three kinds, independent of the shipped one.
 PairMatchItemCatalog SmallCatalog() {
   std::string text = "[";

@@ -82,7 +82,7 @@ inline void to_json(engine::Json& j, const SyncOldUserDataForNewUpdateSystemRequ
 }
 
 inline void from_json(const engine::Json& j, SyncOldUserDataForNewUpdateSystemRequestDTO& o) {
-  backend_json::ExpectObject(j);
+  ORVANE_JSON_READ_OBJECT(j);
   ORVANE_JSON_READ_FIELDS(ORVANE_SYNC_OLD_USER_DATA_FIELDS_1)
   ORVANE_JSON_READ_FIELDS(ORVANE_SYNC_OLD_USER_DATA_FIELDS_2)
 }
@@ -102,9 +102,9 @@ inline void to_json(engine::Json& j, const SyncOldUserDataForNewUpdateSystemResp
 }
 
 inline void from_json(const engine::Json& j, SyncOldUserDataForNewUpdateSystemResponseDTO& o) {
-  backend_json::ExpectObject(j);
+  ORVANE_JSON_READ_OBJECT(j);
   ORVANE_JSON_READ_FIELDS(salt, serverReturnCode, serverTimestamp)
-  backend_json::ReadOptional(j, "userData", o.userData);
+  backend_json::ReadOptional(members, "userData", o.userData);
 }
 
 }  // namespace orvane

@@ -86,7 +86,7 @@ inline void to_json(engine::Json& j, const UpdateUserDataRequestDTO& o) {
 }
 
 inline void from_json(const engine::Json& j, UpdateUserDataRequestDTO& o) {
-  backend_json::ExpectObject(j);
+  ORVANE_JSON_READ_OBJECT(j);
   ORVANE_JSON_READ_FIELDS(ORVANE_UPDATE_USER_DATA_FIELDS_1)
   ORVANE_JSON_READ_FIELDS(ORVANE_UPDATE_USER_DATA_FIELDS_2)
 }
@@ -112,10 +112,10 @@ inline void to_json(engine::Json& j, const UpdateUserDataResponseDTO& o) {
 }
 
 inline void from_json(const engine::Json& j, UpdateUserDataResponseDTO& o) {
-  backend_json::ExpectObject(j);
+  ORVANE_JSON_READ_OBJECT(j);
   ORVANE_JSON_READ_FIELDS(salt, serverReturnCode, serverTimestamp, goldDelta, infiniteLifeTimestampDelta)
-  backend_json::ReadOptional(j, "powerUpsDelta", o.powerUpsDelta);
-  backend_json::ReadOptional(j, "userData", o.userData);
+  backend_json::ReadOptional(members, "powerUpsDelta", o.powerUpsDelta);
+  backend_json::ReadOptional(members, "userData", o.userData);
 }
 
 }  // namespace orvane

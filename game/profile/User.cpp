@@ -11,75 +11,7 @@ namespace {
 
 using engine::Json;
 
-[[noreturn]] void Reject(const Json& value, const std::string& what) {
-  throw nlohmann::json::type_error::create(302, what, &value);
-}
-
-// Whole numbers of a given width; anything else (text, fractions, out of range) is rejected.
-template <class Int>
-Int ReadInteger(const Json& value) {
-  if (value.is_number_unsigned()) {
-    auto v = value.get<std::uint64_t>();
-    if (v > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) Reject(value, "integer out of range");
-    return static_cast<Int>(v);
-  }
-  if (value.is_number_integer()) {
-    auto v = value.get<std::int64_t>();
-    if (v < static_cast<std::int64_t>(std::numeric_limits<Int>::min()) ||
-        v > static_cast<std::int64_t>(std::numeric_limits<Int>::max())) {
-      Reject(value, "integer out of range");
-    }
-    return static_cast<Int>(v);
-  }
-  Reject(value, std::string("expected an integer, got ") + value.type_name());
-}
-
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <class T>
-void Read(const Json& value, T& out) {
-  if constexpr (std::is_same_v<T, bool>) {
-    if (!value.is_boolean()) Reject(value, "expected a boolean");
-    out = value.get<bool>();
-  } else if constexpr (std::is_enum_v<T>) {
-    out = static_cast<T>(ReadInteger<std::underlying_type_t<T>>(value));
-  } else if constexpr (std::is_integral_v<T>) {
-    out = ReadInteger<T>(value);
-  } else if constexpr (std::is_floating_point_v<T>) {
-    if (!value.is_number()) Reject(value, "expected a number");
-    out = value.get<T>();
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    if (!value.is_string()) Reject(value, "expected a text");
-    out = value.get<std::string>();
-  } else if constexpr (IsOptional<T>::value) {
-    if (value.is_null()) {
-      out.reset();
-    } else {
-      typename T::value_type record{};
-      from_json(value, record);
-      out = std::move(record);
-    }
-  } else if constexpr (IsVector<T>::value) {
-    if (!value.is_array()) Reject(value, "expected a list");
-    T list;
-    list.reserve(value.size());
-    for (const Json& element : value) {
-      typename T::value_type item{};
-      Read(element, item);
-      list.push_back(std::move(item));
-    }
-    out = std::move(list);
-  } else {
-    from_json(value, out);
-  }
-}
+using engine::json_detail::IsOptional;
 
 template <class T>
 void Write(Json& slot, const T& value) {
@@ -124,9 +56,9 @@ void to_json(Json& j, const User& user) {
 }
 
 void from_json(const Json& j, User& user) {
-  if (!j.is_object()) Reject(j, "expected a profile object");
-#define ORVANE_USER_FIELD(Type, Name, Default) \
-  if (auto it = j.find(#Name); it != j.end() && !it->is_null()) Read(*it, user.Name);
+  engine::RequireJsonObject(j, "a profile object");
+  const engine::JsonMembers members(j);
+#define ORVANE_USER_FIELD(Type, Name, Default) engine::ReadJsonMember(members, #Name, user.Name);
 #include "game/profile/UserFields.def"
 #undef ORVANE_USER_FIELD
 }
@@ -137,9 +69,10 @@ std::string SerializeUser(const User& user) {
 }
 
 std::optional<User> ParseUser(std::string_view text, std::string* error) {
-  auto json = engine::ParseJson(text);
+  std::string why;
+  auto json = engine::ParseJson(text, &why);
   if (!json) {
-    if (error) *error = "the text is not JSON";
+    if (error) *error = "the text is not JSON within bounds (" + why + ")";
     return std::nullopt;
   }
   try {
@@ -147,7 +80,7 @@ std::optional<User> ParseUser(std::string_view text, std::string* error) {
     from_json(*json, user);
     return user;
   } catch (const std::exception& e) {
-    if (error) *error = e.what();
+    if (error) *error = engine::JsonErrorText(e);
     return std::nullopt;
   }
 }

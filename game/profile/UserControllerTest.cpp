@@ -126,6 +126,43 @@ TEST(UserControllerStartTest, TheLoadedProfileIsWrittenBackInTheCurrentForm) {
   }
 }
 
+TEST(UserControllerStartTest, StoredTextsBeyondTheLimitsAreKeptAsideNotLoaded) {
+  // Valid JSON that a damaged disk or a curious player could leave: too deep or too large for a
+  // profile. Neither copy is loaded; both are kept aside and a new profile starts.
+  const std::string deep = "{\"Gold\":5,\"x\":" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  const std::string large = "{\"Nickname\":\"" + std::string(engine::JsonLimits::kDefaultMaxBytes, 'n') + "\"}";
+  struct Case {
+    const char* name;
+    std::string entry;  // stored with its hash; empty: none
+    std::string file;   // empty: none
+    const char* reason;
+    bool fileWins;
+  };
+  const Case cases[] = {
+      {"deep entry", deep, "", "nested deeper than 64 levels", false},
+      {"deep file", "", deep, "nested deeper than 64 levels", false},
+      {"large file", "", large, "cannot be read", false},
+      {"deep entry, good file", deep, ProfileJson(200), "nested deeper than 64 levels", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProfileWorld w;
+    if (!c.entry.empty()) ProfileWorld::StoreEntry(c.entry);
+    if (!c.file.empty()) ProfileWorld::StoreFile(c.file);
+    UserController& u = w.Start();
+    EXPECT_EQ(u.GetGold(), c.fileWins ? 200 : 0);
+    EXPECT_TRUE(w.world.HasLog(c.reason)) << c.reason;
+    if (!c.entry.empty()) {
+      EXPECT_EQ(Preferences::GetString("current_user.corrupt"), c.entry);
+    }
+    if (!c.file.empty() && !c.fileWins) {
+      EXPECT_EQ(PersistentFiles::ReadAllText("current_user.corrupt").value_or("").size(), c.file.size());
+    }
+    // The profile in use is written back in its sound form.
+    EXPECT_EQ(PersistentFiles::ReadAllText("current_user").value_or(""), Preferences::GetString("current_user"));
+  }
+}
+
 TEST(UserControllerStartTest, FullLifeTimeIsCappedByTheLifeGroup) {
   struct Case {
     int energyGroup;

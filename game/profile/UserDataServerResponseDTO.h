@@ -139,11 +139,11 @@ inline void to_json(engine::Json& j, const UserDataServerResponseDTO& o) {
 }
 
 inline void from_json(const engine::Json& j, UserDataServerResponseDTO& o) {
-  backend_json::ExpectObject(j);
+  ORVANE_JSON_READ_OBJECT(j);
   ORVANE_JSON_READ_FIELDS(ORVANE_USER_DATA_SERVER_FIELDS_1)
-  backend_json::ReadOptional(j, "tournamentData", o.tournamentData);
-  backend_json::ReadOptional(j, "guildData", o.guildData);
-  backend_json::ReadOptional(j, "guildTournamentData", o.guildTournamentData);
+  backend_json::ReadOptional(members, "tournamentData", o.tournamentData);
+  backend_json::ReadOptional(members, "guildData", o.guildData);
+  backend_json::ReadOptional(members, "guildTournamentData", o.guildTournamentData);
   ORVANE_JSON_READ_FIELDS(ORVANE_USER_DATA_SERVER_FIELDS_2)
 }
 

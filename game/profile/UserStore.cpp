@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/storage/PersistentFiles.h"
@@ -34,7 +35,7 @@ UserStore::LoadResult UserStore::Load() {
         result.fromCurrentPreferenceCopy = true;
         // The file copy is read only to learn whether it is current too; a later save of the
         // same text then writes nothing.
-        if (engine::PersistentFiles::ReadAllText(Key(kCurrentUserFileName)) == text) _storedText = text;
+        if (engine::PersistentFiles::ReadAllText(Key(kCurrentUserFileName), engine::JsonLimits{}.maxBytes) == text) _storedText = text;
       } else {
         result.user = TakeFile();
       }
@@ -108,7 +109,7 @@ std::optional<User> UserStore::LoadFileCopy() {
     _logController.Log(VexoLogLevels::Warning, "There is no current user file in local!");
     return std::nullopt;
   }
-  auto text = engine::PersistentFiles::ReadAllText(name);
+  auto text = engine::PersistentFiles::ReadAllText(name, engine::JsonLimits{}.maxBytes);
   std::string why = "it cannot be read";
   if (text) {
     if (auto user = ParseUser(*text, &why)) return user;

@@ -169,12 +169,24 @@ TEST(UserTest, DamagedTextsAreRejectedWholeWithAReason) {
       R"({"PowerUpList":[{"powerUpType":"Hint"}]})",
       R"({"SyncFlagEnumList":[3,"x"]})",
       R"({"TournamentData":7})",
+      R"({"Level":1e20})",
+      R"({"Level":true})",
+      R"({"Gold":-2147483649})",
+      R"({"TotalPaymentAmount":1e39})",
+      R"({"PowerUpList":[{"powerUpType":256}]})",
   };
   for (const char* text : damaged) {
     std::string why;
     EXPECT_FALSE(ParseUser(text, &why).has_value()) << text;
     EXPECT_FALSE(why.empty()) << text;
   }
+  // Valid JSON beyond the limits, even in a member the profile does not know.
+  std::string why;
+  EXPECT_FALSE(ParseUser("{\"Unknown\":" + std::string(65, '[') + std::string(65, ']') + "}", &why).has_value());
+  EXPECT_NE(why.find("nested deeper than 64 levels"), std::string::npos) << why;
+  // The reason names the member.
+  EXPECT_FALSE(ParseUser(R"({"PowerUpList":[{"powerUpType":1},{"powerUpAmount":"x"}]})", &why).has_value());
+  EXPECT_EQ(why, "PowerUpList: [1]: powerUpAmount: expected a whole number, got string");
 }
 
 TEST(UserTest, NonFiniteRevenueIsStoredAsNullAndReadsBackAsDefault) {

@@ -5,12 +5,11 @@
 
 namespace orvane {
 
-// The piggy bank's collect popup after a won level; nothing beyond the two callbacks.
+// The piggy-bank collect popup's record; it adds nothing to the base record.
 struct PiggyBankCollectPopupArgs : PopupArgs {
   PiggyBankCollectPopupArgs() = default;
   PiggyBankCollectPopupArgs(Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)) {}
-
 };
 
 }  // namespace orvane

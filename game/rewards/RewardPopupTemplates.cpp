@@ -41,7 +41,7 @@ void BuildStarPopup(GameObject& root) {
 
   // The track, centred where the indicator swings (anchored x 630 to -630 at y -109.5 in the
   // popup).
-  RectTransform* track = UiBuilder::Rect("MultiplierTrack", root.GetTransform(), {0, -30}, {1260, 90});
+  RectTransform* track = UiBuilder::Rect("MultiplierTrack", root.GetTransform(), {0.5f, 0.5f}, {0, -30}, {1260, 90});
   for (const Zone& zone : kZones) {
     const float centre = (zone.from + zone.to) * 0.5f;
     const float width = zone.to - zone.from;
@@ -73,7 +73,7 @@ void BuildStarPopup(GameObject& root) {
   r._preloader->SetActive(false);
 
   r._collectStarItemContainer = UiBuilder::Stretched("CollectStarItems", root.GetTransform());
-  r._collectStarReferenceTransform = UiBuilder::Rect("CollectStarReference", root.GetTransform(), {0, -260}, {10, 10});
+  r._collectStarReferenceTransform = UiBuilder::Rect("CollectStarReference", root.GetTransform(), {0.5f, 0.5f}, {0, -260}, {10, 10});
   r._collectStarItemPrefab = RewardPopupTemplates::kCollectStarItem;
   popup->SetSceneReferences(std::move(r));
 }
@@ -100,11 +100,11 @@ void BuildPiggyBankCollectPopup(GameObject& root) {
           ->GetRectTransform();
   r._totalCollectedGoldCountText = UiBuilder::Label("TotalCollectedGold", panel, "0", 72, {0, -300}, {600, 120}, kDarkText);
   r._totalCollectedGoldCountRectTransform = r._totalCollectedGoldCountText->GetGameObject()->GetRectTransform();
-  r._goldCollectItemContainer = UiBuilder::Rect("GoldCollectItems", root.GetTransform(), {-380, 650}, {10, 10});
+  r._goldCollectItemContainer = UiBuilder::Rect("GoldCollectItems", root.GetTransform(), {0.5f, 0.5f}, {-380, 650}, {10, 10});
   r._goldCollectItemPrefab = RewardPopupTemplates::kPiggyBankCoin;
-  r._collectRectTransform = UiBuilder::Rect("CollectPoint", panel, {0, 230}, {10, 10});
-  r._denyRectTransform = UiBuilder::Rect("DenyPoint", panel, {0, 260}, {10, 10});
-  r._denyLeftRectTransform = UiBuilder::Rect("DenyLeftPoint", root.GetTransform(), {-700, -200}, {10, 10});
+  r._collectRectTransform = UiBuilder::Rect("CollectPoint", panel, {0.5f, 0.5f}, {0, 230}, {10, 10});
+  r._denyRectTransform = UiBuilder::Rect("DenyPoint", panel, {0.5f, 0.5f}, {0, 260}, {10, 10});
+  r._denyLeftRectTransform = UiBuilder::Rect("DenyLeftPoint", root.GetTransform(), {0.5f, 0.5f}, {-700, -200}, {10, 10});
   popup->SetSceneReferences(std::move(r));
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -7,23 +6,21 @@
 
 namespace orvane {
 
-// The star popup: the stars won in the level and the two claims, each called with its multiplier
-// (1, or the multiplier the player won).
+// The star popup's record: the level's stars, and the two claims, each called with the
+// multiplier of the claim.
 struct StarPopupArgs : PopupArgs {
+  using ClaimAction = std::function<void(int claimMultiplier)>;
+
   StarPopupArgs() = default;
-  StarPopupArgs(std::int32_t starCount,
-                std::function<void(std::int32_t)> onClaimX1,
-                std::function<void(std::int32_t)> onClaimX3,
-                Action onPopupOpen,
-                Action onPopupClose)
+  StarPopupArgs(int starCount, ClaimAction onClaimX1, ClaimAction onClaimX3, Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         StarCount(starCount),
         OnClaimX1(std::move(onClaimX1)),
         OnClaimX3(std::move(onClaimX3)) {}
 
-  std::int32_t StarCount = 0;
-  std::function<void(std::int32_t)> OnClaimX1;
-  std::function<void(std::int32_t)> OnClaimX3;
+  int StarCount = 0;
+  ClaimAction OnClaimX1;
+  ClaimAction OnClaimX3;
 };
 
 }  // namespace orvane

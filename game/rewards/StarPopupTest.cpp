@@ -108,13 +108,13 @@ TEST_F(StarPopupTest, TheIndicatorSwingsInGameTimeOverTheZones) {
 TEST_F(StarPopupTest, TheSingleClaimRaisesTheMultiplierTierClosesAndAsksForTheInterstitial) {
   game.User().SetUserLevel(12);
   game.User().SetStarClaimMultiplierTier(6);
-  const int interstitials = game.Ads().InterstitialRequestCount();
+  const int interstitials = GameWorld::AdOpens(StarPopup::kInterstitialPlacement);
   StarPopup* popup = Show(8);
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(game.Tap(popup, "ClaimX1Button"));
   EXPECT_EQ(game.Statistics().CountCustomEvents("level", "claim", "12"), 1);
   EXPECT_EQ(game.User().GetStarClaimMultiplierTier(), 7);
-  EXPECT_EQ(game.Ads().InterstitialRequestCount(), interstitials + 1);
+  EXPECT_EQ(GameWorld::AdOpens(StarPopup::kInterstitialPlacement), interstitials + 1);
   EXPECT_FALSE(popup->IsIndicatorSwinging());
   ASSERT_TRUE(game.StepUntilNoPopup(60));
   EXPECT_EQ(closed, 1);
@@ -127,22 +127,23 @@ TEST_F(StarPopupTest, TheSingleClaimRaisesTheMultiplierTierClosesAndAsksForTheIn
 }
 
 TEST_F(StarPopupTest, WithoutAVideoTheMultiplierStopsAndTheButtonsStayUsable) {
+  game.SetRewardedVideoReady(false);
   StarPopup* popup = Show(6);
   ASSERT_NE(popup, nullptr);
   SwingTo(popup, 4);
   popup->OnClaimX3StarButtonClicked();
-  EXPECT_EQ(game.Registry().InformationTextController->_informationText->GetText(), "广告未填充,请稍候重试");
+  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences().informationText->GetText(), "广告未填充,请稍候重试");
   EXPECT_TRUE(game.HasSupportLine("OnClaimX3StarButtonClicked"));
   EXPECT_FALSE(popup->IsIndicatorSwinging());
   EXPECT_TRUE(ButtonsUsable(popup));
   game.world.StepSeconds(1.0);
   EXPECT_EQ(popup->GetClaimMultiplier(), 4);
   // A video becomes ready: the same multiplier is claimed.
-  game.SetRewardedVideoReady(true);
+  game.ScriptRewardedVideo(true, 30);
   popup->OnClaimX3StarButtonClicked();
-  EXPECT_EQ(game.Ads().LastRewardedVideoPlacement(), "level_win_mfzs");
+  EXPECT_EQ(GameWorld::LastVideoPlacement(), "level_win_mfzs");
   EXPECT_FALSE(ButtonsUsable(popup));
-  game.PlayRewardedVideo(true, 30);
+  game.FinishRewardedVideo();
   FlyIn(popup);
   EXPECT_EQ(multipliers, (std::vector<int>{4}));
 }
@@ -161,13 +162,13 @@ TEST_F(StarPopupTest, AWatchedVideoFliesTheExtraStarsAndReportsTheMultiplier) {
     SCOPED_TRACE(c.stars);
     multipliers.clear();
     closed = 0;
-    game.SetRewardedVideoReady(true);
+    game.ScriptRewardedVideo(true, 3);
     StarPopup* popup = Show(c.stars);
     ASSERT_NE(popup, nullptr);
     SwingTo(popup, c.multiplier);
     popup->OnClaimX3StarButtonClicked();
     game.Statistics().ClearJournal();
-    game.PlayRewardedVideo(true, 3);
+    game.FinishRewardedVideo();
     EXPECT_TRUE(popup->IsCollectingStars());
     EXPECT_EQ(FlyIn(popup), c.shown);
     EXPECT_EQ(multipliers, (std::vector<int>{c.multiplier}));
@@ -177,12 +178,12 @@ TEST_F(StarPopupTest, AWatchedVideoFliesTheExtraStarsAndReportsTheMultiplier) {
 }
 
 TEST_F(StarPopupTest, ZeroStarsFlyNoIconAndCompleteAfterAPause) {
-  game.SetRewardedVideoReady(true);
+  game.ScriptRewardedVideo(true, 3);
   StarPopup* popup = Show(0);
   ASSERT_NE(popup, nullptr);
   SwingTo(popup, 5);
   popup->OnClaimX3StarButtonClicked();
-  game.PlayRewardedVideo(true, 3);
+  game.FinishRewardedVideo();
   EXPECT_EQ(Text(popup, "StarCountText"), "0");
   game.world.StepSeconds(0.2);
   EXPECT_TRUE(multipliers.empty());
@@ -192,20 +193,21 @@ TEST_F(StarPopupTest, ZeroStarsFlyNoIconAndCompleteAfterAPause) {
 }
 
 TEST_F(StarPopupTest, AnEarlyUnrewardedCloseLetsThePlayerTryAgainALateOneStillGrants) {
-  game.SetRewardedVideoReady(true);
+  game.ScriptRewardedVideo(false, 10);
   StarPopup* popup = Show(6);
   ASSERT_NE(popup, nullptr);
   SwingTo(popup, 3);
   popup->OnClaimX3StarButtonClicked();
-  game.PlayRewardedVideo(false, 10);
+  game.FinishRewardedVideo();
   EXPECT_TRUE(multipliers.empty());
   EXPECT_TRUE(ButtonsUsable(popup));
   EXPECT_TRUE(popup->IsIndicatorSwinging());
   EXPECT_EQ(popup->GetClaimMultiplier(), 2);
 
   SwingTo(popup, 4);
+  game.ScriptRewardedVideo(false, 25);
   popup->OnClaimX3StarButtonClicked();
-  game.PlayRewardedVideo(false, 25);
+  game.FinishRewardedVideo();
   FlyIn(popup);
   EXPECT_EQ(multipliers, (std::vector<int>{4}));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,7 +9,8 @@
 namespace platform {
 
 // The channel's statistics service of headless runs, tests and the desktop: keeps a journal of
-// every event sent, in order, so a test or a tester sees what a run sent.
+// every event sent, in order, with the engine clock's time, so a test or a tester sees what a run
+// sent (`orvane --channel-journal` prints it at exit).
 class SimulatedChannelStatisticsService final : public ChannelStatisticsService {
  public:
   enum class Kind { Custom, LevelStarted, LevelFinished, LevelFailed };
@@ -18,6 +20,7 @@ class SimulatedChannelStatisticsService final : public ChannelStatisticsService 
     std::map<std::string, std::string> attributes;  // custom events
     std::string level;                              // level events
     std::string score;                              // finished and failed
+    std::int64_t utcMs = 0;
   };
 
   void CustomEvent(const std::string& eventId, const std::map<std::string, std::string>& attributes) override;
@@ -29,8 +32,8 @@ class SimulatedChannelStatisticsService final : public ChannelStatisticsService 
   void ClearJournal() { journal_.clear(); }
   // Custom events `eventId` that carry the attribute key = value.
   int CountCustomEvents(const std::string& eventId, const std::string& key, const std::string& value) const;
-  // One line per entry: `custom level success=4`, `level_started 5`, `level_finished 5 score=`,
-  // `level_failed 5 score=`.
+  // One line per entry: `custom shop shop_click=150 Gold`, `level_started 5`,
+  // `level_finished 5 score=`, `level_failed 5 score=`.
   static std::string FormatEntry(const Entry& entry);
   std::vector<std::string> JournalLines() const;
 
@@ -38,6 +41,8 @@ class SimulatedChannelStatisticsService final : public ChannelStatisticsService 
   static SimulatedChannelStatisticsService* Current() { return CurrentSimulated(); }
 
  private:
+  void Add(Entry entry);
+
   std::vector<Entry> journal_;
 };
 

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Json.h"
+#include "engine/core/JsonMath.h"
+
+using namespace engine;
+
+namespace {
+
+enum class Kind { None = 0, Big = 7 };
+struct Record {
+  int id = 1;
+  std::string name = "default";
+  Kind kind = Kind::None;
+  std::vector<int> values;
+};
+ORVANE_JSON(Record, id, name, kind, values)
+
+TEST(JsonTest, MappingKeepsOrderDefaultsAndIgnoresUnknownMembers) {
+  Record r{5, "x", Kind::Big, {1, 2}};
+  EXPECT_EQ(ToJson(r), R"({"id":5,"name":"x","kind":7,"values":[1,2]})");
+  auto back = FromJson<Record>(R"({"name":"y","extra":true})");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->id, 1);
+  EXPECT_EQ(back->name, "y");
+  EXPECT_FALSE(FromJson<Record>("{not json").has_value());
+  EXPECT_FALSE(FromJson<Record>(R"({"id":"text"})").has_value());
+  EXPECT_FALSE(FromJson<Record>("[1,2]").has_value());
+}
+
+std::string Nested(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+
+TEST(JsonTest, ParsingIsBoundedInDepthSizeAndValues) {
+  JsonLimits limits;
+  limits.maxDepth = 5;
+  limits.maxBytes = 64;
+  limits.maxValues = 10;
+  struct Case {
+    std::string text;
+    const char* error;  // null: parses
+  };
+  const std::vector<Case> cases = {
+      {Nested(5), nullptr},
+      {Nested(6), "nested deeper than 5 levels"},
+      {R"({"a":{"b":{"c":{"d":{"e":1}}}}})", nullptr},
+      {R"({"a":{"b":{"c":{"d":{"e":{}}}}}})", "nested deeper than 5 levels"},
+      {"[1,2,3,4,5,6,7,8,9]", nullptr},
+      {"[1,2,3,4,5,6,7,8,9,10]", "more than 10 values"},
+      {std::string(64, ' ') + "1", "more than 64"},
+      {"[1,2", "syntax error"},
+      {"1 2", "syntax error"},
+      {"", "syntax error"},
+      {"[1e400]", "number overflow"},
+      {"\"\xff\"", "ill-formed UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    std::string error;
+    const std::optional<Json> json = ParseJson(c.text, &error, limits);
+    if (c.error == nullptr) {
+      EXPECT_TRUE(json.has_value()) << error;
+    } else {
+      EXPECT_FALSE(json.has_value());
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(JsonTest, ADocumentNestedBeyondTheDefaultDepthIsRefusedWithoutExhaustingTheStack) {
+  // Two hundred thousand levels once crashed every start when the preferences were written back.
+  std::string error;
+  EXPECT_FALSE(ParseJson("{\"x\":" + Nested(200'000) + "}", &error).has_value());
+  EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
+  const std::optional<Json> deepest = ParseJson(Nested(JsonLimits::kDefaultMaxDepth));
+  ASSERT_TRUE(deepest);
+  EXPECT_EQ(deepest->dump(), Nested(JsonLimits::kDefaultMaxDepth));
+}
+
+TEST(JsonTest, ANameGivenTwiceKeepsItsFirstPlaceAndItsLastValue) {
+  // Small objects are searched in place, large ones through an index: both behave alike.
+  for (int extra : {0, 40}) {
+    std::string text = R"({"a":1,"b":2)";
+    for (int i = 0; i < extra; ++i) text += ",\"m" + std::to_string(i) + "\":" + std::to_string(i);
+    text += R"(,"a":3,"c":4,"b":5})";
+    const std::optional<Json> json = ParseJson(text);
+    ASSERT_TRUE(json);
+    ASSERT_EQ(json->size(), static_cast<std::size_t>(3 + extra));
+    auto it = json->begin();
+    EXPECT_EQ(it.key(), "a");
+    EXPECT_EQ(it.value(), 3);
+    ++it;
+    EXPECT_EQ(it.key(), "b");
+    EXPECT_EQ(it.value(), 5);
+    EXPECT_EQ(json->back(), 4);
+    const JsonMembers members(*json);
+    ASSERT_NE(members.Find("c"), nullptr);
+    EXPECT_EQ(*members.Find("c"), 4);
+    EXPECT_EQ(members.Find("missing"), nullptr);
+  }
+}
+
+TEST(JsonTest, AnObjectOfManyMembersParsesAndIsFoundByName) {
+  // An object of a hundred thousand members took 18 s to load when each member searched the ones
+  // before it; its cost is now linear (see bench_engine's JSON benchmark).
+  std::string text = "{";
+  for (int i = 0; i < 100'000; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  text += ",\"id\":9}";
+  const std::optional<Json> json = ParseJson(text);
+  ASSERT_TRUE(json);
+  EXPECT_EQ(json->size(), 100'001u);
+  const auto record = FromJson<Record>(text);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->id, 9);
+}
+
+enum class Small : std::uint8_t { A = 1 };
+struct Sub {
+  int n = 0;
+};
+ORVANE_JSON(Sub, n)
+struct Typed {
+  std::int32_t i32 = 0;
+  std::uint32_t u32 = 0;
+  std::int64_t i64 = 0;
+  Small small = Small::A;
+  bool flag = false;
+  float f = 0;
+  double d = 0;
+  std::string text;
+  std::vector<Sub> subs;
+  Vec3 v{0, 0, 0};
+};
+ORVANE_JSON(Typed, i32, u32, i64, small, flag, f, d, text, subs, v)
+
+TEST(JsonTest, EveryMemberIsCheckedForTypeAndRange) {
+  struct Case {
+    const char* json;
+    const char* error;  // null: accepted
+  };
+  const Case cases[] = {
+      {R"({"i32":2147483647,"u32":4294967295,"i64":-9223372036854775808,"small":255})", nullptr},
+      {R"({"i32":-2147483648,"f":3.4e38,"d":1e300,"text":"","subs":[],"v":null})", nullptr},
+      {R"({"i32":2147483648})", "i32: the whole number 2147483648 is out of range"},
+      {R"({"i32":4294967297})", "i32: the whole number 4294967297 is out of range"},
+      {R"({"i32":-2147483649})", "i32: the whole number -2147483649 is out of range"},
+      {R"({"i32":1.5})", "i32: expected a whole number, got a fraction"},
+      {R"({"i32":1e20})", "i32: expected a whole number, got a fraction"},
+      {R"({"i32":true})", "i32: expected a whole number, got boolean"},
+      {R"({"i32":"7"})", "i32: expected a whole number, got string"},
+      {R"({"u32":-1})", "u32: the whole number -1 is out of range"},
+      {R"({"i64":18446744073709551615})", "i64: the whole number 18446744073709551615 is out of range"},
+      {R"({"small":256})", "small: the whole number 256 is out of range"},
+      {R"({"small":-1})", "small: the whole number -1 is out of range"},
+      {R"({"flag":1})", "flag: expected a boolean, got number"},
+      {R"({"f":3.5e38})", "f: the number 3.5e+38 is out of range"},
+      {R"({"f":-1e39})", "f: the number -1e+39 is out of range"},
+      {R"({"f":"1"})", "f: expected a number, got string"},
+      {R"({"text":5})", "text: expected a text, got number"},
+      {R"({"subs":{}})", "subs: expected a list, got object"},
+      {R"({"subs":[{"n":1},{"n":"x"}]})", "subs: [1]: n: expected a whole number, got string"},
+      {R"({"subs":[null]})", "subs: [0]: expected an object, got null"},
+      {R"({"v":{"x":1,"y":1e39}})", "v: y: the number 1e+39 is out of range"},
+      {R"({"v":[1,2,3]})", "v: expected a vector object, got array"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    std::string error;
+    const std::optional<Typed> typed = FromJson<Typed>(c.json, &error);
+    if (c.error == nullptr) {
+      EXPECT_TRUE(typed.has_value()) << error;
+    } else {
+      EXPECT_FALSE(typed.has_value());
+      EXPECT_EQ(error, c.error);
+    }
+  }
+  const auto typed = FromJson<Typed>(R"({"i32":-5,"u32":7,"small":1,"flag":true,"f":0.25,"v":{"z":2}})");
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->i32, -5);
+  EXPECT_EQ(typed->u32, 7u);
+  EXPECT_TRUE(typed->flag);
+  EXPECT_EQ(typed->f, 0.25f);
+  EXPECT_EQ(typed->v, Vec3(0, 0, 2));
+
+  // Optional records: null empties them, anything else must be the record.
+  std::optional<Sub> maybe = Sub{1};
+  ReadJsonValue(Json(nullptr), maybe);
+  EXPECT_FALSE(maybe);
+  ReadJsonValue(*ParseJson(R"({"n":3})"), maybe);
+  ASSERT_TRUE(maybe);
+  EXPECT_EQ(maybe->n, 3);
+  EXPECT_THROW(ReadJsonValue(Json::array(), maybe), nlohmann::json::exception);
+}
+
+}  // namespace

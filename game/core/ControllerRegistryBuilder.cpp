@@ -1,0 +1,233 @@
+#include "game/core/ControllerRegistryBuilder.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Text.h"
+#include "game/core/AudioController.h"
+#include "game/core/ConfigController.h"
+#include "game/core/ControllerManager.h"
+#include "game/core/CorePopupTemplates.h"
+#include "game/core/InformationTextController.h"
+#include "game/core/NotificationController.h"
+#include "game/core/PerformanceController.h"
+#include "game/core/PlayTimeController.h"
+#include "game/core/PopupController.h"
+#include "game/core/RemoteNotificationController.h"
+#include "game/core/SceneLoadingController.h"
+#include "game/core/SessionDataController.h"
+#include "game/core/SettingsController.h"
+#include "game/core/SupportLogController.h"
+#include "game/core/TimeController.h"
+#include "game/core/UiBuilder.h"
+#include "game/core/VibrationController.h"
+#include "game/gameplay/CrownRushController.h"
+#include "game/gameplay/GameplayPopupTemplates.h"
+#include "game/gameplay/PairController.h"
+#include "game/gameplay/PowerUpController.h"
+#include "game/monetisation/AdvertisementController.h"
+#include "game/monetisation/CrossPromotionController.h"
+#include "game/monetisation/InAppOfferController.h"
+#include "game/monetisation/IncrementalOfferController.h"
+#include "game/monetisation/PurchaseController.h"
+#include "game/monetisation/SubscriptionController.h"
+#include "game/profile/CountryFlagController.h"
+#include "game/profile/GameCenterController.h"
+#include "game/profile/GooglePlayGamesController.h"
+#include "game/profile/NetworkController.h"
+#include "game/profile/SaveProgressController.h"
+#include "game/profile/SyncController.h"
+#include "game/profile/UserController.h"
+#include "game/rewards/LifeController.h"
+#include "game/rewards/PiggyBankController.h"
+#include "game/rewards/QuestController.h"
+#include "game/rewards/RewardController.h"
+#include "game/rewards/RewardPopupTemplates.h"
+#include "game/teams/GuildController.h"
+
+namespace orvane {
+namespace {
+
+using engine::GameObject;
+using engine::RectTransform;
+
+// Canvas order of the persistent overlays: popups above every scene canvas, the update blocker
+// above the popups and the loading screen, the scene-change fade above everything.
+constexpr int kPopupCanvasOrder = 100;
+constexpr int kInformationTextCanvasOrder = 150;
+constexpr int kUpdateBlockerCanvasOrder = 900;
+constexpr int kSceneFadeCanvasOrder = 1000;
+constexpr std::string_view kTestSessionTokenSetting = "testing.sessionToken";
+
+void BuildAudio(GameObject& registryObject, AudioController& audio) {
+  GameObject* players = GameObject::Create("AudioPlayers", registryObject.GetTransform());
+  auto player = [&](const char* name, const char* clip, bool loop = false) {
+    GameObject* go = GameObject::Create(name, players->GetTransform());
+    auto* source = go->AddComponent<engine::AudioSource>();
+    if (clip != nullptr) source->clip = engine::AudioClips::Get(clip);
+    source->loop = loop;
+    return engine::Ref<engine::AudioSource>(source);
+  };
+  AudioController::SceneReferences sources;
+  sources.soundAudioSource = player("Sound", nullptr);
+  sources.musicAudioSource = player("Music", "Music", true);
+  sources.popAudioSource = player("Pop", "Pop");
+  sources.diamondAudioSource = player("Diamond", "DiamondCollect");
+  sources.starAudioSource = player("Star", "StarCollect");
+  sources.hammerAudioSource = player("Hammer", "HammerHit");
+  sources.sprayAudioSource = player("Spray", "Spray", true);
+  sources.flameThrowerAudioSource = player("FlameThrower", "FlameThrower", true);
+  sources.waterCoolerAudioSource = player("WaterCooler", "WaterCooler", true);
+  sources.sprayShakeAudioSource = player("SprayShake", "SprayShake", true);
+  sources.piggyBankCollectAudioSource = player("PiggyBankCollect", "PiggyBankCollect");
+  sources.piggyBankDenySource = player("PiggyBankDeny", "PiggyBankDeny");
+  sources.wheelOfFortuneIndicatorAudioSource = player("WheelOfFortuneIndicator", "WheelOfFortuneIndicator");
+  audio.SetSceneReferences(std::move(sources));
+  auto clip = [](const char* name) { return engine::AudioClips::Get(name); };
+  audio.ButtonAudioClip = clip("Button");
+  audio.FailAudioClip = clip("Fail");
+  audio.WinAudioClip = clip("Win");
+  audio.ComboRankFeedbackMinAudioClip = clip("ComboRankFeedbackMin");
+  audio.ComboRankFeedbackMidAudioClip = clip("ComboRankFeedbackMid");
+  audio.ComboRankFeedbackMaxAudioClip = clip("ComboRankFeedbackMax");
+  audio.ObstacleHitAudioClip = clip("ObstacleHit");
+  audio.DiamondCollectAudioClip = clip("DiamondCollect");
+  audio.StarCollectAudioClip = clip("StarCollect");
+  audio.PopAudioClip = clip("Pop");
+  audio.ExplodeAudioClip = clip("Explode");
+  audio.BonusAudioClip = clip("Bonus");
+  audio.HammerHitAudioClip = clip("HammerHit");
+  audio.SprayAudioClip = clip("Spray");
+  audio.SprayShakeAudioClip = clip("SprayShake");
+  audio.SelectPairMatchItemAudioClip = clip("SelectPairMatchItem");
+  audio.MergeSuccessAudioClip = clip("MergeSuccess");
+  audio.MergeFailAudioClip = clip("MergeFail");
+  audio.FreezeAudioClip = clip("Freeze");
+  audio.PackRewardOpenAudioClip = clip("PackRewardOpen");
+  audio.PiggyBankCollectAudioClip = clip("PiggyBankCollect");
+  audio.PiggyBankDenyAudioClip = clip("PiggyBankDeny");
+  audio.WheelOfFortuneIndicatorAudioClip = clip("WheelOfFortuneIndicator");
+}
+
+// The popup templates this build has; every other kind stays empty and its show operation takes
+// the not-available path.
+void AssignPopupTemplates(PopupController& popups) {
+  CorePopupTemplates::Register();
+  GameplayPopupTemplates::Register();
+  RewardPopupTemplates::Register();
+  popups._messagePopup = CorePopupTemplates::kMessagePopup;
+  popups._noConnectionPopup = CorePopupTemplates::kNoConnectionPopup;
+  popups._noGoldWarningPopup = CorePopupTemplates::kNoGoldWarningPopup;
+  popups._levelFailedPopup = GameplayPopupTemplates::kLevelFailedPopup;
+  popups._levelSuccessPopup = GameplayPopupTemplates::kLevelSuccessPopup;
+  popups._newLevelsComingSoonPopup = GameplayPopupTemplates::kNewLevelsComingSoonPopup;
+  popups._levelSuccessRewardPopup = GameplayPopupTemplates::kLevelSuccessRewardPopup;
+  popups._rewardedPopup = GameplayPopupTemplates::kRewardedPopup;
+  popups._rewardedPopupAB = GameplayPopupTemplates::kRewardedPopupAB;
+  popups._pauseGamePopup = GameplayPopupTemplates::kPauseGamePopup;
+  popups._pauseGamePopupOneMoreChanceAB = GameplayPopupTemplates::kPauseGamePopupOneMoreChanceAB;
+  popups._starPopup = RewardPopupTemplates::kStarPopup;
+  popups._piggyBankCollectPopup = RewardPopupTemplates::kPiggyBankCollectPopup;
+}
+
+}  // namespace
+
+ControllerManager* BuildControllerRegistry() {
+  GameObject* root = GameObject::Create("ControllerManager");
+  auto* cm = root->AddComponent<ControllerManager>();
+  cm->ConfigController = root->AddComponent<orvane::ConfigController>();
+  cm->TimeController = root->AddComponent<orvane::TimeController>();
+  cm->SessionDataController = root->AddComponent<orvane::SessionDataController>();
+  cm->PlayTimeController = root->AddComponent<orvane::PlayTimeController>();
+  cm->SupportLogController = root->AddComponent<orvane::SupportLogController>();
+  cm->UserController = root->AddComponent<orvane::UserController>();
+  // The session token comes from an account service this edition does not carry; a test run may
+  // hand one in through this setting (absent in a shipped build).
+  if (auto token = engine::Settings::Get(std::string(kTestSessionTokenSetting))) cm->UserController->Token = *token;
+  cm->NetworkController = root->AddComponent<orvane::NetworkController>();
+  cm->SyncController = root->AddComponent<orvane::SyncController>();
+  cm->CountryFlagController = orvane::BuildCountryFlagController(*root);
+  cm->GooglePlayGamesController = root->AddComponent<orvane::GooglePlayGamesController>();
+  cm->GameCenterController = root->AddComponent<orvane::GameCenterController>();
+  cm->SaveProgressController = root->AddComponent<orvane::SaveProgressController>();
+  cm->SettingsController = root->AddComponent<orvane::SettingsController>();
+  cm->VibrationController = root->AddComponent<orvane::VibrationController>();
+  cm->PairController = root->AddComponent<orvane::PairController>();
+  cm->AdvertisementController = root->AddComponent<orvane::AdvertisementController>();
+  cm->CrossPromotionController = root->AddComponent<orvane::CrossPromotionController>();
+  cm->PurchaseController = root->AddComponent<orvane::PurchaseController>();
+  cm->SubscriptionController = root->AddComponent<orvane::SubscriptionController>();
+  cm->InAppOfferController = root->AddComponent<orvane::InAppOfferController>();
+  cm->IncrementalOfferController = root->AddComponent<orvane::IncrementalOfferController>();
+  cm->RewardController = root->AddComponent<orvane::RewardController>();
+  cm->LifeController = root->AddComponent<orvane::LifeController>();
+  cm->PowerUpController = root->AddComponent<orvane::PowerUpController>();
+  cm->QuestController = root->AddComponent<orvane::QuestController>();
+  cm->PiggyBankController = root->AddComponent<orvane::PiggyBankController>();
+  cm->GuildController = root->AddComponent<orvane::GuildController>();
+  cm->CrownRushController = root->AddComponent<orvane::CrownRushController>();
+  cm->NotificationController = root->AddComponent<orvane::NotificationController>();
+  cm->RemoteNotificationController = root->AddComponent<orvane::RemoteNotificationController>();
+  cm->PerformanceController = root->AddComponent<orvane::PerformanceController>();
+  auto* audio = root->AddComponent<orvane::AudioController>();
+  cm->AudioController = audio;
+  BuildAudio(*root, *audio);
+
+  // Popups: a canvas, the safe-area rectangle every popup is created in, and the dim overlay.
+  engine::Canvas* popupCanvas = UiBuilder::Canvas("PopupCanvas", root->GetTransform(), kPopupCanvasOrder);
+  engine::Image* dim =
+      UiBuilder::Stretched("PopupDark", popupCanvas->GetTransform())->GetGameObject()->AddComponent<engine::Image>();
+  dim->SetColor(engine::Color(0, 0, 0, 0.8f));
+  dim->GetGameObject()->SetActive(false);
+  RectTransform* safeArea = UiBuilder::Stretched("SafeArea", popupCanvas->GetTransform());
+  safeArea->GetGameObject()->AddComponent<engine::SafeArea>();
+  auto* popups = root->AddComponent<orvane::PopupController>();
+  popups->SetSceneReferences({popupCanvas, safeArea, dim});
+  AssignPopupTemplates(*popups);
+  cm->PopupController = popups;
+
+  // The floating information text.
+  engine::Canvas* infoCanvas =
+      UiBuilder::Canvas("InformationTextCanvas", root->GetTransform(), kInformationTextCanvasOrder);
+  auto* infoText = UiBuilder::Rect("InformationText", infoCanvas->GetTransform(), {0.5f, 0.5f}, {0, 0}, {900, 120})
+                       ->GetGameObject()
+                       ->AddComponent<engine::Text>();
+  // It floats over everything and never takes a tap meant for what lies below.
+  infoText->SetRaycastTarget(false);
+  auto* info = root->AddComponent<orvane::InformationTextController>();
+  info->SetSceneReferences({infoText});
+  cm->InformationTextController = info;
+
+  // The scene-change fade, above everything.
+  engine::Canvas* fadeCanvas = UiBuilder::Canvas("SceneFadeCanvas", root->GetTransform(), kSceneFadeCanvasOrder);
+  engine::Image* fade =
+      UiBuilder::Stretched("DarkImage", fadeCanvas->GetTransform())->GetGameObject()->AddComponent<engine::Image>();
+  fade->GetGameObject()->SetActive(false);
+  auto* loader = root->AddComponent<orvane::SceneLoadingController>();
+  loader->SetSceneReferences({fade});
+  cm->SceneLoadingController = loader;
+
+  // The update blocker: an opaque screen over everything but the fade, shown by the configuration
+  // while the installed build is older than a received update version.
+  engine::Canvas* blockerCanvas =
+      UiBuilder::Canvas("UpdateBlockerCanvas", root->GetTransform(), kUpdateBlockerCanvasOrder);
+  RectTransform* blocker = UiBuilder::Stretched("UpdateBlocker", blockerCanvas->GetTransform());
+  blocker->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0.1f, 0.1f, 0.12f, 1.0f));
+  auto* message = UiBuilder::Rect("UpdateMessage", blocker, {0.5f, 0.5f}, {0, 0}, {900, 300})
+                      ->GetGameObject()
+                      ->AddComponent<engine::Text>();
+  message->SetText("A new version of the game is available. Please update to keep playing.");
+  message->SetAlignment(engine::TextAnchor::MiddleCenter);
+  blocker->GetGameObject()->SetActive(false);
+  cm->ConfigController->SetSceneReferences({blocker->GetGameObject()});
+  return cm;
+}
+
+}  // namespace orvane

@@ -1,0 +1,318 @@
+#include "game/monetisation/PurchaseController.h"
+
+#include <map>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
+#include "engine/text/Format.h"
+#include "engine/text/NumberText.h"
+#include "game/core/CommonUtil.h"
+#include "game/core/ControllerManager.h"
+#include "game/profile/NetworkController.h"
+#include "game/core/Popup.h"
+#include "game/core/PopupController.h"
+#include "game/core/SupportLogController.h"
+#include "game/core/TimeController.h"
+#include "game/core/VexoActionExtension.h"
+#include "game/monetisation/SDKManager.h"
+#include "game/profile/InAppOfferTypes.h"
+#include "game/profile/ReturnCodes.h"
+#include "game/profile/UserController.h"
+#include "game/rewards/RewardController.h"
+#include "platform/channel/ChannelPaymentService.h"
+#include "platform/channel/ChannelStatisticsService.h"
+
+namespace orvane {
+namespace {
+constexpr const char* kShopEvent = "shop";
+constexpr const char* kShopClick = "shop_click";
+constexpr const char* kShopFinish = "shop_finish";
+constexpr float kLifeTimeValueShare = 0.7f;
+
+constexpr const char* kBeginnerBundleId = "orvane.beginnerbundle";
+constexpr const char* kRemoveAdsOfferId = "orvane.removeadsoffer";
+constexpr const char* kRemoveAdsId = "orvane.removeads";
+}  // namespace
+
+PurchaseController::PurchaseController() {
+  PurchaseFailureMessages = {
+      "订单无法处理，请稍候再试。",      // PurchasingUnavailable
+      "订单正在处理中，请稍候再试。",    // ExistingPurchasePending
+      "产品无法购买，请稍候再试。",      // ProductUnavailable
+      "签名无法识别，请稍候再试。",      // SignatureInvalid
+      "用户已取消订单。",               // UserCancelled
+      "请稍候再试!",                    // PaymentDeclined
+      "重复交易，请稍候再试。",          // DuplicateTransaction
+      "网络未连接，请打开网络后重试。",  // Unknown
+  };
+  using P = ProductTypes;
+  using K = StoreProductTypes;
+  auto add = [this](P type, K kind, const char* name, std::int32_t quantity, bool oneTimeOnly, const char* id) {
+    _storeProducts.emplace_back(type, kind, name, quantity, oneTimeOnly, id, id);
+  };
+  add(P::Gold150, K::Consumable, "150 Gold", 150, false, "orvane.gold150");
+  add(P::Gold500, K::Consumable, "500 Gold", 500, false, "orvane.gold500");
+  add(P::Gold1000, K::Consumable, "1000 Gold", 1000, false, "orvane.gold1000");
+  add(P::Gold2000, K::Consumable, "2000 Gold", 2000, false, "orvane.gold2000");
+  add(P::Gold4000, K::Consumable, "4000 Gold", 4000, false, "orvane.gold4000");
+  add(P::Gold8000, K::Consumable, "8000 Gold", 8000, false, "orvane.gold8000");
+  add(P::BeginnerBundle, K::Consumable, "Beginner's Bundle", 1, true, "orvane.beginnerbundle");
+  add(P::MasterBundle, K::Consumable, "Master Bundle", 1, false, "orvane.masterbundle");
+  add(P::SuperBundle, K::Consumable, "Super Bundle", 1, false, "orvane.superbundle");
+  add(P::MegaBundle, K::Consumable, "Mega Bundle", 1, false, "orvane.megabundle");
+  add(P::GiantBundle, K::Consumable, "Giant Bundle", 1, false, "orvane.giantbundle");
+  add(P::LegendaryBundle, K::Consumable, "Legendary Bundle", 1, false, "orvane.legendarybundle");
+  add(P::RemoveAds, K::NonConsumable, "Remove Ads", 1, true, "orvane.removeads");
+  add(P::RemoveAdsOffer, K::NonConsumable, "Remove Ads Offer", 1, true, "orvane.removeadsoffer");
+  add(P::PiggyBank, K::Consumable, "Piggy Bank", 1, false, "orvane.piggybank");
+  add(P::SpecialDayOffer, K::Consumable, "Special Day Offer", 1, true, "orvane.specialdayoffer");
+  add(P::IncrementalOffer1, K::Consumable, "Incremental Offer 1", 1, true, "orvane.incrementaloffer1");
+  add(P::IncrementalOffer2, K::Consumable, "Incremental Offer 2", 1, true, "orvane.incrementaloffer2");
+  add(P::IncrementalOffer3, K::Consumable, "Incremental Offer 3", 1, true, "orvane.incrementaloffer3");
+  add(P::IncrementalOffer4, K::Consumable, "Incremental Offer 4", 1, true, "orvane.incrementaloffer4");
+  add(P::IncrementalOffer8, K::Consumable, "Incremental Offer 8", 1, true, "orvane.incrementaloffer8");
+  add(P::IncrementalOffer9, K::Consumable, "Incremental Offer 9", 1, true, "orvane.incrementaloffer9");
+  add(P::IncrementalOffer10, K::Consumable, "Incremental Offer 10", 1, true, "orvane.incrementaloffer10");
+  add(P::IncrementalOffer11, K::Consumable, "Incremental Offer 11", 1, true, "orvane.incrementaloffer11");
+}
+
+void PurchaseController::Start() {
+  if (ControllerManager* registry = ControllerManager::Instance()) {
+    _networkController = registry->NetworkController;
+    _userController = registry->UserController;
+    _syncController = registry->SyncController;
+    _advertisementController = registry->AdvertisementController;
+    _subscriptionController = registry->SubscriptionController;
+    _timeController = registry->TimeController;
+    _rewardController = registry->RewardController;
+    _supportLogController = registry->SupportLogController;
+    _popupController = registry->PopupController;
+  }
+  ResetVariables();
+  PurchaseResponse = PurchaseResponseDTO{};
+}
+
+void PurchaseController::ResetVariables() {
+  _isPurchasing = false;
+  _isVerifying = false;
+  _isInitializing = false;
+  _currentPurchaseItem.reset();
+  _outstandingPayCode.reset();
+  _verificationProductsQueueWaitTime = kInitialVerificationWaitTime;
+}
+
+const StoreProduct* PurchaseController::FindStoreProduct(ProductTypes productType) const {
+  for (const StoreProduct& product : _storeProducts) {
+    if (product.ProductType == productType) return &product;
+  }
+  return nullptr;
+}
+
+const StoreProduct* PurchaseController::FindStoreProductFromProductId(const std::string& productId) const {
+  for (const StoreProduct& product : _storeProducts) {
+    if (product.ProductIdGoogle == productId) return &product;
+  }
+  return nullptr;
+}
+
+const PurchaseItem* PurchaseController::FindPurchaseItem(const std::string& productId) const {
+  const PurchaseItemTable& table = CommonUtil::PurchaseItems();
+  const auto found = table.find(productId);
+  return found != table.end() ? &found->second : nullptr;
+}
+
+std::string PurchaseController::GetProductPriceString(const std::string& productId) const {
+  const PurchaseItem* item = FindPurchaseItem(productId);
+  return item != nullptr ? "¥" + engine::FormatFloat(item->Price) : std::string();
+}
+
+bool PurchaseController::IsNetworkConnected() const {
+  const NetworkController* network = _networkController.Get();
+  return network != nullptr && network->IsNetworkConnected();
+}
+
+void PurchaseController::BuyProduct(ProductTypes productType) {
+  const StoreProduct* product = FindStoreProduct(productType);
+  const PurchaseItem* item = product != nullptr ? FindPurchaseItem(product->ProductIdGoogle) : nullptr;
+  if (item == nullptr) {
+    _logController.Log(VexoLogLevels::Warning, "No catalogue or price entry for " + ToString(productType));
+    RaiseFailed(PurchaseFailureTypes::ProductUnavailable);
+    return;
+  }
+  if (_outstandingPayCode) {
+    SupportLog(engine::Format("Purchase of {0} refused: the order of pay code {1} is still in progress",
+                              ToString(productType), *_outstandingPayCode),
+               false);
+    RaiseFailed(PurchaseFailureTypes::ExistingPurchasePending);
+    return;
+  }
+  const PurchaseItem order = *item;
+  SendShopEvent(kShopClick, product->ProductName);
+  VexoActionExtension::SafeInvoke(OnPurchaseItemStarted, productType);
+  if (!IsNetworkConnected()) {
+    engine::Ref<PurchaseController> self(this);
+    CloseActivePopupThenRun([self] {
+      if (PurchaseController* controller = self.Get()) controller->RaiseFailed(PurchaseFailureTypes::Unknown);
+    });
+    return;
+  }
+  BuyProduct(order, productType);
+}
+
+void PurchaseController::BuyProduct(const PurchaseItem& product, ProductTypes productType) {
+  _isPurchasing = true;
+  PurchaseResponse.productType = productType;
+  PurchaseResponse.priceInUsd = product.Price;
+  PurchaseResponse.serverReturnCode = static_cast<std::int32_t>(ReturnCodes::InternalServerError);
+  _currentPurchaseItem = product;
+  _outstandingPayCode = product.Code;
+  platform::ChannelPaymentService::Current().Order(
+      product.Code, [](std::int32_t status, std::int32_t payCode, const std::string& userData) {
+        SDKManager::OnPaySuccess(status, payCode, userData);
+      });
+}
+
+void PurchaseController::CloseActivePopupThenRun(std::function<void()> onClosed) {
+  PopupController* popups = _popupController.Get();
+  engine::Ref<Popup> active(popups != nullptr ? popups->GetCurrentActivePopup() : nullptr);
+  if (!active) {
+    onClosed();
+    return;
+  }
+  // The popup's own close action first, so what its close leads to (a queued popup, its caller's
+  // continuation, the overlay) still happens; only a popup that does not close by it is closed here.
+  if (!active->IsPopupAlreadyClosed()) active->OnCloseButtonClicked();
+  if (!active || popups->GetCurrentActivePopup() != active.Get()) {
+    onClosed();
+    return;
+  }
+  popups->CloseActivePopup(!active->IsPopupAlreadyClosed(), std::move(onClosed));
+}
+
+void PurchaseController::OnVerifyPaymentFinished() {
+  const std::int32_t code = PurchaseResponse.serverReturnCode;
+  const float waitTime = _verificationProductsQueueWaitTime;
+  const float price = PurchaseResponse.priceInUsd;
+  const std::optional<PurchaseItem> item = std::move(_currentPurchaseItem);
+  // The order is over before anything hears of it, so a handler may start the next one.
+  _isVerifying = false;
+  _currentPurchaseItem.reset();
+  _outstandingPayCode.reset();
+  PurchaseResponse.serverReturnCode = static_cast<std::int32_t>(ReturnCodes::PaymentValidationFailed);
+
+  if (code == static_cast<std::int32_t>(ReturnCodes::OK) || code == static_cast<std::int32_t>(ReturnCodes::AlreadyPurchased)) {
+    const std::string line = engine::Format("Verification Success! Code: {0} - Waiting Time: {1}", code, waitTime);
+    _logController.Log(VexoLogLevels::Log, line);
+    SupportLog(line, false);
+    _verificationProductsQueueWaitTime = kInitialVerificationWaitTime;
+    if (!item) {
+      SupportLog("A verified payment without a purchase in progress: nothing is delivered", true);
+      return;
+    }
+    Deliver(*item, code, price);
+    return;
+  }
+  const std::string line = engine::Format("Verification Fail! Error: {0} - Waiting Time: {1}",
+                                          ToString(static_cast<ReturnCodes>(code)), waitTime);
+  _logController.Log(VexoLogLevels::Error, line);
+  SupportLog(line, true);
+  _verificationProductsQueueWaitTime *= 2;
+  RaiseFailed(code == static_cast<std::int32_t>(ReturnCodes::PaymentValidationFailed)
+                  ? PurchaseFailureTypes::PaymentDeclined
+                  : PurchaseFailureTypes::UserCancelled);
+}
+
+void PurchaseController::Deliver(const PurchaseItem& item, std::int32_t code, float price) {
+  const StoreProduct* entry = FindStoreProductFromProductId(item.ID);
+  if (entry == nullptr) {
+    SupportLog("A paid order of " + item.ID + ", which the catalogue does not hold: nothing is delivered", true);
+    RaiseFailed(PurchaseFailureTypes::ProductUnavailable);
+    return;
+  }
+  const StoreProduct product = *entry;
+  ClaimPurchasedProducts(product);
+  if (UserController* user = _userController.Get()) {
+    user->LogUserDataSimplify();
+    user->SetIsPayer(true);
+    user->AddTotalPaymentAmount(price);
+    user->AddTotalLifeTimeValue(price * kLifeTimeValueShare);
+    user->AddProductTypeToPurchasedProductTypes(product.ProductType);
+    if (TimeController* time = _timeController.Get()) user->SetLastPurchaseTimestamp(time->GetClientUTCTimestamp());
+    if (item.ID == kBeginnerBundleId) {
+      engine::Preferences::SetInt(kStarterOfferKey, 1);
+      user->SetCurrentInAppOfferType(InAppOfferTypes::StarterOffer);
+    } else if (item.ID == kRemoveAdsOfferId) {
+      engine::Preferences::SetInt(kRemoveAdsOfferKey, 1);
+      user->SetCurrentInAppOfferType(InAppOfferTypes::RemoveAdsOffer);
+    } else if (item.ID == kRemoveAdsId) {
+      engine::Preferences::SetInt(kRemoveAdsOfferKey, 1);
+    }
+  } else {
+    SupportLog("No profile store: the purchase of " + item.ID + " is not recorded", true);
+  }
+  // The purchase is on disk before anything hears it is done.
+  if (UserController* user = _userController.Get()) user->FlushPendingSave();
+  if (OnPurchaseItemSucceed.HasSubscribers()) {
+    // The amount as the decimal the price reads as ("6.5", not 6.5000000...).
+    const double amount = engine::ParseDouble(engine::RoundTripText(item.Price)).value_or(item.Price);
+    OnPurchaseItemSucceed.Invoke(product.ProductType, item.ID, std::string(), std::string(),
+                                 engine::FormatInteger(item.Code), amount, price,
+                                 code == static_cast<std::int32_t>(ReturnCodes::AlreadyPurchased));
+  }
+  SendShopEvent(kShopFinish, product.ProductName);
+}
+
+bool PurchaseController::HandleLostOrder(ProductTypes productType) {
+  const StoreProduct* product = FindStoreProduct(productType);
+  const PurchaseItem* item = product != nullptr ? FindPurchaseItem(product->ProductIdGoogle) : nullptr;
+  if (item == nullptr) {
+    SupportLog("A lost order of " + ToString(productType) + " has no catalogue or price entry; it is not delivered", true);
+    return false;
+  }
+  if (_outstandingPayCode) {
+    SupportLog("A lost order of " + ToString(productType) + " waits for the order in progress", false);
+    return false;
+  }
+  _isPurchasing = true;
+  PurchaseResponse.productType = productType;
+  PurchaseResponse.priceInUsd = item->Price;
+  _currentPurchaseItem = *item;
+  PurchaseResponse.serverReturnCode = static_cast<std::int32_t>(ReturnCodes::OK);
+  OnVerifyPaymentFinished();
+  return true;
+}
+
+void PurchaseController::ClaimPurchasedProducts(const StoreProduct& storeProduct) {
+  _logController.Log(VexoLogLevels::Warning, "Claiming -> " + ToString(storeProduct.ProductType));
+  SupportLog("Claim Purchased Products!", false);
+  RewardController* reward = _rewardController.Get();
+  if (reward == nullptr) {
+    SupportLog("No reward controller: the reward of " + ToString(storeProduct.ProductType) + " is not granted", true);
+    return;
+  }
+  reward->ClaimPurchaseReward(reward->CalculatePurchaseReward(storeProduct.ProductType));
+}
+
+void PurchaseController::RestorePurchases(const std::function<void(bool)>& onComplete) {
+  VexoActionExtension::SafeInvoke(onComplete, false);
+}
+
+void PurchaseController::SendShopEvent(const std::string& attribute, const std::string& productName) const {
+  platform::ChannelStatisticsService::Current().CustomEvent(kShopEvent, {{attribute, productName}});
+}
+
+void PurchaseController::SupportLog(const std::string& message, bool isError) const {
+  if (SupportLogController* log = _supportLogController.Get()) {
+    log->Log(message, typeid(PurchaseController), isError ? SupportLogType::ERROR : SupportLogType::INFO);
+  } else if (isError) {
+    engine::Debug::LogError("PurchaseController: " + message);
+  }
+}
+
+void PurchaseController::RaiseFailed(PurchaseFailureTypes reason) {
+  VexoActionExtension::SafeInvoke(OnPurchaseItemFailed, reason);
+}
+
+}  // namespace orvane

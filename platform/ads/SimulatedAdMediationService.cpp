@@ -1,0 +1,54 @@
+#include "platform/ads/SimulatedAdMediationService.h"
+
+#include "engine/core/Log.h"
+
+namespace platform {
+
+void SimulatedAdMediationService::CreateBanner(const std::string& adUnitId, AdMediationBannerPosition position) {
+  banners_.push_back({adUnitId, position, {}, std::nullopt});
+}
+
+namespace {
+// The latest banner of the unit in `banners` (const or not), or null.
+template <class Banners>
+auto FindLatest(Banners& banners, const std::string& adUnitId) -> decltype(&banners.back()) {
+  for (auto it = banners.rbegin(); it != banners.rend(); ++it) {
+    if (it->adUnitId == adUnitId) return &*it;
+  }
+  return nullptr;
+}
+}  // namespace
+
+SimulatedAdMediationService::Banner* SimulatedAdMediationService::Latest(const std::string& adUnitId) {
+  return FindLatest(banners_, adUnitId);
+}
+
+const SimulatedAdMediationService::Banner* SimulatedAdMediationService::LatestBanner(const std::string& adUnitId) const {
+  return FindLatest(banners_, adUnitId);
+}
+
+void SimulatedAdMediationService::SetBannerExtraParameter(const std::string& adUnitId, const std::string& key,
+                                                          const std::string& value) {
+  Banner* banner = Latest(adUnitId);
+  if (banner == nullptr) {
+    engine::Debug::LogWarning("Ad mediation: a parameter for the banner " + adUnitId + ", which was never created");
+    return;
+  }
+  banner->extraParameters[key] = value;
+}
+
+void SimulatedAdMediationService::SetBannerBackgroundColor(const std::string& adUnitId, AdMediationColor color) {
+  Banner* banner = Latest(adUnitId);
+  if (banner == nullptr) {
+    engine::Debug::LogWarning("Ad mediation: a colour for the banner " + adUnitId + ", which was never created");
+    return;
+  }
+  banner->backgroundColor = color;
+}
+
+void SimulatedAdMediationService::RaiseBannerLoaded(const std::string& adUnitId,
+                                                    const std::optional<AdMediationAdInfo>& adInfo) {
+  bannerLoaded_.Invoke(adUnitId, adInfo);
+}
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+#include "platform/channel/ChannelAdService.h"
+
+#include "platform/channel/SimulatedChannelAdService.h"
+
+namespace platform {
+
+template class ServiceSlot<ChannelAdService, SimulatedChannelAdService>;
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+#include "platform/channel/ChannelCoreService.h"
+
+#include "platform/channel/SimulatedChannelCoreService.h"
+
+namespace platform {
+
+template class ServiceSlot<ChannelCoreService, SimulatedChannelCoreService>;
+
+}  // namespace platform

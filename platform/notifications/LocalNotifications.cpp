@@ -1,0 +1,9 @@
+#include "platform/notifications/LocalNotifications.h"
+
+#include "platform/notifications/SimulatedLocalNotifications.h"
+
+namespace platform {
+
+template class ServiceSlot<LocalNotifications, SimulatedLocalNotifications>;
+
+}  // namespace platform
