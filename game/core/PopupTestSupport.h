@@ -105,6 +105,22 @@ P* StepUntilPopupShown(testing_support::HeadlessWorld& world, int maxFrames = 60
   return ActivePopup<P>();
 }
 
+// The channel's next videos are ready, stay open `openSeconds` of device time and end rewarded or
+// not.
+inline void ScriptRewardedVideos(bool rewarded, double openSeconds) {
+  platform::SimulatedChannelAdService& ads = *platform::SimulatedChannelAdService::Current();
+  ads.SetDefaultReady(true);
+  ads.SetDefaultResult(rewarded ? platform::ChannelAdResult::Success : platform::ChannelAdResult::Failed);
+  ads.SetAdDurationMilliseconds(static_cast<std::int64_t>(openSeconds * 1000.0));
+}
+
+// The device clock moves on by `openSeconds` while the video covers the game (no frame runs), and
+// the next frame hears the video's end.
+inline void LetRewardedVideoEnd(testing_support::HeadlessWorld& world, double openSeconds) {
+  world.Clock().AdvanceSeconds(openSeconds);
+  world.Step(1);
+}
+
 // The game as it ships, started in a headless world and stepped until the menu has faded in.
 class GameWorld {
  public:
@@ -200,17 +216,10 @@ class GameWorld {
   // The next videos the channel shows are ready, stay open `openSeconds` of device time and end
   // rewarded or not; FinishRewardedVideo lets that time pass once one was asked for.
   void ScriptRewardedVideo(bool rewarded, double openSeconds) {
-    platform::SimulatedChannelAdService& ads = AdService();
-    ads.SetDefaultReady(true);
-    ads.SetDefaultResult(rewarded ? platform::ChannelAdResult::Success : platform::ChannelAdResult::Failed);
-    ads.SetAdDurationMilliseconds(static_cast<std::int64_t>(openSeconds * 1000.0));
+    ScriptRewardedVideos(rewarded, openSeconds);
     _videoSeconds = openSeconds;
   }
-  // The device clock moves on by the scripted time, and the frame after it hears the video's end.
-  void FinishRewardedVideo() {
-    world.Clock().AdvanceSeconds(_videoSeconds);
-    world.Step(1);
-  }
+  void FinishRewardedVideo() { LetRewardedVideoEnd(world, _videoSeconds); }
   static platform::SimulatedChannelAdService& AdService() { return *platform::SimulatedChannelAdService::Current(); }
   // The placement's displays the channel was asked to open so far.
   static int AdOpens(const std::string& placement) { return AdService().OpenCount(placement); }
