@@ -13,7 +13,8 @@ namespace {
 bool IsPowerUp(PowerUpTypes type) { return type != PowerUpTypes::None && IsDefined(type); }
 
 const PowerUpDTO* FindEntry(const std::vector<PowerUpDTO>& stock, PowerUpTypes type) {
-  const auto it = std::find_if(stock.begin(), stock.end(), [type](const PowerUpDTO& e) { return e.powerUpType == type; });
+  const auto it =
+      std::find_if(stock.begin(), stock.end(), [type](const PowerUpDTO& e) { return e.powerUpType == type; });
   return it == stock.end() ? nullptr : &*it;
 }
 }  // namespace

@@ -46,10 +46,13 @@ class PowerUpsTest : public ::testing::Test {
     User().SetPowerUpList(std::move(list));
     User().SetPowerUpListDelta({});
   }
-  std::int32_t Price(T type) { return PowerUps().GetAppropriatePowerUpConfigFromType(type).value().PowerUpRequiredGoldAmount; }
+  std::int32_t Price(T type) {
+    return PowerUps().GetAppropriatePowerUpConfigFromType(type).value().PowerUpRequiredGoldAmount;
+  }
 
-  StartedGame game;
+  // Before the game, so they outlive its shutdown.
   std::vector<T> prepared, used, bought;
+  StartedGame game;
 };
 
 TEST_F(PowerUpsTest, AMissingEntryIsCreatedHoldingThreeTheFirstTimeItIsLookedUp) {

@@ -117,7 +117,9 @@ void LifeController::ChangeLife(std::int32_t changeAmount) {
 
 void LifeController::EarnLife(std::int32_t earnAmount) { ChangeLife(earnAmount); }
 
-void LifeController::LooseLife(std::int32_t looseAmount) { ChangeLife(ClampToInt32(-static_cast<std::int64_t>(looseAmount))); }
+void LifeController::LooseLife(std::int32_t looseAmount) {
+  ChangeLife(ClampToInt32(-static_cast<std::int64_t>(looseAmount)));
+}
 
 void LifeController::FullLife() { ChangeLife(MaxLife()); }
 
