@@ -12,6 +12,7 @@
 #include "game/core/HashStringHelper.h"
 #include "game/core/NotificationController.h"
 #include "game/core/TimeController.h"
+#include "game/gameplay/LevelCourseTestSupport.h"
 #include "game/monetisation/MonetisationTestSupport.h"
 #include "game/profile/User.h"
 #include "game/profile/UserStore.h"
@@ -19,6 +20,8 @@
 #include "platform/notifications/SimulatedLocalNotifications.h"
 
 using namespace orvane;
+using orvane::testing_course::CourseGame;
+using orvane::testing_course::TriplePlayer;
 using orvane::testing_monetisation::StartedGame;
 
 namespace {
@@ -336,6 +339,40 @@ TEST(LifeControllerTest, EarningLivesLandsOnTheMaximumAndInfiniteLivesPauseTheCo
   lives.InfiniteLifeWithoutFullLife(30);
   EXPECT_EQ(user.GetInfiniteLifeTimestamp(), game.Registry().TimeController->GetClientUTCTimestamp() + 1800)
       << "an ended period starts again from now";
+}
+
+// A level played as a player plays it: the preparation takes a life, a loss keeps it, a win gives
+// it back, and the refilling life keeps its progress across both.
+TEST(LivesThroughTheLevelCourseTest, ALostLevelKeepsTheLifeItTookAndAWonOneGivesItBack) {
+  CourseGame game;
+  UserController& user = game.User();
+  LifeController& lives = game.Lives();
+  const auto now = [&] { return game.Registry().TimeController->GetClientUTCTimestamp(); };
+  ASSERT_TRUE(lives.IsLifeFull());
+
+  ASSERT_TRUE(game.OpenLevel(12));
+  EXPECT_EQ(lives.GetCurrentLife(), 4);
+  const std::int32_t fullAfterFirstStart = user.GetFullLifeTimestamp();
+  EXPECT_EQ(fullAfterFirstStart - now(), kUnit);
+  ASSERT_TRUE(game.LoseByTimeOver());
+  EXPECT_EQ(lives.GetCurrentLife(), 4) << "a lost level keeps the life it took";
+  EXPECT_EQ(user.GetFullLifeTimestamp(), fullAfterFirstStart);
+
+  // A quarter of an hour later the next attempt takes a second life on top of the refilling one.
+  game.world.Clock().AdvanceSeconds(900);
+  ASSERT_TRUE(game.OpenLevel(12));
+  EXPECT_EQ(lives.GetCurrentLife(), 3);
+  const std::int32_t fullAfterSecondStart = user.GetFullLifeTimestamp();
+  EXPECT_EQ(fullAfterSecondStart, fullAfterFirstStart + kUnit);
+
+  game.StepScaled(2.5);
+  TriplePlayer player(game);
+  ASSERT_TRUE(player.PlayToTheEnd());
+  ASSERT_EQ(user.GetUserLevel(), 13) << "won";
+  EXPECT_EQ(user.GetFullLifeTimestamp(), fullAfterSecondStart - kUnit) << "the win gives exactly one back";
+  EXPECT_EQ(lives.GetCurrentLife(), 4);
+  game.world.Clock().AdvanceSeconds(fullAfterFirstStart - now());
+  EXPECT_TRUE(lives.IsLifeFull()) << "the first attempt's life refilled on its own time";
 }
 
 }  // namespace
