@@ -44,6 +44,13 @@ class LevelCourseRulesTest : public ::testing::Test {
     return *course->GetSceneReferences().ComboRankFeedbackTextController->GetSceneReferences()._comboRankFeedbackText;
   }
   void Merge() { course->OnPairItemMergeCompleted(10, engine::Vec3(0, 1, 16)); }
+  // How often the player has used the power-up (the profile's usage counter).
+  std::int32_t Uses(PowerUpTypes type) {
+    for (const PowerUpUsageDTO& entry : game.User().GetPowerUpUsageList()) {
+      if (entry.powerUpType == type) return entry.powerUpUsageAmount;
+    }
+    return 0;
+  }
 
   CourseGame game;
   GamePlaySceneController* course = nullptr;
@@ -351,12 +358,14 @@ TEST_F(LevelCourseRulesTest, TouchesAreDroppedWhileAPopupIsOpen) {
 TEST_F(LevelCourseRulesTest, HintAndShuffleCostAPowerUpOnlyWhenTheBoardActed) {
   Open(12);
   PowerUpController& powerUps = *game.Registry().PowerUpController;
+  const std::int32_t hintsUsed = Uses(PowerUpTypes::Hint);
   powerUps.PreparePowerUp(PowerUpTypes::Hint);
   EXPECT_EQ(game.Statistics().CountCustomEvents("level", "hint", "12"), 1);
-  EXPECT_EQ(game.LogCount("PowerUpController: UsePowerUp(Hint)"), 1);
+  EXPECT_EQ(Uses(PowerUpTypes::Hint), hintsUsed + 1);
 
   engine::Transform* camera = course->GetSceneReferences().GameCamera->GetTransform();
   const engine::Vec3 rest = camera->GetPosition();
+  const std::int32_t shufflesUsed = Uses(PowerUpTypes::Shuffle);
   powerUps.PreparePowerUp(PowerUpTypes::Shuffle);
   EXPECT_EQ(game.Statistics().CountCustomEvents("level", "shuffle", "12"), 1);
   EXPECT_TRUE(course->IsShakingScreen());
@@ -368,6 +377,7 @@ TEST_F(LevelCourseRulesTest, HintAndShuffleCostAPowerUpOnlyWhenTheBoardActed) {
   game.StepScaled(0.5);
   EXPECT_FALSE(course->IsShakingScreen());
   EXPECT_EQ(camera->GetPosition(), rest);
+  EXPECT_EQ(Uses(PowerUpTypes::Shuffle), shufflesUsed + 2);
 
   // With nothing left on the pile the board cannot act: no power-up is used.
   PairMatchController& board = *game.Board();
@@ -375,10 +385,10 @@ TEST_F(LevelCourseRulesTest, HintAndShuffleCostAPowerUpOnlyWhenTheBoardActed) {
     item->DestroyPairMatchItem();
   }
   game.world.Step(2);
-  const int used = game.LogCount("PowerUpController: UsePowerUp(");
+  const std::vector<PowerUpUsageDTO> used = game.User().GetPowerUpUsageList();
   powerUps.PreparePowerUp(PowerUpTypes::Hint);
   powerUps.PreparePowerUp(PowerUpTypes::Magnet);
-  EXPECT_EQ(game.LogCount("PowerUpController: UsePowerUp("), used);
+  EXPECT_EQ(game.User().GetPowerUpUsageList(), used);
 }
 
 TEST_F(LevelCourseRulesTest, EnteringALevelTwiceCountsThePersonOnceAndTheEntryTwiceWithTheChosenBoosts) {
