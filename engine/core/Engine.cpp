@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 
 namespace engine {
 
@@ -47,6 +48,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   if (ec) Debug::LogError("Cannot create the data folder " + options_.dataDir.string() + ": " + ec.message());
   clock_ = options_.clock ? options_.clock : std::make_shared<SystemClock>();
   time_.fixedDeltaTime = options_.fixedDeltaTime > 0 ? options_.fixedDeltaTime : 0.02f;
+  if (options_.randomSeed) {
+    Random::InitState(static_cast<int>(*options_.randomSeed));
+    Guid::Seed(*options_.randomSeed);
+  }
   previous_ = current_;
   current_ = this;
   // The scene that exists before any load, so objects always have a scene.
@@ -791,6 +796,7 @@ bool Application::RunInBackground() { return Engine::Instance().App().runInBackg
 void Application::SetRunInBackground(bool run) { Engine::Instance().App().runInBackground = run; }
 const std::filesystem::path& Application::PersistentDataPath() { return Engine::Instance().DataDir(); }
 const std::filesystem::path& Application::AssetsPath() { return Engine::Instance().AssetsDir(); }
+std::optional<std::uint32_t> Application::FixedRandomSeed() { return Engine::Instance().RandomSeed(); }
 void Application::Quit() { Engine::Instance().App().quitRequested = true; }
 bool Application::IsQuitRequested() { return Engine::Instance().App().quitRequested; }
 int Application::AsyncUploadTimeSlice() { return Engine::Instance().App().asyncUploadTimeSlice; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectLayout.h"
@@ -100,10 +103,67 @@ TEST(StartupTest, TheWholeStartUpReachesTheMenuWithItsTimings) {
   EXPECT_EQ(CountContaining(run.supportLines, "INFO [StarterSceneController] " + std::string(80, '-')), 1);
   EXPECT_EQ(CountContaining(run.supportLines, "Session count: 1"), 1);
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
-  // The random seed is the local clock's milliseconds: one of 1000 values.
   EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
   EXPECT_FALSE(engine::Application::RunInBackground());
   EXPECT_EQ(engine::Screen::SleepTimeout(), engine::Screen::kNeverSleep);
+}
+
+// The generator's state the moment the starter scene has loaded (the registry has woken, nothing
+// has drawn from it yet), and the local clock's milliseconds then.
+struct SeedAtStart {
+  engine::Rng::State state{};
+  std::int64_t localMs = -1;
+  std::string nickname;
+};
+
+SeedAtStart StartAndCatchTheSeed(WorldOptions options, std::int32_t localOffsetSeconds) {
+  HeadlessWorld world(options);
+  world.Clock().SetFixedOffset(localOffsetSeconds);
+  SeedAtStart seen;
+  world.Engine().SceneLoaded().Subscribe([&](engine::Scene scene, engine::LoadSceneMode) {
+    if (scene.name != GameConstants::TOKEN_SCENE_NAME_STARTER) return;
+    seen.state = engine::Random::Global().GetState();
+    seen.localMs = world.Engine().GetClock().LocalNowMilliseconds();
+  });
+  StartupRun run(world);
+  EXPECT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
+  seen.nickname = ControllerManager::Instance()->UserController->GetNickname();
+  return seen;
+}
+
+bool SameState(const engine::Rng::State& a, const engine::Rng::State& b) {
+  return std::equal(std::begin(a.s), std::end(a.s), std::begin(b.s));
+}
+
+TEST(StartupTest, TheRandomSeedIsTheLocalClocksMillisecondsUnlessTheRunFixedOne) {
+  struct Case {
+    std::int64_t startUtcMs;
+    std::int32_t localOffsetSeconds;
+  };
+  std::vector<std::string> nicknames;
+  for (const Case c : {Case{1767225600437LL, 0}, Case{1767225600437LL, 3 * 3600}, Case{1767225600437LL, -5 * 3600},
+                       Case{1893456000998LL, 0}, Case{1767225600000LL, 0}}) {
+    SCOPED_TRACE(std::to_string(c.startUtcMs) + " offset " + std::to_string(c.localOffsetSeconds));
+    const SeedAtStart seen = StartAndCatchTheSeed(WorldOptions{.startUtcMs = c.startUtcMs}, c.localOffsetSeconds);
+    ASSERT_GE(seen.localMs, 0);
+    const int expected = static_cast<int>(seen.localMs % 1000);
+    EXPECT_TRUE(SameState(seen.state, engine::Rng(static_cast<std::uint32_t>(expected)).GetState()))
+        << "not seeded with " << expected;
+    nicknames.push_back(seen.nickname);
+  }
+  // The same milliseconds in another time zone give the same player; other milliseconds another.
+  EXPECT_EQ(nicknames[0], nicknames[1]);
+  EXPECT_EQ(nicknames[0], nicknames[2]);
+  EXPECT_NE(nicknames[0], nicknames[3]);
+
+  // A fixed seed holds whatever the clock says.
+  std::vector<std::string> fixed;
+  for (const std::int64_t startUtcMs : {1767225600437LL, 1893456000998LL}) {
+    const SeedAtStart seen = StartAndCatchTheSeed(WorldOptions{.startUtcMs = startUtcMs, .fixedRandomSeed = 7u}, 0);
+    EXPECT_TRUE(SameState(seen.state, engine::Rng(7).GetState())) << startUtcMs;
+    fixed.push_back(seen.nickname);
+  }
+  EXPECT_EQ(fixed[0], fixed[1]);
 }
 
 TEST(StartupTest, AStoredNewerUpdateVersionShowsTheUpdateBlockerAtStartUp) {
