@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SystemClock.h"
 #include "engine/net/HttpClient.h"
 #include "game/GameScenes.h"
 #include "game/core/ControllerManager.h"

@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ScriptedClock.h"
 
 namespace orvane_app {
 

@@ -83,7 +83,7 @@ void SaveProgressController::SaveProgressDataToLocal(const Progress& progress) {
   }
 }
 
-std::optional<Progress> SaveProgressController::LoadProgressDataFromLocal() {
+std::optional<Progress> SaveProgressController::LoadProgressDataFromLocal(int matchTileCount) {
   if (!IsProgressDataExistInLocal()) {
     _logController.Log(VexoLogLevels::Warning, "There is no progress data in local!");
     return std::nullopt;
@@ -91,7 +91,7 @@ std::optional<Progress> SaveProgressController::LoadProgressDataFromLocal() {
   std::string why = "the file cannot be read";
   if (auto text = engine::PersistentFiles::ReadAllText(std::string(kProgressFileName), engine::JsonLimits{}.maxBytes)) {
     if (auto progress = ParseProgress(*text, &why)) {
-      why = ValidateProgress(*progress, kMaxMatchTileId, [this](PairMatchItemTypes type) { return HasConfiguration(type); });
+      why = ValidateProgress(*progress, matchTileCount, [this](PairMatchItemTypes type) { return HasConfiguration(type); });
       if (why.empty()) return progress;
     }
   }

@@ -51,10 +51,10 @@ class SaveProgressController : public engine::Component {
   // Replaces the file; a failure is logged only.
   void SaveProgressDataToLocal(const Progress& progress);
   // The stored snapshot; none when there is no file. A file that does not parse (see
-  // ParseProgress) or holds no board the game can rebuild (see ValidateProgress, with the item
-  // kinds of the registry's PairController, else the shipped catalogue, and the longest row) is
-  // deleted, the reason logged, and answered as none, so the level is generated anew.
-  std::optional<Progress> LoadProgressDataFromLocal();
+  // ParseProgress) or holds no board the game can rebuild on a row of `matchTileCount` tiles (see
+  // ValidateProgress, with the item kinds of the registry's PairController, else the shipped
+  // catalogue) is deleted, the reason logged, and answered as none, so the level is generated anew.
+  std::optional<Progress> LoadProgressDataFromLocal(int matchTileCount = kMaxMatchTileId);
   void DeleteProgressDataFromLocal();
   bool IsProgressDataExistInLocal() const;
   std::string GetProgressDataPath() const;
