@@ -16,9 +16,11 @@ run() {  # run NAME ARGS...: output in $work/NAME.out, data in $work/NAME/
 }
 nickname() { grep -o '"Nickname":"[^"]*"' "$work/$1/current_user"; }
 
-run first --seed 7
-run second --seed 7
+# The channel's statistics journal is printed too, so the events sent and their stamps are compared.
+run first --seed 7 --channel-journal
+run second --seed 7 --channel-journal
 grep -qx "MenuScene" "$work/first.out" || fail "the seeded run never reached MenuScene" "$work/first.out"
+grep -q "^channel journal: " "$work/first.out" || fail "the seeded run printed no channel journal" "$work/first.out"
 cmp -s "$work/first.out" "$work/second.out" || { diff "$work/first.out" "$work/second.out" || true; fail "two runs with --seed 7 printed different lines"; }
 diff -r "$work/first" "$work/second" > "$work/files.diff" || fail "two runs with --seed 7 wrote different files" "$work/files.diff"
 [ -s "$work/first/current_user" ] || fail "the seeded run saved no profile"
