@@ -44,7 +44,6 @@
 #include "game/gameplay/PackRewardUI.h"
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PairMatchController.h"
-#include "game/gameplay/PairMatchItemCatalog.h"
 #include "game/gameplay/ParticleSpawner.h"
 #include "game/gameplay/PausePopupArgs.h"
 #include "game/gameplay/PowerUpController.h"
@@ -104,31 +103,6 @@ std::string FormatPosition(const engine::Vec3& p) {
   char text[96];
   std::snprintf(text, sizeof(text), "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
   return text;
-}
-
-// The board as the snapshot sees it: every item still in play with its identity, and every tile
-// with the identity of the item it holds.
-std::vector<ProgressItemSource> DescribeItems(const std::vector<PairMatchItem*>& items) {
-  std::vector<ProgressItemSource> sources;
-  sources.reserve(items.size());
-  for (const PairMatchItem* item : items) {
-    if (item == nullptr) continue;
-    const engine::Transform* t = item->GetTransform();
-    sources.push_back({item->GetInstanceID(), item->PairMatchItemType, item->IsActivated(), t->GetPosition(),
-                       t->GetRotation(), t->GetLocalScale()});
-  }
-  return sources;
-}
-
-std::vector<MatchTileSource> DescribeTiles(const std::vector<MatchTile*>& tiles) {
-  std::vector<MatchTileSource> sources;
-  sources.reserve(tiles.size());
-  for (const MatchTile* tile : tiles) {
-    if (tile == nullptr) continue;
-    const PairMatchItem* held = tile->GetHoldingPairMatchItem();
-    sources.push_back({tile->MatchTileId, held != nullptr ? std::optional<int>(held->GetInstanceID()) : std::nullopt});
-  }
-  return sources;
 }
 
 }  // namespace
@@ -337,7 +311,7 @@ std::optional<Progress> GamePlaySceneController::LoadCurrentProgressData(int lev
   if (save == nullptr || !save->IsProgressDataExistInLocal()) return std::nullopt;
   const PairMatchController* board = _sceneReferences.PairMatchController.Get();
   const int tileCount = board != nullptr ? static_cast<int>(board->GetAllMatchTiles().size()) : 0;
-  std::optional<Progress> progress = save->LoadProgressDataFromLocal(tileCount, PairMatchItemCatalog::Current());
+  std::optional<Progress> progress = save->LoadProgressDataFromLocal(tileCount);
   if (!progress) return std::nullopt;
   const TimeController* time = _timeController.Get();
   const std::int64_t now = time != nullptr ? time->GetClientTimestamp() : 0;
@@ -355,7 +329,7 @@ void GamePlaySceneController::SaveCurrentProgressData() {
   std::optional<Progress> progress = save->CreateProgressData(
       UserLevel(), _earnedStarCount, _consecutiveLostCountInLevel, CountdownSeconds,
       session != nullptr ? session->CurrentCrownRushTier : CrownRushTiers::None,
-      DescribeItems(board->GetInstantiatedPairMatchItemList()), DescribeTiles(board->GetAllMatchTiles()));
+      board->GetInstantiatedPairMatchItemList(), board->GetAllMatchTiles());
   if (progress) save->SaveProgressDataToLocal(*progress);
 }
 
