@@ -51,7 +51,8 @@ ScriptedPlayer::ScriptedPlayer(HeadlessWorld& world, orvane::PairMatchController
       options_(options),
       touch_(board.GetSceneReferences().gameCamera.Get()),
       hintsLeft_(options.hintStock),
-      shufflesLeft_(options.shuffleStock) {
+      shufflesLeft_(options.shuffleStock),
+      rng_(options.seed) {
   rowFullSubscription_ = board.OnAllMatchTilesMaxed.Subscribe([this] { rowFull_ = true; });
   matchCompletedSubscription_ = board.OnPairItemMatchCompleted.Subscribe([this](int remaining) {
     if (remaining <= 0 && !cleared_) {
@@ -154,7 +155,7 @@ std::vector<PairMatchItem*> ScriptedPlayer::ReachableItems() const {
   return reachable;
 }
 
-std::optional<ScriptedPlayer::Candidate> ScriptedPlayer::ChooseTap() const {
+std::optional<ScriptedPlayer::Candidate> ScriptedPlayer::ChooseTap() {
   orvane::PairMatchController* board = Board();
   if (board == nullptr) return std::nullopt;
 
@@ -215,31 +216,23 @@ std::optional<ScriptedPlayer::Candidate> ScriptedPlayer::ChooseTap() const {
     if (count < 2) continue;
     if (auto found = reachableOf(type, 1); !found.empty()) return found.front();
   }
-  // 2 and 3, first while the rest of each triple is in reach or the row is comfortable, then with
-  // any item that keeps the row from filling.
-  for (bool strict : {true, false}) {
-    if (empty >= 2) {
-      for (const auto& [type, count] : row) {
-        if (count != 1) continue;
-        const auto found = reachableOf(type, 2);
-        if (found.empty()) continue;
-        if (!strict || empty >= 3 || found.size() >= 2) return found.front();
-      }
+  // 2. Add to a single of the row while that leaves a tile free for its third.
+  if (empty >= 2) {
+    for (const auto& [type, count] : row) {
+      if (count != 1) continue;
+      if (auto found = reachableOf(type, 1); !found.empty()) return found.front();
     }
-    if (empty >= 3) {
-      std::optional<Candidate> best;
-      std::size_t bestCount = 0;
-      for (PairMatchItemTypes type : order) {
-        if (inRow(type) > 0 || pile[type].size() < 3) continue;
-        const auto found = reachableOf(type, 3);
-        if (found.size() > bestCount) {
-          bestCount = found.size();
-          best = found.front();
-          if (bestCount >= 3) break;
-        }
-      }
-      if (best && (!strict || empty >= 4 || bestCount >= 3)) return best;
+  }
+  // 3. Start a type whose triple is on the pile, while the row has room for all of it: the item in
+  // reach that the player happens to look at first (a seeded choice; nothing tells a player where
+  // the rest of the triple lies).
+  if (empty >= 3) {
+    std::vector<Candidate> seen;
+    for (PairMatchItemTypes type : order) {
+      if (inRow(type) > 0 || pile[type].size() < 3) continue;
+      for (const Candidate& found : reachableOf(type, static_cast<int>(pile[type].size()))) seen.push_back(found);
     }
+    if (!seen.empty()) return seen[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(seen.size())))];
   }
   return std::nullopt;
 }

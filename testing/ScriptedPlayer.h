@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Event.h"
+#include "engine/core/Random.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
 #include "game/gameplay/PairMatchController.h"
@@ -21,13 +23,15 @@ namespace testing_support {
 //
 // Each move, with E the row's empty tiles, it takes the first of these that it can:
 //   1. an item that completes a type standing twice in the row (E >= 1);
-//   2. an item of a type standing once in the row (E >= 2), or
-//   3. an item of a type not in the row, whose items on the pile make a triple (E >= 3), the type
-//      with the most items it can reach first; while the row is comfortable (2: E >= 3, 3: E >= 4)
-//      any such item, otherwise only when the rest of the triple can be reached too;
-//   4. the hint, when the board offers it and its stock lasts; then the shuffle, likewise;
-//   5. with nothing else left, the tap that fills the row the least.
-// A tap is aimed at a point of the item that the board's own casts (touch blockers, then items)
+//   2. an item of a type standing once in the row (E >= 2);
+//   3. an item of a type not in the row whose items on the pile make a triple (E >= 3): the one in
+//      reach it happens to look at first, a choice drawn from its own seeded generator (like a
+//      person, it does not know where the rest of a triple lies until it sees it);
+//   4. the hint, when the board offers it and its stock lasts; then the shuffle, likewise; both
+//      only once the pile has come to rest (a falling pile may uncover what it needs);
+//   5. with nothing else left, any item in reach, one of the row's types first (it may fill the
+//      row).
+// So the row fills as far as the level's kinds and the depth of its pile make it. A tap is aimed at a point of the item that the board's own casts (touch blockers, then items)
 // and the touch reader's user-interface test find it under; items it cannot reach are never
 // tapped. The hint and the shuffle go to the board's operations unless hooks route them elsewhere
 // (the level course presses its buttons); a press that does not take effect keeps its stock.
@@ -53,6 +57,8 @@ class ScriptedPlayer {
     double stuckSeconds = 10.0;
     // A bound on any one Play(), whatever happens.
     double maxSeconds = 3600.0;
+    // Seeds the player's own choices (never the engine's generator, which the game draws from).
+    std::uint32_t seed = 1;
   };
 
   enum class Outcome { Cleared, RowFull, TimeOver, Stopped, Stuck };
@@ -112,7 +118,7 @@ class ScriptedPlayer {
   engine::Camera* Camera() const;
   // The item a touch at `screenPoint` reaches, as the touch reader and the board find it.
   orvane::PairMatchItem* ItemUnder(const engine::Vec2& screenPoint) const;
-  std::optional<Candidate> ChooseTap() const;
+  std::optional<Candidate> ChooseTap();
   void Tap(const Candidate& candidate);
   bool PressHint();
   bool PressShuffle();
@@ -128,6 +134,7 @@ class ScriptedPlayer {
   PowerUpPress shufflePress_;
   int hintsLeft_ = 0;
   int shufflesLeft_ = 0;
+  engine::Rng rng_;
 
   engine::Subscription rowFullSubscription_;
   engine::Subscription matchCompletedSubscription_;

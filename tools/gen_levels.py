@@ -28,8 +28,13 @@ CATEGORIES_HEADER = "game/gameplay/PairMatchCategories.h"
 OUTPUT = "assets/Levels/Levels.json"
 
 LEVEL_COUNT = 300
+MAX_CELLS = 120
+MAX_KINDS = 34
+# A pack holds at most 8 kinds; a board of more sets than that draws from the level's categories.
+MIN_SETS_FOR_CATEGORY = 12
 CATEGORY = generated.cpp_enum(CATEGORIES_HEADER, "PairMatchCategories")
 CATEGORIES = [CATEGORY[name] for name in "Animals School Home Food Toys Music RPG Nature Hat Car Letters".split()]
+SMALL_CATEGORIES = {CATEGORY[name] for name in ("Hat", "Letters", "Nature")}
 
 # Item kinds used by the tutorials.
 TYPES = {name: int(value) for _, (name, value) in generated.read_list(TYPE_LIST, 2)}
@@ -87,34 +92,62 @@ def grid_for(cells):
     return best[1], best[2]
 
 
+def is_hard(level_id):
+    return level_id % 10 == 0
+
+
+def is_breather(level_id):
+    return level_id % 10 == 1 and level_id > 10
+
+
+def board_cells(level_id):
+    t = level_id - 3
+    cells = 12 + (MAX_CELLS - 12) * (1 - math.exp(-t / 80.0))
+    if is_hard(level_id):
+        cells *= 1.12
+    if is_breather(level_id):
+        cells *= 0.85
+    return min(cells, MAX_CELLS)
+
+
+def kinds_target(level_id):
+    t = level_id - 3
+    kinds = 4 + (MAX_KINDS - 4) * (1 - math.exp(-t / 110.0))
+    if is_hard(level_id):
+        kinds *= 1.2
+    if is_breather(level_id):
+        kinds *= 0.6
+    return kinds
+
+
+def categories_for(level_id, sets):
+    """(primary, secondary): only a board with more sets than a pack has kinds names a category,
+    so the category is drawn after the newest pack; two levels of three then name one, cycling
+    through the catalogue's categories, and a small category brings a second one along."""
+    if sets < MIN_SETS_FOR_CATEGORY or level_id % 3 == 1:
+        return 0, 0
+    index = level_id // 3
+    primary = CATEGORIES[index % len(CATEGORIES)]
+    secondary = 0
+    if primary in SMALL_CATEGORIES or level_id % 6 == 0:
+        secondary = CATEGORIES[(index + 5) % len(CATEGORIES)]
+        if secondary == primary:
+            secondary = 0
+    return primary, secondary
+
+
 def normal_level(level_id):
     t = level_id - 3
-    cells = 12 + (92 - 12) * (1 - math.exp(-t / 85.0))
-    hard = level_id % 10 == 0
-    breather = level_id % 10 == 1 and level_id > 10
-    if hard:
-        cells *= 1.15
-    if breather:
-        cells *= 0.9
-    rows, cols = grid_for(min(cells, 100))
+    rows, cols = grid_for(board_cells(level_id))
     sets = rows * cols // 3
-    pair_count = max(1, round(sets / 5.5))
-    kinds = math.ceil(sets / pair_count)
-    if kinds > 6:
-        pair_count = math.ceil(sets / 6)
+    pair_count = max(1, round(sets / kinds_target(level_id)))
     items = sets * 3
-    per_item = 2.6 + (9.0 - 2.6) * math.exp(-t / 70.0)
-    if hard:
+    per_item = 2.6 + (8.0 - 2.6) * math.exp(-t / 70.0)
+    if is_hard(level_id):
         per_item *= 0.85
     level_time = max(60, int(round(items * per_item / 5.0)) * 5)
-    scale = 1.3 - 0.3 * min(1.0, (rows * cols - 12) / 78.0)
-    primary = secondary = 0
-    if level_id >= 6 and level_id % 3 == 0:
-        primary = CATEGORIES[(level_id // 3) % len(CATEGORIES)]
-        if level_id % 6 == 0:
-            secondary = CATEGORIES[(level_id // 3 + 4) % len(CATEGORIES)]
-            if secondary == primary:
-                secondary = 0
+    scale = 1.3 - 0.1 * min(1.0, (rows * cols - 12) / 78.0)
+    primary, secondary = categories_for(level_id, sets)
     return {
         "levelId": level_id,
         "pairMatchCategoryPrimary": primary,
