@@ -10,6 +10,7 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
+#include "game/gameplay/GameStates.h"
 #include "game/gameplay/PairController.h"
 #include "game/profile/UserController.h"
 
@@ -23,6 +24,8 @@ using orvane::GameConstants;
 // Frames the start-up and a scene change may take at most.
 constexpr int kStartUpFrames = 1200;
 constexpr int kSceneChangeFrames = 600;
+// Frames the course may take from the scene's start to play (an interstitial, the UFO, boosts).
+constexpr int kLevelStartFrames = 900;
 
 bool SceneChangeDone() {
   ControllerManager* registry = ControllerManager::Instance();
@@ -58,11 +61,12 @@ bool ShippedGame::OpenGameplayScene() {
   if (!opened) return false;
   world_.Step(1);  // the scene's components start
   engine::Engine& engine = world_.Engine();
+  course_ = engine.FindObjectOfType<orvane::GamePlaySceneController>();
   board_ = engine.FindObjectOfType<orvane::PairMatchController>();
   levels_ = engine.FindObjectOfType<orvane::LevelController>();
   generator_ = engine.FindObjectOfType<orvane::LevelGeneratorController>();
   input_ = engine.FindObjectOfType<orvane::InputController>();
-  return board_ && levels_ && generator_ && input_;
+  return course_ && board_ && levels_ && generator_ && input_;
 }
 
 std::vector<orvane::PairMatchPacks> ShippedGame::PacksAfterWins(int wonLevels) const {
@@ -92,19 +96,18 @@ void ShippedGame::SetProgressTo(int levelId) {
 }
 
 bool ShippedGame::StartLevel(int levelId) {
-  orvane::PairMatchController* board = Board();
-  orvane::LevelController* levels = Levels();
-  orvane::LevelGeneratorController* generator = LevelGenerator();
-  orvane::InputController* input = Input();
-  if (board == nullptr || levels == nullptr || generator == nullptr || input == nullptr) return false;
-  input->SetInputDetectionStatus(true);
-  board->PreparePairMatchGameArea(levelId);
-  levels->PrepareLevel(levelId);
-  if (!levels->CurrentLevel) return false;
-  board->PreparePairMatch(levelId, generator->GetInstantiatedPairMatchItemList());
-  levels->StartLevel();
-  board->StartPairMatch();
-  return true;
+  ControllerManager* registry = ControllerManager::Instance();
+  const orvane::UserController* user = registry != nullptr ? registry->UserController.Get() : nullptr;
+  if (user == nullptr || user->GetUserLevel() != levelId || !course_) return false;
+  const engine::Ref<orvane::GamePlaySceneController> course = course_;
+  return world_.StepUntil([&] { return !course || course->CurrentState != orvane::GameStates::BeforeGame; },
+                          kLevelStartFrames) &&
+         course && course->CurrentState == orvane::GameStates::InGame && levels_ && levels_->CurrentLevel;
+}
+
+bool ShippedGame::OpenLevel(int levelId) {
+  SetProgressTo(levelId);
+  return OpenGameplayScene() && StartLevel(levelId);
 }
 
 engine::Camera* ShippedGame::GameCamera() const {

@@ -3,6 +3,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Ref.h"
+#include "game/gameplay/GamePlaySceneController.h"
 #include "game/gameplay/InputController.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/LevelGeneratorController.h"
@@ -13,13 +14,13 @@
 namespace testing_support {
 
 // The game as it ships, headless, for tests and content checks: the real start-up up to the menu,
-// "GameplayScene" opened through the scene loader and its parts found in it, the profile of a
-// player who reached a level, and that level prepared and started on the scene's board.
+// the profile of a player who reached a level, and "GameplayScene" opened through the scene
+// loader, where the level course (GamePlaySceneController) prepares that level and starts play
+// as it does for a player: its countdown, its result flow and all. The engine's generator is the
+// caller's to seed before the scene opens (the course generates the board as the scene starts).
 //
-// StartLevel stands in for the level course until it prepares levels itself: it fits the board,
-// has the level controller generate the level, hands the items to the board, switches touches on
-// and starts the match, as the course's preparation and start do. A level that cannot be prepared
-// (no record, no board) is reported as false, never a crash.
+// A level that cannot be prepared (no record, no board, the course never starting play) is
+// reported as false, never a crash.
 class ShippedGame {
  public:
   explicit ShippedGame(WorldOptions options = {});
@@ -28,19 +29,24 @@ class ShippedGame {
 
   // Starts the game and steps until the menu is shown and no scene change is under way.
   bool Start();
-  // Opens "GameplayScene" anew and finds its board, level controller, level generator and touch
-  // reader; false when it did not load or lacks one of them.
+  // Opens "GameplayScene" anew and finds its level course, board, level controller, level
+  // generator and touch reader; false when it did not load or lacks one of them. The course then
+  // prepares the player's level.
   bool OpenGameplayScene();
   // Makes the profile that of a player who won every level before `levelId`: the player's level,
   // and every pack those wins earned (a pack after its level offset of wins), the last one newest.
   void SetProgressTo(int levelId);
-  // Prepares level `levelId` on the open scene and starts play; false without a record or a scene.
+  // Steps until the course on the open scene plays level `levelId`; false when the player is at
+  // another level, or the course did not start play (no record, an unprepared level).
   bool StartLevel(int levelId);
+  // SetProgressTo, OpenGameplayScene and StartLevel in one.
+  bool OpenLevel(int levelId);
 
   // The packs a player owns after `wonLevels` wins, Default first and the newest last, by the
   // registry's pack offsets (empty before the start-up).
   std::vector<orvane::PairMatchPacks> PacksAfterWins(int wonLevels) const;
 
+  orvane::GamePlaySceneController* Course() const { return course_.Get(); }
   orvane::PairMatchController* Board() const { return board_.Get(); }
   orvane::LevelController* Levels() const { return levels_.Get(); }
   orvane::LevelGeneratorController* LevelGenerator() const { return generator_.Get(); }
@@ -49,6 +55,7 @@ class ShippedGame {
 
  private:
   HeadlessWorld world_;
+  engine::Ref<orvane::GamePlaySceneController> course_;
   engine::Ref<orvane::PairMatchController> board_;
   engine::Ref<orvane::LevelController> levels_;
   engine::Ref<orvane::LevelGeneratorController> generator_;

@@ -27,18 +27,25 @@
 #include "game/core/TimeController.h"
 #include "game/core/UiBuilder.h"
 #include "game/core/VibrationController.h"
+#include "game/gameplay/CrownRushController.h"
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PowerUpController.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/monetisation/CrossPromotionController.h"
 #include "game/monetisation/PurchaseController.h"
 #include "game/monetisation/SubscriptionController.h"
+#include "game/profile/CountryFlagController.h"
+#include "game/profile/GameCenterController.h"
+#include "game/profile/GooglePlayGamesController.h"
 #include "game/profile/NetworkController.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/LifeController.h"
+#include "game/rewards/PiggyBankController.h"
+#include "game/rewards/QuestController.h"
 #include "game/rewards/RewardController.h"
+#include "game/teams/GuildController.h"
 
 namespace orvane {
 namespace {
@@ -120,6 +127,9 @@ ControllerManager* BuildControllerRegistry() {
   if (auto token = engine::Settings::Get(std::string(kTestSessionTokenSetting))) cm->UserController->Token = *token;
   cm->NetworkController = root->AddComponent<orvane::NetworkController>();
   cm->SyncController = root->AddComponent<orvane::SyncController>();
+  cm->CountryFlagController = orvane::BuildCountryFlagController(*root);
+  cm->GooglePlayGamesController = root->AddComponent<orvane::GooglePlayGamesController>();
+  cm->GameCenterController = root->AddComponent<orvane::GameCenterController>();
   cm->SaveProgressController = root->AddComponent<orvane::SaveProgressController>();
   cm->SettingsController = root->AddComponent<orvane::SettingsController>();
   cm->VibrationController = root->AddComponent<orvane::VibrationController>();
@@ -131,6 +141,10 @@ ControllerManager* BuildControllerRegistry() {
   cm->RewardController = root->AddComponent<orvane::RewardController>();
   cm->LifeController = root->AddComponent<orvane::LifeController>();
   cm->PowerUpController = root->AddComponent<orvane::PowerUpController>();
+  cm->QuestController = root->AddComponent<orvane::QuestController>();
+  cm->PiggyBankController = root->AddComponent<orvane::PiggyBankController>();
+  cm->GuildController = root->AddComponent<orvane::GuildController>();
+  cm->CrownRushController = root->AddComponent<orvane::CrownRushController>();
   cm->NotificationController = root->AddComponent<orvane::NotificationController>();
   cm->RemoteNotificationController = root->AddComponent<orvane::RemoteNotificationController>();
   cm->PerformanceController = root->AddComponent<orvane::PerformanceController>();

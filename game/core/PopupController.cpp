@@ -1,6 +1,7 @@
 #include "game/core/PopupController.h"
 
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -8,7 +9,15 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Image.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/SupportLogController.h"
 #include "game/core/VexoActionExtension.h"
+#include "game/menu/SwitchAccountPopupArgs.h"
+#include "game/gameplay/LevelEndRewardPopupArgs.h"
+#include "game/gameplay/LevelResultPopupArgs.h"
+#include "game/gameplay/NoMovesPopupArgs.h"
+#include "game/gameplay/PausePopupArgs.h"
+#include "game/rewards/PiggyBankCollectPopupArgs.h"
+#include "game/rewards/StarPopupArgs.h"
 
 namespace orvane {
 
@@ -149,8 +158,61 @@ void PopupController::TriggerOpenStore() {
   if (OnOpenStoreTriggered.HasSubscribers()) VexoActionExtension::SafeInvoke(OnOpenStoreTriggered);
 }
 
+void PopupController::ShowSwitchAccountPopup(std::shared_ptr<SwitchAccountPopupArgs> switchAccountPopupArgs) {
+  if (SupportLogController* log = _supportLogController.Get()) {
+    log->Log("ShowSwitchAccountPopupPopup", typeid(PopupController), SupportLogType::INFO);
+  }
+  engine::Debug::LogWarning("SwitchAccountPopup is not available");
+  if (!switchAccountPopupArgs) return;
+  _lastUnavailablePopupArgs = switchAccountPopupArgs;
+  StartCoroutine(ClosePopupWithoutChoice(std::move(switchAccountPopupArgs)));
+}
+
 void PopupController::SetOverlayActive(bool active) {
   if (engine::Image* overlay = _sceneReferences.darkImage.Get()) overlay->GetGameObject()->SetActive(active);
+}
+
+void PopupController::ShowNoMovesPopup(std::shared_ptr<NoMovesPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowNoMovesPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowPiggyBankCollectPopup(std::shared_ptr<PiggyBankCollectPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowPiggyBankCollectPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowStarPopup(std::shared_ptr<StarPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowStarPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowLevelSuccessRewardPopup(std::shared_ptr<LevelEndRewardPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowLevelSuccessRewardPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowLevelSuccessPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowLevelSuccessPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowLevelFailedPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowLevelFailedPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowPauseGamePopup", std::move(popupArgs));
+}
+
+void PopupController::ShowUnavailablePopup(const char* operation, std::shared_ptr<PopupArgs> popupArgs) {
+  if (SupportLogController* log = _supportLogController.Get()) {
+    log->Log(operation, typeid(PopupController), SupportLogType::INFO);
+  }
+  engine::Debug::LogWarning(std::string(operation) + " is not available");
+  if (!popupArgs) return;
+  _lastUnavailablePopupArgs = popupArgs;
+  StartCoroutine(ClosePopupWithoutChoice(std::move(popupArgs)));
+}
+
+engine::Routine PopupController::ClosePopupWithoutChoice(std::shared_ptr<PopupArgs> popupArgs) {
+  co_await engine::NextFrame{};
+  VexoActionExtension::SafeInvoke(popupArgs->OnPopupClose);
 }
 
 }  // namespace orvane

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "game/core/Popup.h"
 #include "game/core/PopupArgs.h"
 
@@ -27,6 +28,13 @@ class InAppOfferController;
 class IncrementalOfferController;
 class TimeController;
 class AdvertisementController;
+struct SwitchAccountPopupArgs;
+struct NoMovesPopupArgs;
+struct PiggyBankCollectPopupArgs;
+struct StarPopupArgs;
+struct LevelEndRewardPopupArgs;
+struct LevelResultPopupArgs;
+struct PausePopupArgs;
 
 // Every screen above a scene is a popup, and this persistent controller shows them: one at a
 // time over a dim overlay, the others waiting in a first-in-first-out queue of argument records.
@@ -76,6 +84,25 @@ class PopupController : public engine::Component {
   Popup* GetCurrentActivePopup() const;
   void TriggerOpenStore();
 
+  // The offer to switch to another account's profile. Until that popup is built this stands in
+  // for it: it writes its support-log line, logs "SwitchAccountPopup is not available", keeps the
+  // record (LastUnavailablePopupArgs) and runs the record's OnPopupClose in the next frame; neither
+  // button's action runs, so nothing is switched or granted.
+  void ShowSwitchAccountPopup(std::shared_ptr<SwitchAccountPopupArgs> switchAccountPopupArgs);
+  // The record a stand-in above was given last; null before.
+  const std::shared_ptr<PopupArgs>& LastUnavailablePopupArgs() const { return _lastUnavailablePopupArgs; }
+  // The show operations of the level's continue, pause, result, star and piggy-bank popups. Their
+  // popups are not built yet: each writes its support-log line, logs "<operation> is not
+  // available" and in the next frame runs the record's close action, so its caller goes on as
+  // after a popup closed without a choice (a record without one is left there).
+  void ShowNoMovesPopup(std::shared_ptr<NoMovesPopupArgs> popupArgs);
+  void ShowPiggyBankCollectPopup(std::shared_ptr<PiggyBankCollectPopupArgs> popupArgs);
+  void ShowStarPopup(std::shared_ptr<StarPopupArgs> popupArgs);
+  void ShowLevelSuccessRewardPopup(std::shared_ptr<LevelEndRewardPopupArgs> popupArgs);
+  void ShowLevelSuccessPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs);
+  void ShowLevelFailedPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs);
+  void ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> popupArgs);
+
   void Awake() override;
   void Start() override;
 
@@ -83,6 +110,8 @@ class PopupController : public engine::Component {
   void ResetVariables();
   void SetOverlayActive(bool active);
   void OnActivePopupHidden(const engine::Ref<Popup>& hidden, const Action& onComplete);
+  void ShowUnavailablePopup(const char* operation, std::shared_ptr<PopupArgs> popupArgs);
+  engine::Routine ClosePopupWithoutChoice(std::shared_ptr<PopupArgs> popupArgs);
 
   SceneReferences _sceneReferences;
   engine::Ref<UserController> _userController;
@@ -101,6 +130,8 @@ class PopupController : public engine::Component {
   engine::Ref<Popup> _hidingPopup;
   bool _hidingCloseDark = false;
   std::vector<Action> _afterHideCallbacks;
+
+  std::shared_ptr<PopupArgs> _lastUnavailablePopupArgs;
 };
 
 }  // namespace orvane

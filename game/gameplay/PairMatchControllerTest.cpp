@@ -642,9 +642,10 @@ TEST_F(PairMatchControllerTest, HintAvailability) {
   for (PairMatchItem* item : pile) {
     EXPECT_TRUE(item->GetGameObject()->GetComponentInChildren<engine::Collider>()->IsEnabled());
   }
-  // With a pair and one empty tile it is.
+  // With the row emptied (every tile free) it is again.
   c().ThrowAllPairMatchItemsOnMatchTiles();
   EXPECT_TRUE(c().GetHoldingMatchTiles().empty());
+  EXPECT_TRUE(c().IsHintAvailableForUse());
 }
 
 TEST_F(PairMatchControllerTest, HintAvailableWithAPairAndOneEmptyTile) {

@@ -38,8 +38,8 @@ TEST_P(ShippedBoardPlayTest, TheScriptedPlayerClearsTheLevelByTouch) {
   ShippedGame game(options);
   ASSERT_TRUE(game.Start());
   game.SetProgressTo(c.level);
-  ASSERT_TRUE(game.OpenGameplayScene());
   engine::Random::InitState(c.seed);
+  ASSERT_TRUE(game.OpenGameplayScene());
   ASSERT_TRUE(game.StartLevel(c.level));
   const LevelDTO& level = *game.Levels()->CurrentLevel;
 

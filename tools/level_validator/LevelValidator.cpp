@@ -14,6 +14,7 @@
 #include "game/gameplay/BoardPhysicsSettings.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/LevelData.h"
+#include "game/gameplay/PairMatchItemCatalog.h"
 #include "testing/ShippedGame.h"
 
 namespace orvane {
@@ -93,9 +94,8 @@ LevelValidator::LevelReport LevelValidator::Validate(int levelId) const {
   testing_support::ShippedGame game(options);
   if (!game.Start()) return report;
   game.SetProgressTo(levelId);
-  if (!game.OpenGameplayScene()) return report;
   engine::Random::InitState(_seed * 7919 + levelId);
-  if (!game.StartLevel(levelId)) return report;
+  if (!game.OpenGameplayScene() || !game.StartLevel(levelId)) return report;
   const LevelDTO& level = *game.Levels()->CurrentLevel;
   report.prepared = true;
   report.tutorial = level.isTutorialLevel;
@@ -110,8 +110,16 @@ LevelValidator::LevelReport LevelValidator::Validate(int levelId) const {
   std::set<PairMatchItemTypes> kinds;
   for (const PairMatchItem* item : items) kinds.insert(item->PairMatchItemType);
   report.kinds = static_cast<int>(kinds.size());
+  for (PairMatchItemTypes kind : kinds) {
+    const PairMatchItemConfig* config = PairMatchItemCatalog::Current().Find(kind);
+    const int category = config != nullptr ? static_cast<int>(config->PairMatchCategory) : -1;
+    if (category > 0 && (category == level.pairMatchCategoryPrimary || category == level.pairMatchCategorySecondary)) {
+      ++report.categoryKinds;
+    }
+  }
 
   ScriptedPlayer::Options play;
+  play.secondsPerTap = kSecondsPerTap;
   play.timeLimitSeconds = level.isTutorialLevel ? 0.0 : level.levelTime;
   ScriptedPlayer player(game.World(), *game.Board(), play);
   report.play = player.Play();
@@ -119,7 +127,7 @@ LevelValidator::LevelReport LevelValidator::Validate(int levelId) const {
 }
 
 void LevelValidator::WriteReport(const std::vector<LevelReport>& reports, std::ostream& out) {
-  out << "level  grid  pairs items kinds categories  time   used used%  fill hints shuffles  result\n";
+  out << "level  grid  pairs items kinds categories (kinds)  time   used used%  fill hints shuffles  result\n";
   for (const LevelReport& r : reports) {
     if (!r.prepared) {
       out << Line("%5d  no record, or the game did not start\n", r.levelId);
@@ -130,9 +138,9 @@ void LevelValidator::WriteReport(const std::vector<LevelReport>& reports, std::o
     const std::string categories = std::to_string(r.categoryPrimary) + "/" + std::to_string(r.categorySecondary);
     const std::string limit = r.tutorial ? "-" : std::to_string(r.levelTime);
     const std::string used = r.tutorial ? "-" : Line("%.0f%%", 100.0 * p.secondsUsed / r.levelTime);
-    out << Line("%5d %5s %6d %5d %5d %10s %5s %6.1f %5s %5d %5d %8d  ", r.levelId, grid.c_str(), r.pairCount, r.items,
-                r.kinds, categories.c_str(), limit.c_str(), p.secondsUsed, used.c_str(), p.highestRowFill, p.hintsUsed,
-                p.shufflesUsed)
+    out << Line("%5d %5s %6d %5d %5d %10s (%5d) %5s %6.1f %5s %5d %5d %8d  ", r.levelId, grid.c_str(), r.pairCount,
+                r.items, r.kinds, categories.c_str(), r.categoryKinds, limit.c_str(), p.secondsUsed, used.c_str(),
+                p.highestRowFill, p.hintsUsed, p.shufflesUsed)
         << ScriptedPlayer::ToString(p.outcome) << "\n";
   }
   out << "\nband      levels cleared  kinds  fill mean/max  used% mean/max  hints shuffles\n";

@@ -15,7 +15,8 @@ namespace orvane {
 //
 // Each level runs in a game of its own, started for real, with the profile of a player who reached
 // it and the engine's generator seeded from the seed and the level, so one level plays the same
-// alone and inside the whole set.
+// alone and inside the whole set. The level course prepares and runs it as for a player: its
+// countdown ends the level when time is over. The player taps at a person's pace (kSecondsPerTap).
 class LevelValidator {
  public:
   // What one level is and how its play went.
@@ -30,10 +31,15 @@ class LevelValidator {
     int categorySecondary = 0;
     int items = 0;
     int kinds = 0;
+    // Of those, the kinds of the level's named categories.
+    int categoryKinds = 0;
     int levelTime = 0;
     testing_support::ScriptedPlayer::Result play;
     bool Cleared() const { return prepared && play.outcome == testing_support::ScriptedPlayer::Outcome::Cleared; }
   };
+
+  // The scripted player's pace: a tap a second.
+  static constexpr double kSecondsPerTap = 1.0;
 
   explicit LevelValidator(int seed) : _seed(seed) {}
 
