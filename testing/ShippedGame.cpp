@@ -26,6 +26,8 @@ constexpr int kStartUpFrames = 1200;
 constexpr int kSceneChangeFrames = 600;
 // Frames the course may take from the scene's start to play (an interstitial, the UFO, boosts).
 constexpr int kLevelStartFrames = 900;
+// The stock of a power-up the player never held.
+constexpr int kNeverHeldPowerUpStock = 3;
 
 bool SceneChangeDone() {
   ControllerManager* registry = ControllerManager::Instance();
@@ -108,6 +110,16 @@ bool ShippedGame::StartLevel(int levelId) {
 bool ShippedGame::OpenLevel(int levelId) {
   SetProgressTo(levelId);
   return OpenGameplayScene() && StartLevel(levelId);
+}
+
+int ShippedGame::PowerUpStock(orvane::PowerUpTypes type) const {
+  ControllerManager* registry = ControllerManager::Instance();
+  const orvane::UserController* user = registry != nullptr ? registry->UserController.Get() : nullptr;
+  if (user == nullptr) return 0;
+  for (const orvane::PowerUpDTO& powerUp : user->GetPowerUpList()) {
+    if (powerUp.powerUpType == type) return powerUp.powerUpAmount;
+  }
+  return kNeverHeldPowerUpStock;
 }
 
 engine::Camera* ShippedGame::GameCamera() const {

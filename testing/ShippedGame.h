@@ -9,6 +9,7 @@
 #include "game/gameplay/LevelGeneratorController.h"
 #include "game/gameplay/PairMatchController.h"
 #include "game/gameplay/PairMatchPacks.h"
+#include "game/profile/PowerUpTypes.h"
 #include "testing/HeadlessWorld.h"
 
 namespace testing_support {
@@ -41,6 +42,10 @@ class ShippedGame {
   bool StartLevel(int levelId);
   // SetProgressTo, OpenGameplayScene and StartLevel in one.
   bool OpenLevel(int levelId);
+
+  // The player's stock of a power-up, as the level's buttons offer it: a type never held counts as
+  // three, as the power-up controller creates it.
+  int PowerUpStock(orvane::PowerUpTypes type) const;
 
   // The packs a player owns after `wonLevels` wins, Default first and the newest last, by the
   // registry's pack offsets (empty before the start-up).

@@ -30,8 +30,10 @@ OUTPUT = "assets/Levels/Levels.json"
 LEVEL_COUNT = 300
 MAX_CELLS = 120
 MAX_KINDS = 34
-# A pack holds at most 8 kinds; a board of more sets than that draws from the level's categories.
-MIN_SETS_FOR_CATEGORY = 12
+# A pack holds at most 8 kinds, and the newest pack is drawn first: a board names a category only
+# when at least this many sets are left for it after the pack's.
+PACK_KINDS = 8
+MIN_CATEGORY_SETS = 3
 CATEGORY = generated.cpp_enum(CATEGORIES_HEADER, "PairMatchCategories")
 CATEGORIES = [CATEGORY[name] for name in "Animals School Home Food Toys Music RPG Nature Hat Car Letters".split()]
 SMALL_CATEGORIES = {CATEGORY[name] for name in ("Hat", "Letters", "Nature")}
@@ -120,11 +122,12 @@ def kinds_target(level_id):
     return kinds
 
 
-def categories_for(level_id, sets):
-    """(primary, secondary): only a board with more sets than a pack has kinds names a category,
-    so the category is drawn after the newest pack; two levels of three then name one, cycling
-    through the catalogue's categories, and a small category brings a second one along."""
-    if sets < MIN_SETS_FOR_CATEGORY or level_id % 3 == 1:
+def categories_for(level_id, sets, pair_count):
+    """(primary, secondary): the newest pack fills the first sets (pair_count sets of each of its
+    kinds), so only a board with sets left over after it names a category; two levels of three
+    then name one, cycling through the catalogue's categories, and a small category brings a
+    second one along."""
+    if sets - PACK_KINDS * pair_count < MIN_CATEGORY_SETS or level_id % 3 == 1:
         return 0, 0
     index = level_id // 3
     primary = CATEGORIES[index % len(CATEGORIES)]
@@ -142,12 +145,12 @@ def normal_level(level_id):
     sets = rows * cols // 3
     pair_count = max(1, round(sets / kinds_target(level_id)))
     items = sets * 3
-    per_item = 2.6 + (8.0 - 2.6) * math.exp(-t / 70.0)
+    per_item = 2.3 + (8.0 - 2.3) * math.exp(-t / 70.0)
     if is_hard(level_id):
         per_item *= 0.85
     level_time = max(60, int(round(items * per_item / 5.0)) * 5)
     scale = 1.3 - 0.1 * min(1.0, (rows * cols - 12) / 78.0)
-    primary, secondary = categories_for(level_id, sets)
+    primary, secondary = categories_for(level_id, sets, pair_count)
     return {
         "levelId": level_id,
         "pairMatchCategoryPrimary": primary,

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "game/core/ControllerManager.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/GamePlaySceneController.h"
 #include "game/gameplay/LevelController.h"
+#include "game/profile/UserController.h"
 #include "testing/ScriptedPlayer.h"
 #include "testing/ShippedGame.h"
 
@@ -26,9 +29,10 @@ std::string Describe(const ScriptedPlayer::Result& r) {
          std::to_string(r.shufflesUsed) + " shuffles";
 }
 
-// The shipped game: real start-up, the gameplay scene its builder makes, a player who reached the
-// level (with the packs that earns), and the scripted player tapping through the real touch path
-// with the stock of a new profile and the level's own countdown.
+// The shipped game: real start-up, the gameplay scene its builder makes with the level course
+// preparing and running the level (its countdown included), a player who reached the level (with
+// the packs that earns), and the scripted player tapping through the real touch path, pressing
+// hint and shuffle only as far as the profile's stock goes.
 class ShippedBoardPlayTest : public ::testing::TestWithParam<PlayCase> {};
 
 TEST_P(ShippedBoardPlayTest, TheScriptedPlayerClearsTheLevelByTouch) {
@@ -45,13 +49,19 @@ TEST_P(ShippedBoardPlayTest, TheScriptedPlayerClearsTheLevelByTouch) {
 
   ScriptedPlayer::Options play;
   play.timeLimitSeconds = level.isTutorialLevel ? 0.0 : level.levelTime;
+  play.hintStock = game.PowerUpStock(PowerUpTypes::Hint);
+  play.shuffleStock = game.PowerUpStock(PowerUpTypes::Shuffle);
   ScriptedPlayer player(game.World(), *game.Board(), play);
   const ScriptedPlayer::Result result = player.Play();
   EXPECT_EQ(result.outcome, ScriptedPlayer::Outcome::Cleared) << "level " << c.level << " seed " << c.seed << ": "
                                                               << Describe(result);
   EXPECT_TRUE(game.Board()->GetInstantiatedPairMatchItemList().empty());
-  EXPECT_LE(result.hintsUsed, 3);
-  EXPECT_LE(result.shufflesUsed, 3);
+  EXPECT_LE(result.hintsUsed, play.hintStock);
+  EXPECT_LE(result.shufflesUsed, play.shuffleStock);
+  // The course counts the level as won: the player moves on to the next one.
+  GamePlaySceneController* course = game.Course();
+  ASSERT_TRUE(game.World().StepUntil([&] { return course->CurrentState == GameStates::AfterGame; }, 120));
+  EXPECT_EQ(ControllerManager::Instance()->UserController->GetUserLevel(), c.level + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedBoardPlayTest,

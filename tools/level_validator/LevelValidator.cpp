@@ -121,6 +121,8 @@ LevelValidator::LevelReport LevelValidator::Validate(int levelId) const {
   ScriptedPlayer::Options play;
   play.secondsPerTap = kSecondsPerTap;
   play.timeLimitSeconds = level.isTutorialLevel ? 0.0 : level.levelTime;
+  play.hintStock = game.PowerUpStock(PowerUpTypes::Hint);
+  play.shuffleStock = game.PowerUpStock(PowerUpTypes::Shuffle);
   ScriptedPlayer player(game.World(), *game.Board(), play);
   report.play = player.Play();
   return report;
