@@ -16,6 +16,7 @@
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/LevelCourseTestSupport.h"
 #include "game/gameplay/LevelData.h"
+#include "game/gameplay/MatchPoint.h"
 #include "game/gameplay/NoMovesPopupArgs.h"
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PausePopupArgs.h"
@@ -589,6 +590,29 @@ TEST(GamePlaySceneControllerTest, ALevelWithoutItsRecordIsPlayedWithTheNearestRe
   // The nearest record's board is generated and played: its countdown runs.
   EXPECT_FALSE(game.Board()->GetInstantiatedPairMatchItemList().empty());
   EXPECT_EQ(game.Course()->GetCalculatedLevelTime(), game.Course()->GetSceneReferences().LevelController->CurrentLevel->levelTime);
+}
+
+TEST(GamePlaySceneControllerTest, TheRowHasTheTileCountTheConfigurationChooses) {
+  // The remote configuration's tile-count status: 1 plays with five tiles, 2 with six, any other
+  // value with the row of seven; only the chosen row is shown.
+  for (const auto& [status, tiles] : {std::pair{0, 7u}, std::pair{1, 5u}, std::pair{2, 6u}, std::pair{3, 7u}}) {
+    SCOPED_TRACE("status " + std::to_string(status));
+    CourseGame game;
+    game.Registry().ConfigController->MatchPointTileCountABStatus = status;
+    ASSERT_TRUE(game.OpenLevel(12));
+    PairMatchController& board = *game.Board();
+    EXPECT_EQ(board.GetAllMatchTiles().size(), tiles);
+    const auto& refs = board.GetSceneReferences();
+    for (const MatchPoint* row : {refs.matchPoint.Get(), refs.matchPoint5.Get(), refs.matchPoint6.Get()}) {
+      EXPECT_EQ(row->GetGameObject()->ActiveSelf(), row == board.GetCurrentMatchPoint());
+    }
+    // A tap fills the chosen row's first tile.
+    TriplePlayer player(game);
+    game.StepScaled(1.5);
+    ASSERT_TRUE(player.Tap(player.FirstVisibleItem()));
+    EXPECT_EQ(board.GetHoldingMatchTiles().size(), 1u);
+    EXPECT_EQ(board.GetHoldingMatchTiles().front()->MatchTileId, 1);
+  }
 }
 
 TEST(GamePlaySceneControllerTest, ALevelFileWithoutAnyPlayableLevelLeavesTheLevelUnpreparedAndLogged) {
