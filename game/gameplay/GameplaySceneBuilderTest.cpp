@@ -17,6 +17,7 @@
 #include "game/core/UiBuilder.h"
 #include "game/gameplay/BoardTestSupport.h"
 #include "game/gameplay/GameplayBoardLayout.h"
+#include "game/gameplay/LevelData.h"
 #include "game/gameplay/GameplaySceneBuilder.h"
 #include "game/gameplay/PairMatchController.h"
 #include "game/gameplay/PairMatchItem.h"
@@ -470,11 +471,19 @@ TEST(GameplaySceneShapeTest, TheBoardBetweenTheWallsIsOnScreenOnEveryScreenShape
         }
       }
     }
-    // The grid of the screen's shape: cell centres of the finest grid a level has (10 x 11),
-    // moved by the largest jitter, and half of an item on either side.
+    // The grid of the screen's shape: cell centres of the finest grid a shipped level has (rows
+    // along X, columns along Z), moved by the largest jitter, and half of an item on either side.
     const float aspect = static_cast<float>(shape.width) / static_cast<float>(shape.height);
     const engine::Vec2 span = aspect < L::kTallScreenAspectRatio ? L::kTallScreenGridSpan : L::kGridSpan;
-    const float cellX = span.x / 10, cellZ = span.y / 11;
+    int rows = 0, columns = 0;
+    const auto shipped = LevelData::Parse(engine::Resources::LoadText("Levels/Levels").value_or(""));
+    ASSERT_TRUE(shipped);
+    for (const LevelDTO& level : shipped->levels) {
+      rows = std::max(rows, level.rowCount);
+      columns = std::max(columns, level.columnCount);
+    }
+    ASSERT_GE(columns, 10);
+    const float cellX = span.x / static_cast<float>(rows), cellZ = span.y / static_cast<float>(columns);
     const float itemHalf = 0.4f;
     EXPECT_GT(L::kSceneGridCenterPos.x - span.x / 2 + cellX / 2 - 0.5f - itemHalf, f.left - 0.25f);
     EXPECT_LT(L::kSceneGridCenterPos.x + span.x / 2 - cellX / 2 + 0.5f + itemHalf, f.right + 0.25f);
