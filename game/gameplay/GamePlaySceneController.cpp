@@ -251,11 +251,23 @@ void GamePlaySceneController::PrepareGame() {
     } else {
       levels->PrepareLevel(level);
     }
+    // A level number without a record (a gap in the file, or a file that ends early) is played
+    // with the nearest record; a restored board keeps its items and takes only the record.
+    if (!levels->CurrentLevel) {
+      if (const std::optional<int> nearest = levels->FindNearestLevelId(level)) {
+        engine::Debug::LogWarning("GamePlaySceneController: no level data for level " + std::to_string(level) +
+                                  "; level " + std::to_string(*nearest) + " is loaded instead");
+        if (_isLevelRestored) {
+          levels->LoadLevel(*nearest);
+        } else {
+          levels->PrepareLevel(*nearest);
+        }
+      }
+    }
   }
   if (levels == nullptr || !levels->CurrentLevel) {
-    // The level file holds no playable level at all (the level controller already falls back to
-    // the nearest record of a missing number). The level stays unprepared; the pause button
-    // still leads home.
+    // The level file holds no playable level at all. The level stays unprepared; the pause
+    // button still leads home.
     engine::Debug::LogError("GamePlaySceneController: no level record for level " + std::to_string(level) +
                             "; the level cannot be played");
     return;
