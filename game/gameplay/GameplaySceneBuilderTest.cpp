@@ -139,11 +139,12 @@ TEST_F(GameplaySceneBuilderTest, TheWallsKeepAHundredDroppedItemsInsideEvenWhenT
 TEST_F(GameplaySceneBuilderTest, AnItemBehindATouchBlockerIsNotFoundThroughTheRealCasts) {
   engine::Camera* camera = scene.GameCamera.Get();
   const Vec3 blocker = scene.BottomLeftPowerUpBlocker->GetPosition();
-  // Where the camera's ray through the blocker's centre meets the ground: straight behind it.
+  // The blocker stands in front of the board, over the power-up button's corner of the view;
+  // behind it, on the camera's ray through its centre, an item lying on the ground.
   const engine::Ray ray = camera->ScreenPointToRay(Vec2(camera->WorldToScreenPoint(blocker)));
-  const float t = (1.0f - ray.origin.y) / ray.direction.y;
+  const float t = (L::kGroundY + 0.4f - ray.origin.y) / ray.direction.y;
   const Vec3 hidden = ray.GetPoint(t);
-  ASSERT_TRUE(Inside(hidden));
+  ASSERT_GT(glm::length(hidden - ray.origin), glm::length(blocker - ray.origin));
 
   PairMatchItem* behind = Drop(0, hidden);
   PairMatchItem* open = Drop(1, {0.0f, 1.0f, 18.0f});
