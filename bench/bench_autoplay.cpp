@@ -22,18 +22,21 @@ namespace {
 
 using testing_support::LevelCoursePlayer;
 
-// The level whose record is made a board of 15 x 20 cells: 300 items, five sets of each kind, with
-// time enough for a player at two taps a second.
+// The level whose record is made a board of 15 x 20 cells: 300 items, five sets of each kind, at
+// the item size that lets a pile of 300 come to rest on the board (at the shipped levels' size of
+// 1 it is three times what the board holds and never rests), with time enough for a player at two
+// taps a second.
 constexpr int kLevelId = 300;
+constexpr float kItemScale = 0.7f;
 constexpr int kRows = 15;
 constexpr int kColumns = 20;
 constexpr int kPairCount = 5;
 constexpr int kLevelSeconds = 900;
 
 void BM_PlayThreeHundredItemLevel(benchmark::State& state) {
+  testing_support::ShippedGame game;
   engine::PersistentFiles::SetDurableWrites(false);
   engine::Preferences::Store().SetDurable(false);
-  testing_support::ShippedGame game;
   if (!game.Start()) {
     state.SkipWithError("the game did not reach the menu");
     return;
@@ -49,6 +52,7 @@ void BM_PlayThreeHundredItemLevel(benchmark::State& state) {
     level.columnCount = kColumns;
     level.pairCount = kPairCount;
     level.levelTime = kLevelSeconds;
+    level.itemScale = engine::Vec3(kItemScale);
   }
   engine::Preferences::SetString("Levels", engine::ToJson(*levels));
 
