@@ -151,11 +151,11 @@ bool LevelCoursePlayer::WaitForLife() {
 
 bool LevelCoursePlayer::EnterLevel() {
   world_.StepUntil([this] { return !SceneChanging(); }, kSceneChangeFrames);
-  // A level the last answer opened, or one being played already.
+  // A level the last answer opened or prepared anew (the pause popup's replay), or one being
+  // played already.
   GamePlaySceneController* course = FindCourse();
-  if (course != nullptr && course->CurrentState != GameStates::AfterGame &&
-      (course != course_.Get() || course->CurrentState == GameStates::InGame)) {
-    if (WaitForCourseInGame(kLevelStartFrames)) return true;
+  if (course != nullptr && course->CurrentState != GameStates::AfterGame && WaitForCourseInGame(kLevelStartFrames)) {
+    return true;
   }
   if (!WaitForLife()) return false;
   const engine::Ref<GamePlaySceneController> previous = course_;
@@ -318,9 +318,10 @@ bool LevelCoursePlayer::PressPowerUp(orvane::PowerUpTypes type) {
   // What the course does with it shows at once: the hint always completes a triple (its items
   // join those of their kind in the row), the shuffle shakes the screen.
   course = course_.Get();
-  if (course == nullptr || !refs.PairMatchController) return false;
+  board = course != nullptr ? course->GetSceneReferences().PairMatchController.Get() : nullptr;
+  if (board == nullptr) return false;
   if (type == orvane::PowerUpTypes::Shuffle) return course->IsShakingScreen();
-  return refs.PairMatchController->GetRemainingPairCountOnMatchStart() < triplesBefore;
+  return board->GetRemainingPairCountOnMatchStart() < triplesBefore;
 }
 
 std::shared_ptr<orvane::PopupArgs> LevelCoursePlayer::TakeUnavailableRecord() {

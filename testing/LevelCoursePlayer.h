@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -101,6 +102,9 @@ class LevelCoursePlayer {
   // course applied the power-up.
   bool PressPause();
   bool PressPowerUp(orvane::PowerUpTypes type);
+
+  // The script's presses from the next attempt on.
+  void SetPresses(std::vector<ButtonPress> presses) { script_.presses = std::move(presses); }
 
   // Steps the simulated clock until the player has a life; false when none came within a day.
   bool WaitForLife();

@@ -135,19 +135,35 @@ TEST(LevelCoursePlayerTest, TheHudsButtonsArePressedWhenTheScriptSaysAndThePause
   EXPECT_NEAR(attempt->seconds + course.CountdownSeconds, course.GetCalculatedLevelTime(), 1.0 + 1e-6);
 }
 
-TEST(LevelCoursePlayerTest, HomeFromThePausePopupEndsTheAttemptAtTheMenu) {
-  CourseGame game;
-  game.User().SetUserLevel(12);
-  Script script;
-  script.presses = {{2.0, LevelCoursePlayer::HudButton::Pause}};
-  script.pauseChoice = LevelCoursePlayer::PauseChoice::Home;
-  LevelCoursePlayer player(game.world, script);
-  const auto attempt = player.PlayAttempt();
-  ASSERT_TRUE(attempt.has_value());
-  EXPECT_FALSE(attempt->finished);
-  EXPECT_EQ(attempt->pausesPressed, 1);
-  ASSERT_TRUE(game.world.StepUntil([] { return ActiveScene() == GameConstants::TOKEN_SCENE_NAME_MENU; }, 600));
-  EXPECT_EQ(game.User().GetUserLevel(), 12);
+TEST(LevelCoursePlayerTest, ReplayOrHomeFromThePausePopupEndsTheAttempt) {
+  for (const auto choice : {LevelCoursePlayer::PauseChoice::Replay, LevelCoursePlayer::PauseChoice::Home}) {
+    const bool replay = choice == LevelCoursePlayer::PauseChoice::Replay;
+    CourseGame game;
+    game.User().SetUserLevel(12);
+    const int livesBefore = game.Lives().GetCurrentLife();
+    Script script;
+    script.presses = {{2.0, LevelCoursePlayer::HudButton::Pause}};
+    script.pauseChoice = choice;
+    LevelCoursePlayer player(game.world, script);
+    const auto left = player.PlayAttempt();
+    ASSERT_TRUE(left.has_value());
+    EXPECT_FALSE(left->finished);
+    EXPECT_EQ(left->pausesPressed, 1);
+    if (!replay) {
+      EXPECT_TRUE(game.world.StepUntil([] { return ActiveScene() == GameConstants::TOKEN_SCENE_NAME_MENU; }, 600));
+      EXPECT_EQ(game.Lives().GetCurrentLife(), livesBefore - 1) << "home keeps the life taken";
+      continue;
+    }
+    // The replay prepares the level again in its scene, with another life; it is played from there.
+    const engine::Ref<GamePlaySceneController> course(player.Course());
+    player.SetPresses({});
+    const auto again = player.PlayAttempt();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(course) << "the same scene";
+    EXPECT_EQ(again->level, 12);
+    EXPECT_TRUE(again->won) << LevelCoursePlayer::Describe(*again);
+    EXPECT_EQ(game.Statistics().CountCustomEvents("level", "enter", "12"), 2);
+  }
 }
 
 TEST(LevelCoursePlayerTest, WithoutALifeThePlayerWaitsOnTheClockForTheRefill) {
