@@ -24,6 +24,7 @@
 #include "game/gameplay/PairMatchController.h"
 #include "game/gameplay/PausePopupArgs.h"
 #include "game/gameplay/PowerUpController.h"
+#include "game/gameplay/PowerUpItemUI.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/LifeController.h"
 #include "testing/TouchInjector.h"
@@ -194,7 +195,7 @@ std::optional<LevelCoursePlayer::Attempt> LevelCoursePlayer::PlayAttempt() {
     attempt.won = registry != nullptr && registry->UserController &&
                   registry->UserController->GetUserLevel() > attempt.level;
     if (attempt.won) {
-      AnswerWin(attempt);
+      AnswerLevelEnd(script_.afterWin, &attempt);
       return attempt;
     }
     const ContinueChoice choice =
@@ -203,7 +204,7 @@ std::optional<LevelCoursePlayer::Attempt> LevelCoursePlayer::PlayAttempt() {
     if (!AnswerContinue(choice)) return attempt;
     if (choice == ContinueChoice::Refuse) {
       if (GamePlaySceneController* c = course_.Get()) attempt.stars = c->GetPreviousEarnedStarCount();
-      AnswerLoss(attempt);
+      AnswerLevelEnd(script_.afterLoss, nullptr);
       return attempt;
     }
     ++attempt.continuesTaken;
@@ -351,7 +352,7 @@ bool LevelCoursePlayer::PressPopupButton(const std::vector<std::string>& names) 
 
 // Each answer below waits, frame by frame, for the popup it answers: a popup on screen is
 // answered by its button once its show is over; the record of a popup this build lacks is
-// answered as its button would. `handle` sees each new record and says whether it was the one.
+// answered as its button would.
 namespace {
 
 struct PopupWait {
@@ -424,10 +425,6 @@ bool LevelCoursePlayer::AnswerPause(PauseChoice choice) {
   }
   return false;
 }
-
-bool LevelCoursePlayer::AnswerWin(Attempt& attempt) { return AnswerLevelEnd(script_.afterWin, &attempt); }
-
-bool LevelCoursePlayer::AnswerLoss(Attempt&) { return AnswerLevelEnd(script_.afterLoss, nullptr); }
 
 bool LevelCoursePlayer::AnswerLevelEnd(LevelEndChoice choice, Attempt* won) {
   // The end screen's button for the choice; on the way there the star popup is claimed once,

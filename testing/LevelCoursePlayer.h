@@ -8,7 +8,6 @@
 #include "engine/core/Ref.h"
 #include "game/gameplay/FailTypes.h"
 #include "game/gameplay/GamePlaySceneController.h"
-#include "game/gameplay/PowerUpItemUI.h"
 #include "game/profile/PowerUpTypes.h"
 #include "testing/HeadlessWorld.h"
 #include "testing/ScriptedPlayer.h"
@@ -106,6 +105,10 @@ class LevelCoursePlayer {
   // The script's presses from the next attempt on.
   void SetPresses(std::vector<ButtonPress> presses) { script_.presses = std::move(presses); }
 
+  // The first usable button among `names` (by its object's name) of the popup on screen, pressed
+  // through the touch path; false when no popup is on screen or it has none of them.
+  bool PressPopupButton(const std::vector<std::string>& names);
+
   // Steps the simulated clock until the player has a life; false when none came within a day.
   bool WaitForLife();
 
@@ -122,14 +125,9 @@ class LevelCoursePlayer {
   void Follow(orvane::GamePlaySceneController* course);
   bool PlayUntilTheLevelEnds(Attempt& attempt);
   bool AnswerContinue(ContinueChoice choice);
-  bool AnswerWin(Attempt& attempt);
-  bool AnswerLoss(Attempt& attempt);
   bool AnswerPause(PauseChoice choice);
   // `won`, when given, receives the level's stars as the end screen shows them.
   bool AnswerLevelEnd(LevelEndChoice choice, Attempt* won);
-  // The active popup's first usable button among `names`, pressed through the touch path; false
-  // when no popup is on screen or it has none of them.
-  bool PressPopupButton(const std::vector<std::string>& names);
   // The record of a popup that is not in this build and came after the last one answered.
   std::shared_ptr<orvane::PopupArgs> TakeUnavailableRecord();
   bool TapButtonAt(engine::RectTransform* rect);

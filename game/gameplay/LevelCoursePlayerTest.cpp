@@ -7,6 +7,14 @@
 #include <vector>
 
 #include "engine/core/Json.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "game/core/Popup.h"
+#include "game/core/PopupArgs.h"
+#include "game/core/PopupController.h"
+#include "game/core/UiBuilder.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/Preferences.h"
@@ -179,6 +187,40 @@ TEST(LevelCoursePlayerTest, WithoutALifeThePlayerWaitsOnTheClockForTheRefill) {
   const std::int64_t waited = game.world.Clock().UtcNowMilliseconds() - before;
   EXPECT_GE(waited, LifeController::kUnitFillSeconds * 1000LL);
   EXPECT_LT(waited, (LifeController::kUnitFillSeconds + 15 * 60) * 1000LL) << "one refill, not more";
+}
+
+// A popup on screen, as the popups of the level's end will be, is answered by a press on its
+// button through the touch path: the first of the wanted names it offers and can take.
+TEST(LevelCoursePlayerTest, APopupOnScreenIsAnsweredByAPressOnItsButton) {
+  CourseGame game;
+  static std::vector<std::string> clicks;
+  clicks.clear();
+  engine::Resources::RegisterPrefab("Popups/CoursePlayerTestPopup", [](engine::GameObject& root) {
+    root.AddComponent<engine::CanvasGroup>();
+    root.AddComponent<Popup>();
+    root.GetRectTransform()->SetSizeDelta({900, 1200});
+    auto button = [&root](const std::string& name, engine::Vec2 position, bool usable) {
+      engine::RectTransform* rect = UiBuilder::Rect(name, root.GetTransform(), {0.5f, 0.5f}, position, {300, 150});
+      rect->GetGameObject()->AddComponent<engine::Image>()->SetRaycastTarget(true);
+      auto* control = rect->GetGameObject()->AddComponent<engine::Button>();
+      control->SetInteractable(usable);
+      control->OnClick().Subscribe([name] { clicks.push_back(name); });
+    };
+    // Below the middle of the screen, where the information text shows.
+    button("ReplayButton", {0, -250}, false);
+    button("NextButton", {0, -450}, true);
+    button("HomeButton", {0, -650}, true);
+  }, true);
+  LevelCoursePlayer player(game.world, Script{});
+  EXPECT_FALSE(player.PressPopupButton({"NextButton"})) << "no popup on screen";
+  auto args = std::make_shared<PopupArgs>();
+  args->PopupPrefab = "Popups/CoursePlayerTestPopup";
+  game.Popups().AddPopupToQueue(args);
+  game.world.StepSeconds(0.5);  // the show
+  ASSERT_NE(game.Popups().GetCurrentActivePopup(), nullptr);
+  EXPECT_FALSE(player.PressPopupButton({"VideoButton"}));
+  EXPECT_TRUE(player.PressPopupButton({"VideoButton", "ReplayButton", "NextButton", "HomeButton"}));
+  EXPECT_EQ(clicks, std::vector<std::string>{"NextButton"}) << "not the unusable one, and only one";
 }
 
 // A level whose record makes a board without a single triple is won as play starts.
