@@ -972,7 +972,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     if (dt != dampingStep) {
       dampingStep = dt;
       for (const auto& b : bodies) {
-        if (b->kind == BodyKind::Dynamic && b->InWorld()) {
+        if (b && b->kind == BodyKind::Dynamic && b->InWorld()) {
           b->body->setDamping(DampingFor(b->rigidbody->drag_, dt), DampingFor(b->rigidbody->angularDrag_, dt));
         }
       }
@@ -1292,7 +1292,7 @@ bool PhysicsWorld::GetSweepsFastDiscreteBodies() const { return impl_->sweepsFas
 void PhysicsWorld::SetSweepsFastDiscreteBodies(bool sweep) {
   impl_->sweepsFastDiscreteBodies = sweep;
   for (const auto& b : impl_->bodies) {
-    if (b->InWorld() && b->kind == BodyKind::Dynamic) impl_->ApplySweep(*b);
+    if (b && b->InWorld() && b->kind == BodyKind::Dynamic) impl_->ApplySweep(*b);
   }
 }
 
