@@ -421,10 +421,24 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
       m_nonStaticRigidBodies.remove(body);
     }
     body->setUserIndex2(-1);
+    ReleasePredictiveContactsOf(body);
     btCollisionWorld::removeCollisionObject(body);
   }
 
  protected:
+  // Bullet keeps the predictive contacts of a step until the next step starts, also those of a
+  // body removed in between, and releases them then, after the body is gone. A removed body's
+  // predictive contacts are released with it, so none outlives it.
+  void ReleasePredictiveContactsOf(const btCollisionObject* body) {
+    for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
+      btPersistentManifold* manifold = m_predictiveManifolds[i];
+      if (manifold->getBody0() != body && manifold->getBody1() != body) continue;
+      m_dispatcher1->releaseManifold(manifold);
+      m_predictiveManifolds.swap(i, m_predictiveManifolds.size() - 1);
+      m_predictiveManifolds.pop_back();
+    }
+  }
+
   void NoteIndex(btRigidBody* body) {
     const int last = m_nonStaticRigidBodies.size() - 1;
     body->setUserIndex2(last >= 0 && m_nonStaticRigidBodies[last] == body ? last : -1);
