@@ -12,6 +12,7 @@
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
+#include "game/core/RegistryTestSupport.h"
 #include "game/profile/NetworkController.h"
 #include "game/profile/UserController.h"
 #include "testing/HeadlessWorld.h"
@@ -22,11 +23,6 @@ using namespace orvane;
 
 constexpr const char* kPepper = "BenchPep9";
 
-class BenchControllerManager : public ControllerManager {
- public:
-  void Awake() override { TryClaimInstance(this); }
-};
-
 struct ClientScene {
   testing_support::HeadlessWorld world;
   NetworkController* network = nullptr;
@@ -35,7 +31,7 @@ struct ClientScene {
     engine::Settings::Override(std::string(GameConstants::TOKEN_HASH_SALT_PASSWORD), kPepper);
     engine::Settings::Override(std::string(NetworkController::kBackendUrlSetting), "https://api.orvane.invalid");
     engine::GameObject* go = engine::GameObject::Create("ControllerManager");
-    auto* registry = go->AddComponent<BenchControllerManager>();
+    auto* registry = go->AddComponent<TestControllerManager>();
     registry->ConfigController = go->AddComponent<ConfigController>();
     registry->UserController = go->AddComponent<UserController>();
     registry->UserController->Token = "session-token-of-a-typical-length-0123456789abcdef";

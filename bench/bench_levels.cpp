@@ -17,6 +17,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/RegistryTestSupport.h"
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
 #include "game/gameplay/GameplaySceneBuilder.h"
@@ -32,11 +33,6 @@ namespace {
 
 using namespace orvane;
 
-class BenchControllerManager : public ControllerManager {
- public:
-  void Awake() override { TryClaimInstance(this); }
-};
-
 // The registry with a loaded profile owning a dozen packs, the item registry and templates, and the
 // gameplay scene with the level controller and its generator.
 struct LevelScene {
@@ -50,7 +46,7 @@ struct LevelScene {
     engine::Preferences::Store().SetDurable(false);
     RegisterGameplayContent();
     engine::GameObject* go = engine::GameObject::Create("ControllerManager");
-    auto* registry = go->AddComponent<BenchControllerManager>();
+    auto* registry = go->AddComponent<TestControllerManager>();
     registry->TimeController = go->AddComponent<TimeController>();
     registry->ConfigController = go->AddComponent<ConfigController>();
     registry->SupportLogController = go->AddComponent<SupportLogController>();

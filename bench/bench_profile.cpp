@@ -14,6 +14,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/RegistryTestSupport.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
@@ -27,11 +28,6 @@ namespace {
 using namespace orvane;
 
 constexpr const char* kNextScene = "BenchNextScene";
-
-class BenchControllerManager : public ControllerManager {
- public:
-  void Awake() override { TryClaimInstance(this); }
-};
 
 // A loaded profile of a player some way into the game, so the record has a realistic size, with
 // the scene loader of the registry and two empty scenes to change between.
@@ -49,7 +45,7 @@ struct ProfileScene {
     engine::SceneManager::Register(kNextScene, [](const engine::Scene&) {});
     engine::GameObject* go = engine::GameObject::Create("ControllerManager");
     engine::DontDestroyOnLoad(go);
-    auto* registry = go->AddComponent<BenchControllerManager>();
+    auto* registry = go->AddComponent<TestControllerManager>();
     registry->TimeController = go->AddComponent<TimeController>();
     registry->ConfigController = go->AddComponent<ConfigController>();
     registry->SupportLogController = go->AddComponent<SupportLogController>();

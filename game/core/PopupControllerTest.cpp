@@ -19,6 +19,7 @@
 #include "game/core/Popup.h"
 #include "game/core/PopupArgs.h"
 #include "game/core/PopupController.h"
+#include "game/core/RegistryTestSupport.h"
 #include "testing/HeadlessWorld.h"
 
 using namespace orvane;
@@ -63,11 +64,6 @@ class TestPopup : public Popup {
 
  private:
   std::shared_ptr<PopupArgs> _popupArgs;
-};
-
-class TestControllerManager : public ControllerManager {
- public:
-  void Awake() override { TryClaimInstance(this); }
 };
 
 class PopupControllerTest : public ::testing::Test {

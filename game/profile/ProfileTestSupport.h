@@ -12,9 +12,10 @@
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ConfigController.h"
-#include "game/core/CryptoHelper.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/CryptoHelper.h"
 #include "game/core/HashStringHelper.h"
+#include "game/core/RegistryTestSupport.h"
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
 #include "game/core/VexoLogController.h"
@@ -27,12 +28,6 @@ namespace orvane::testing_profile {
 
 inline constexpr const char* kSalt = "lds-test1";
 inline constexpr std::int32_t kNow = 1767225600;  // the world's start: 2026-01-01T00:00:00Z
-
-// A registry that claims the instance when it is created, without the start-up work of the game.
-class TestControllerManager : public ControllerManager {
- public:
-  void Awake() override { TryClaimInstance(this); }
-};
 
 // Creates the registry object with a TestControllerManager; components are added by the tests.
 inline TestControllerManager* CreateRegistry() {

@@ -12,6 +12,7 @@
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/HashStringHelper.h"
+#include "game/core/RegistryTestSupport.h"
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
 #include "game/profile/SyncController.h"
@@ -24,11 +25,6 @@
 namespace {
 
 constexpr const char* kSalt = "fuzz-salt";
-
-class FuzzRegistry : public orvane::ControllerManager {
- public:
-  void Awake() override { TryClaimInstance(this); }
-};
 
 }  // namespace
 
@@ -56,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   engine::GameObject* go = engine::GameObject::Create("ControllerManager");
-  auto* registry = go->AddComponent<FuzzRegistry>();
+  auto* registry = go->AddComponent<orvane::TestControllerManager>();
   registry->TimeController = go->AddComponent<orvane::TimeController>();
   registry->ConfigController = go->AddComponent<orvane::ConfigController>();
   registry->SupportLogController = go->AddComponent<orvane::SupportLogController>();

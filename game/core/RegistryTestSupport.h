@@ -1,0 +1,14 @@
+#pragma once
+// The registry as tests, benchmarks and fuzz targets use it.
+#include "game/core/ControllerManager.h"
+
+namespace orvane {
+
+// A registry that claims the instance when it wakes, without the start-up work of the game; the
+// caller adds and assigns the controllers it needs.
+class TestControllerManager : public ControllerManager {
+ public:
+  void Awake() override { TryClaimInstance(this); }
+};
+
+}  // namespace orvane
