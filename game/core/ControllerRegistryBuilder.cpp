@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -27,18 +28,32 @@
 #include "game/core/TimeController.h"
 #include "game/core/UiBuilder.h"
 #include "game/core/VibrationController.h"
+#include "game/gameplay/CrownRushController.h"
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PowerUpController.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/monetisation/CrossPromotionController.h"
+#include "game/monetisation/InAppOfferController.h"
+#include "game/monetisation/IncrementalOfferController.h"
 #include "game/monetisation/PurchaseController.h"
+#include "game/monetisation/SpecialOfferController.h"
 #include "game/monetisation/SubscriptionController.h"
+#include "game/profile/GooglePlayGamesController.h"
 #include "game/profile/NetworkController.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
+#include "game/rankings/ReferralController.h"
+#include "game/rankings/TournamentController.h"
+#include "game/rewards/DailyRewardController.h"
 #include "game/rewards/LifeController.h"
+#include "game/rewards/PiggyBankController.h"
 #include "game/rewards/RewardController.h"
+#include "game/rewards/WheelOfFortuneController.h"
+#include "game/teams/ChatController.h"
+#include "game/teams/GuildController.h"
+#include "game/teams/GuildStarChestController.h"
+#include "game/teams/GuildTournamentController.h"
 
 namespace orvane {
 namespace {
@@ -104,6 +119,16 @@ void BuildAudio(GameObject& registryObject, AudioController& audio) {
   audio.WheelOfFortuneIndicatorAudioClip = clip("WheelOfFortuneIndicator");
 }
 
+// The four power-ups as the screens show them, with their prices and unlock levels.
+std::vector<PowerUpConfig> PowerUpConfigs() {
+  return {
+      {PowerUpTypes::Hint, "提示", "找出三个相同的物品", "HintIcon", "HintIcon", 100, 3},
+      {PowerUpTypes::Shuffle, "洗牌", "重新排列所有物品", "ShuffleIcon", "ShuffleIcon", 100, 5},
+      {PowerUpTypes::Magnet, "磁铁", "开局时吸走五组物品", "MagnetIcon", "MagnetIcon", 150, 7},
+      {PowerUpTypes::ExtraTime, "加时", "开局时增加60秒", "ExtraTimeIcon", "ExtraTimeIcon", 150, 9},
+  };
+}
+
 }  // namespace
 
 ControllerManager* BuildControllerRegistry() {
@@ -131,6 +156,21 @@ ControllerManager* BuildControllerRegistry() {
   cm->RewardController = root->AddComponent<orvane::RewardController>();
   cm->LifeController = root->AddComponent<orvane::LifeController>();
   cm->PowerUpController = root->AddComponent<orvane::PowerUpController>();
+  cm->PowerUpController->SetPowerUpConfigList(PowerUpConfigs());
+  cm->CrownRushController = root->AddComponent<orvane::CrownRushController>();
+  cm->DailyRewardController = root->AddComponent<orvane::DailyRewardController>();
+  cm->WheelOfFortuneController = root->AddComponent<orvane::WheelOfFortuneController>();
+  cm->PiggyBankController = root->AddComponent<orvane::PiggyBankController>();
+  cm->InAppOfferController = root->AddComponent<orvane::InAppOfferController>();
+  cm->SpecialOfferController = root->AddComponent<orvane::SpecialOfferController>();
+  cm->IncrementalOfferController = root->AddComponent<orvane::IncrementalOfferController>();
+  cm->ReferralController = root->AddComponent<orvane::ReferralController>();
+  cm->TournamentController = root->AddComponent<orvane::TournamentController>();
+  cm->GuildController = root->AddComponent<orvane::GuildController>();
+  cm->GuildStarChestController = root->AddComponent<orvane::GuildStarChestController>();
+  cm->GuildTournamentController = root->AddComponent<orvane::GuildTournamentController>();
+  cm->ChatController = root->AddComponent<orvane::ChatController>();
+  cm->GooglePlayGamesController = root->AddComponent<orvane::GooglePlayGamesController>();
   cm->NotificationController = root->AddComponent<orvane::NotificationController>();
   cm->RemoteNotificationController = root->AddComponent<orvane::RemoteNotificationController>();
   cm->PerformanceController = root->AddComponent<orvane::PerformanceController>();

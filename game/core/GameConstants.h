@@ -19,6 +19,11 @@ struct GameConstants {
   // the key of the setting that holds it (9 ASCII characters).
   static constexpr std::string_view TOKEN_HASH_SALT_PASSWORD = "security.requestPepper";
 
+  // Popups: the seconds between two automatic offers shown before a lives popup or a level-failed
+  // popup.
+  static constexpr int TOKEN_ENERGY_POPUPOFFER_INTERVAL = 60;
+  static constexpr int TOKEN_FAIL_POPUPOFFER_INTERVAL = 60;
+
   // Profile sync: the pause of the upload cycle. Named in minutes, it counts seconds (300 s).
   static constexpr int TOKEN_SYNC_INTERVAL_MINUTES = 300;
 };

@@ -1,14 +1,31 @@
 #include "game/core/PopupController.h"
 
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Image.h"
+#include "engine/core/Routine.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/GameConstants.h"
+#include "game/core/MessagePopupArgs.h"
+#include "game/core/SupportLogController.h"
+#include "game/core/TimeController.h"
 #include "game/core/VexoActionExtension.h"
+#include "game/gameplay/BuyPowerUpPopupArgs.h"
+#include "game/gameplay/CrownRushController.h"
+#include "game/gameplay/CrownRushInfoPopupArgs.h"
+#include "game/gameplay/PreLevelPowerUpPopupArgs.h"
+#include "game/menu/LifePopupArgs.h"
+#include "game/monetisation/AdvertisementController.h"
+#include "game/monetisation/InAppOfferController.h"
+#include "game/monetisation/IncrementalOfferController.h"
+#include "game/monetisation/StorePopupArgs.h"
+#include "game/rewards/LifeController.h"
+#include "game/teams/GoldHelpPopupArgs.h"
 
 namespace orvane {
 
@@ -25,6 +42,7 @@ void PopupController::Start() {
   _incrementalOfferController = registry->IncrementalOfferController;
   _timeController = registry->TimeController;
   _advertisementController = registry->AdvertisementController;
+  _lifeController = registry->LifeController;
 }
 
 void PopupController::ResetVariables() {
@@ -147,6 +165,111 @@ Popup* PopupController::GetCurrentActivePopup() const { return _activePopup.Get(
 
 void PopupController::TriggerOpenStore() {
   if (OnOpenStoreTriggered.HasSubscribers()) VexoActionExtension::SafeInvoke(OnOpenStoreTriggered);
+}
+
+// ---- Show operations of the menu's popups ---------------------------------------------------
+
+void PopupController::SupportLog(const std::string& operation) {
+  if (SupportLogController* log = _supportLogController.Get()) {
+    log->Log(operation, typeid(PopupController), SupportLogType::INFO);
+  }
+}
+
+void PopupController::ShowLifePopup(std::shared_ptr<LifePopupArgs> args) {
+  SupportLog("ShowLifePopup");
+  if (!args) {
+    engine::Debug::LogError("PopupController: ShowLifePopup without its record; nothing is shown");
+    return;
+  }
+  AdvertisementController* ads = _advertisementController.Get();
+  const TimeController* time = _timeController.Get();
+  if (ads != nullptr && time != nullptr) {
+    const int passed = time->GetClientUTCTimestamp() - ads->LastEnergyOpenTime;
+    engine::Debug::Log("时间差为:" + std::to_string(passed));
+    const LifeController* lives = _lifeController.Get();
+    if (passed >= GameConstants::TOKEN_ENERGY_POPUPOFFER_INTERVAL && lives != nullptr && lives->IsLifeEmpty()) {
+      engine::Ref<AdvertisementController> adsRef(ads);
+      engine::Ref<TimeController> timeRef(_timeController);
+      AutoShowOfferPopup([adsRef, timeRef] {
+        if (adsRef && timeRef) adsRef->LastEnergyOpenTime = timeRef->GetClientUTCTimestamp();
+      });
+    }
+  }
+  args->PopupPrefab = _lifePopup;
+  AddPopupToQueue(std::move(args));
+}
+
+void PopupController::ShowPreLevelPowerUpPopup(std::shared_ptr<PreLevelPowerUpPopupArgs> args) {
+  SupportLog("ShowPreLevelPowerUpPopup");
+  if (!args) {
+    engine::Debug::LogError("PopupController: ShowPreLevelPowerUpPopup without its record; nothing is shown");
+    return;
+  }
+  const CrownRushController* crownRush = _crownRushController.Get();
+  args->PopupPrefab =
+      crownRush != nullptr && crownRush->IsCrownRushAvailable() ? _preLevelPowerUpPopupAB : _preLevelPowerUpPopup;
+  AddPopupToQueue(std::move(args));
+}
+
+void PopupController::AutoShowOfferPopup(Action callback) {
+  InAppOfferController* offers = _inAppOfferController.Get();
+  if (offers == nullptr) return;
+  if (offers->IsInAppOfferAvailable(InAppOfferTypes::StarterOffer) &&
+      offers->ShouldShowInAppOfferPopupAutomatic(InAppOfferTypes::StarterOffer)) {
+    offers->ShowInAppOfferPopupAutomatic(InAppOfferTypes::StarterOffer);
+  } else if (offers->IsInAppOfferFinished(InAppOfferTypes::StarterOffer)) {
+    if (IncrementalOfferController* incremental = _incrementalOfferController.Get()) {
+      incremental->ShowIncrementalOfferPopupAutomatic();
+    }
+  } else {
+    return;
+  }
+  VexoActionExtension::SafeInvoke(callback);
+}
+
+void PopupController::ShowUnavailablePopup(const std::string& operation, std::shared_ptr<PopupArgs> args) {
+  SupportLog(operation);
+  engine::Debug::LogWarning(operation + " is not available");
+  if (!args) return;
+  StartCoroutine(CloseUnavailablePopupNextFrame(std::move(args)));
+}
+
+engine::Routine PopupController::CloseUnavailablePopupNextFrame(std::shared_ptr<PopupArgs> args) {
+  co_await engine::NextFrame{};
+  VexoActionExtension::SafeInvoke(args->OnPopupClose);
+}
+
+void PopupController::ShowStorePopup(std::shared_ptr<StorePopupArgs> args) {
+  if (args) args->ShowWithoutScale = true;
+  ShowUnavailablePopup("ShowStorePopup", std::move(args));
+}
+
+void PopupController::ShowMessagePopup(std::shared_ptr<MessagePopupArgs> args) {
+  ShowUnavailablePopup("ShowMessagePopup", std::move(args));
+}
+
+void PopupController::ShowGoldHelpPopup(std::shared_ptr<GoldHelpPopupArgs> args) {
+  ShowUnavailablePopup("ShowGoldHelpPopup", std::move(args));
+}
+
+void PopupController::ShowSettingsPopup(std::shared_ptr<PopupArgs> args) {
+  ShowUnavailablePopup("ShowSettingsPopup", args ? std::move(args) : std::make_shared<PopupArgs>());
+}
+
+void PopupController::ShowLeaderboardPopup(std::shared_ptr<PopupArgs> args) {
+  ShowUnavailablePopup("ShowLeaderboardPopup", args ? std::move(args) : std::make_shared<PopupArgs>());
+}
+
+void PopupController::ShowNicknamePopup(std::shared_ptr<PopupArgs> args) {
+  ShowUnavailablePopup("ShowNicknamePopup", args ? std::move(args) : std::make_shared<PopupArgs>());
+}
+
+void PopupController::ShowBuyPowerUpPopup(std::shared_ptr<BuyPowerUpPopupArgs> args) {
+  ShowUnavailablePopup("ShowBuyPowerUpPopup", std::move(args));
+}
+
+void PopupController::ShowCrownRushInfoPopup(std::shared_ptr<CrownRushInfoPopupArgs> args) {
+  ShowUnavailablePopup("ShowCrownRushInfoPopup", std::move(args));
 }
 
 void PopupController::SetOverlayActive(bool active) {

@@ -2,12 +2,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "game/core/Popup.h"
 #include "game/core/PopupArgs.h"
 
@@ -27,6 +29,14 @@ class InAppOfferController;
 class IncrementalOfferController;
 class TimeController;
 class AdvertisementController;
+class LifeController;
+struct LifePopupArgs;
+struct PreLevelPowerUpPopupArgs;
+struct StorePopupArgs;
+struct MessagePopupArgs;
+struct GoldHelpPopupArgs;
+struct BuyPowerUpPopupArgs;
+struct CrownRushInfoPopupArgs;
 
 // Every screen above a scene is a popup, and this persistent controller shows them: one at a
 // time over a dim overlay, the others waiting in a first-in-first-out queue of argument records.
@@ -76,6 +86,37 @@ class PopupController : public engine::Component {
   Popup* GetCurrentActivePopup() const;
   void TriggerOpenStore();
 
+  // ---- Show operations of the menu's popups -------------------------------------------------
+  // Each writes its own name to the support log, puts its template on the record and queues it.
+
+  // Without lives, and at least 60 s after the last offer shown this way, an automatic offer goes
+  // first (AutoShowOfferPopup), and its showing is remembered in the ads' LastEnergyOpenTime.
+  void ShowLifePopup(std::shared_ptr<LifePopupArgs> args);
+  // The UFO Rush variant while that event is available, otherwise the plain one.
+  void ShowPreLevelPowerUpPopup(std::shared_ptr<PreLevelPowerUpPopupArgs> args);
+  // The automatic offer: the starter offer when it is available and due, else (the starter offer
+  // bought) the incremental offer's own automatic popup, else nothing; `callback` runs after
+  // either was asked to show.
+  void AutoShowOfferPopup(Action callback);
+
+  // Stand-ins for the popups that are not in this build: each writes its name to the support log,
+  // logs "<name> is not available" and on the next frame runs the record's OnPopupClose, so the
+  // caller goes on as after a close without a choice; nothing is granted. The record-less ones
+  // take a missing record.
+  void ShowStorePopup(std::shared_ptr<StorePopupArgs> args);
+  void ShowMessagePopup(std::shared_ptr<MessagePopupArgs> args);
+  void ShowGoldHelpPopup(std::shared_ptr<GoldHelpPopupArgs> args);
+  void ShowSettingsPopup(std::shared_ptr<PopupArgs> args);
+  void ShowLeaderboardPopup(std::shared_ptr<PopupArgs> args);
+  void ShowNicknamePopup(std::shared_ptr<PopupArgs> args);
+  void ShowBuyPowerUpPopup(std::shared_ptr<BuyPowerUpPopupArgs> args);
+  void ShowCrownRushInfoPopup(std::shared_ptr<CrownRushInfoPopupArgs> args);
+
+  // The templates of the popups above that this build holds (prefab names).
+  std::string _lifePopup = "Popups/LifePopup";
+  std::string _preLevelPowerUpPopup = "Popups/PreLevelPowerUpPopup";
+  std::string _preLevelPowerUpPopupAB = "Popups/PreLevelPowerUpPopupAB";
+
   void Awake() override;
   void Start() override;
 
@@ -83,6 +124,9 @@ class PopupController : public engine::Component {
   void ResetVariables();
   void SetOverlayActive(bool active);
   void OnActivePopupHidden(const engine::Ref<Popup>& hidden, const Action& onComplete);
+  void SupportLog(const std::string& operation);
+  void ShowUnavailablePopup(const std::string& operation, std::shared_ptr<PopupArgs> args);
+  engine::Routine CloseUnavailablePopupNextFrame(std::shared_ptr<PopupArgs> args);
 
   SceneReferences _sceneReferences;
   engine::Ref<UserController> _userController;
@@ -93,6 +137,7 @@ class PopupController : public engine::Component {
   engine::Ref<IncrementalOfferController> _incrementalOfferController;
   engine::Ref<TimeController> _timeController;
   engine::Ref<AdvertisementController> _advertisementController;
+  engine::Ref<LifeController> _lifeController;
 
   engine::Ref<Popup> _activePopup;
   std::deque<std::shared_ptr<PopupArgs>> _popupQueue;

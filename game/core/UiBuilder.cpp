@@ -1,6 +1,9 @@
 #include "game/core/UiBuilder.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace orvane {
 
@@ -30,6 +33,33 @@ engine::RectTransform* UiBuilder::Rect(const std::string& name, engine::Transfor
   engine::RectTransform* rt = go->GetRectTransform();
   rt->Set(anchor, anchor, {0.5f, 0.5f}, position, size);
   return rt;
+}
+
+engine::Image* UiBuilder::Image(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                                engine::Vec2 position, engine::Vec2 size, const std::string& sprite,
+                                engine::Color color) {
+  auto* image = Rect(name, parent, anchor, position, size)->GetGameObject()->AddComponent<engine::Image>();
+  image->SetSprite(sprite);
+  image->SetColor(color);
+  return image;
+}
+
+engine::Text* UiBuilder::Label(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                               engine::Vec2 position, engine::Vec2 size, const std::string& text, int fontSize,
+                               engine::TextAnchor alignment, engine::Color color) {
+  auto* label = Rect(name, parent, anchor, position, size)->GetGameObject()->AddComponent<engine::Text>();
+  label->SetText(text);
+  label->SetFontSize(fontSize);
+  label->SetAlignment(alignment);
+  label->SetColor(color);
+  label->SetRaycastTarget(false);
+  return label;
+}
+
+engine::Button* UiBuilder::Button(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                                  engine::Vec2 position, engine::Vec2 size, const std::string& sprite) {
+  engine::Image* image = Image(name, parent, anchor, position, size, sprite);
+  return image->GetGameObject()->AddComponent<engine::Button>();
 }
 
 }  // namespace orvane

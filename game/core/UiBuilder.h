@@ -4,6 +4,13 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
 
 namespace orvane {
 
@@ -24,6 +31,18 @@ struct UiBuilder {
   // A rectangle of `size` anchored at `anchor` of its parent, its centre `position` away from it.
   static engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
                                      engine::Vec2 position, engine::Vec2 size);
+  // A Rect with an image of `sprite` tinted by `color`.
+  static engine::Image* Image(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                              engine::Vec2 position, engine::Vec2 size, const std::string& sprite,
+                              engine::Color color = engine::Color(1, 1, 1, 1));
+  // A Rect with a text that takes no touches.
+  static engine::Text* Label(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                             engine::Vec2 position, engine::Vec2 size, const std::string& text, int fontSize,
+                             engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
+                             engine::Color color = engine::Color(1, 1, 1, 1));
+  // An Image of `sprite` that is pressed as a button.
+  static engine::Button* Button(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                                engine::Vec2 position, engine::Vec2 size, const std::string& sprite);
 };
 
 }  // namespace orvane

@@ -27,3 +27,41 @@ void PowerUpController::BuyPowerUpWithoutGold(PowerUpTypes type, std::int32_t am
 }
 
 }  // namespace orvane
+
+namespace orvane {
+
+PowerUpDTO PowerUpController::GetAppropriatePowerUpDataFromType(PowerUpTypes type) {
+  UserController* user = _userController.Get();
+  if (user == nullptr) {
+    engine::Debug::LogError("PowerUpController: no profile store; no stock of " + ToString(type));
+    return {};
+  }
+  auto find = [&]() -> const PowerUpDTO* {
+    for (const PowerUpDTO& entry : user->GetPowerUpList()) {
+      if (entry.powerUpType == type) return &entry;
+    }
+    return nullptr;
+  };
+  if (find() == nullptr) user->IncreasePowerUpAmount(type, 0);
+  const PowerUpDTO* entry = find();
+  return entry != nullptr ? *entry : PowerUpDTO{type, 0};
+}
+
+const PowerUpConfig* PowerUpController::GetAppropriatePowerUpConfigFromType(PowerUpTypes type) const {
+  for (const PowerUpConfig& config : _powerUpConfigList) {
+    if (config.PowerUpType == type) return &config;
+  }
+  return nullptr;
+}
+
+std::vector<PowerUpTypes> PowerUpController::GetUnlockedPowerUpTypesList() const {
+  std::vector<PowerUpTypes> unlocked;
+  const UserController* user = _userController.Get();
+  if (user == nullptr) return unlocked;
+  for (const PowerUpConfig& config : _powerUpConfigList) {
+    if (config.PowerUpRequiredLevelToOpen <= user->GetUserLevel()) unlocked.push_back(config.PowerUpType);
+  }
+  return unlocked;
+}
+
+}  // namespace orvane

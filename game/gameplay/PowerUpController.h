@@ -1,9 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/gameplay/PowerUpConfig.h"
+#include "game/profile/PowerUpDTO.h"
 #include "game/profile/PowerUpTypes.h"
 
 namespace orvane {
@@ -25,8 +29,21 @@ class PowerUpController : public engine::Component {
   // PowerUpBought; costs no gold. Purchases, the flying chest and the continue offer grant so.
   void BuyPowerUpWithoutGold(PowerUpTypes type, std::int32_t amount);
 
+  // The stock entry of `type`; a type the player has never held is created with 3 first, so the
+  // answer is always an entry (type None only without a profile store).
+  PowerUpDTO GetAppropriatePowerUpDataFromType(PowerUpTypes type);
+  // The first configuration of `type`, or null when there is none (such a type is never unlocked).
+  const PowerUpConfig* GetAppropriatePowerUpConfigFromType(PowerUpTypes type) const;
+  // The types whose unlock level the player has reached, in configuration order.
+  std::vector<PowerUpTypes> GetUnlockedPowerUpTypesList() const;
+
+  // Set by the scene that builds the registry, before the controller starts.
+  void SetPowerUpConfigList(std::vector<PowerUpConfig> configs) { _powerUpConfigList = std::move(configs); }
+  const std::vector<PowerUpConfig>& GetPowerUpConfigList() const { return _powerUpConfigList; }
+
  private:
   engine::Ref<UserController> _userController;
+  std::vector<PowerUpConfig> _powerUpConfigList;
 };
 
 }  // namespace orvane

@@ -49,6 +49,17 @@ std::int32_t LifeController::CalculateTimestampToFullLife() const {
   return ClampToInt32(std::max<std::int64_t>(0, static_cast<std::int64_t>(user->GetFullLifeTimestamp()) - Now()));
 }
 
+std::int32_t LifeController::CalculateTimestampToNextLife() const {
+  if (TimestampUnitFill <= 0) return 0;
+  return CalculateTimestampToFullLife() % TimestampUnitFill;
+}
+
+std::int32_t LifeController::CalculateTimestampToEndInfiniteLife() const {
+  const UserController* user = _userController.Get();
+  if (user == nullptr) return 0;
+  return ClampToInt32(std::max<std::int64_t>(0, static_cast<std::int64_t>(user->GetInfiniteLifeTimestamp()) - Now()));
+}
+
 std::int32_t LifeController::GetCurrentLife() const {
   const std::int32_t maxLife = MaxLife();
   if (IsLifeInfinite()) return maxLife;

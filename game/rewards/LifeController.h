@@ -27,13 +27,21 @@ class LifeController : public engine::Component {
   std::int32_t MaxLife() const;
   std::int32_t TimestampUnitFill = kUnitFillSeconds;
   bool IsLifeInfinite() const;
+  bool IsLifeFull() const { return GetCurrentLife() >= MaxLife(); }
+  bool IsLifeEmpty() const { return GetCurrentLife() <= 0; }
   std::int32_t GetCurrentLife() const;
   std::int32_t CalculateTimestampToFullLife() const;
+  // The gap to full lives modulo one refill unit: 0 in the second a life has just come.
+  std::int32_t CalculateTimestampToNextLife() const;
+  // Seconds of infinite lives left, never below 0.
+  std::int32_t CalculateTimestampToEndInfiniteLife() const;
   // The change clamped so the count lands between 0 and MaxLife.
   std::int32_t CalculateAppropriateLifeChangeAmount(std::int32_t changeAmount) const;
   // The one write path of the count; nothing while infinite lives run.
   void ChangeLife(std::int32_t changeAmount);
   void EarnLife(std::int32_t earnAmount) { ChangeLife(earnAmount); }
+  void LooseLife(std::int32_t looseAmount) { ChangeLife(-looseAmount); }
+  void FullLife() { ChangeLife(MaxLife()); }
   // Refills first (skipped while infinite lives run), then extends infinite lives.
   void InfiniteLifeWithFullLife(std::int32_t infiniteMinutes);
   // Extends infinite lives only.

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <utility>
+
+#include "game/core/PopupArgs.h"
+
+namespace orvane {
+
+// The message popup's arguments: the text it shows.
+struct MessagePopupArgs : PopupArgs {
+  MessagePopupArgs(std::string message, Action onPopupOpen, Action onPopupClose)
+      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)), Message(std::move(message)) {}
+
+  std::string Message;
+};
+
+}  // namespace orvane
