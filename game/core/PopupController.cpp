@@ -240,7 +240,10 @@ engine::Routine PopupController::CloseUnavailablePopupNextFrame(std::shared_ptr<
 }
 
 void PopupController::ShowStorePopup(std::shared_ptr<StorePopupArgs> args) {
-  if (args) args->ShowWithoutScale = true;
+  if (args) {
+    args->ShowWithoutScale = true;
+    engine::Debug::Log("ShowStorePopup: location " + ToString(args->ShowStoreLocation));
+  }
   ShowUnavailablePopup("ShowStorePopup", std::move(args));
 }
 
@@ -265,6 +268,10 @@ void PopupController::ShowNicknamePopup(std::shared_ptr<PopupArgs> args) {
 }
 
 void PopupController::ShowBuyPowerUpPopup(std::shared_ptr<BuyPowerUpPopupArgs> args) {
+  if (args) {
+    engine::Debug::Log("ShowBuyPowerUpPopup: " + ToString(args->PowerUpType) + " at " +
+                       ToString(args->ShowBuyPowerUpLocation));
+  }
   ShowUnavailablePopup("ShowBuyPowerUpPopup", std::move(args));
 }
 

@@ -182,6 +182,8 @@ MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* gold
   MenuSceneController::SceneReferences& s = parts.scene;
 
   // The play area: the level badge over the play button, the quest widgets beside them.
+  UiBuilder::Label("Logo", rt, kTop, {0, -330}, {900, 150}, "ORVANE", 120, TextAnchor::MiddleCenter,
+                   engine::Color::FromBytes(255, 214, 90));
   RectTransform* area = UiBuilder::Rect("PlayArea", rt, kCentre, {0, -40}, {400, 400});
   area->SetLocalScale(engine::Vec3(kPlayAreaScale));
   RectTransform* badge = UiBuilder::Rect("LevelProgressContainer", area, kCentre, {0, 0}, {150, 150});
@@ -359,8 +361,8 @@ struct TabSpec {
 
 MenuScrollItemUI* BuildTab(RectTransform* bar, MenuUI* pager, const TabSpec& spec, engine::Text** captionOut,
                            RectTransform** badgeHolder) {
-  engine::Button* button = UiBuilder::Button(spec.name, bar, {0.5f, 0.0f}, {0, kTabBarHeight / 2}, {176, 176}, "");
-  button->GetGameObject()->GetComponent<engine::Image>()->SetColor(engine::Color(1, 1, 1, 0));
+  // Opaque, so a tab resting on another hides it.
+  engine::Button* button = UiBuilder::Button(spec.name, bar, {0.5f, 0.0f}, {0, kTabBarHeight / 2}, {176, 176}, "TabPlate");
   RectTransform* rt = button->GetGameObject()->GetRectTransform();
   auto* item = rt->GetGameObject()->AddComponent<MenuScrollItemUI>();
   MenuScrollItemUI::SceneReferences r;
