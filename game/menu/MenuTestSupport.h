@@ -4,6 +4,9 @@
 // event path (a tap presses in one frame and lifts in the next).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -18,7 +21,9 @@
 #include "game/menu/MenuSceneController.h"
 #include "game/menu/MenuUI.h"
 #include "game/monetisation/MonetisationTestSupport.h"
+#include "game/profile/ProfileTestSupport.h"
 #include "game/rewards/LifeController.h"
+#include "testing/TempDir.h"
 
 namespace orvane::testing_menu {
 
@@ -33,6 +38,20 @@ inline constexpr const char* kMainPage = "MenuCanvas/SafeArea/PageStrip/MainMenu
 inline constexpr const char* kLifePage = "MenuCanvas/SafeArea/PageStrip/LifeMenuPage";
 inline constexpr const char* kPlayButton = "MenuCanvas/SafeArea/PageStrip/MainMenuPage/PlayArea/PlayButton";
 inline constexpr const char* kTabBar = "MenuCanvas/SafeArea/BottomBar";
+
+// A data folder holding a stored profile (the file copy only, as after a lost preference store)
+// made by `edit`, for profile values no setter reaches (the lives A/B group).
+struct StoredProfile {
+  explicit StoredProfile(const std::function<void(User&)>& edit) {
+    std::ofstream(dir.Path() / "current_user") << testing_profile::ProfileJson(0, edit);
+  }
+  testing_support::WorldOptions Options() const {
+    testing_support::WorldOptions options;
+    options.dataDir = dir.Path().string();
+    return options;
+  }
+  testing_support::TempDir dir{"orvane-menu"};
+};
 
 class MenuGame : public testing_monetisation::StartedGame {
  public:
