@@ -105,11 +105,7 @@ engine::Routine DiamondBarUI::CollectDiamondRoutine(std::int32_t diamondAmount, 
       const engine::Vec2 scatter(engine::Random::Range(_randomMinX, _randomMaxX),
                                  engine::Random::Range(_randomMinY, _randomMaxY));
       engine::Transform* t = coin->GetTransform();
-      if (auto* rect = coin->GetRectTransform()) {
-        rect->SetAnchoredPosition(start + scatter);
-      } else {
-        t->SetLocalPosition(engine::Vec3(start + scatter, 0.0f));
-      }
+      t->SetLocalPosition(engine::Vec3(start + scatter, 0.0f));
       t->SetLocalScale(engine::Vec3(0.0f));
       engine::Sequence scale = engine::Tween::Sequence();
       scale.Append(engine::Tween::Scale(t, 1.75f, 0.2f))

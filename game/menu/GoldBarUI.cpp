@@ -127,11 +127,7 @@ void GoldBarUI::LaunchCoin(const std::shared_ptr<Collect>& collect, engine::Vec2
                              engine::Random::Range(_randomMinY, _randomMaxY));
   const engine::Vec2 local = IsCollectPowerUpABActive() ? start : start + scatter;
   engine::Transform* t = coin->GetTransform();
-  if (auto* rect = coin->GetRectTransform()) {
-    rect->SetAnchoredPosition(local);
-  } else {
-    t->SetLocalPosition(engine::Vec3(local, 0.0f));
-  }
+  t->SetLocalPosition(engine::Vec3(local, 0.0f));
   engine::Ref<GoldBarUI> self(this);
   CollectFlyIn::Flight fly = CollectFlyIn::Fly(t, _sceneReferences.goldImage.Get(), kCoinPopScale, kCoinRestScale,
                                                [self, coinRef, collect] {

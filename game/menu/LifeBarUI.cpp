@@ -166,11 +166,7 @@ engine::GameObject* LifeBarUI::SpawnIcon(const std::string& templateName, engine
       engine::ObjectPool::Current().Spawn(templateName, engine::Vec3(0.0f), engine::kQuatIdentity, container);
   if (icon == nullptr) return nullptr;
   engine::Transform* t = icon->GetTransform();
-  if (auto* rect = icon->GetRectTransform()) {
-    rect->SetAnchoredPosition(localPosition);
-  } else {
-    t->SetLocalPosition(engine::Vec3(localPosition, 0.0f));
-  }
+  t->SetLocalPosition(engine::Vec3(localPosition, 0.0f));
   t->SetLocalScale(engine::Vec3(0.0f));
   return icon;
 }
