@@ -214,7 +214,10 @@ TEST(MenuSceneControllerTest, RetentionMilestonesEndAtTheHighestReached) {
 TEST(MenuSceneControllerTest, WaitingGoldHelpQueuesItsPopupAndItsClaimFliesTheGoldIn) {
   testing_support::FakeBackend backend(testing_backend::kPepper, testing_backend::kAdminKey);
   ASSERT_TRUE(backend.Start());
-  testing_backend::UseBackend(backend);
+  struct Settings {
+    explicit Settings(const testing_support::FakeBackend& b) { testing_backend::UseBackend(b); }
+    ~Settings() { engine::Settings::ClearOverrides(); }
+  } settings(backend);
   MenuGame game;
   EXPECT_EQ(game.SupportLinesContaining("ShowGoldHelpPopup"), 0) << "no help waits";
 
@@ -236,7 +239,6 @@ TEST(MenuSceneControllerTest, WaitingGoldHelpQueuesItsPopupAndItsClaimFliesTheGo
   EXPECT_EQ(counter->GetText(), std::to_string(gold + 25));
   ASSERT_TRUE(testing_backend::StepUntilAnswered(
       game.world, [&] { return backend.RequestCount("/app/claimWaitingGoldHelp") == 1; }, 600));
-  engine::Settings::ClearOverrides();
 }
 
 // ---- Leaderboard and the back key -------------------------------------------------------------
