@@ -8,6 +8,7 @@
 #include "app/GameRun.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SystemClock.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/OpenAlAudioBackend.h"
 #include "engine/render/PngFile.h"

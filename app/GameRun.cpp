@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SystemClock.h"
 #include "engine/core/Random.h"
 #include "engine/net/HttpClient.h"
 #include "game/GameScenes.h"

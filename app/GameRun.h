@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Clock.h"
+#include "engine/core/ScriptedClock.h"
 
 namespace engine {
 class Engine;

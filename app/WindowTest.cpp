@@ -33,9 +33,8 @@ testing_support::WorldOptions BoardOptions() {
   return o;
 }
 
-// After the real start-up, the gameplay scene's board as its builder makes it, with a level's
-// items generated on it and the board controller listening to the touch reader as the level
-// course wires it.
+// After the real start-up, the gameplay scene's board as its builder makes it without the level
+// course, with a level's items generated on it and the board listening to the touch reader.
 class BoardWindowTest : public ::testing::Test {
  protected:
   static constexpr int kLevel = 150;
@@ -44,7 +43,11 @@ class BoardWindowTest : public ::testing::Test {
     ORVANE_NEED_DISPLAY();
     ASSERT_TRUE(w.Ok()) << w.Error();
     ASSERT_TRUE(w.StartGame());
-    w.World().LoadScene("WindowTestGameplay", [this](const engine::Scene&) { board = BuildGameplayScene(); });
+    w.World().LoadScene("WindowTestGameplay", [this](const engine::Scene&) {
+      GameplaySceneOptions options;
+      options.levelCourse = false;
+      board = BuildGameplayScene(options);
+    });
     controller = board.Board.Get();
     generator = board.LevelGenerator.Get();
     levels = board.Levels.Get();

@@ -2,12 +2,15 @@
 // row of match tiles (with the row's shifts and spin) during the measured frames.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "game/gameplay/BoardTestSupport.h"
 #include "game/gameplay/GameplayBoardLayout.h"
+#include "testing/AllocationCounter.h"
 #include "testing/HeadlessWorld.h"
 
 namespace {
@@ -107,6 +110,81 @@ void BM_BoardFrameAtRest(benchmark::State& state) {
   for (PairMatchItem* item : items) sleeping += item->GetRigidbody()->IsSleeping();
   state.counters["sleeping"] = sleeping;
 }
+// Steps until every item of the pile sleeps (at most `maxSeconds`); returns the seconds it took, or
+// a negative value when the pile was still awake then.
+double SettleUntilAsleep(testing_support::HeadlessWorld& world, const std::vector<PairMatchItem*>& items,
+                         double maxSeconds = 60.0) {
+  auto allAsleep = [&] {
+    return std::all_of(items.begin(), items.end(),
+                       [](PairMatchItem* item) { return item->GetRigidbody()->IsSleeping(); });
+  };
+  const int maxFrames = static_cast<int>(maxSeconds * 60.0);
+  for (int frame = 0; frame <= maxFrames; ++frame) {
+    if (allAsleep()) return frame / 60.0;
+    world.Step(1);
+  }
+  return -1.0;
+}
+
+int SleepingCount(const std::vector<PairMatchItem*>& items) {
+  int sleeping = 0;
+  for (PairMatchItem* item : items) sleeping += item->GetRigidbody()->IsSleeping();
+  return sleeping;
+}
+
+// The board with every item of the pile asleep: "at rest" as a player leaves it. Also reports how
+// long the pile took to fall asleep after the drop, and the heap allocations of one such frame.
+void BM_BoardFrameAsleep(benchmark::State& state) {
+  testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
+  TestBoard board;
+  const auto items = StartSettledBoard(world, board);
+  const double seconds = SettleUntilAsleep(world, items);
+  const std::uint64_t allocationsBefore = testing_support::AllocationCounter::Count();
+  for (auto _ : state) world.Step(1);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(testing_support::AllocationCounter::Count() - allocationsBefore) /
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["sleeping"] = SleepingCount(items);
+  state.counters["asleep_after_s"] = seconds < 0 ? -1.0 : 6.0 + seconds;
+}
+
+// The pile as a player keeps it: a tap takes an item off the pile every 16 frames. Reports the
+// median and the 99th percentile of the frames, and how much of the pile was awake on average.
+void BM_BoardFrameAwakePile(benchmark::State& state) {
+  testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
+  TestBoard board;
+  StartSettledBoard(world, board);
+  std::vector<double> frames;
+  double awake = 0;
+  std::size_t next = 0;
+  int framesLeft = 0;
+  for (auto _ : state) {
+    if (framesLeft == 0) {
+      state.PauseTiming();
+      StartFlight(world, board, next);
+      framesLeft = kFramesPerFlight;
+      state.ResumeTiming();
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    world.Step(1);
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    --framesLeft;
+    state.PauseTiming();
+    const auto pile = board.controller->GetInstantiatedPairMatchItemList();
+    int sleeping = 0;
+    for (PairMatchItem* item : pile) sleeping += item->GetRigidbody()->IsSleeping();
+    awake += pile.empty() ? 0.0 : 1.0 - static_cast<double>(sleeping) / static_cast<double>(pile.size());
+    state.ResumeTiming();
+  }
+  std::sort(frames.begin(), frames.end());
+  auto at = [&](double q) { return frames.empty() ? 0.0 : frames[static_cast<std::size_t>(q * (frames.size() - 1))]; };
+  state.counters["median_ms"] = at(0.5);
+  state.counters["p99_ms"] = at(0.99);
+  state.counters["awake_pct"] = frames.empty() ? 0.0 : awake / static_cast<double>(frames.size()) * 100.0;
+}
+BENCHMARK(BM_BoardFrameAsleep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoardFrameAwakePile)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
 BENCHMARK(BM_BoardFrameAtRest)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_BoardFrameWithFlight)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -57,7 +57,9 @@ struct LevelScene {
     for (int pack = 1; pack <= 12; ++pack) packs.push_back(static_cast<PairMatchPacks>(pack));
     user->SetPairMatchPackInventory(packs);
     user->SetLastEarnedPairMatchPack(PairMatchPacks::Pack11);
-    const GameplayScene scene = BuildGameplayScene();
+    GameplaySceneOptions options;
+    options.levelCourse = false;
+    const GameplayScene scene = BuildGameplayScene(options);
     generator = scene.LevelGenerator.Get();
     levels = scene.Levels.Get();
     world.Step();

@@ -71,6 +71,13 @@ std::vector<Spawn> Layout(int variant = 0) {
   return out;
 }
 
+// A headless world stepping physics at the board's fixed step.
+testing_support::WorldOptions BoardWorldOptions() {
+  testing_support::WorldOptions o;
+  o.fixedDeltaTime = kStep;
+  return o;
+}
+
 struct WallSpec {
   Vec3 position;
   Vec3 size;
@@ -90,7 +97,7 @@ std::vector<WallSpec> Walls() {
 
 class GameBoard {
  public:
-  explicit GameBoard(bool withBlockers = false) : world_(Options()) {
+  explicit GameBoard(bool withBlockers = false) : world_(BoardWorldOptions()) {
     BoardPhysicsSettings::Apply();
     orvane::RegisterPairMatchItemPrefabs();
     for (const WallSpec& w : Walls()) {
@@ -143,11 +150,6 @@ class GameBoard {
   }
 
  private:
-  static testing_support::WorldOptions Options() {
-    testing_support::WorldOptions o;
-    o.fixedDeltaTime = kStep;
-    return o;
-  }
   testing_support::HeadlessWorld world_;
   std::vector<Spawn> spawns_;
   int drop_ = 0;
@@ -306,8 +308,12 @@ void BM_StepFalling300(benchmark::State& state) {
 BENCHMARK(BM_StepFalling300)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // Our layer against plain Bullet on the same board: both worlds hold the same bodies in the same
-// order and stay bit for bit alike, and each iteration steps one, then the other, so both see the
-// same load. Reports the mean step of each and the overhead of ours in percent.
+// order and stay bit for bit alike. The world that steps first in an iteration stepped last in the
+// one before when the order alternates, so it finds its data in the caches, and the one that steps
+// second does not. The order alternates every iteration, and each world is compared with the other
+// in the same place: ours stepping first against plain Bullet stepping first, and second against
+// second. Reports the mean step of each world, the overhead of ours in percent in both places, and
+// over all steps.
 void SideBySide(benchmark::State& state, bool falling) {
   GameBoard ours;
   RawBoard raw;
@@ -319,27 +325,39 @@ void SideBySide(benchmark::State& state, bool falling) {
     }
   }
   using Clock = std::chrono::steady_clock;
-  double oursSeconds = 0;
-  double rawSeconds = 0;
+  // [order][world]: order 0 = ours first, 1 = plain Bullet first; world 0 = ours, 1 = plain Bullet.
+  double seconds[2][2] = {{0, 0}, {0, 0}};
+  double counts[2] = {0, 0};
   int step = 0;
+  int iteration = 0;
   for (auto _ : state) {
     if (falling && step++ == kDropSteps) {
       ours.Regrid();
       raw.Regrid();
       step = 1;
     }
+    const int order = iteration++ % 2;
     const auto t0 = Clock::now();
-    ours.Step();
+    if (order == 0) ours.Step(); else raw.Step();
     const auto t1 = Clock::now();
-    raw.Step();
+    if (order == 0) raw.Step(); else ours.Step();
     const auto t2 = Clock::now();
-    oursSeconds += std::chrono::duration<double>(t1 - t0).count();
-    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+    const double first = std::chrono::duration<double>(t1 - t0).count();
+    const double second = std::chrono::duration<double>(t2 - t1).count();
+    seconds[order][0] += order == 0 ? first : second;
+    seconds[order][1] += order == 0 ? second : first;
+    counts[order] += 1;
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ours_us"] = oursSeconds / n * 1e6;
-  state.counters["raw_us"] = rawSeconds / n * 1e6;
-  state.counters["overhead_pct"] = rawSeconds > 0 ? (oursSeconds / rawSeconds - 1.0) * 100.0 : 0.0;
+  auto overhead = [](double oursSeconds, double rawSeconds) {
+    return rawSeconds > 0 ? (oursSeconds / rawSeconds - 1.0) * 100.0 : 0.0;
+  };
+  const double n = counts[0] + counts[1];
+  state.counters["ours_us"] = (seconds[0][0] + seconds[1][0]) / n * 1e6;
+  state.counters["raw_us"] = (seconds[0][1] + seconds[1][1]) / n * 1e6;
+  auto mean = [&](int order, int world) { return counts[order] > 0 ? seconds[order][world] / counts[order] : 0.0; };
+  state.counters["overhead_stepping_first_pct"] = overhead(mean(0, 0), mean(1, 1));
+  state.counters["overhead_stepping_second_pct"] = overhead(mean(1, 0), mean(0, 1));
+  state.counters["overhead_pct"] = overhead(seconds[0][0] + seconds[1][0], seconds[0][1] + seconds[1][1]);
   state.counters["same_pile"] = std::fabs(ours.HeightSum() - raw.HeightSum()) < 1e-6 ? 1 : 0;
 }
 
@@ -370,5 +388,87 @@ void BM_ItemDetectionPile300(benchmark::State& state) {
   state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ItemDetectionPile300)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------------------------
+// Teardown: a board of N items resting in four layers on a floor wide enough for all of them, under
+// one container as board generation puts them, torn down item by item (every item destroyed,
+// oldest first, then the frame that frees them) and built again from the item templates.
+
+class TeardownBoard {
+ public:
+  explicit TeardownBoard(int count) : world_(BoardWorldOptions()), count_(count) {
+    BoardPhysicsSettings::Apply();
+    orvane::RegisterPairMatchItemPrefabs();
+    engine::GameObject* ground = engine::GameObject::Create("Ground");
+    ground->GetTransform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({60, 1, 60});
+    container_ = engine::GameObject::Create("PairMatchItems")->GetTransform();
+    const auto& configs = orvane::PairMatchItemCatalog::Current().Configs();
+    const int perLayer = (count + 3) / 4;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(perLayer))));
+    for (int i = 0; i < count; ++i) {
+      const int layer = i / perLayer;
+      const int cell = i % perLayer;
+      const Vec3 p{(static_cast<float>(cell % side) - side / 2.0f) * 1.1f, 0.6f + 1.1f * static_cast<float>(layer),
+                   (static_cast<float>(cell / side) - side / 2.0f) * 1.1f};
+      spawns_.push_back({&configs[static_cast<std::size_t>(i * 7) % configs.size()], p, engine::kQuatIdentity});
+    }
+  }
+
+  // Instantiates and releases every item, then lets the pile settle into its contacts.
+  void Build() {
+    for (const Spawn& s : spawns_) {
+      engine::GameObject* go =
+          engine::Resources::Instantiate(orvane::PairMatchItemPrefabPath(*s.config), s.position, s.rotation, container_);
+      auto* item = go->GetComponent<orvane::PairMatchItem>();
+      item->PreparePairMatchItem(*s.config);
+      item->ReleasePairMatchItem();
+      items_.push_back(go);
+    }
+    engine::PhysicsWorld::Current().SyncTransforms();
+  }
+  void Settle() { world_.Step(45, 1.0 / 60.0); }
+  void Destroy() {
+    for (engine::GameObject* go : items_) engine::Destroy(go);
+    items_.clear();
+    world_.Step(1, 1.0 / 60.0);
+  }
+  int Count() const { return count_; }
+
+ private:
+  testing_support::HeadlessWorld world_;
+  int count_;
+  engine::Transform* container_ = nullptr;
+  std::vector<Spawn> spawns_;
+  std::vector<engine::GameObject*> items_;
+};
+
+// Reports the mean destroy (with its frame) and rebuild of the board, apart; the benchmark's time
+// is both together.
+void BM_BoardDestroyAndRebuild(benchmark::State& state) {
+  TeardownBoard board(static_cast<int>(state.range(0)));
+  board.Build();
+  board.Settle();
+  using Clock = std::chrono::steady_clock;
+  double destroySeconds = 0;
+  double rebuildSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    board.Destroy();
+    const auto t1 = Clock::now();
+    board.Build();
+    const auto t2 = Clock::now();
+    destroySeconds += std::chrono::duration<double>(t1 - t0).count();
+    rebuildSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.PauseTiming();
+    board.Settle();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["destroy_ms"] = destroySeconds / n * 1e3;
+  state.counters["rebuild_ms"] = rebuildSeconds / n * 1e3;
+  state.counters["items"] = board.Count();
+}
+BENCHMARK(BM_BoardDestroyAndRebuild)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -35,7 +35,9 @@ constexpr int kItemCount = 300;
 // bar with counters, a timer bar and four power-up buttons with their labels.
 void BuildScene() {
   orvane::RegisterGameplayContent();
-  orvane::BuildGameplayScene();
+  orvane::GameplaySceneOptions options;
+  options.levelCourse = false;
+  orvane::BuildGameplayScene(options);
   const auto types = TestBoard::Types(50);
   for (int i = 0; i < kItemCount; ++i) {
     const int layer = i / 100;

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ScriptedClock.h"
 #include "game/core/ScrollPoolTestSupport.h"
 
 namespace {

@@ -1,10 +1,12 @@
-// The UI's per-frame work: one layout pass plus hit tests over a 2,000-node screen.
+// The UI's per-frame work over a 2,000-node screen: one layout pass plus hit tests, and a whole
+// engine frame (its three layout passes and the event system) plus hit tests.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ScriptedClock.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -29,6 +32,7 @@ struct UiScene {
   std::shared_ptr<ScriptedClock> clock = std::make_shared<ScriptedClock>();
   Engine engine{{.dataDir = "/tmp/orvane-bench", .assetsDir = {}, .clock = clock}};
   RectTransform* content = nullptr;
+  Text* label = nullptr;  // on the first cell of the tenth row
 
   UiScene() {
     GameObject* canvasObject = GameObject::CreateUI("Canvas");
@@ -61,6 +65,10 @@ struct UiScene {
         GameObject* cell = GameObject::CreateUI("Cell", row->GetTransform());
         cell->AddComponent<Image>()->SetSprite("LevelBadge");
         cell->AddComponent<Button>();
+        if (r == 9 && c == 0) {
+          label = GameObject::CreateUI("Label", cell->GetTransform())->AddComponent<Text>();
+          label->SetText("0");
+        }
       }
     }
     UiSystem::Current().UpdateLayout();
@@ -75,49 +83,61 @@ void HitTests(benchmark::State& state, UiSystem& ui, Rng& rng) {
   }
 }
 
-// Nothing changed since the last pass.
-void BM_LayoutAndHitTest_Unchanged(benchmark::State& state) {
+// Runs one measured step per iteration: `change` (what moves on the screen), then one layout pass
+// or a whole engine frame (its three layout passes and the event system), then the hit tests.
+template <class Change>
+void Run(benchmark::State& state, bool wholeFrame, Change change) {
   UiScene scene;
   UiSystem& ui = UiSystem::Current();
   Rng rng(7);
   for (auto _ : state) {
-    ui.UpdateLayout();
+    change(scene);
+    if (wholeFrame) {
+      scene.engine.Frame(1.0 / 60.0);
+    } else {
+      ui.UpdateLayout();
+    }
     HitTests(state, ui, rng);
   }
   state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
 }
-BENCHMARK(BM_LayoutAndHitTest_Unchanged)->Unit(benchmark::kMicrosecond);
 
+// Nothing changed since the last pass.
+auto Unchanged() {
+  return [](UiScene&) {};
+}
 // The list scrolled: every node's world rectangle moves.
-void BM_LayoutAndHitTest_Scrolled(benchmark::State& state) {
-  UiScene scene;
-  UiSystem& ui = UiSystem::Current();
-  Rng rng(7);
-  float y = 0.0f;
-  for (auto _ : state) {
+auto Scrolled() {
+  return [y = 0.0f](UiScene& scene) mutable {
     y = y > 10000.0f ? 0.0f : y + 13.0f;
     scene.content->SetAnchoredPosition({0, y});
-    ui.UpdateLayout();
-    HitTests(state, ui, rng);
-  }
-  state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
+  };
 }
-BENCHMARK(BM_LayoutAndHitTest_Scrolled)->Unit(benchmark::kMicrosecond);
-
 // The list resized: every row and cell is laid out anew.
-void BM_LayoutAndHitTest_Resized(benchmark::State& state) {
-  UiScene scene;
-  UiSystem& ui = UiSystem::Current();
-  Rng rng(7);
-  float inset = 0.0f;
-  for (auto _ : state) {
+auto Resized() {
+  return [inset = 0.0f](UiScene& scene) mutable {
     inset = inset > 100.0f ? 0.0f : inset + 1.0f;
     scene.content->SetSizeDelta({-inset, kRows * 110.0f});
-    ui.UpdateLayout();
-    HitTests(state, ui, rng);
-  }
-  state.counters["nodes"] = static_cast<double>(ui.Nodes().size());
+  };
 }
+// One cell's label changes: its row and the list are laid out again.
+auto OneTextChanged() {
+  return [n = 0](UiScene& scene) mutable { scene.label->SetText(std::to_string(++n % 1000)); };
+}
+
+void BM_LayoutAndHitTest_Unchanged(benchmark::State& state) { Run(state, false, Unchanged()); }
+void BM_LayoutAndHitTest_Scrolled(benchmark::State& state) { Run(state, false, Scrolled()); }
+void BM_LayoutAndHitTest_Resized(benchmark::State& state) { Run(state, false, Resized()); }
+void BM_UiFrame_Unchanged(benchmark::State& state) { Run(state, true, Unchanged()); }
+void BM_UiFrame_Scrolled(benchmark::State& state) { Run(state, true, Scrolled()); }
+void BM_UiFrame_Resized(benchmark::State& state) { Run(state, true, Resized()); }
+void BM_UiFrame_OneTextChanged(benchmark::State& state) { Run(state, true, OneTextChanged()); }
+BENCHMARK(BM_LayoutAndHitTest_Unchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutAndHitTest_Scrolled)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayoutAndHitTest_Resized)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiFrame_Unchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiFrame_Scrolled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiFrame_Resized)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiFrame_OneTextChanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/StarterSceneBuilder.h"
 #include "game/gameplay/GameplaySceneBuilder.h"

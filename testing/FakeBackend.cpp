@@ -175,7 +175,32 @@ bool Contains(const char* const* begin, const char* const* end, std::string_view
 }  // namespace
 
 FakeBackend::FakeBackend(std::string pepper, std::string adminKey, LocalHttpServer::Scheme scheme)
-    : pepper_(std::move(pepper)), adminKey_(std::move(adminKey)), server_(scheme) {}
+    : pepper_(std::move(pepper)),
+      adminKey_(std::move(adminKey)),
+      server_(scheme),
+      geolocationAnswer_(Json{{"status", "success"}, {"country", "Turkey"}, {"countryCode", "TR"}}) {}
+
+void FakeBackend::SetGeolocationAnswer(engine::Json answer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  geolocationAnswer_ = std::move(answer);
+}
+
+engine::Json FakeBackend::LookUpPlatformId(const std::string& token, const char* idMember,
+                                           const engine::Json& request) const {
+  const auto id = request.find(idMember);
+  if (id != request.end() && id->is_string() && !id->get<std::string>().empty()) {
+    // The session's own account first, so an id held twice counts as this player's.
+    if (auto own = accounts_.find(token); own != accounts_.end() && own->second.value(idMember, Json()) == *id) {
+      return Json{{"isUserExist", true}, {"isSameUser", true}, {"userData", own->second}};
+    }
+    for (const auto& [owner, profile] : accounts_) {
+      if (profile.value(idMember, Json()) == *id) {
+        return Json{{"isUserExist", true}, {"isSameUser", false}, {"userData", profile}};
+      }
+    }
+  }
+  return Json{{"isUserExist", false}, {"isSameUser", false}};
+}
 
 FakeBackend::~FakeBackend() { Stop(); }
 
@@ -391,13 +416,13 @@ ScriptedResponse FakeBackend::Handle(const RecordedRequest& request) {
     exchanges_.push_back(exchange);
     BackendScript script = TakeScript(path);
     Json answer = path == kGeolocationPath
-                      ? Json{{"status", "success"}, {"country", "Turkey"}, {"countryCode", "TR"}}
+                      ? geolocationAnswer_
                       : Json{{"code", 200}, {"message", "ok"},
                              {"data", {{"completed", false}, {"disqualified", false}, {"completed_at", 0}}}};
     if (path == kSurveyStatusPath && request.Header("Authorization").value_or("").rfind("Bearer ", 0) != 0) {
       answer = Json{{"code", 401}, {"message", "unauthorised"}};
     }
-    if (script.members.is_object()) {
+    if (script.members.is_object() && answer.is_object()) {
       for (auto it = script.members.begin(); it != script.members.end(); ++it) answer[it.key()] = it.value();
     }
     ScriptedResponse response{200, answer.dump(), "application/json", {}, 0};
@@ -447,8 +472,12 @@ ScriptedResponse FakeBackend::Handle(const RecordedRequest& request) {
     answer = ApplyMigration(token, body);
   } else if (path == "/app/getUserData") {
     answer = Json{{"userData", Account(token)}};
-  } else if (path.rfind("/app/getUserDataWith", 0) == 0) {
-    answer = Json{{"isUserExist", true}, {"isSameUser", true}, {"userData", Account(token)}};
+  } else if (path == "/app/getUserDataWithGooglePlayGamesId") {
+    answer = LookUpPlatformId(token, "googlePlayGamesId", body);
+  } else if (path == "/app/getUserDataWithGameCenterId") {
+    answer = LookUpPlatformId(token, "gameCenterId", body);
+  } else if (path == "/app/getUserDataWithFacebookId") {
+    answer = LookUpPlatformId(token, "facebookId", body);
   } else if (path == "/app/deleteUserData") {
     accounts_.erase(token);
   } else if (path == "/fbConnect") {

@@ -74,6 +74,8 @@ class FakeBackend {
   engine::Json Profile(const std::string& token) const;
   void SetProfile(const std::string& token, engine::Json userData);
   bool HasAccount(const std::string& token) const;
+  // The body the geolocation path answers from now on (scripts are laid over it).
+  void SetGeolocationAnswer(engine::Json answer);
 
   std::vector<BackendExchange> Exchanges() const;
   std::vector<BackendExchange> Exchanges(std::string_view path) const;
@@ -92,6 +94,7 @@ class FakeBackend {
   engine::Json& Account(const std::string& token);
   engine::Json ApplyUpdate(const std::string& token, const engine::Json& upload);
   engine::Json ApplyMigration(const std::string& token, const engine::Json& upload);
+  engine::Json LookUpPlatformId(const std::string& token, const char* idMember, const engine::Json& request) const;
   BackendScript TakeScript(const std::string& path);
 
   std::string pepper_;
@@ -103,6 +106,7 @@ class FakeBackend {
   std::map<std::string, engine::Json> accounts_;
   std::vector<BackendExchange> exchanges_;
   bool upperCaseHash_ = false;
+  engine::Json geolocationAnswer_;
 };
 
 }  // namespace testing_support

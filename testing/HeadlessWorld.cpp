@@ -80,7 +80,7 @@ void HeadlessWorld::LoadScene(const std::string& name, engine::SceneBuilder buil
 }
 
 void HeadlessWorld::LoadScene(const std::string& name) {
-  auto op = engine_->LoadScene(name, engine::LoadSceneMode::Single);
+  auto op = engine_->Scenes().Load(name, engine::LoadSceneMode::Single);
   if (!op) return;
   StepUntil([&] { return op->IsDone(); }, 10);
 }

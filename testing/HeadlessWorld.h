@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ScriptedClock.h"
 #include "testing/TempDir.h"
 
 namespace testing_support {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 
@@ -27,19 +28,6 @@ class Application {
   static void SetAsyncUploadTimeSlice(int milliseconds);
   // Frees assets nothing refers to; completes in the next frame.
   static AsyncOperationPtr UnloadUnusedAssets();
-};
-
-// The screen as the game sees it (a phone's portrait screen when headless).
-class Screen {
- public:
-  static int Width();
-  static int Height();
-  static void SetSize(int width, int height);
-  static float Dpi();
-  static int SleepTimeout();  // -1: never sleep
-  static void SetSleepTimeout(int value);
-  static void SetResolution(int width, int height, bool fullScreen);
-  static constexpr int kNeverSleep = -1;
 };
 
 }  // namespace engine

@@ -90,6 +90,7 @@ class Component : public Object {
 
   friend class GameObject;
   friend class Engine;
+  friend class RoutineScheduler;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -98,6 +99,9 @@ class Component : public Object {
   bool registered_ = false;
   std::uint64_t sequence_ = 0;
   int order_ = 0;
+  // Routines started on it and not finished, counted while it is not destroyed, so that stopping
+  // the routines of a component that has none costs nothing.
+  std::uint32_t routineCount_ = 0;
 };
 
 }  // namespace engine

@@ -2,23 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/SystemClock.h"
 
 namespace engine {
 
 Engine* Engine::current_ = nullptr;
-
-namespace {
-
-std::map<std::string, SceneBuilder>& SceneBuilders() {
-  static std::map<std::string, SceneBuilder> builders;
-  return builders;
-}
-
-}  // namespace
 
 std::filesystem::path DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
@@ -39,7 +30,7 @@ std::filesystem::path DefaultAssetsDir() {
 #endif
 }
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+Engine::Engine(EngineOptions options) : options_(std::move(options)), scenes_(*this), routines_(time_) {
   if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir();
   if (options_.assetsDir.empty()) options_.assetsDir = DefaultAssetsDir();
   std::error_code ec;
@@ -49,9 +40,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   time_.fixedDeltaTime = options_.fixedDeltaTime > 0 ? options_.fixedDeltaTime : 0.02f;
   previous_ = current_;
   current_ = this;
-  // The scene that exists before any load, so objects always have a scene.
-  scenes_.push_back({nextSceneHandle_, "Untitled", true});
-  activeScene_ = nextSceneHandle_++;
 }
 
 Engine::~Engine() {
@@ -59,16 +47,7 @@ Engine::~Engine() {
   current_ = this;
   quitting_.Invoke();
   DestroyAllObjects();
-  for (auto& r : routines_) {
-    if (r->handle) r->handle.destroy();
-    r->handle = {};
-    r->done = true;
-  }
-  for (auto& r : newRoutines_) {
-    if (r->handle) r->handle.destroy();
-    r->handle = {};
-    r->done = true;
-  }
+  routines_.DestroyAll();
   shutdown_.Invoke();
   while (!services_.empty()) services_.pop_back();
   current_ = saved == this ? previous_ : saved;
@@ -86,7 +65,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent, bool r
   auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), rect));
   GameObject* go = owned.get();
   go->index_ = objects_.size();
-  go->sceneHandle_ = buildingScene_ != 0 ? buildingScene_ : activeScene_;
+  go->sceneHandle_ = scenes_.SceneForNewObject();
   objects_.push_back(std::move(owned));
   if (parent != nullptr) go->transform_->SetParent(parent, false);
   return go;
@@ -171,7 +150,7 @@ void Engine::Destroy(Object* object) {
 void Engine::DestroyComponent(Component* c) {
   if (c->IsDestroyed()) return;
   Deactivate(c);
-  StopAllRoutines(c);
+  routines_.StopAll(c);
   FinishDestroy(c);
 }
 
@@ -186,13 +165,14 @@ void Engine::FinishDestroy(Component* c) {
       Debug::LogCurrentException("OnDestroy");
     }
   }
-  StopAllRoutines(c);  // routines that OnDestroy started
+  routines_.StopAll(c);  // routines that OnDestroy started
 }
 
 void Engine::DestroyGameObject(GameObject* go) {
   if (go->IsDestroyed()) return;
   go->MarkDestroyed();
   destroyedObjects_.push_back(go);
+  if (Transform* parent = go->transform_->GetParent()) parent->MarkLayoutChangedBelow();
   // Disable everything first (this object, then its children), then run OnDestroy.
   std::vector<GameObject*> subtree;
   std::vector<GameObject*> stack{go};
@@ -216,7 +196,7 @@ void Engine::DestroyGameObject(GameObject* go) {
     for (std::size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       Deactivate(c);
-      StopAllRoutines(c);
+      routines_.StopAll(c);
     }
   }
   for (GameObject* g : subtree) {
@@ -234,7 +214,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
-    g->sceneHandle_ = kPersistentSceneHandle;
+    g->sceneHandle_ = SceneManager::kPersistentSceneHandle;
     for (Transform* child : g->transform_->Children()) stack.push_back(child->GetGameObject());
   }
 }
@@ -256,9 +236,16 @@ void Engine::FreeDestroyed() {
   if (destroyedObjects_.empty()) return;
   std::vector<GameObject*> dead;
   dead.swap(destroyedObjects_);
+  // Each surviving parent drops its destroyed children in one pass, however many there are.
+  std::vector<Transform*> parents;
   for (GameObject* g : dead) {
     Transform* parent = g->transform_->GetParent();
-    if (parent != nullptr && !parent->GetGameObject()->IsDestroyed()) parent->RemoveChild(g->transform_);
+    if (parent != nullptr && !parent->GetGameObject()->IsDestroyed()) parents.push_back(parent);
+  }
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (Transform* parent : parents) {
+    std::erase_if(parent->children_, [](const Transform* child) { return child->GetGameObject()->IsDestroyed(); });
   }
   for (GameObject* g : dead) {
     std::size_t i = g->index_;
@@ -352,34 +339,48 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunSystems(FramePhase phase) {
-  // From a copy: a hook may add or remove hooks; those take effect from the next frame.
-  std::vector<std::pair<int, std::function<void()>>> hooks;
+  // Hooks added by a hook wait in addedSystems_ and hooks removed by one are only marked, so the
+  // list does not change under the loop; both take effect once it ends.
+  ++runningSystems_;
   for (const SystemEntry& e : systems_) {
-    if (e.phase == phase) hooks.emplace_back(e.id, e.fn);
-  }
-  for (auto& [id, fn] : hooks) {
-    bool stillThere = std::any_of(systems_.begin(), systems_.end(), [id = id](const SystemEntry& e) { return e.id == id; });
-    if (!stillThere) continue;
+    if (e.phase != phase || e.removed) continue;
     try {
-      fn();
+      e.fn();
     } catch (...) {
       Debug::LogCurrentException("engine system");
     }
   }
+  if (--runningSystems_ == 0) SettleSystems();
+}
+
+void Engine::SettleSystems() {
+  if (anySystemRemoved_) {
+    anySystemRemoved_ = false;
+    std::erase_if(systems_, [](const SystemEntry& e) { return e.removed; });
+  }
+  for (SystemEntry& entry : addedSystems_) {
+    auto it = std::upper_bound(systems_.begin(), systems_.end(), entry, [](const SystemEntry& a, const SystemEntry& b) {
+      return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+    systems_.insert(it, std::move(entry));
+  }
+  addedSystems_.clear();
 }
 
 int Engine::AddSystem(FramePhase phase, std::function<void()> fn, int order) {
   int id = nextSystemId_++;
-  SystemEntry entry{id, phase, order, std::move(fn)};
-  auto it = std::upper_bound(systems_.begin(), systems_.end(), entry, [](const SystemEntry& a, const SystemEntry& b) {
-    return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
-  });
-  systems_.insert(it, std::move(entry));
+  addedSystems_.push_back(SystemEntry{id, phase, order, std::move(fn)});
+  if (runningSystems_ == 0) SettleSystems();
   return id;
 }
 
 void Engine::RemoveSystem(int id) {
-  std::erase_if(systems_, [id](const SystemEntry& e) { return e.id == id; });
+  for (SystemEntry& e : systems_) {
+    if (e.id == id) e.removed = true;
+  }
+  std::erase_if(addedSystems_, [id](const SystemEntry& e) { return e.id == id; });
+  anySystemRemoved_ = true;
+  if (runningSystems_ == 0) SettleSystems();
 }
 
 void Engine::Frame(double realDeltaSeconds) {
@@ -396,7 +397,7 @@ void Engine::Frame(double realDeltaSeconds) {
 
   RunSystems(FramePhase::Input);
   RunSystems(FramePhase::AsyncCompletions);
-  ProcessSceneLoads();
+  scenes_.ProcessPending();
   RunStarts();
 
   t.fixedAccumulator += t.deltaTime;
@@ -409,13 +410,13 @@ void Engine::Frame(double realDeltaSeconds) {
     t.deltaTime = t.fixedDeltaTime;
     Dispatch([](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
     RunSystems(FramePhase::Physics);
-    StepRoutines(true);
+    routines_.Step(true);
     t.inFixedTimeStep = false;
     t.deltaTime = frameDelta;
   }
 
   Dispatch([](Component* c) { c->Update(); }, "Update");
-  StepRoutines(false);
+  routines_.Step(false);
   RunSystems(FramePhase::Tweens);
   Dispatch([](Component* c) { c->LateUpdate(); }, "LateUpdate");
   FreeDestroyed();
@@ -447,391 +448,6 @@ void Engine::SetApplicationPause(bool paused) {
       c->OnApplicationPause(paused);
     } catch (...) {
       Debug::LogCurrentException("OnApplicationPause");
-    }
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Scenes
-
-AsyncOperationPtr Engine::LoadScene(const std::string& name, LoadSceneMode mode) {
-  if (SceneBuilders().find(name) == SceneBuilders().end()) {
-    Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not registered.");
-    return nullptr;
-  }
-  auto op = std::make_shared<AsyncOperation>();
-  pendingLoads_.push_back({name, mode, op});
-  return op;
-}
-
-Scene Engine::ActiveScene() const {
-  for (const auto& s : scenes_) {
-    if (s.handle == activeScene_) return Scene{s.handle, s.name};
-  }
-  return Scene{};
-}
-
-bool Engine::IsSceneLoaded(int handle) const {
-  for (const auto& s : scenes_) {
-    if (s.handle == handle) return s.loaded;
-  }
-  return false;
-}
-
-std::vector<GameObject*> Engine::RootObjects(int sceneHandle) const {
-  std::vector<GameObject*> out;
-  for (const auto& go : objects_) {
-    if (!go->IsDestroyed() && go->sceneHandle_ == sceneHandle && go->transform_->GetParent() == nullptr) {
-      out.push_back(go.get());
-    }
-  }
-  std::sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-  return out;
-}
-
-void Engine::ProcessSceneLoads() {
-  if (!pendingUnloads_.empty()) {
-    auto ops = std::move(pendingUnloads_);
-    pendingUnloads_.clear();
-    for (auto& op : ops) op->Complete();
-  }
-  if (pendingLoads_.empty()) return;
-  std::vector<PendingLoad> loads;
-  loads.swap(pendingLoads_);
-  for (PendingLoad& load : loads) {
-    auto builder = SceneBuilders().find(load.name);
-    if (builder == SceneBuilders().end()) continue;
-    Scene oldActive = ActiveScene();
-    if (load.mode == LoadSceneMode::Single) {
-      std::vector<Scene> unloaded;
-      for (auto& rec : scenes_) {
-        if (!rec.loaded) continue;
-        for (GameObject* root : RootObjects(rec.handle)) DestroyGameObject(root);
-        rec.loaded = false;
-        unloaded.push_back(Scene{rec.handle, rec.name});
-      }
-      for (const Scene& s : unloaded) sceneUnloaded_.Invoke(s);
-    }
-    int handle = nextSceneHandle_++;
-    scenes_.push_back({handle, load.name, true});
-    Scene scene{handle, load.name};
-    if (load.mode == LoadSceneMode::Single) activeScene_ = handle;
-    buildingScene_ = handle;
-    BeginBatch();
-    try {
-      builder->second(scene);
-    } catch (...) {
-      Debug::LogCurrentException("building scene " + load.name);
-    }
-    buildingScene_ = 0;
-    EndBatch();
-    if (load.mode == LoadSceneMode::Single) activeSceneChanged_.Invoke(oldActive, scene);
-    sceneLoaded_.Invoke(scene, load.mode);
-    load.op->Complete();
-  }
-  // Forget unloaded scenes' records beyond the last few.
-  std::erase_if(scenes_, [](const SceneRecord& r) { return !r.loaded; });
-}
-
-// ---------------------------------------------------------------------------------------------
-// Routines
-
-Coroutine Engine::StartRoutine(Component* owner, Routine routine, std::string name) {
-  if (!routine.IsValid()) return Coroutine();
-  if (owner == nullptr || owner->IsDestroyed()) return Coroutine();
-  if (!owner->gameObject_->ActiveInHierarchy()) {
-    Debug::LogError("Coroutine couldn't be started because the game object '" + owner->gameObject_->GetName() +
-                    "' is inactive!");
-    return Coroutine();
-  }
-  auto state = std::make_shared<RoutineState>();
-  state->handle = routine.Release();
-  state->handle.promise().state = state.get();
-  state->owner = owner;
-  state->ownerRef = Ref<Component>(owner);
-  state->name = std::move(name);
-  newRoutines_.push_back(state);
-  ResumeRoutine(*state);
-  return Coroutine(state);
-}
-
-std::shared_ptr<RoutineState> Engine::StartChild(RoutineState& parent, Routine routine) {
-  auto state = std::make_shared<RoutineState>();
-  state->handle = routine.Release();
-  if (!state->handle) return nullptr;
-  state->handle.promise().state = state.get();
-  state->owner = parent.owner;
-  state->ownerRef = parent.ownerRef;
-  state->parent = &parent;
-  newRoutines_.push_back(state);
-  ResumeRoutine(*state);
-  if (state->done) return nullptr;  // finished at once; its error (if any) is the parent's now
-  parent.wait = WaitKind::Child;
-  parent.child = state;
-  return state;
-}
-
-void Engine::ResumeRoutine(RoutineState& s) {
-  if (s.done || !s.handle) return;
-  s.wait = WaitKind::None;
-  s.keepWaiting = nullptr;
-  s.operation.reset();
-  s.running = true;
-  s.handle.resume();
-  s.running = false;
-  if (s.handle.done() || s.stopRequested) FinishRoutine(s);
-}
-
-void Engine::FinishRoutine(RoutineState& s) {
-  if (s.done) return;
-  std::exception_ptr error;
-  if (s.handle) {
-    if (s.handle.done()) error = s.handle.promise().error;
-    s.handle.destroy();
-    s.handle = {};
-  }
-  s.done = true;
-  if (s.child) {
-    s.child->parent = nullptr;
-    s.child.reset();
-  }
-  RoutineState* parent = s.parent;
-  s.parent = nullptr;
-  if (s.stopRequested) return;  // a stopped child leaves its parent waiting, as a stopped routine never ends
-  if (parent != nullptr && !parent->done) {
-    parent->childError = error;
-    if (parent->wait == WaitKind::Child && parent->child.get() == &s) {
-      auto keep = parent->child;  // keep this state alive while the parent runs
-      parent->child.reset();
-      ResumeRoutine(*parent);
-    }
-    return;
-  }
-  if (error) {
-    try {
-      std::rethrow_exception(error);
-    } catch (...) {
-      Debug::LogCurrentException("routine");
-    }
-  }
-}
-
-void Engine::StopRoutine(const std::shared_ptr<RoutineState>& state) {
-  if (!state || state->done) return;
-  state->stopRequested = true;
-  if (!state->running) FinishRoutine(*state);
-}
-
-void Engine::StopRoutinesWhere(const std::function<bool(const RoutineState&)>& match) {
-  for (auto* list : {&routines_, &newRoutines_}) {
-    for (std::size_t i = 0; i < list->size(); ++i) {
-      auto s = (*list)[i];  // stopping may resume others that start routines: hold this one
-      if (!s->done && match(*s)) StopRoutine(s);
-    }
-  }
-}
-
-void Engine::StopRoutines(Component* owner, std::string_view name) {
-  StopRoutinesWhere([&](const RoutineState& s) { return s.owner == owner && s.name == name; });
-}
-
-void Engine::StopAllRoutines(Component* owner) {
-  StopRoutinesWhere([&](const RoutineState& s) { return s.owner == owner; });
-}
-
-std::size_t Engine::RunningRoutineCount() const {
-  std::size_t n = 0;
-  for (const auto& s : routines_) n += s->done ? 0 : 1;
-  for (const auto& s : newRoutines_) n += s->done ? 0 : 1;
-  return n;
-}
-
-void Engine::StepRoutines(bool fixedStep) {
-  if (!newRoutines_.empty()) {
-    routines_.insert(routines_.end(), std::make_move_iterator(newRoutines_.begin()),
-                     std::make_move_iterator(newRoutines_.end()));
-    newRoutines_.clear();
-  }
-  const std::int64_t frame = time_.frameCount;
-  const double now = time_.time;
-  const double real = time_.realtimeSinceStartup;
-  bool anyDone = false;
-  const std::size_t n = routines_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    RoutineState* s = routines_[i].get();
-    if (s->done) {
-      anyDone = true;
-      continue;
-    }
-    bool resume = false;
-    if (fixedStep) {
-      resume = s->wait == WaitKind::FixedStep && time_.fixedStepCount >= s->frame;
-    } else {
-      switch (s->wait) {
-        case WaitKind::Frame: resume = frame >= s->frame; break;
-        case WaitKind::ScaledTime: resume = frame >= s->frame && now + 1e-9 >= s->until; break;
-        case WaitKind::RealTime: resume = frame >= s->frame && real + 1e-9 >= s->until; break;
-        case WaitKind::Predicate:
-          try {
-            resume = !s->keepWaiting || !s->keepWaiting();
-          } catch (...) {
-            Debug::LogCurrentException("routine wait");
-            s->stopRequested = true;
-            FinishRoutine(*s);
-          }
-          break;
-        case WaitKind::Async: resume = !s->operation || s->operation->IsDone(); break;
-        default: break;
-      }
-    }
-    if (resume) {
-      // The vector may grow while resuming; hold the state, not an iterator.
-      auto hold = routines_[i];
-      ResumeRoutine(*hold);
-    }
-    if (s->done) anyDone = true;
-  }
-  if (anyDone) {
-    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
-  }
-}
-
-void Engine::SetWaitFrames(RoutineState& s) const {
-  s.wait = WaitKind::Frame;
-  s.frame = time_.frameCount + 1;
-}
-
-void Engine::SetWaitScaled(RoutineState& s, double seconds) const {
-  s.wait = WaitKind::ScaledTime;
-  s.frame = time_.frameCount + 1;
-  s.until = time_.time + seconds;
-}
-
-void Engine::SetWaitRealtime(RoutineState& s, double seconds) const {
-  s.wait = WaitKind::RealTime;
-  s.frame = time_.frameCount + 1;
-  s.until = time_.realtimeSinceStartup + seconds;
-}
-
-void Engine::SetWaitFixed(RoutineState& s) const {
-  s.wait = WaitKind::FixedStep;
-  s.frame = time_.fixedStepCount + 1;  // the next fixed step, whether or not one is running now
-}
-
-// ---------------------------------------------------------------------------------------------
-// Facades
-
-namespace detail {
-void SetWaitFrames(RoutineState& s) { Engine::Instance().SetWaitFrames(s); }
-void SetWaitScaled(RoutineState& s, double seconds) { Engine::Instance().SetWaitScaled(s, seconds); }
-void SetWaitRealtime(RoutineState& s, double seconds) { Engine::Instance().SetWaitRealtime(s, seconds); }
-void SetWaitFixed(RoutineState& s) { Engine::Instance().SetWaitFixed(s); }
-std::shared_ptr<RoutineState> StartChild(RoutineState& parent, Routine routine) {
-  return Engine::Instance().StartChild(parent, std::move(routine));
-}
-void RethrowChildError(RoutineState& s) {
-  if (s.childError) {
-    auto e = s.childError;
-    s.childError = nullptr;
-    std::rethrow_exception(e);
-  }
-}
-}  // namespace detail
-
-bool Coroutine::IsRunning() const {
-  auto s = state_.lock();
-  return s && !s->done;
-}
-
-bool Scene::IsLoaded() const {
-  Engine* e = Engine::Current();
-  return e != nullptr && e->IsSceneLoaded(handle);
-}
-
-void SceneManager::Register(const std::string& name, SceneBuilder builder) { SceneBuilders()[name] = std::move(builder); }
-bool SceneManager::IsRegistered(const std::string& name) { return SceneBuilders().count(name) != 0; }
-AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
-  return Engine::Instance().LoadScene(name, mode);
-}
-Scene SceneManager::GetActiveScene() { return Engine::Instance().ActiveScene(); }
-std::vector<GameObject*> SceneManager::GetRootGameObjects(const Scene& scene) {
-  return Engine::Instance().RootObjects(scene.handle);
-}
-Event<Scene, LoadSceneMode>& SceneManager::SceneLoaded() { return Engine::Instance().SceneLoaded(); }
-Event<Scene>& SceneManager::SceneUnloaded() { return Engine::Instance().SceneUnloaded(); }
-Event<Scene, Scene>& SceneManager::ActiveSceneChanged() { return Engine::Instance().ActiveSceneChanged(); }
-
-float Time::DeltaTime() { return Engine::Current() ? Engine::Current()->GetTime().deltaTime : 0.0f; }
-float Time::UnscaledDeltaTime() { return Engine::Current() ? Engine::Current()->GetTime().unscaledDeltaTime : 0.0f; }
-double Time::TimeSinceStart() { return Engine::Current() ? Engine::Current()->GetTime().time : 0.0; }
-double Time::UnscaledTime() { return Engine::Current() ? Engine::Current()->GetTime().unscaledTime : 0.0; }
-double Time::RealtimeSinceStartup() {
-  return Engine::Current() ? Engine::Current()->GetTime().realtimeSinceStartup : 0.0;
-}
-float Time::FixedDeltaTime() { return Engine::Current() ? Engine::Current()->GetTime().fixedDeltaTime : 0.02f; }
-void Time::SetFixedDeltaTime(float seconds) {
-  if (seconds > 0 && Engine::Current()) Engine::Current()->GetTime().fixedDeltaTime = seconds;
-}
-double Time::FixedTime() { return Engine::Current() ? Engine::Current()->GetTime().fixedTime : 0.0; }
-float Time::TimeScale() { return Engine::Current() ? Engine::Current()->GetTime().timeScale : 1.0f; }
-void Time::SetTimeScale(float scale) {
-  if (Engine::Current()) Engine::Current()->GetTime().timeScale = scale > 0 ? scale : 0.0f;
-}
-std::int64_t Time::FrameCount() { return Engine::Current() ? Engine::Current()->GetTime().frameCount : 0; }
-bool Time::InFixedTimeStep() { return Engine::Current() && Engine::Current()->GetTime().inFixedTimeStep; }
-
-const std::string& Application::Version() { return Engine::Instance().App().version; }
-void Application::SetVersion(std::string version) { Engine::Instance().App().version = std::move(version); }
-std::string Application::Platform() { return "Linux"; }
-bool Application::IsFocused() { return Engine::Instance().App().focused; }
-bool Application::IsPaused() { return Engine::Instance().App().paused; }
-int Application::TargetFrameRate() { return Engine::Instance().App().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { Engine::Instance().App().targetFrameRate = fps; }
-bool Application::RunInBackground() { return Engine::Instance().App().runInBackground; }
-void Application::SetRunInBackground(bool run) { Engine::Instance().App().runInBackground = run; }
-const std::filesystem::path& Application::PersistentDataPath() { return Engine::Instance().DataDir(); }
-const std::filesystem::path& Application::AssetsPath() { return Engine::Instance().AssetsDir(); }
-void Application::Quit() { Engine::Instance().App().quitRequested = true; }
-bool Application::IsQuitRequested() { return Engine::Instance().App().quitRequested; }
-int Application::AsyncUploadTimeSlice() { return Engine::Instance().App().asyncUploadTimeSlice; }
-void Application::SetAsyncUploadTimeSlice(int ms) { Engine::Instance().App().asyncUploadTimeSlice = ms; }
-AsyncOperationPtr Application::UnloadUnusedAssets() {
-  auto op = std::make_shared<AsyncOperation>();
-  Engine::Instance().pendingUnloads_.push_back(op);
-  return op;
-}
-
-int Screen::Width() { return Engine::Instance().App().screenWidth; }
-int Screen::Height() { return Engine::Instance().App().screenHeight; }
-void Screen::SetSize(int width, int height) {
-  Engine::Instance().App().screenWidth = width;
-  Engine::Instance().App().screenHeight = height;
-}
-float Screen::Dpi() { return Engine::Instance().App().dpi; }
-int Screen::SleepTimeout() { return Engine::Instance().App().sleepTimeout; }
-void Screen::SetSleepTimeout(int value) { Engine::Instance().App().sleepTimeout = value; }
-void Screen::SetResolution(int width, int height, bool) { SetSize(width, height); }
-
-void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
-  if (!callback) return;
-  if (done_) {
-    callback(*this);
-    return;
-  }
-  callbacks_.push_back(std::move(callback));
-}
-
-void AsyncOperation::Complete() {
-  if (done_) return;
-  done_ = true;
-  progress_ = 1.0f;
-  auto callbacks = std::move(callbacks_);
-  callbacks_.clear();
-  for (auto& cb : callbacks) {
-    try {
-      cb(*this);
-    } catch (...) {
-      Debug::LogCurrentException("async operation callback");
     }
   }
 }

@@ -12,7 +12,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -38,9 +40,10 @@ std::filesystem::path DefaultDataDir();
 // The content folder when none is given: $ORVANE_ASSETS, else the source tree's assets.
 std::filesystem::path DefaultAssetsDir();
 
-// The engine: the objects and scenes, the frame loop, time, routines and the module hooks.
+// The engine: the frame loop, time, the objects and their lifecycle, the module hooks (systems)
+// and the per-engine services; it owns one SceneManager and one RoutineScheduler.
 // One engine is current at a time (the most recently created one); the static facades (Time,
-// SceneManager, Application, GameObject::Create, ...) act on it.
+// SceneManager, Application, Screen, GameObject::Create, ...) act on it.
 //
 // One frame, in order:
 //   1. input poll (FramePhase::Input)
@@ -77,7 +80,8 @@ class Engine {
   const std::filesystem::path& DataDir() const { return options_.dataDir; }
   const std::filesystem::path& AssetsDir() const { return options_.assetsDir; }
 
-  // Module hooks. Returns an id for RemoveSystem. Lower order runs first within a phase.
+  // Module hooks. Returns an id for RemoveSystem. Lower order runs first within a phase. A hook
+  // added while a phase runs waits for the next call of its phase; one removed does not run again.
   int AddSystem(FramePhase phase, std::function<void()> fn, int order = 0);
   void RemoveSystem(int id);
 
@@ -136,22 +140,13 @@ class Engine {
     return out;
   }
 
-  // Scenes.
-  AsyncOperationPtr LoadScene(const std::string& name, LoadSceneMode mode);
-  Scene ActiveScene() const;
-  bool IsSceneLoaded(int handle) const;
-  std::vector<GameObject*> RootObjects(int sceneHandle) const;
-  Event<Scene, LoadSceneMode>& SceneLoaded() { return sceneLoaded_; }
-  Event<Scene>& SceneUnloaded() { return sceneUnloaded_; }
-  Event<Scene, Scene>& ActiveSceneChanged() { return activeSceneChanged_; }
-  static constexpr int kPersistentSceneHandle = -1;
-
-  // Routines.
-  Coroutine StartRoutine(Component* owner, Routine routine, std::string name);
-  void StopRoutine(const std::shared_ptr<RoutineState>& state);
-  void StopRoutines(Component* owner, std::string_view name);
-  void StopAllRoutines(Component* owner);
-  std::size_t RunningRoutineCount() const;
+  // Scenes and routines.
+  SceneManager& Scenes() { return scenes_; }
+  RoutineScheduler& Routines() { return routines_; }
+  // The scene notifications, for callers that hold the engine.
+  Event<Scene, LoadSceneMode>& SceneLoaded() { return scenes_.Loaded(); }
+  Event<Scene>& SceneUnloaded() { return scenes_.Unloaded(); }
+  Event<Scene, Scene>& ActiveSceneChanged() { return scenes_.ActiveChanged(); }
 
   struct AppState {
     std::string version = "1.0.0";
@@ -171,7 +166,6 @@ class Engine {
  private:
   friend class GameObject;
   friend class Component;
-  friend struct RoutineRunnerAccess;
 
   void Attach(GameObject* go, Component* c);
   void Activate(Component* c);
@@ -182,48 +176,24 @@ class Engine {
   void FinishDestroy(Component* c);
   void FlushAwakes();
   void MergeNewBehaviours();
-  void ProcessSceneLoads();
   void RunStarts();
   template <class F>
   void Dispatch(F&& call, const char* hook);
   void RunSystems(FramePhase phase);
+  void SettleSystems();
   void FreeDestroyed();
   void DestroyAllObjects();
 
-  // Routines.
-  void ResumeRoutine(RoutineState& s);
-  void StopRoutinesWhere(const std::function<bool(const RoutineState&)>& match);
-  void FinishRoutine(RoutineState& s);
-  void StepRoutines(bool fixedStep);
-
- public:
-  // Used by the routine waits.
-  void SetWaitFrames(RoutineState& s) const;
-  void SetWaitScaled(RoutineState& s, double seconds) const;
-  void SetWaitRealtime(RoutineState& s, double seconds) const;
-  void SetWaitFixed(RoutineState& s) const;
-  std::shared_ptr<RoutineState> StartChild(RoutineState& parent, Routine routine);
-
- private:
   struct SystemEntry {
     int id;
     FramePhase phase;
     int order;
     std::function<void()> fn;
+    bool removed = false;
   };
   struct ServiceEntry {
     std::type_index type;
     std::shared_ptr<void> ptr;
-  };
-  struct SceneRecord {
-    int handle;
-    std::string name;
-    bool loaded;
-  };
-  struct PendingLoad {
-    std::string name;
-    LoadSceneMode mode;
-    AsyncOperationPtr op;
   };
 
   static Engine* current_;
@@ -243,25 +213,17 @@ class Engine {
   int batchDepth_ = 0;
   std::uint64_t nextSequence_ = 0;
 
-  std::vector<SceneRecord> scenes_;
-  int activeScene_ = 0;
-  int buildingScene_ = 0;
-  int nextSceneHandle_ = 1;
-  std::vector<PendingLoad> pendingLoads_;
-  std::vector<AsyncOperationPtr> pendingUnloads_;
-  Event<Scene, LoadSceneMode> sceneLoaded_;
-  Event<Scene> sceneUnloaded_;
-  Event<Scene, Scene> activeSceneChanged_;
-
-  std::vector<std::shared_ptr<RoutineState>> routines_;
-  std::vector<std::shared_ptr<RoutineState>> newRoutines_;
+  SceneManager scenes_;
+  RoutineScheduler routines_;
 
   std::vector<SystemEntry> systems_;
+  std::vector<SystemEntry> addedSystems_;  // added while a phase runs
+  int runningSystems_ = 0;
+  bool anySystemRemoved_ = false;
   int nextSystemId_ = 1;
   std::vector<ServiceEntry> services_;
   Event<> quitting_;
   Event<> shutdown_;
-  friend class Application;
 };
 
 }  // namespace engine

@@ -146,4 +146,28 @@ TEST(FrameLoopTest, ExecutionOrderAppliesToUpdate) {
   EXPECT_EQ(order, (std::vector<std::string>{"first", "middle", "late"}));
 }
 
+// A hook may add and remove hooks: a hook removed before its turn does not run, and one added
+// runs from the next call of its phase (later in the same frame for a later phase).
+TEST(FrameLoopTest, SystemsChangedByASystemTakeEffectAfterThePhase) {
+  std::vector<std::string> order;
+  HeadlessWorld world;
+  Engine& e = world.Engine();
+  int removed = 0;
+  bool changed = false;
+  e.AddSystem(FramePhase::Input, [&] {
+    order.push_back("first");
+    if (changed) return;
+    changed = true;
+    e.RemoveSystem(removed);
+    e.AddSystem(FramePhase::Input, [&] { order.push_back("added input"); }, 5);
+    e.AddSystem(FramePhase::Render, [&] { order.push_back("added render"); });
+  }, 0);
+  removed = e.AddSystem(FramePhase::Input, [&] { order.push_back("removed"); }, 10);
+  world.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "added render"}));
+  order.clear();
+  world.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "added input", "added render"}));
+}
+
 }  // namespace

@@ -49,6 +49,7 @@ void GameObject::SetLayer(int layer) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || IsDestroyed()) return;
   activeSelf_ = active;
+  transform_->MarkLayoutChanged();
   Transform* parent = transform_->GetParent();
   bool parentActive = parent == nullptr || parent->GetGameObject()->ActiveInHierarchy();
   RefreshActiveInHierarchy(parentActive);
@@ -85,7 +86,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
       if (c->registered_ || c->awoken_ || engine.batchDepth_ == 0) engine.Activate(c);
     } else {
       engine.Deactivate(c);
-      engine.StopAllRoutines(c);
+      engine.Routines().StopAll(c);
     }
     if (activeInHierarchy_ != now) return;  // a hook toggled us again
   }
@@ -160,20 +161,20 @@ void Component::SetEnabled(bool enabled) {
 }
 
 Coroutine Component::StartCoroutine(Routine routine) {
-  return Engine::Instance().StartRoutine(this, std::move(routine), std::string());
+  return Engine::Instance().Routines().Start(this, std::move(routine), std::string());
 }
 
 Coroutine Component::StartCoroutine(std::string name, Routine routine) {
-  return Engine::Instance().StartRoutine(this, std::move(routine), std::move(name));
+  return Engine::Instance().Routines().Start(this, std::move(routine), std::move(name));
 }
 
 void Component::StopCoroutine(Coroutine& handle) {
-  if (auto s = handle.State()) Engine::Instance().StopRoutine(s);
+  if (auto s = handle.State()) Engine::Instance().Routines().Stop(s);
   handle.Reset();
 }
 
-void Component::StopCoroutine(std::string_view name) { Engine::Instance().StopRoutines(this, name); }
+void Component::StopCoroutine(std::string_view name) { Engine::Instance().Routines().StopNamed(this, name); }
 
-void Component::StopAllCoroutines() { Engine::Instance().StopAllRoutines(this); }
+void Component::StopAllCoroutines() { Engine::Instance().Routines().StopAll(this); }
 
 }  // namespace engine

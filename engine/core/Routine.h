@@ -100,7 +100,7 @@ struct RoutineState {
 };
 
 namespace detail {
-// Wait set-up shared by the awaiters; implemented in RoutineRunner.cpp.
+// Wait set-up shared by the awaiters; implemented in RoutineScheduler.cpp.
 void SetWaitFrames(RoutineState& s);
 void SetWaitScaled(RoutineState& s, double seconds);
 void SetWaitRealtime(RoutineState& s, double seconds);

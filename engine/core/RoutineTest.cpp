@@ -109,7 +109,7 @@ TEST(RoutineTest, StopByNameAndByHandle) {
   EXPECT_FALSE(other.State());
   world.Step();
   EXPECT_EQ(host->log.size(), 4u);
-  EXPECT_EQ(world.Engine().RunningRoutineCount(), 0u);
+  EXPECT_EQ(world.Engine().Routines().RunningCount(), 0u);
 }
 
 TEST(RoutineTest, RoutinesEndWithTheirOwnerAndWithDeactivation) {
@@ -125,7 +125,7 @@ TEST(RoutineTest, RoutinesEndWithTheirOwnerAndWithDeactivation) {
   Destroy(host->GetGameObject());
   EXPECT_FALSE(d.IsRunning());
   world.Step(3);
-  EXPECT_EQ(world.Engine().RunningRoutineCount(), 0u);
+  EXPECT_EQ(world.Engine().Routines().RunningCount(), 0u);
   // Starting on an inactive object is refused and logged.
   GameObject* off = GameObject::Create("Off");
   auto* sleeper = off->AddComponent<Host>();
@@ -183,7 +183,7 @@ TEST(RoutineTest, ARoutineStoppingItselfEndsAtItsNextWait) {
   self = host->StartCoroutine(host->StopsItself(&self));
   world.Step(3);
   EXPECT_EQ(host->log, (std::vector<std::string>{"stopping", "still runs to its next wait"}));
-  EXPECT_EQ(world.Engine().RunningRoutineCount(), 0u);
+  EXPECT_EQ(world.Engine().Routines().RunningCount(), 0u);
 }
 
 }  // namespace

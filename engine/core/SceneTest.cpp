@@ -70,7 +70,7 @@ TEST_F(SceneTest, PersistentObjectSurvivesTwoLoads) {
   world.LoadScene("SceneOne");
   ASSERT_TRUE(ref);
   EXPECT_EQ(GameObject::Find("Keeper/KeeperChild"), child);
-  EXPECT_EQ(keeper->SceneHandle(), Engine::kPersistentSceneHandle);
+  EXPECT_EQ(keeper->SceneHandle(), SceneManager::kPersistentSceneHandle);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "SceneOne");
 }
 

@@ -9,10 +9,26 @@
 
 namespace engine {
 
+void Transform::MarkLayoutChanged() {
+  if (isRect_) layoutMarks_ |= kLayoutChanged;
+  if (parent_ != nullptr) parent_->MarkLayoutChangedBelow();
+}
+
+void Transform::MarkLayoutChangedBelow() {
+  for (Transform* t = this; t != nullptr; t = t->parent_) {
+    if (!t->isRect_) continue;
+    const std::uint8_t need = (t->layoutMarks_ & kLayoutDrives) != 0 ? kLayoutChanged : kLayoutChangedBelow;
+    // Whatever lies above a marked rectangle is marked already.
+    if ((t->layoutMarks_ & (need | kLayoutChanged)) != 0) return;
+    t->layoutMarks_ |= need;
+  }
+}
+
 void Transform::MarkChanged() {
   worldDirty_ = true;
   hasChanged_ = true;
   ++changeCount_;
+  if (isRect_) MarkLayoutChanged();
   for (Transform* child : children_) child->MarkChanged();
 }
 
@@ -136,7 +152,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     worldRot = GetRotation();
     worldScale = GetLossyScale();
   }
-  if (parent_) parent_->RemoveChild(this);
+  if (parent_) {
+    parent_->MarkLayoutChangedBelow();
+    parent_->RemoveChild(this);
+  }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
@@ -175,6 +194,7 @@ void Transform::SetSiblingIndex(int index) {
   list.erase(std::find(list.begin(), list.end(), this));
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  parent_->MarkLayoutChangedBelow();
   MarkChanged();
 }
 

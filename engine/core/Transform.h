@@ -75,6 +75,30 @@ class Transform : public Component {
   // notes the count with it, and only looks again once the count differs.
   std::uint64_t ChangeCount() const { return changeCount_; }
 
+  // Change marks for the UI layout, kept on rectangles only. A rectangle is marked "changed" when
+  // its rect fields, its pose, its place among its siblings, its activity or what it shows changed
+  // (its whole subtree is laid out again), and "changed below" when something in its subtree did
+  // (only its marked children are looked at). A rectangle whose layout is driven by its children
+  // (a layout group or a content size fitter: see SetDrivesLayout) takes "changed" for any change
+  // below it. Every mark reaches every rectangle above it, so an unmarked rectangle has nothing
+  // marked below it; the layout pass clears the marks of what it lays out.
+  static constexpr std::uint8_t kLayoutChanged = 1;
+  static constexpr std::uint8_t kLayoutChangedBelow = 2;
+  // Marks this transform (when it is a rectangle) changed, and the rectangles above it.
+  void MarkLayoutChanged();
+  // Marks this transform's subtree as changed below (a child joined, left or moved), and the
+  // rectangles above it.
+  void MarkLayoutChangedBelow();
+  std::uint8_t LayoutMarks() const { return layoutMarks_ & (kLayoutChanged | kLayoutChangedBelow); }
+  void ClearLayoutMarks() { layoutMarks_ &= kLayoutDrives; }
+  void SetDrivesLayout(bool drives) {
+    layoutMarks_ = static_cast<std::uint8_t>(drives ? layoutMarks_ | kLayoutDrives : layoutMarks_ & ~kLayoutDrives);
+  }
+  bool IsRect() const { return isRect_; }
+  // A slot where the UI layout keeps its record of this transform (the UI system owns the record).
+  void* LayoutRecord() const { return layoutRecord_; }
+  void SetLayoutRecord(void* record) { layoutRecord_ = record; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -90,12 +114,19 @@ class Transform : public Component {
   mutable bool worldDirty_ = true;
   bool hasChanged_ = true;
   std::uint64_t changeCount_ = 0;
+
+ protected:
+  static constexpr std::uint8_t kLayoutDrives = 4;
+  std::uint8_t layoutMarks_ = 0;
+  bool isRect_ = false;
+  void* layoutRecord_ = nullptr;
 };
 
 // The rectangle of a user-interface element: anchors in the parent's rect, a pivot, an anchored
 // position and a size delta. The UI layout turns these into the local position.
 class RectTransform : public Transform {
  public:
+  RectTransform() { isRect_ = true; }
   const Vec2& GetAnchorMin() const { return anchorMin_; }
   void SetAnchorMin(const Vec2& v) { anchorMin_ = v; MarkLayoutDirty(); }
   const Vec2& GetAnchorMax() const { return anchorMax_; }
@@ -114,7 +145,10 @@ class RectTransform : public Transform {
   unsigned LayoutVersion() const { return layoutVersion_; }
 
  private:
-  void MarkLayoutDirty() { ++layoutVersion_; }
+  void MarkLayoutDirty() {
+    ++layoutVersion_;
+    MarkLayoutChanged();
+  }
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};

@@ -1,5 +1,6 @@
 #include "engine/font/FontLibrary.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +13,19 @@ namespace engine {
 
 namespace {
 
+// Fontconfig, started once per process and shut down at its exit, so it leaves nothing behind.
+bool StartFontconfig() {
+  static const bool started = [] {
+    if (FcInit() == FcFalse) return false;
+    std::atexit(FcFini);
+    return true;
+  }();
+  return started;
+}
+
 // The path fontconfig gives for a family, when the font it picks really is that family.
 std::optional<std::filesystem::path> MatchFamily(const char* family) {
-  if (FcInit() == FcFalse) return std::nullopt;
+  if (!StartFontconfig()) return std::nullopt;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
   if (pattern == nullptr) return std::nullopt;
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -37,7 +48,7 @@ std::optional<std::filesystem::path> MatchFamily(const char* family) {
 
 // Any installed font that fontconfig says covers Chinese.
 std::optional<std::filesystem::path> MatchChinese() {
-  if (FcInit() == FcFalse) return std::nullopt;
+  if (!StartFontconfig()) return std::nullopt;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
   if (pattern == nullptr) return std::nullopt;
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);

@@ -63,6 +63,11 @@ struct PhysicsBody {
   Vec3 syncedPosition{0};
   Quat syncedRotation{1, 0, 0, 0};
   Vec3 velocityBeforeStep{0};
+  std::size_t index = 0;  // its place in the world's list of bodies
+  bool inDirty = false;   // waiting in the world's list of bodies to rebuild
+  // The bodies whose boxes overlap this one's in the broadphase (one entry per pair), kept by the
+  // world's pair cache so that a body's pairs are found without looking at every pair.
+  std::vector<btBroadphaseProxy*> partners;
 
   bool InWorld() const { return body != nullptr; }
 };

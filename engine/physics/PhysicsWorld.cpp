@@ -294,13 +294,142 @@ struct MotionSweep : btCollisionWorld::ClosestConvexResultCallback {
   btOverlappingPairCache* pairCache;
 };
 
+// The partners of a proxy's body, or null for a proxy that is not one of our bodies.
+std::vector<btBroadphaseProxy*>* PartnersOf(const btBroadphaseProxy* proxy) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (object == nullptr || object->getUserIndex() != detail::kBodyTag) return nullptr;
+  return &BodyOf(object)->partners;
+}
+
+void Link(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+  if (auto* list = PartnersOf(a)) list->push_back(b);
+  if (auto* list = PartnersOf(b)) list->push_back(a);
+}
+
+void Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+  auto drop = [](std::vector<btBroadphaseProxy*>* list, btBroadphaseProxy* other) {
+    if (list == nullptr) return;
+    auto it = std::find(list->begin(), list->end(), other);
+    if (it == list->end()) return;
+    *it = list->back();
+    list->pop_back();
+  };
+  drop(PartnersOf(a), b);
+  drop(PartnersOf(b), a);
+}
+
+// Bullet's pair cache finds the pairs of one proxy by looking at every pair, which makes removing
+// bodies one by one quadratic. This one keeps each body's partners (told of every pair made and
+// dropped), so removing a body, or finding what touches it, costs that body's own pairs. It takes
+// them in the order Bullet's own scan would (up the pair array, the last pair moving into each
+// hole), so the pair array, and with it the simulation, stays as Bullet would leave it.
+class PairCache final : public btHashedOverlappingPairCache {
+ public:
+  // Told through the base class, which has it public.
+  PairCache() { static_cast<btOverlappingPairCache*>(this)->setInternalGhostPairCallback(&tracker_); }
+
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    if (!CollectPairs(proxy)) {
+      btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+      return;
+    }
+    btBroadphasePair* array = getOverlappingPairArrayPtr();
+    for (int index : indices_) cleanOverlappingPair(array[index], dispatcher);
+  }
+
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    if (!CollectPairs(proxy)) {
+      btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+      return;
+    }
+    // Lowest index first; when the last pair of the array is one of them, removing the lowest
+    // moves it into that place, where it is the next to go.
+    std::size_t front = 0;
+    std::size_t back = indices_.size();
+    while (front < back) {
+      const int index = indices_[front];
+      const int last = getNumOverlappingPairs() - 1;
+      btBroadphasePair& pair = getOverlappingPairArrayPtr()[index];
+      removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
+      if (back - front > 1 && indices_[back - 1] == last) {
+        indices_[front] = index;
+        --back;
+      } else {
+        ++front;
+      }
+    }
+    if (std::vector<btBroadphaseProxy*>* list = PartnersOf(proxy)) list->clear();  // any stale entries
+  }
+
+ private:
+  // The indices, in the pair array, of the pairs of `proxy`, lowest first; false for a proxy whose
+  // partners are not kept.
+  bool CollectPairs(btBroadphaseProxy* proxy) {
+    std::vector<btBroadphaseProxy*>* list = PartnersOf(proxy);
+    if (list == nullptr) return false;
+    indices_.clear();
+    const btBroadphasePair* array = getOverlappingPairArrayPtr();
+    for (btBroadphaseProxy* other : *list) {
+      if (const btBroadphasePair* pair = findPair(proxy, other)) indices_.push_back(static_cast<int>(pair - array));
+    }
+    std::sort(indices_.begin(), indices_.end());
+    indices_.erase(std::unique(indices_.begin(), indices_.end()), indices_.end());
+    return true;
+  }
+
+  struct Tracker final : btOverlappingPairCallback {
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+      Link(a, b);
+      return nullptr;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher*) override {
+      Unlink(a, b);
+      return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+  };
+  Tracker tracker_;
+  std::vector<int> indices_;
+};
+
 // Bullet's own continuous detection skips bodies that are not a single convex shape, and most of
 // ours are compounds; this world sweeps every fast body with continuous detection on instead.
+//
+// Bullet also finds a body in its list of moving bodies by a linear search on removal; this world
+// keeps each body's place there (in its second user index), so removal takes the same place out
+// in the same way (the last one moves into it) without the search.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+  void addRigidBody(btRigidBody* body) override {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    NoteIndex(body);
+  }
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    NoteIndex(body);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    const int i = body->getUserIndex2();
+    if (i >= 0 && i < m_nonStaticRigidBodies.size() && m_nonStaticRigidBodies[i] == body) {
+      const int last = m_nonStaticRigidBodies.size() - 1;
+      m_nonStaticRigidBodies.swap(i, last);
+      m_nonStaticRigidBodies.pop_back();
+      if (i < last) m_nonStaticRigidBodies[i]->setUserIndex2(i);
+    } else {
+      m_nonStaticRigidBodies.remove(body);
+    }
+    body->setUserIndex2(-1);
+    btCollisionWorld::removeCollisionObject(body);
+  }
+
  protected:
+  void NoteIndex(btRigidBody* body) {
+    const int last = m_nonStaticRigidBodies.size() - 1;
+    body->setUserIndex2(last >= 0 && m_nonStaticRigidBodies[last] == body ? last : -1);
+  }
+
   void integrateTransforms(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -416,31 +545,60 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     owned->object = object;
     owned->transform = object->GetTransform();
     PhysicsBody* b = owned.get();
+    b->index = bodies.size();
     bodies.push_back(std::move(owned));
+    if (kind == BodyKind::Trigger) triggers.push_back(b);
     return b;
   }
 
+  // Takes the body out of the list at once (its place is left empty until the next step closes
+  // the gaps, so removing many bodies stays linear and the others keep their order).
   void DestroyBody(PhysicsBody* b) {
     RemoveFromWorld(*b);
-    std::erase(dirty, b);
-    std::erase_if(bodies, [b](const std::unique_ptr<PhysicsBody>& p) { return p.get() == b; });
+    Undirty(*b);
+    if (b->kind == BodyKind::Trigger) std::erase(triggers, b);
+    bodies[b->index].reset();
+    ++emptySlots;
+  }
+
+  void CloseGaps() {
+    if (emptySlots == 0) return;
+    std::erase_if(bodies, [](const std::unique_ptr<PhysicsBody>& p) { return p == nullptr; });
+    for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->index = i;
+    emptySlots = 0;
   }
 
   void MarkDirty(PhysicsBody* b) {
-    if (std::find(dirty.begin(), dirty.end(), b) == dirty.end()) dirty.push_back(b);
+    if (b->inDirty) return;
+    b->inDirty = true;
+    dirty.push_back(b);
+  }
+
+  void Undirty(PhysicsBody& b) {
+    if (!b.inDirty) return;
+    b.inDirty = false;
+    std::erase(dirty, &b);
   }
 
   // Wakes every body that touches `object`, so that nothing is left resting on a body that leaves,
-  // changes or jumps.
+  // changes or jumps. Looks only at the manifolds of the object's own broadphase pairs.
   void WakeTouching(const btCollisionObject* object) {
-    const int count = dispatcher.getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      if (m->getNumContacts() == 0) continue;
-      const btCollisionObject* other = nullptr;
-      if (m->getBody0() == object) other = m->getBody1();
-      else if (m->getBody1() == object) other = m->getBody0();
-      if (other != nullptr && !other->isStaticObject()) const_cast<btCollisionObject*>(other)->activate(true);
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    const std::vector<btBroadphaseProxy*>* partners = proxy != nullptr ? PartnersOf(proxy) : nullptr;
+    if (partners == nullptr) return;
+    for (btBroadphaseProxy* otherProxy : *partners) {
+      btBroadphasePair* pair = pairCache.findPair(const_cast<btBroadphaseProxy*>(proxy), otherProxy);
+      if (pair == nullptr || pair->m_algorithm == nullptr) continue;
+      manifolds.resize(0);
+      pair->m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) {
+        const btPersistentManifold* m = manifolds[i];
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* other = nullptr;
+        if (m->getBody0() == object) other = m->getBody1();
+        else if (m->getBody1() == object) other = m->getBody0();
+        if (other != nullptr && !other->isStaticObject()) const_cast<btCollisionObject*>(other)->activate(true);
+      }
     }
   }
 
@@ -463,7 +621,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   // (Re)creates the Bullet body of `b` from its colliders at its object's current pose; a body
   // without colliders leaves the simulation. Velocities carry over.
   void Build(PhysicsBody& b) {
-    std::erase(dirty, &b);
+    Undirty(b);
     RemoveFromWorld(b);
     if (b.colliders.empty()) return;
 
@@ -638,7 +796,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       DestroyBody(b);
     } else if (b->colliders.empty()) {
       RemoveFromWorld(*b);
-      std::erase(dirty, b);
+      Undirty(*b);
     } else {
       MarkDirty(b);
     }
@@ -659,6 +817,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     std::vector<PhysicsBody*> list;
     list.swap(dirty);
     std::sort(list.begin(), list.end(), [](const PhysicsBody* a, const PhysicsBody* b) { return a->sequence < b->sequence; });
+    for (PhysicsBody* b : list) b->inDirty = false;
     for (PhysicsBody* b : list) Build(*b);
   }
 
@@ -690,8 +849,8 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       for (Collider* c : released) c->body_ = nullptr;
       rb->body_->colliders.clear();
     }
-    for (const auto& body : bodies) {
-      if (body->kind == BodyKind::Trigger && body->rigidbody == rb) released.push_back(body->colliders.front());
+    for (const PhysicsBody* trigger : triggers) {
+      if (trigger->rigidbody == rb) released.push_back(trigger->colliders.front());
     }
     for (Collider* c : released) {
       if (c->body_ != nullptr) Detach(c);
@@ -727,6 +886,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
 
   void SyncTransforms() {
     Flush();
+    CloseGaps();
     // Layers are read off the objects only when some object changed its layer since the last look.
     const bool layersChanged = GameObject::LayerChangeCount() != syncedLayerChanges;
     syncedLayerChanges = GameObject::LayerChangeCount();
@@ -1016,12 +1176,15 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   int systemId = 0;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  PairCache pairCache;
+  btDbvtBroadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter{this};
   std::array<std::uint32_t, 32> collides{};
-  std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  std::vector<std::unique_ptr<PhysicsBody>> bodies;  // in the order they joined; empty places until CloseGaps
+  std::size_t emptySlots = 0;
+  std::vector<PhysicsBody*> triggers;
   std::vector<Collider*> pending;
   std::vector<PhysicsBody*> dirty;
   std::uint64_t nextSequence = 0;
@@ -1035,6 +1198,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   std::vector<PairKey> changedPairs;
   std::vector<Event> events;
   std::vector<CastCandidate> castCandidates;  // reused by every ray and sweep
+  btManifoldArray manifolds;                  // reused by WakeTouching
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1047,6 +1211,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(Engine::Instance()))
 PhysicsWorld::~PhysicsWorld() {
   impl_->engine->RemoveSystem(impl_->systemId);
   for (const auto& b : impl_->bodies) {
+    if (!b) continue;
     for (Collider* c : b->colliders) c->body_ = nullptr;
     if (b->kind == BodyKind::Dynamic && b->rigidbody != nullptr) b->rigidbody->body_ = nullptr;
     if (b->body) impl_->world.removeRigidBody(b->body.get());
@@ -1071,7 +1236,7 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
   impl_->world.setGravity(ToBt(gravity));
   // Bullet only passes new gravity to awake bodies; sleeping ones must get it too.
   for (const auto& b : impl_->bodies) {
-    if (b->kind == BodyKind::Dynamic && b->InWorld()) impl_->ApplySettings(*b);
+    if (b && b->kind == BodyKind::Dynamic && b->InWorld()) impl_->ApplySettings(*b);
   }
 }
 
@@ -1091,7 +1256,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     m[l2] |= 1u << layer1;
   }
   for (const auto& b : impl_->bodies) {
-    if (!b->InWorld() || (b->syncedLayer != layer1 && b->syncedLayer != layer2)) continue;
+    if (!b || !b->InWorld() || (b->syncedLayer != layer1 && b->syncedLayer != layer2)) continue;
     impl_->WakeTouching(b->body.get());
     impl_->world.refreshBroadphaseProxy(b->body.get());
     if (!b->body->isStaticObject()) b->body->activate(true);
@@ -1118,7 +1283,7 @@ void PhysicsWorld::Flush() { impl_->Flush(); }
 std::size_t PhysicsWorld::BodyCount() {
   impl_->Flush();
   return static_cast<std::size_t>(
-      std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const auto& b) { return b->InWorld(); }));
+      std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const auto& b) { return b && b->InWorld(); }));
 }
 
 std::int64_t PhysicsWorld::StepCount() const { return impl_->steps; }

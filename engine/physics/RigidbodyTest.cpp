@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,32 @@ TEST_F(RigidbodyTest, TakingAwayARestingBodyLetsWhatLiesOnItFall) {
   world_.StepSeconds(1.0);
   EXPECT_NEAR(upper->GetTransform()->GetPosition().y, 0.5f, 0.05f);
   EXPECT_NEAR(lower->GetTransform()->GetPosition().y, 0.5f, 0.05f);  // out of the simulation: stays put
+}
+
+TEST_F(RigidbodyTest, DestroyingManyBodiesAtOnceLetsEveryOneRestingOnThemFall) {
+  Ground();
+  // Ten towers of three; the bottom and middle boxes of every tower go in one frame.
+  std::vector<Rigidbody*> bottoms, middles, tops;
+  for (int i = 0; i < 10; ++i) {
+    const float x = -9.0f + 2.0f * static_cast<float>(i);
+    bottoms.push_back(DynamicBox("Bottom", {x, 0.5f, 0}));
+    middles.push_back(DynamicBox("Middle", {x, 1.5f, 0}));
+    tops.push_back(DynamicBox("Top", {x, 2.5f, 0}));
+  }
+  ASSERT_TRUE(world_.StepUntil([&] { return tops.back()->IsSleeping() && bottoms.front()->IsSleeping(); }, 60 * 10));
+  const std::size_t before = PhysicsWorld::Current().BodyCount();
+  for (std::size_t i = 0; i < bottoms.size(); ++i) {
+    Destroy(bottoms[i]->GetGameObject());
+    Destroy(middles[i]->GetGameObject());
+  }
+  EXPECT_EQ(PhysicsWorld::Current().BodyCount(), before - 20);
+  world_.StepSeconds(1.5);
+  for (Rigidbody* top : tops) EXPECT_NEAR(top->GetTransform()->GetPosition().y, 0.5f, 0.05f);
+  // Bodies that join after the removals take part as usual.
+  Rigidbody* late = DynamicBox("Late", {0, 3.0f, 0});
+  world_.StepSeconds(1.5);
+  EXPECT_NEAR(late->GetTransform()->GetPosition().y, 0.5f, 0.05f);
+  EXPECT_EQ(PhysicsWorld::Current().BodyCount(), before - 19);
 }
 
 TEST_F(RigidbodyTest, ABodyWithoutEnabledCollidersKeepsItsStateUntilItReturns) {

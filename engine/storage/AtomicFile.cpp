@@ -1,6 +1,7 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,8 @@
 
 namespace engine {
 namespace {
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+
 bool WriteAll(int fd, std::string_view data) {
   const char* p = data.data();
   std::size_t left = data.size();
@@ -44,9 +47,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
   tmpName.insert(tmpName.begin(), '.');
   tmpName.append(".tmp");
   const std::string tmp = (dir / tmpName).string();
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly);
   if (fd < 0) return fail("Cannot write", errno);
-  bool ok = WriteAll(fd, content);
+  // A temporary file left by an earlier run keeps its old mode through open(); the content is
+  // only written once the file is the owner's alone.
+  bool ok = ::fchmod(fd, kOwnerOnly) == 0;
+  if (ok) ok = WriteAll(fd, content);
   if (ok && durable) ok = ::fsync(fd) == 0;
   int err = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {

@@ -10,8 +10,10 @@ namespace engine {
 
 // Replaces a file's content atomically: the content goes to a temporary file beside it, is
 // flushed, and is renamed over the old file, so a crash leaves the old or the new content, never
-// a torn one. With `durable` the data and the folder entry are also synced to the disk. A failure
-// is logged as an error and its reason is given in `error` when asked for.
+// a torn one. The file is the owner's alone (mode 0600) whatever it was before, since what the game
+// stores (the profile, the preferences) is the player's. With `durable` the data and the folder
+// entry are also synced to the disk. A failure is logged as an error and its reason is given in
+// `error` when asked for.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, bool durable = true,
                          std::string* error = nullptr);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -209,6 +210,36 @@ TEST(AtomicFileTest, AKilledWriterLeavesTheOldOrTheNewContentNeverATornFile) {
     ASSERT_TRUE(content.has_value()) << "round " << round;
     ASSERT_TRUE(IsSomeVersion(*content)) << "round " << round << ": torn file of " << content->size() << " bytes";
   }
+}
+
+unsigned ModeOf(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0xffff;
+  return st.st_mode & 0777;
+}
+
+// What the game stores is the player's: the preference store and the data folder's files are
+// created owner-only, and a file (or a temporary file left by a killed write) that an earlier
+// build made readable by others is owner-only once rewritten.
+TEST(AtomicFileTest, StoredFilesAreTheOwnersAlone) {
+  TempDir dir;
+  HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string()});
+  Preferences::SetString("current_user", "{}");
+  ASSERT_TRUE(Preferences::Save());
+  EXPECT_EQ(ModeOf(Preferences::Store().File()), 0600u);
+  ASSERT_TRUE(PersistentFiles::WriteAllText("current_user", "{}"));
+  EXPECT_EQ(ModeOf(PersistentFiles::Path("current_user")), 0600u);
+
+  const auto loose = dir.Path() / "loose";
+  const auto staleTemp = dir.Path() / ".loose.tmp";
+  for (const auto& file : {loose, staleTemp}) {
+    std::ofstream(file) << "old";
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+  }
+  ASSERT_TRUE(WriteFileAtomically(loose, "new", false));
+  EXPECT_EQ(ModeOf(loose), 0600u);
+  EXPECT_EQ(ReadWholeFile(loose), "new");
+  EXPECT_FALSE(std::filesystem::exists(staleTemp));
 }
 
 }  // namespace

@@ -16,9 +16,13 @@ void Canvas::SetReferenceResolution(const Vec2& resolution) {
     return;
   }
   referenceResolution_ = resolution;
+  MarkLayoutChanged();
 }
 
-void Canvas::SetMatchWidthOrHeight(float match) { match_ = std::isfinite(match) ? std::clamp(match, 0.0f, 1.0f) : 0.0f; }
+void Canvas::SetMatchWidthOrHeight(float match) {
+  match_ = std::isfinite(match) ? std::clamp(match, 0.0f, 1.0f) : 0.0f;
+  MarkLayoutChanged();
+}
 
 void Canvas::SetConstantScaleFactor(float factor) {
   if (!(factor > 0.0f) || !std::isfinite(factor)) {
@@ -26,6 +30,7 @@ void Canvas::SetConstantScaleFactor(float factor) {
     return;
   }
   constantScale_ = factor;
+  MarkLayoutChanged();
 }
 
 float Canvas::GetScaleFactor() const {

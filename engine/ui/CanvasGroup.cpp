@@ -18,7 +18,10 @@ void ForEachGroup(const Transform* t, F&& f) {
 }
 }  // namespace
 
-void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float alpha) {
+  alpha_ = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
+  MarkLayoutChanged();
+}
 
 float CanvasGroup::CombinedAlpha(const Transform* t) {
   float alpha = 1.0f;

@@ -58,6 +58,22 @@ TEST(HitTestTest, LaterSiblingsChildrenAndHigherCanvasesAreOnTop) {
   EXPECT_EQ(HitsAt(kCentre).front(), "AChild");
 }
 
+// A child reaching outside its parent, or a parent that draws nothing, still takes touches where
+// the child is.
+TEST(HitTestTest, ChildrenOutsideTheirParentAreHitWhereTheyAre) {
+  HeadlessWorld world;
+  Canvas* canvas = MakeCanvas();
+  RectTransform* holder = MakeRect("Holder", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                   {0, 0}, {100, 100});
+  Image* parent = MakeImage("Parent", canvas->GetTransform(), {0, -400}, {100, 100});
+  MakeImage("FarChild", parent->GetTransform(), {0, 600}, {80, 80});
+  MakeImage("HeldChild", holder, {300, 0}, {80, 80});
+  EXPECT_EQ(HitsAt({540, 960 + 200}), (std::vector<std::string>{"FarChild"}));
+  EXPECT_EQ(HitsAt({540 + 300, 960}), (std::vector<std::string>{"HeldChild"}));
+  EXPECT_EQ(HitsAt({540, 960 - 400}), (std::vector<std::string>{"Parent"}));
+  EXPECT_TRUE(HitsAt(kCentre).empty());
+}
+
 TEST(HitTestTest, CanvasGroupsDecideWhatBlocks) {
   HeadlessWorld world;
   Canvas* canvas = MakeCanvas();

@@ -14,14 +14,18 @@ class Text : public Graphic {
   enum class HorizontalOverflow { Wrap, Overflow };
 
   const std::string& GetText() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  void SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    MarkLayoutChanged();
+  }
   int GetFontSize() const { return fontSize_; }
   // At least 1.
-  void SetFontSize(int size) { fontSize_ = size > 0 ? size : 1; }
+  void SetFontSize(int size) { fontSize_ = size > 0 ? size : 1; MarkLayoutChanged(); }
   TextAnchor GetAlignment() const { return alignment_; }
-  void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+  void SetAlignment(TextAnchor alignment) { alignment_ = alignment; MarkLayoutChanged(); }
   HorizontalOverflow GetHorizontalOverflow() const { return overflow_; }
-  void SetHorizontalOverflow(HorizontalOverflow overflow) { overflow_ = overflow; }
+  void SetHorizontalOverflow(HorizontalOverflow overflow) { overflow_ = overflow; MarkLayoutChanged(); }
 
   // The size the text needs: unwrapped width, and height when wrapped in the current width.
   float GetPreferredWidth() const;

@@ -19,6 +19,12 @@ class UiBehaviour : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+ protected:
+  // Tells the layout that what this component contributes changed (setters call it).
+  void MarkLayoutChanged() const {
+    if (RectTransform* rt = GetRectTransform()) rt->MarkLayoutChanged();
+  }
+
  private:
   Kind kind_;
 };

@@ -107,6 +107,7 @@ UiSystem* UiSystem::Find() {
 // Registry
 
 UiSystem::NodeState& UiSystem::StateFor(Transform* t) {
+  if (void* record = t->LayoutRecord()) return *static_cast<NodeState*>(record);
   auto [it, inserted] = states_.try_emplace(t);
   NodeState& state = it->second;
   if (inserted || state.id != t->GetInstanceID()) {
@@ -115,16 +116,19 @@ UiSystem::NodeState& UiSystem::StateFor(Transform* t) {
     state.rect = dynamic_cast<RectTransform*>(t);
     state.ref = Ref<Transform>(t);
   }
+  t->SetLayoutRecord(&state);
   return state;
 }
 
 UiSystem::NodeState* UiSystem::FindState(const Transform* t) {
+  if (void* record = t->LayoutRecord()) return static_cast<NodeState*>(record);
   auto it = states_.find(t);
   if (it == states_.end() || it->second.id != t->GetInstanceID()) return nullptr;
   return &it->second;
 }
 
 const UiSystem::NodeState* UiSystem::FindState(const Transform* t) const {
+  if (const void* record = t->LayoutRecord()) return static_cast<const NodeState*>(record);
   auto it = states_.find(t);
   if (it == states_.end() || it->second.id != t->GetInstanceID()) return nullptr;
   return &it->second;
@@ -174,6 +178,8 @@ void UiSystem::Register(UiBehaviour* b) {
     case UiBehaviour::Kind::RectMask2D: place(parts.mask, static_cast<RectMask2D*>(b)); break;
     case UiBehaviour::Kind::SafeArea: place(parts.safeArea, static_cast<SafeArea*>(b)); break;
   }
+  rt->SetDrivesLayout(parts.layoutGroup != nullptr || parts.fitter != nullptr);
+  rt->MarkLayoutChanged();
 }
 
 void UiSystem::Unregister(UiBehaviour* b) {
@@ -194,6 +200,8 @@ void UiSystem::Unregister(UiBehaviour* b) {
   clear(p.element);
   clear(p.mask);
   clear(p.safeArea);
+  rt->SetDrivesLayout(p.layoutGroup != nullptr || p.fitter != nullptr);
+  rt->MarkLayoutChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -432,7 +440,10 @@ void UiSystem::ApplyFitter(RectTransform* rt, NodeState& state, const Rect& pare
     float size = mode == ContentSizeFitter::FitMode::MinSize ? in.min[axis] : in.preferred[axis];
     wanted[axis] = size - parentRect.Size()[axis] * (rt->GetAnchorMax()[axis] - rt->GetAnchorMin()[axis]);
   }
-  if (!Near(wanted.x, delta.x, 1e-4f) || !Near(wanted.y, delta.y, 1e-4f)) rt->SetSizeDelta(wanted);
+  if (!Near(wanted.x, delta.x, 1e-4f) || !Near(wanted.y, delta.y, 1e-4f)) {
+    rt->SetSizeDelta(wanted);
+    if (inPass_) resizedInPass_.emplace_back(rt);
+  }
 }
 
 void UiSystem::ApplySafeArea(RectTransform* rt, const Rect& parentRect) {
@@ -451,6 +462,7 @@ void UiSystem::ApplySafeArea(RectTransform* rt, const Rect& parentRect) {
     return;
   }
   rt->Set(amin, amax, rt->GetPivot(), Vec2(0.0f), Vec2(0.0f));
+  if (inPass_) resizedInPass_.emplace_back(rt);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -463,7 +475,8 @@ void UiSystem::CollectRoots() {
     RectTransform* rt = canvas->GetRectTransform();
     if (rt != nullptr && IsRootCanvas(rt)) roots_.push_back(canvas);
   }
-  std::stable_sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
+  // Sequences are unique, so the order is total and a plain sort (which needs no buffer) does.
+  std::sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
     bool aOverlay = a->GetRenderMode() == Canvas::RenderMode::ScreenSpaceOverlay;
     bool bOverlay = b->GetRenderMode() == Canvas::RenderMode::ScreenSpaceOverlay;
     if (aOverlay != bOverlay) return !aOverlay;
@@ -500,12 +513,66 @@ void UiSystem::PlaceCanvas(Canvas* canvas) {
 }
 
 void UiSystem::LayoutCanvas(Canvas* canvas) {
-  PlaceCanvas(canvas);
   RectTransform* rt = canvas->GetRectTransform();
-  Visit(StateFor(rt), CanvasRect(*canvas), Inherited{}, canvas, true);
+  NodeState& state = StateFor(rt);
+  const std::uint8_t marks = rt->LayoutMarks();
+  const bool kept = !allDirty_ && state.nodeCount > 0 && state.nodeOffset + state.nodeCount <= lastNodes_.size() &&
+                    lastNodes_[state.nodeOffset].rect == rt;
+  if (kept && marks == 0) {
+    Keep(state, state.nodeOffset, 0);
+  } else if (kept && marks == Transform::kLayoutChangedBelow) {
+    Revisit(state, state.nodeOffset, canvas, 0);
+  } else {
+    PlaceCanvas(canvas);
+    Visit(state, CanvasRect(*canvas), Inherited{}, canvas, true, 0);
+  }
 }
 
-void UiSystem::Visit(NodeState& state, const Rect& parentRect, Inherited inherited, const Canvas* canvas, bool isRoot) {
+void UiSystem::Keep(NodeState& state, std::size_t oldNode, std::size_t parentNode) {
+  const std::size_t at = nodes_.size();
+  const auto first = lastNodes_.begin() + static_cast<std::ptrdiff_t>(oldNode);
+  nodes_.insert(nodes_.end(), first, first + static_cast<std::ptrdiff_t>(state.nodeCount));
+  state.nodeOffset = static_cast<std::uint32_t>(at - parentNode);
+}
+
+void UiSystem::Revisit(NodeState& state, std::size_t oldNode, const Canvas* canvas, std::size_t parentNode) {
+  RectTransform* rt = state.rect;
+  const std::size_t at = nodes_.size();
+  nodes_.push_back(lastNodes_[oldNode]);
+  RevisitChildren(rt, state, oldNode, canvas, at);
+  state.nodeOffset = static_cast<std::uint32_t>(at - parentNode);
+  state.nodeCount = static_cast<std::uint32_t>(nodes_.size() - at);
+  rt->ClearLayoutMarks();
+}
+
+void UiSystem::RevisitChildren(Transform* t, NodeState& owner, std::size_t oldOwnerNode, const Canvas* canvas,
+                               std::size_t ownerNode) {
+  for (std::size_t i = 0; i < t->Children().size(); ++i) {
+    Transform* child = t->Children()[i];
+    GameObject* go = child->GetGameObject();
+    if (go == nullptr || go->IsDestroyed() || !go->ActiveSelf()) continue;
+    NodeState& state = StateFor(child);
+    RectTransform* crt = state.rect;
+    if (crt == nullptr) {
+      RevisitChildren(child, owner, oldOwnerNode, canvas, ownerNode);  // a plain transform passes through
+      continue;
+    }
+    const std::size_t oldNode = oldOwnerNode + state.nodeOffset;
+    const std::uint8_t marks = crt->LayoutMarks();
+    const bool kept = state.nodeCount > 0 && oldNode + state.nodeCount <= lastNodes_.size() &&
+                      lastNodes_[oldNode].rect == crt;
+    if (kept && marks == 0) {
+      Keep(state, oldNode, ownerNode);
+    } else if (kept && marks == Transform::kLayoutChangedBelow) {
+      Revisit(state, oldNode, canvas, ownerNode);
+    } else {
+      Visit(state, owner.localRect, owner.handed, canvas, false, ownerNode);
+    }
+  }
+}
+
+void UiSystem::Visit(NodeState& state, const Rect& parentRect, Inherited inherited, const Canvas* canvas, bool isRoot,
+                     std::size_t parentNode) {
   RectTransform* rt = state.rect;
   if (!isRoot) {
     if (state.parts.safeArea != nullptr) ApplySafeArea(rt, parentRect);
@@ -542,6 +609,7 @@ void UiSystem::Visit(NodeState& state, const Rect& parentRect, Inherited inherit
   node.alpha = inherited.alpha;
   node.blocksRaycasts = inherited.blocksRaycasts;
   node.interactable = inherited.interactable;
+  const std::size_t at = nodes_.size();
   nodes_.push_back(node);
 
   if (state.parts.mask != nullptr) {
@@ -551,42 +619,89 @@ void UiSystem::Visit(NodeState& state, const Rect& parentRect, Inherited inherit
   if (const LayoutGroup* group = state.parts.layoutGroup) {
     group->SetLayout(GatherItems(state, *group, rect.Size()), rect);
   }
-  VisitChildren(rt, rect, inherited, canvas);
+  state.localRect = rect;
+  state.handed = inherited;
+  VisitChildren(rt, rect, inherited, canvas, at);
+  state.nodeOffset = static_cast<std::uint32_t>(at - parentNode);
+  state.nodeCount = static_cast<std::uint32_t>(nodes_.size() - at);
+  rt->ClearLayoutMarks();
 }
 
-void UiSystem::VisitChildren(Transform* t, const Rect& rect, const Inherited& inherited, const Canvas* canvas) {
+void UiSystem::VisitChildren(Transform* t, const Rect& rect, const Inherited& inherited, const Canvas* canvas,
+                             std::size_t parentNode) {
   for (std::size_t i = 0; i < t->Children().size(); ++i) {
     Transform* child = t->Children()[i];
     GameObject* go = child->GetGameObject();
     if (go == nullptr || go->IsDestroyed() || !go->ActiveSelf()) continue;
     NodeState& state = StateFor(child);
     if (state.rect != nullptr) {
-      Visit(state, rect, inherited, canvas, false);
+      Visit(state, rect, inherited, canvas, false, parentNode);
     } else {
-      VisitChildren(child, rect, inherited, canvas);  // a plain transform passes the rectangle through
+      VisitChildren(child, rect, inherited, canvas, parentNode);  // a plain transform passes the rectangle through
     }
   }
 }
 
+bool UiSystem::AnythingChanged() {
+  if (Screen::Width() != screenWidth_ || Screen::Height() != screenHeight_) {
+    screenWidth_ = Screen::Width();
+    screenHeight_ = Screen::Height();
+    allDirty_ = true;
+  }
+  if (allDirty_) return true;
+  // Every registered canvas: a root of the last pass, or one that may have become a root.
+  for (Canvas* canvas : canvases_) {
+    if (!IsAlive(canvas)) return true;
+    const RectTransform* rt = canvas->GetRectTransform();
+    if (rt == nullptr || rt->LayoutMarks() != 0) return true;
+  }
+  return false;
+}
+
 void UiSystem::UpdateLayout() {
   if (inPass_) return;
+  if (!AnythingChanged()) return;
   inPass_ = true;
   ++passStamp_;
   CollectRoots();
+  // A canvas that joined, left or moved among the roots: its nodes' places are not known.
+  if (roots_ != lastRoots_) {
+    allDirty_ = true;
+    lastRoots_ = roots_;
+  }
+  lastNodes_.swap(nodes_);
   nodes_.clear();
+  bool failed = false;
   for (Canvas* canvas : roots_) {
     try {
       LayoutCanvas(canvas);
     } catch (...) {
       Debug::LogCurrentException("UI layout");
+      failed = true;
     }
   }
   inPass_ = false;
+  BuildHitRects();
+  allDirty_ = failed;  // what a failed canvas left behind is laid out again next time
+  for (const Ref<RectTransform>& rt : resizedInPass_) {
+    if (RectTransform* r = rt.Get()) r->MarkLayoutChanged();
+  }
+  resizedInPass_.clear();
   if (passStamp_ % kSweepEvery == 0) SweepStates();
 }
 
 void UiSystem::SweepStates() {
-  std::erase_if(states_, [](const auto& entry) { return entry.second.ref.Get() == nullptr; });
+  // A destroyed transform keeps its memory (and its pointer to its record) until the end of its
+  // frame, so a record is dropped one sweep after its transform was seen destroyed.
+  for (auto it = states_.begin(); it != states_.end();) {
+    NodeState& state = it->second;
+    if (state.ref.Get() == nullptr && state.doomed) {
+      it = states_.erase(it);
+      continue;
+    }
+    if (state.ref.Get() == nullptr) state.doomed = true;
+    ++it;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -604,18 +719,68 @@ bool Takes(const UiNode& n, Vec2 p) {
 }
 }  // namespace
 
-GameObject* UiSystem::Raycast(Vec2 screenPoint) const {
-  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-    if (Takes(*it, screenPoint)) return it->gameObject;
+void UiSystem::BuildHitRects() {
+  const float none = std::numeric_limits<float>::quiet_NaN();
+  const Rect nothing(none, none, none, none);
+  const std::size_t n = nodes_.size();
+  hitRects_.resize(n);
+  hitBounds_.resize(n);
+  hitEnds_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const UiNode& node = nodes_[i];
+    // A node clipped away entirely (no point lies in both its rectangle and its clip) takes nothing.
+    const bool clippedAway = node.clipped && (node.worldRect.x + node.worldRect.width < node.clipRect.x ||
+                                              node.clipRect.x + node.clipRect.width < node.worldRect.x ||
+                                              node.worldRect.y + node.worldRect.height < node.clipRect.y ||
+                                              node.clipRect.y + node.clipRect.height < node.worldRect.y);
+    const bool takes = node.graphic != nullptr && node.blocksRaycasts && !clippedAway;
+    hitRects_[i] = takes ? node.worldRect : nothing;
+    const NodeState* state = FindState(node.rect);
+    const std::size_t count = state != nullptr && state->nodeCount > 0 ? state->nodeCount : 1;
+    hitEnds_[i] = static_cast<std::uint32_t>(std::min(n, i + count));
   }
-  return nullptr;
+  // Each subtree's bounds: the union of what its nodes take, built from the last node backwards,
+  // a node's children reached by jumping from one child's subtree to the next.
+  auto join = [](const Rect& a, const Rect& b) {
+    if (std::isnan(a.x)) return b;
+    if (std::isnan(b.x)) return a;
+    // A little wider than the union, so that rounding never leaves an edge point out.
+    const Vec2 margin(0.01f);
+    return Rect::MinMax(glm::min(a.Min(), b.Min()) - margin, glm::max(a.Max(), b.Max()) + margin);
+  };
+  for (std::size_t i = n; i-- > 0;) {
+    Rect bounds = hitRects_[i];
+    for (std::size_t c = i + 1; c < hitEnds_[i]; c = hitEnds_[c]) bounds = join(bounds, hitBounds_[c]);
+    hitBounds_[i] = bounds;
+  }
+}
+
+// The topmost node that takes the point is the last one in draw order; subtrees whose bounds miss
+// the point are stepped over whole.
+GameObject* UiSystem::Raycast(Vec2 screenPoint) const {
+  GameObject* hit = nullptr;
+  for (std::size_t i = 0; i < nodes_.size();) {
+    if (!hitBounds_[i].Contains(screenPoint)) {
+      i = hitEnds_[i];
+      continue;
+    }
+    if (hitRects_[i].Contains(screenPoint) && Takes(nodes_[i], screenPoint)) hit = nodes_[i].gameObject;
+    ++i;
+  }
+  return hit;
 }
 
 std::vector<GameObject*> UiSystem::RaycastAll(Vec2 screenPoint) const {
   std::vector<GameObject*> hits;
-  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-    if (Takes(*it, screenPoint)) hits.push_back(it->gameObject);
+  for (std::size_t i = 0; i < nodes_.size();) {
+    if (!hitBounds_[i].Contains(screenPoint)) {
+      i = hitEnds_[i];
+      continue;
+    }
+    if (hitRects_[i].Contains(screenPoint) && Takes(nodes_[i], screenPoint)) hits.push_back(nodes_[i].gameObject);
+    ++i;
   }
+  std::reverse(hits.begin(), hits.end());
   return hits;
 }
 

@@ -60,7 +60,11 @@ struct UiNode {
 // the hit test and the event system.
 //
 // The layout pass runs three times a frame: in the input phase (before the event system hit-tests
-// the touches), after the tweens (so LateUpdate sees this frame's moves) and before rendering.
+// the touches), after the tweens (so LateUpdate sees this frame's moves) and before rendering. A
+// pass lays out again only the subtrees whose rectangles, poses, activity, texts or UI components
+// changed since the last one (the change marks of Transform) and keeps the nodes of the others
+// as they were; a pass with nothing marked costs a look at the root canvases. A new screen size,
+// safe area or text measurer lays out everything.
 // Between passes a RectTransform's local position may lag behind its rect fields; RectLayout's
 // queries and RectLayout::ForceUpdate bring it up to date at once. Moving a UI object directly
 // (SetPosition, SetLocalPosition, re-parenting) is kept: the pass turns the new local position
@@ -97,14 +101,20 @@ class UiSystem {
   // The part of the screen not covered by notches and rounded corners, in pixels; the whole screen
   // unless a platform layer set it.
   Rect ScreenSafeArea() const;
-  void SetScreenSafeArea(std::optional<Rect> safeArea) { safeArea_ = safeArea; }
+  void SetScreenSafeArea(std::optional<Rect> safeArea) {
+    safeArea_ = safeArea;
+    allDirty_ = true;
+  }
 
   // Measures a text: its size in canvas units when laid out no wider than `maxWidth` (wrapping
   // only when the text wraps). Unless a measurer is set, texts are measured with the game's font
   // (engine/font, the same layout the desktop front end draws), or by EstimateTextSize when no
   // font is installed.
   using TextMeasurer = std::function<Vec2(const Text& text, float maxWidth)>;
-  void SetTextMeasurer(TextMeasurer measurer) { measurer_ = std::move(measurer); }
+  void SetTextMeasurer(TextMeasurer measurer) {
+    measurer_ = std::move(measurer);
+    allDirty_ = true;
+  }
   Vec2 MeasureText(const Text& text, float maxWidth) const;
   // Half an em per narrow character, one em per wide one, one em per line.
   static Vec2 EstimateTextSize(const Text& text, float maxWidth);
@@ -139,6 +149,14 @@ class UiSystem {
   LayoutInput LayoutInputOf(RectTransform* rt);
 
  private:
+  // What a rectangle hands down to its children besides its rectangle.
+  struct Inherited {
+    float alpha = 1.0f;
+    bool blocksRaycasts = true;
+    bool interactable = true;
+    bool clipped = false;
+    Rect clip;
+  };
   // What the layout knows about one transform. Entries are found by address and trusted only
   // when the instance id matches, so a new object at a freed address starts afresh.
   struct NodeState {
@@ -156,6 +174,15 @@ class UiSystem {
     std::vector<LayoutItem> items;
     std::uint64_t itemsStamp = 0;
     Vec2 itemsSize{0.0f, 0.0f};
+    // Where the last pass left this rectangle's nodes: its own node's index relative to the node
+    // of the nearest rectangle above it (absolute for a root canvas), and how many nodes its
+    // subtree has. With the rectangle and what it handed its children, so that a pass can keep
+    // the subtree, or lay out only its marked children.
+    bool doomed = false;  // its transform was seen destroyed by the last sweep
+    std::uint32_t nodeOffset = 0;
+    std::uint32_t nodeCount = 0;
+    Rect localRect;
+    Inherited handed;
   };
   NodeState& StateFor(Transform* t);
   NodeState* FindState(const Transform* t);
@@ -165,15 +192,19 @@ class UiSystem {
   // Sets a root canvas's rectangle and world placement from the screen.
   void PlaceCanvas(Canvas* canvas);
   void LayoutCanvas(Canvas* canvas);
-  struct Inherited {
-    float alpha = 1.0f;
-    bool blocksRaycasts = true;
-    bool interactable = true;
-    bool clipped = false;
-    Rect clip;
-  };
-  void Visit(NodeState& state, const Rect& parentRect, Inherited inherited, const Canvas* canvas, bool isRoot);
-  void VisitChildren(Transform* t, const Rect& rect, const Inherited& inherited, const Canvas* canvas);
+  // Lays out the subtree anew; `parentNode` is the index of the node of the rectangle above.
+  void Visit(NodeState& state, const Rect& parentRect, Inherited inherited, const Canvas* canvas, bool isRoot,
+             std::size_t parentNode);
+  void VisitChildren(Transform* t, const Rect& rect, const Inherited& inherited, const Canvas* canvas,
+                     std::size_t parentNode);
+  // Keeps the node of an unchanged rectangle (at `oldNode` in the last pass's list) and looks at its
+  // children: marked ones are laid out, the others keep their nodes.
+  void Revisit(NodeState& state, std::size_t oldNode, const Canvas* canvas, std::size_t parentNode);
+  void RevisitChildren(Transform* t, NodeState& owner, std::size_t oldOwnerNode, const Canvas* canvas,
+                       std::size_t ownerNode);
+  // Copies a kept subtree's nodes from the last pass's list.
+  void Keep(NodeState& state, std::size_t oldNode, std::size_t parentNode);
+  bool AnythingChanged();
   void SyncNode(RectTransform* rt, const Rect& parentRect, NodeState& state);
   void SyncDown(Transform* t, const Rect& rect);
   void ApplySafeArea(RectTransform* rt, const Rect& parentRect);
@@ -187,6 +218,20 @@ class UiSystem {
   std::vector<Canvas*> canvases_;  // every registered canvas, in registration order
   std::vector<Canvas*> roots_;
   std::vector<UiNode> nodes_;
+  // Per node, the world rectangle a point must be in for it to take the point (never contains a
+  // point for a node that takes none): the hit test's first, compact look.
+  std::vector<Rect> hitRects_;
+  std::vector<Rect> hitBounds_;          // what the node's subtree takes, all of it
+  std::vector<std::uint32_t> hitEnds_;   // one past the node's subtree
+  void BuildHitRects();
+  std::vector<UiNode> lastNodes_;  // the previous pass's nodes while a pass runs
+  std::vector<Canvas*> lastRoots_;
+  bool allDirty_ = true;
+  int screenWidth_ = 0;
+  int screenHeight_ = 0;
+  // Rectangles a fitter or a safe area resized during the pass, marked again after it so that the
+  // layout groups above them (already laid out in this pass) take the new size in the next one.
+  std::vector<Ref<RectTransform>> resizedInPass_;
   std::uint64_t passStamp_ = 0;
   bool inPass_ = false;
   unsigned long long canvasSequence_ = 0;

@@ -38,6 +38,8 @@
 #include "game/monetisation/PurchaseController.h"
 #include "game/monetisation/SpecialOfferController.h"
 #include "game/monetisation/SubscriptionController.h"
+#include "game/profile/CountryFlagController.h"
+#include "game/profile/GameCenterController.h"
 #include "game/profile/GooglePlayGamesController.h"
 #include "game/profile/NetworkController.h"
 #include "game/profile/SaveProgressController.h"
@@ -48,6 +50,7 @@
 #include "game/rewards/DailyRewardController.h"
 #include "game/rewards/LifeController.h"
 #include "game/rewards/PiggyBankController.h"
+#include "game/rewards/QuestController.h"
 #include "game/rewards/RewardController.h"
 #include "game/rewards/WheelOfFortuneController.h"
 #include "game/teams/ChatController.h"
@@ -145,6 +148,9 @@ ControllerManager* BuildControllerRegistry() {
   if (auto token = engine::Settings::Get(std::string(kTestSessionTokenSetting))) cm->UserController->Token = *token;
   cm->NetworkController = root->AddComponent<orvane::NetworkController>();
   cm->SyncController = root->AddComponent<orvane::SyncController>();
+  cm->CountryFlagController = orvane::BuildCountryFlagController(*root);
+  cm->GooglePlayGamesController = root->AddComponent<orvane::GooglePlayGamesController>();
+  cm->GameCenterController = root->AddComponent<orvane::GameCenterController>();
   cm->SaveProgressController = root->AddComponent<orvane::SaveProgressController>();
   cm->SettingsController = root->AddComponent<orvane::SettingsController>();
   cm->VibrationController = root->AddComponent<orvane::VibrationController>();
@@ -170,7 +176,7 @@ ControllerManager* BuildControllerRegistry() {
   cm->GuildStarChestController = root->AddComponent<orvane::GuildStarChestController>();
   cm->GuildTournamentController = root->AddComponent<orvane::GuildTournamentController>();
   cm->ChatController = root->AddComponent<orvane::ChatController>();
-  cm->GooglePlayGamesController = root->AddComponent<orvane::GooglePlayGamesController>();
+  cm->QuestController = root->AddComponent<orvane::QuestController>();
   cm->NotificationController = root->AddComponent<orvane::NotificationController>();
   cm->RemoteNotificationController = root->AddComponent<orvane::RemoteNotificationController>();
   cm->PerformanceController = root->AddComponent<orvane::PerformanceController>();

@@ -18,13 +18,20 @@
 #include "game/gameplay/BuyPowerUpPopupArgs.h"
 #include "game/gameplay/CrownRushController.h"
 #include "game/gameplay/CrownRushInfoPopupArgs.h"
+#include "game/gameplay/LevelEndRewardPopupArgs.h"
+#include "game/gameplay/LevelResultPopupArgs.h"
+#include "game/gameplay/NoMovesPopupArgs.h"
+#include "game/gameplay/PausePopupArgs.h"
 #include "game/gameplay/PreLevelPowerUpPopupArgs.h"
 #include "game/menu/LifePopupArgs.h"
+#include "game/menu/SwitchAccountPopupArgs.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/monetisation/InAppOfferController.h"
 #include "game/monetisation/IncrementalOfferController.h"
 #include "game/monetisation/StorePopupArgs.h"
 #include "game/rewards/LifeController.h"
+#include "game/rewards/PiggyBankCollectPopupArgs.h"
+#include "game/rewards/StarPopupArgs.h"
 #include "game/teams/GoldHelpPopupArgs.h"
 
 namespace orvane {
@@ -227,18 +234,6 @@ void PopupController::AutoShowOfferPopup(Action callback) {
   VexoActionExtension::SafeInvoke(callback);
 }
 
-void PopupController::ShowUnavailablePopup(const std::string& operation, std::shared_ptr<PopupArgs> args) {
-  SupportLog(operation);
-  engine::Debug::LogWarning(operation + " is not available");
-  if (!args) return;
-  StartCoroutine(CloseUnavailablePopupNextFrame(std::move(args)));
-}
-
-engine::Routine PopupController::CloseUnavailablePopupNextFrame(std::shared_ptr<PopupArgs> args) {
-  co_await engine::NextFrame{};
-  VexoActionExtension::SafeInvoke(args->OnPopupClose);
-}
-
 void PopupController::ShowStorePopup(std::shared_ptr<StorePopupArgs> args) {
   if (args) {
     args->ShowWithoutScale = true;
@@ -279,8 +274,61 @@ void PopupController::ShowCrownRushInfoPopup(std::shared_ptr<CrownRushInfoPopupA
   ShowUnavailablePopup("ShowCrownRushInfoPopup", std::move(args));
 }
 
+void PopupController::ShowSwitchAccountPopup(std::shared_ptr<SwitchAccountPopupArgs> switchAccountPopupArgs) {
+  if (SupportLogController* log = _supportLogController.Get()) {
+    log->Log("ShowSwitchAccountPopupPopup", typeid(PopupController), SupportLogType::INFO);
+  }
+  engine::Debug::LogWarning("SwitchAccountPopup is not available");
+  if (!switchAccountPopupArgs) return;
+  _lastUnavailablePopupArgs = switchAccountPopupArgs;
+  StartCoroutine(ClosePopupWithoutChoice(std::move(switchAccountPopupArgs)));
+}
+
 void PopupController::SetOverlayActive(bool active) {
   if (engine::Image* overlay = _sceneReferences.darkImage.Get()) overlay->GetGameObject()->SetActive(active);
+}
+
+void PopupController::ShowNoMovesPopup(std::shared_ptr<NoMovesPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowNoMovesPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowPiggyBankCollectPopup(std::shared_ptr<PiggyBankCollectPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowPiggyBankCollectPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowStarPopup(std::shared_ptr<StarPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowStarPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowLevelSuccessRewardPopup(std::shared_ptr<LevelEndRewardPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowLevelSuccessRewardPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowLevelSuccessPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowLevelSuccessPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowLevelFailedPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowLevelFailedPopup", std::move(popupArgs));
+}
+
+void PopupController::ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowPauseGamePopup", std::move(popupArgs));
+}
+
+void PopupController::ShowUnavailablePopup(const char* operation, std::shared_ptr<PopupArgs> popupArgs) {
+  if (SupportLogController* log = _supportLogController.Get()) {
+    log->Log(operation, typeid(PopupController), SupportLogType::INFO);
+  }
+  engine::Debug::LogWarning(std::string(operation) + " is not available");
+  if (!popupArgs) return;
+  _lastUnavailablePopupArgs = popupArgs;
+  StartCoroutine(ClosePopupWithoutChoice(std::move(popupArgs)));
+}
+
+engine::Routine PopupController::ClosePopupWithoutChoice(std::shared_ptr<PopupArgs> popupArgs) {
+  co_await engine::NextFrame{};
+  VexoActionExtension::SafeInvoke(popupArgs->OnPopupClose);
 }
 
 }  // namespace orvane

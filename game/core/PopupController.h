@@ -37,6 +37,13 @@ struct MessagePopupArgs;
 struct GoldHelpPopupArgs;
 struct BuyPowerUpPopupArgs;
 struct CrownRushInfoPopupArgs;
+struct SwitchAccountPopupArgs;
+struct NoMovesPopupArgs;
+struct PiggyBankCollectPopupArgs;
+struct StarPopupArgs;
+struct LevelEndRewardPopupArgs;
+struct LevelResultPopupArgs;
+struct PausePopupArgs;
 
 // Every screen above a scene is a popup, and this persistent controller shows them: one at a
 // time over a dim overlay, the others waiting in a first-in-first-out queue of argument records.
@@ -117,6 +124,25 @@ class PopupController : public engine::Component {
   std::string _preLevelPowerUpPopup = "Popups/PreLevelPowerUpPopup";
   std::string _preLevelPowerUpPopupAB = "Popups/PreLevelPowerUpPopupAB";
 
+  // The offer to switch to another account's profile. Until that popup is built this stands in
+  // for it: it writes its support-log line, logs "SwitchAccountPopup is not available", keeps the
+  // record (LastUnavailablePopupArgs) and runs the record's OnPopupClose in the next frame; neither
+  // button's action runs, so nothing is switched or granted.
+  void ShowSwitchAccountPopup(std::shared_ptr<SwitchAccountPopupArgs> switchAccountPopupArgs);
+  // The record a stand-in above was given last; null before.
+  const std::shared_ptr<PopupArgs>& LastUnavailablePopupArgs() const { return _lastUnavailablePopupArgs; }
+  // The show operations of the level's continue, pause, result, star and piggy-bank popups. Their
+  // popups are not built yet: each writes its support-log line, logs "<operation> is not
+  // available" and in the next frame runs the record's close action, so its caller goes on as
+  // after a popup closed without a choice (a record without one is left there).
+  void ShowNoMovesPopup(std::shared_ptr<NoMovesPopupArgs> popupArgs);
+  void ShowPiggyBankCollectPopup(std::shared_ptr<PiggyBankCollectPopupArgs> popupArgs);
+  void ShowStarPopup(std::shared_ptr<StarPopupArgs> popupArgs);
+  void ShowLevelSuccessRewardPopup(std::shared_ptr<LevelEndRewardPopupArgs> popupArgs);
+  void ShowLevelSuccessPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs);
+  void ShowLevelFailedPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs);
+  void ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> popupArgs);
+
   void Awake() override;
   void Start() override;
 
@@ -125,8 +151,8 @@ class PopupController : public engine::Component {
   void SetOverlayActive(bool active);
   void OnActivePopupHidden(const engine::Ref<Popup>& hidden, const Action& onComplete);
   void SupportLog(const std::string& operation);
-  void ShowUnavailablePopup(const std::string& operation, std::shared_ptr<PopupArgs> args);
-  engine::Routine CloseUnavailablePopupNextFrame(std::shared_ptr<PopupArgs> args);
+  void ShowUnavailablePopup(const char* operation, std::shared_ptr<PopupArgs> popupArgs);
+  engine::Routine ClosePopupWithoutChoice(std::shared_ptr<PopupArgs> popupArgs);
 
   SceneReferences _sceneReferences;
   engine::Ref<UserController> _userController;
@@ -146,6 +172,8 @@ class PopupController : public engine::Component {
   engine::Ref<Popup> _hidingPopup;
   bool _hidingCloseDark = false;
   std::vector<Action> _afterHideCallbacks;
+
+  std::shared_ptr<PopupArgs> _lastUnavailablePopupArgs;
 };
 
 }  // namespace orvane

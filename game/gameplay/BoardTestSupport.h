@@ -1,6 +1,6 @@
 #pragma once
 // The gameplay scene for the tests and benchmarks of the rules of play, as the scene builder makes
-// it, seen from straight above: the camera looks down on the board's centre, so a touch reaches the
+// it without the level course, seen from straight above: the camera looks down on the board's centre, so a touch reaches the
 // item below it. Touch detection is on, as during a level. Helpers spawn items and aim touches.
 #include <algorithm>
 #include <memory>
@@ -30,10 +30,18 @@ inline testing_support::WorldOptions BoardWorldOptions() {
   return options;
 }
 
+// The gameplay scene without its level course: the bare board, the touch reader's touches
+// forwarded straight to it, for tests that set up their own items.
+inline GameplaySceneOptions BareBoardOptions() {
+  GameplaySceneOptions options;
+  options.levelCourse = false;
+  return options;
+}
+
 // Registers the content and loads a scene built by the gameplay scene builder, stepping until it
 // has loaded. The scene is registered under a name of its own, so the game's scenes stay as they are.
 inline GameplayScene LoadGameplayScene(testing_support::HeadlessWorld& world,
-                                       const GameplaySceneOptions& options = {}) {
+                                       const GameplaySceneOptions& options = BareBoardOptions()) {
   RegisterGameplayContent();
   auto built = std::make_shared<GameplayScene>();
   world.LoadScene("GameplaySceneUnderTest",
@@ -71,7 +79,7 @@ struct TestBoard {
   // Builds the scene; the controller starts in the next frame.
   void Build(int tileCount = GameplayBoardLayout::kMatchPointTileCount) {
     RegisterGameplayContent();
-    GameplaySceneOptions options;
+    GameplaySceneOptions options = BareBoardOptions();
     options.matchPointTileCount = tileCount;
     options.cameraPosition = kCameraPosition;
     options.cameraEulerAngles = kCameraEulerAngles;

@@ -9,4 +9,12 @@ bool CrownRushController::IsCrownRushAvailable() const {
   return false;
 }
 
+void CrownRushController::ResetLaserRushTier() {
+  engine::Debug::Log("CrownRushController: ResetLaserRushTier is not available");
+}
+
+void CrownRushController::RaiseCrownRushTierFromSessionData() {
+  engine::Debug::Log("CrownRushController: RaiseCrownRushTierFromSessionData is not available");
+}
+
 }  // namespace orvane

@@ -10,6 +10,15 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/SetBoxColliderSizeToRectSize.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/CameraFollowController.h"
+#include "game/gameplay/CrownRushUfoController.h"
+#include "game/gameplay/GamePlaySceneController.h"
+#include "game/gameplay/GameplayCollectStarItem.h"
+#include "game/gameplay/GameplayStarBarUI.h"
+#include "game/gameplay/GameplayUI.h"
+#include "game/gameplay/PowerUpItemUI.h"
+#include "game/gameplay/PreLevelPowerUpController.h"
+#include "game/gameplay/TutorialController.h"
 #include "game/gameplay/GameplayBoardLook.h"
 #include "game/gameplay/GameplayEffectPrefabs.h"
 #include "game/gameplay/MatchTile.h"
@@ -73,12 +82,61 @@ float BottomBorderDivisor() {
                                 user != nullptr ? user->GetAdaptiveBannerLatestABStatus() : 0);
 }
 
-// The board follows the touch reader: a touch down starts looking for an item under the finger,
-// every drag looks again, the touch up releases the item found.
+// In a scene without the level course the board follows the touch reader itself: a touch down
+// starts looking for an item under the finger, every drag looks again, the touch up releases the
+// item found.
 void ForwardTouchesToTheBoard(InputController& input, PairMatchController& board) {
   input.OnTouchDown.Subscribe(&board, &PairMatchController::StartDetectPairMatchItem);
   input.OnTouchDrag.Subscribe(&board, [&board](Vec3, Vec3) { board.OnDetectPairMatchItem(); });
   input.OnTouchUp.Subscribe(&board, &PairMatchController::StopDetectPairMatchItem);
+}
+
+// Where the win confetti starts: two points at the top corners of the view, on the canvas plane.
+constexpr Vec3 kWinConfettiLeftLocalPosition{-2.6f, 3.2f, L::kCanvasPlaneDistance};
+constexpr Vec3 kWinConfettiRightLocalPosition{2.6f, 3.2f, L::kCanvasPlaneDistance};
+
+engine::Transform* ConfettiSpawnPoint(const std::string& name, engine::Transform* camera, const Vec3& localPosition) {
+  GameObject* point = GameObject::Create(name, camera);
+  point->GetTransform()->SetLocalPositionAndRotation(localPosition, engine::kQuatIdentity);
+  point->SetActive(false);
+  return point->GetTransform();
+}
+
+// The level course's HUD and the scene components it drives, with the course's references.
+void BuildLevelCourse(GameplayScene& scene) {
+  engine::Camera* camera = scene.GameCamera.Get();
+  GamePlaySceneController* course = scene.Course.Get();
+  scene.Hud = BuildGameplayHud(camera, course);
+  scene.Tutorial = GameObject::Create("TutorialController")->AddComponent<TutorialController>();
+  scene.PreLevelPowerUps = GameObject::Create("PreLevelPowerUpController")->AddComponent<PreLevelPowerUpController>();
+  scene.CrownRushUfo = GameObject::Create("CrownRushUfoController")->AddComponent<CrownRushUfoController>();
+  scene.WinConfettiLeftSpawn = ConfettiSpawnPoint("WinConfettiLeftSpawn", camera->GetTransform(),
+                                                  kWinConfettiLeftLocalPosition);
+  scene.WinConfettiRightSpawn = ConfettiSpawnPoint("WinConfettiRightSpawn", camera->GetTransform(),
+                                                   kWinConfettiRightLocalPosition);
+  // Touches that start on the HUD's buttons stay on the interface.
+  scene.AddUiTouchArea("PauseButtonTouchArea", scene.Hud.PauseButton->GetGameObject()->GetRectTransform());
+
+  GamePlaySceneController::SceneReferences refs;
+  refs.LevelController = scene.Levels;
+  refs.InputController = scene.Input;
+  refs.CameraFollowController = scene.CameraFollow;
+  refs.TutorialController = scene.Tutorial;
+  refs.PairMatchController = scene.Board;
+  refs.PreLevelPowerUpController = scene.PreLevelPowerUps;
+  refs.CrownRushUfoController = scene.CrownRushUfo;
+  refs.ComboRankFeedbackTextController = scene.Hud.ComboRankFeedbackText;
+  refs.GameplayStarBarUI = scene.Hud.StarBar;
+  refs.GameplayUI = scene.Hud.UI;
+  refs.GameCamera = scene.GameCamera;
+  refs.GameplayCanvas = scene.Hud.Canvas;
+  refs._hintPowerUpItemUI = scene.Hud.HintButton;
+  refs._freezeTimePowerUpItemUI = scene.Hud.ShuffleButton;
+  refs._packRewardUI = scene.Hud.PackReward;
+  refs._winConfettiLeftSpawnTransform = scene.WinConfettiLeftSpawn;
+  refs._winConfettiRightSpawnTransform = scene.WinConfettiRightSpawn;
+  refs._winConfettiParticleSpawnerPrefab = std::string(GameplayEffectPrefabs::kConfettiParticleFinish);
+  course->SetSceneReferences(std::move(refs));
 }
 
 GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
@@ -94,6 +152,10 @@ GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
   camera->orthographic = true;
   camera->orthographicSize = L::kViewWidth * 0.5f / ScreenAspectRatio();
   scene.GameCamera = camera;
+  auto* cameraFollow = cameraObject->AddComponent<CameraFollowController>();
+  cameraFollow->SetSceneReferences({cameraObject->GetTransform()});
+  cameraFollow->SetRestPose(options.cameraPosition, options.cameraEulerAngles);
+  scene.CameraFollow = cameraFollow;
   scene.Bounds = L::ArrangeBounds(CommonUtil::OrthographicBounds(camera), BottomBorderDivisor(), 0.0f);
   const BoardBounds& b = scene.Bounds;
 
@@ -145,7 +207,12 @@ GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
 
   // The board.
   auto* board = GameObject::Create("PairMatchController")->AddComponent<PairMatchController>();
+  scene.Board = board;
+  if (options.levelCourse) {
+    scene.Course = GameObject::Create("GamePlaySceneController")->AddComponent<GamePlaySceneController>();
+  }
   PairMatchController::SceneReferences boardRefs;
+  boardRefs.gamePlaySceneController = scene.Course;
   boardRefs.gameCamera = camera;
   boardRefs.inputController = input;
   boardRefs.matchPoint = scene.MatchPoint7;
@@ -161,17 +228,16 @@ GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
   boardRefs.bottomLeftPowerUpBlockerTransform = scene.BottomLeftPowerUpBlocker;
   boardRefs.bottomRightPowerUpBlockerTransform = scene.BottomRightPowerUpBlocker;
   board->SetSceneReferences(std::move(boardRefs));
-  ForwardTouchesToTheBoard(*input, *board);
-  scene.Board = board;
+  if (!options.levelCourse) ForwardTouchesToTheBoard(*input, *board);
 
   // Board generation and the level records.
   GameObject* container = GameObject::Create("PairMatchItems");
   scene.ItemContainer = container->GetTransform();
   auto* generator = GameObject::Create("LevelGeneratorController")->AddComponent<LevelGeneratorController>();
-  generator->SetSceneReferences({container->GetTransform(), board});
+  generator->SetSceneReferences({container->GetTransform(), board, scene.Course});
   scene.LevelGenerator = generator;
   auto* levels = GameObject::Create("LevelController")->AddComponent<LevelController>();
-  levels->SetSceneReferences({generator, camera});
+  levels->SetSceneReferences({generator, camera, scene.Course});
   scene.Levels = levels;
 
   // The effect pools.
@@ -196,6 +262,7 @@ GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
   scene.PoolController = pools;
   scene.PoolContainer = poolObject->GetTransform();
   BuildGameplayBoardLook(scene);
+  if (options.levelCourse) BuildLevelCourse(scene);
   return scene;
 }
 
@@ -204,6 +271,7 @@ GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
 void RegisterGameplayContent() {
   RegisterPairMatchItemPrefabs();
   GameplayEffectPrefabs::Register();
+  GameplayCollectStarItem::RegisterPrefabs();
 }
 
 GameplayScene BuildGameplayScene(const GameplaySceneOptions& options) {

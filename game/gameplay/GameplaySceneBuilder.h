@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/gameplay/GameplayBoardLayout.h"
+#include "game/gameplay/GameplayHud.h"
 #include "game/gameplay/GameplayPoolController.h"
 #include "game/gameplay/InputController.h"
 #include "game/gameplay/LevelController.h"
@@ -16,6 +17,12 @@
 
 namespace orvane {
 
+class CameraFollowController;
+class CrownRushUfoController;
+class GamePlaySceneController;
+class PreLevelPowerUpController;
+class TutorialController;
+
 // What a test or a tool may change about the gameplay scene; the game builds it with the defaults.
 struct GameplaySceneOptions {
   // Tiles of the row of seven, the row a level uses unless the configuration picks another.
@@ -23,12 +30,18 @@ struct GameplaySceneOptions {
   // The board camera's rest pose.
   engine::Vec3 cameraPosition = GameplayBoardLayout::kCameraPosition;
   engine::Vec3 cameraEulerAngles = GameplayBoardLayout::kCameraEulerAngles;
+  // The level course with its HUD, which prepares and runs a level when the scene starts and
+  // forwards the touch reader's touches to the board. Without it the scene is the bare board with
+  // the touches forwarded straight to it, for tests of the rules of play that set up their own
+  // items.
+  bool levelCourse = true;
 };
 
 // What BuildGameplayScene made.
 struct GameplayScene {
   engine::Ref<engine::Camera> GameCamera;
-  // The touch reader; its touches reach the board. Detection is off until a level switches it on.
+  // The touch reader; its touches reach the board through the level course (directly in a scene
+  // without it). Detection is off until a level switches it on.
   engine::Ref<InputController> Input;
   // The board of a level (PairMatchController).
   engine::Ref<PairMatchController> Board;
@@ -49,6 +62,16 @@ struct GameplayScene {
   engine::Ref<engine::Transform> BottomWall;
   engine::Ref<engine::Transform> BottomLeftPowerUpBlocker;
   engine::Ref<engine::Transform> BottomRightPowerUpBlocker;
+  // Keeps the camera's rest pose.
+  engine::Ref<CameraFollowController> CameraFollow;
+  // The level course and its HUD; empty in a scene without the level course.
+  engine::Ref<GamePlaySceneController> Course;
+  GameplayHud Hud;
+  engine::Ref<TutorialController> Tutorial;
+  engine::Ref<PreLevelPowerUpController> PreLevelPowerUps;
+  engine::Ref<CrownRushUfoController> CrownRushUfo;
+  engine::Ref<engine::Transform> WinConfettiLeftSpawn;
+  engine::Ref<engine::Transform> WinConfettiRightSpawn;
   // The board's limits the walls were built on; the board measures them again at every level
   // preparation, the same way.
   BoardBounds Bounds;
@@ -66,11 +89,13 @@ struct GameplayScene {
 void RegisterGameplayContent();
 
 // Builds "GameplayScene" into the scene being built: the physics settings, the board camera tagged
-// "MainCamera", ground, ceiling and the four walls on the board's limits, the three rows of 7, 5
-// and 6 tiles (only the row of 7 active), the power-up touch blockers, the touch reader, the board
-// with the touch reader's events forwarded to it, the level generator with its item container, the
-// level controller, the effect pools and the board's look (GameplayBoardLook). The scene's components wake once all of it stands. Needs
-// the content registered.
+// "MainCamera" with the controller of its pose, ground, ceiling and the four walls on the board's
+// limits, the three rows of 7, 5 and 6 tiles (only the row of 7 active), the power-up touch
+// blockers, the touch reader, the board, the level generator with its item container, the level
+// controller, the effect pools, the board's look (GameplayBoardLook), and (unless the options
+// leave it out) the level course with its HUD, the tutorial, the pre-level boosts, the UFO and
+// the win confetti's spawn points. The scene's components wake once all of it stands. Needs the
+// content registered.
 GameplayScene BuildGameplayScene(const GameplaySceneOptions& options = {});
 
 }  // namespace orvane

@@ -62,7 +62,13 @@ void LevelController::PrepareLevelFromProgressData(int levelId, const std::vecto
     engine::Debug::LogError("LevelController: no level data for the saved level " + std::to_string(levelId));
   }
   if (orvane::LevelGeneratorController* generator = _sceneReferences.LevelGeneratorController.Get()) {
-    generator->PrepareLevelGenerationFromProgressData(levelId, progressItems);
+    // The items come back at the size the level gives its items; without a record, at the
+    // generator's own snapshot size.
+    if (CurrentLevel) {
+      generator->PrepareLevelGenerationFromProgressData(levelId, progressItems, CurrentLevel->itemScale);
+    } else {
+      generator->PrepareLevelGenerationFromProgressData(levelId, progressItems);
+    }
   } else {
     engine::Debug::LogError("LevelController: no level generator in the scene; the saved board is not rebuilt");
   }

@@ -15,6 +15,7 @@
 namespace orvane {
 
 class ConfigController;
+class GamePlaySceneController;
 class LevelGeneratorController;
 class UserController;
 
@@ -34,10 +35,11 @@ class LevelController : public engine::Component {
   std::optional<LevelDTO> CurrentLevel;
 
   // Collaborators in the scene, set by the scene; GameCamera is the level scene's orthographic
-  // game camera.
+  // game camera, GamePlaySceneController its level course.
   struct SceneReferences {
     engine::Ref<orvane::LevelGeneratorController> LevelGeneratorController;
     engine::Ref<engine::Camera> GameCamera;
+    engine::Ref<orvane::GamePlaySceneController> GamePlaySceneController;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));
@@ -51,7 +53,8 @@ class LevelController : public engine::Component {
   // of the record's shape (under the level-size tier when it is on and the level reaches it).
   // Without a record CurrentLevel stays empty and nothing is generated.
   void PrepareLevel(int levelId);
-  // Loads the level and has the board rebuilt from a snapshot's items; no size tier, no pools.
+  // Loads the level and has the board rebuilt from a snapshot's items, at the level's item scale;
+  // no size tier, no pools.
   void PrepareLevelFromProgressData(int levelId, const std::vector<ProgressItem>& progressItems);
   void LoadLevel(int levelId);
   void UnloadLevel();

@@ -104,11 +104,12 @@ void LevelGeneratorController::PrepareLevelGenerationFromTutorialData(
 }
 
 void LevelGeneratorController::PrepareLevelGenerationFromProgressData(int /*levelId*/,
-                                                                      const std::vector<ProgressItem>& progressItems) {
+                                                                      const std::vector<ProgressItem>& progressItems,
+                                                                      const engine::Vec3& itemScale) {
   _instantiatedPairMatchItemList.clear();
   for (const ProgressItem& item : progressItems) {
     SpawnPairMatchItemFromProgressData(item.PairMatchItemType, item.IsActivated, item.MatchTileId, item.ItemPosition,
-                                       item.ItemRotation);
+                                       item.ItemRotation, itemScale);
   }
   StartReleasePairMatchItemSequence();
 }
@@ -350,9 +351,9 @@ void LevelGeneratorController::SpawnPairMatchItemFromTutorialData(const Tutorial
 
 void LevelGeneratorController::SpawnPairMatchItemFromProgressData(PairMatchItemTypes type, bool isActivated,
                                                                   int matchTileId, const engine::Vec3& position,
-                                                                  const engine::Vec3& rotation) {
-  PairMatchItem* item =
-      InstantiatePairMatchItem(type, position, engine::EulerToQuat(rotation), engine::Vec3(_progressItemScale));
+                                                                  const engine::Vec3& rotation,
+                                                                  const engine::Vec3& itemScale) {
+  PairMatchItem* item = InstantiatePairMatchItem(type, position, engine::EulerToQuat(rotation), itemScale);
   if (item == nullptr) return;
   if (isActivated) item->ActivatePairMatchItem();
   if (matchTileId >= 1 && AssignToMatchTile(item, matchTileId)) {

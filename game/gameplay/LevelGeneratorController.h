@@ -19,6 +19,7 @@
 namespace orvane {
 
 class ConfigController;
+class GamePlaySceneController;
 class PairController;
 class PairMatchController;
 class UserController;
@@ -37,11 +38,12 @@ class LevelGeneratorController : public engine::Component {
   // The thirty kinds never used on a generated board.
   static const std::vector<PairMatchItemTypes>& ExcludedPairMatchItemTypes();
 
-  // Set by the scene: the parent of every created item (none: the scene root), and the board,
-  // which receives the snapshot items that were held in the row.
+  // Set by the scene: the parent of every created item (none: the scene root), the board, which
+  // receives the snapshot items that were held in the row, and the level course.
   struct SceneReferences {
     engine::Ref<engine::Transform> container;
     engine::Ref<PairMatchController> pairMatchController;
+    engine::Ref<GamePlaySceneController> gamePlaySceneController;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));
@@ -64,9 +66,14 @@ class LevelGeneratorController : public engine::Component {
                               int columnCount, int pairCount, const engine::Vec3& itemScale);
   // A tutorial level: its fixed items where the level data puts them, then the release.
   void PrepareLevelGenerationFromTutorialData(int levelId, const std::vector<TutorialItemDTO>& tutorialItems);
-  // A resumed level: the snapshot's items where they were; items that were held in the row go
-  // back into their tile and are not released.
-  void PrepareLevelGenerationFromProgressData(int levelId, const std::vector<ProgressItem>& progressItems);
+  // A resumed level: the snapshot's items where they were, at the level's item scale; items that
+  // were held in the row go back into their tile and are not released.
+  void PrepareLevelGenerationFromProgressData(int levelId, const std::vector<ProgressItem>& progressItems,
+                                              const engine::Vec3& itemScale);
+  // The same at the item scale of a level without a record (1.25).
+  void PrepareLevelGenerationFromProgressData(int levelId, const std::vector<ProgressItem>& progressItems) {
+    PrepareLevelGenerationFromProgressData(levelId, progressItems, engine::Vec3(_progressItemScale));
+  }
   // Cancels a pending release and destroys every created item.
   void DestroyLevelGeneration();
   // Cancels a pending release without releasing.
@@ -114,7 +121,8 @@ class LevelGeneratorController : public engine::Component {
   void SpawnPairMatchItem(PairMatchItemTypes type, int row, int column);
   void SpawnPairMatchItemFromTutorialData(const TutorialItemDTO& tutorialItem);
   void SpawnPairMatchItemFromProgressData(PairMatchItemTypes type, bool isActivated, int matchTileId,
-                                          const engine::Vec3& position, const engine::Vec3& rotation);
+                                          const engine::Vec3& position, const engine::Vec3& rotation,
+                                          const engine::Vec3& itemScale);
   // Puts a snapshot item into its tile of the row; false when the row has no such free tile.
   bool AssignToMatchTile(PairMatchItem* pairMatchItem, int matchTileId);
 

@@ -49,8 +49,8 @@ inline PairMatchItemConfig ConfigAs(PairMatchItemTypes type, PairMatchPacks pack
 }
 
 // The registry, the profile (loaded, owning the Default pack) and the item registry with the
-// shipped catalogue, in which the gameplay scene is built: its level controller, level generator,
-// item container and board.
+// shipped catalogue, in which the gameplay scene is built without its level course: its level
+// controller, level generator, item container and board.
 class LevelWorld {
  public:
   LevelWorld() {
@@ -60,7 +60,9 @@ class LevelWorld {
     user = &profile.Start();
     user->SetPairMatchPackInventory({PairMatchPacks::Default});
     user->SetLastEarnedPairMatchPack(PairMatchPacks::Default);
-    scene = BuildGameplayScene();
+    GameplaySceneOptions options;
+    options.levelCourse = false;
+    scene = BuildGameplayScene(options);
     container = scene.ItemContainer->GetGameObject();
     generator = scene.LevelGenerator.Get();
     levels = scene.Levels.Get();

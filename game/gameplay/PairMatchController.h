@@ -24,6 +24,7 @@
 namespace orvane {
 
 class ConfigController;
+class GamePlaySceneController;
 class UserController;
 
 // The board of a level. It finds the item under the player's finger and highlights it, takes a
@@ -47,6 +48,8 @@ class PairMatchController : public engine::Component {
   // What the scene gives the board. Every reference may be absent; what needs it then does
   // nothing.
   struct SceneReferences {
+    // The level course of the scene.
+    engine::Ref<GamePlaySceneController> gamePlaySceneController;
     engine::Ref<engine::Camera> gameCamera;
     // The touch reader whose followed touch the board looks under.
     engine::Ref<InputController> inputController;

@@ -26,6 +26,12 @@ void PowerUpController::BuyPowerUpWithoutGold(PowerUpTypes type, std::int32_t am
   VexoActionExtension::SafeInvoke(PowerUpBought, type);
 }
 
+void PowerUpController::PreparePowerUp(PowerUpTypes type) { VexoActionExtension::SafeInvoke(PowerUpPrepared, type); }
+
+void PowerUpController::UsePowerUp(PowerUpTypes type) {
+  engine::Debug::Log("PowerUpController: UsePowerUp(" + ToString(type) + ") is not available");
+}
+
 }  // namespace orvane
 
 namespace orvane {

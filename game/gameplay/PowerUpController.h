@@ -41,6 +41,14 @@ class PowerUpController : public engine::Component {
   void SetPowerUpConfigList(std::vector<PowerUpConfig> configs) { _powerUpConfigList = std::move(configs); }
   const std::vector<PowerUpConfig>& GetPowerUpConfigList() const { return _powerUpConfigList; }
 
+  // Raised with the type when the player pressed a power-up button; the level course applies it.
+  engine::Event<PowerUpTypes> PowerUpPrepared;
+  // A power-up button was pressed: raises PowerUpPrepared.
+  void PreparePowerUp(PowerUpTypes type);
+  // The level course applied the power-up: one is taken from the stock. Not built yet: it logs
+  // and the stock stays as it is.
+  void UsePowerUp(PowerUpTypes type);
+
  private:
   engine::Ref<UserController> _userController;
   std::vector<PowerUpConfig> _powerUpConfigList;

@@ -8,6 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Json.h"
+#include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/core/SessionDataController.h"
 #include "game/core/TimeController.h"
@@ -21,6 +23,7 @@
 #include "game/profile/Progress.h"
 #include "game/profile/SaveProgressController.h"
 #include "platform/device/SimulatedSystemActions.h"
+#include "platform/signin/SimulatedPlayGamesSignIn.h"
 
 using namespace orvane;
 using orvane::testing_menu::Find;
@@ -68,11 +71,10 @@ TEST(MenuSceneControllerTest, TheMenuStartsInItsFixedOrderAndAsksEveryAutomaticP
       "SpecialOfferController: the holiday offer is not in this build; it is not available",
       "IncrementalOfferController: the incremental offer is not in this build; it is not available",
       "GuildController: team events are not in this build; no event runs",
-      "PiggyBankController: the piggy bank is not in this build; it is not available",
       // The automatic popup, rule by rule.
       "DailyRewardController: the daily chest is not in this build; its automatic popup is not due",
       "WheelOfFortuneController: the lucky wheel is not in this build; its automatic popup is not due",
-      "PiggyBankController: the piggy bank is not in this build; its automatic popup is not due",
+      "PiggyBankController: the piggy bank popup is not in this build; its automatic popup is not due",
       "SpecialOfferController: the holiday offer is not in this build; its automatic popup is not due",
       "StarterOffer is not finished",
       "the automatic popup of StarterOffer is not due",
@@ -239,6 +241,63 @@ TEST(MenuSceneControllerTest, WaitingGoldHelpQueuesItsPopupAndItsClaimFliesTheGo
   EXPECT_EQ(counter->GetText(), std::to_string(gold + 25));
   ASSERT_TRUE(testing_backend::StepUntilAnswered(
       game.world, [&] { return backend.RequestCount("/app/claimWaitingGoldHelp") == 1; }, 600));
+}
+
+// ---- Play Games at the menu ------------------------------------------------------------------
+
+// The first accepted upload of a menu visit signs in to Play Games two seconds later, when the
+// automatic rule allows it: from level 10, once per UTC day, never with a stored Play Games id.
+TEST(MenuSceneControllerTest, TheVisitsFirstAcceptedUploadSignsInToPlayGamesOncePerDay) {
+  testing_backend::ShippedGameWorld w;
+  LoggingOn logging;  // after the start-up, which sets it from the build
+  platform::SimulatedPlayGamesSignIn* signIn = platform::SimulatedPlayGamesSignIn::Current();
+  ASSERT_NE(signIn, nullptr);
+  signIn->SetSignInSucceeds("g-own", "code");
+  int accepted = 0;
+  w.sync->OnSyncSuccess.Subscribe(w.sync, [&] { ++accepted; });
+  // A fresh visit, and an upload accepted in it; the sign-ins asked for by then.
+  auto visitAndUpload = [&] {
+    w.loader->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_MENU), false);
+    EXPECT_TRUE(w.StepUntil([&] { return !w.loader->IsChangingScene(); }));
+    const int before = accepted;
+    w.sync->SyncNow();
+    EXPECT_TRUE(w.StepUntil([&] { return accepted > before; }));
+    return signIn->AuthenticateCount();
+  };
+
+  w.user->SetUserLevel(9);
+  EXPECT_EQ(visitAndUpload(), 0);
+  w.world.StepScaledSeconds(3.0);
+  EXPECT_EQ(signIn->AuthenticateCount(), 0) << "below level 10";
+
+  w.user->SetUserLevel(12);
+  EXPECT_EQ(visitAndUpload(), 0);
+  // The backend knows this player's profile by its Play Games id.
+  w.backend.SetProfile(testing_backend::kToken, engine::Json{{"currentLevel", 12}, {"googlePlayGamesId", "g-own"}});
+  w.world.StepScaledSeconds(1.9);
+  EXPECT_EQ(signIn->AuthenticateCount(), 0) << "not before two seconds";
+  w.world.StepScaledSeconds(0.2);
+  EXPECT_EQ(signIn->AuthenticateCount(), 1);
+  ASSERT_TRUE(w.StepUntil([&] { return w.world.HasLog("Connect To Google Play Games Automatic Completed. Status -> True"); }));
+  EXPECT_TRUE(w.user->GetIsLoggedInWithGooglePlayGames());
+
+  // A second upload of the visit, and a new visit the same day, ask for nothing.
+  w.sync->SyncNow();
+  ASSERT_TRUE(w.StepUntil([&] { return accepted >= 3; }));
+  EXPECT_EQ(visitAndUpload(), 1);
+  w.world.StepScaledSeconds(3.0);
+  EXPECT_EQ(signIn->AuthenticateCount(), 1) << "once per UTC day";
+
+  // The next day: a stored Play Games id blocks it; without one it runs again.
+  w.world.SetUtcSeconds(testing_profile::kNow + 86400 * 2);
+  w.user->SetGooglePlayGamesId("g-own");
+  visitAndUpload();
+  w.world.StepScaledSeconds(3.0);
+  EXPECT_EQ(signIn->AuthenticateCount(), 1) << "a stored id";
+  w.user->SetGooglePlayGamesId("");
+  visitAndUpload();
+  w.world.StepScaledSeconds(3.0);
+  EXPECT_EQ(signIn->AuthenticateCount(), 2);
 }
 
 // ---- Leaderboard and the back key -------------------------------------------------------------

@@ -737,7 +737,7 @@ void NetworkController::FindCountryCode(Callback<FindCountryResponseDTO> onCompl
   ApplyConfiguredTimeouts(request);
   Send(std::move(request), [onComplete = std::move(onComplete), self = engine::Ref<NetworkController>(this)](
                                const engine::HttpResponse& response) {
-    const FindCountryResponseDTO answer = ReadUnsignedAnswer<FindCountryResponseDTO>(response);
+    const FindCountryResponseDTO answer = FindCountryResponse(response);
     NetworkController* network = self.Get();
     if (network != nullptr && answer.status == "success") network->_findCountryResponseDTO = answer;
     VexoActionExtension::SafeInvoke(onComplete, answer);

@@ -203,6 +203,13 @@ class NetworkController : public engine::Component {
   // The IP-geolocation look-up. A "success" answer is kept for the rest of the run and answers
   // every later call at once, without a request.
   void FindCountryCode(Callback<FindCountryResponseDTO> onComplete);
+  // The geolocation answer as the look-up reads it: the service's record for a valid answer whose
+  // body is one; otherwise a fresh record (every text empty, so not "success"). Never throws; a
+  // parser of outside input that fuzzing drives.
+  static FindCountryResponseDTO FindCountryResponse(const engine::HttpResponse& response,
+                                                    std::string* error = nullptr) {
+    return ReadUnsignedAnswer<FindCountryResponseDTO>(response, error);
+  }
 
   // ---- Request building and answer checking ----------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/Preferences.h"
 #include "game/core/SessionDataController.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "game/profile/UserDataServerResponseDTO.h"
@@ -34,6 +35,28 @@ class ServerMergeTest : public ::testing::Test {
     int n = 0;
     for (const auto& l : lines) n += l.find(part) != std::string::npos;
     return n;
+  }
+  // The profile on the phone before a switch, with changes not yet uploaded.
+  void StageLocalChanges() {
+    user->SetUserLevel(30);
+    user->AddGold(900);
+    user->SetNickname("Local");
+    user->SetTotalPlayTime(77);
+    user->IncreasePowerUpAmount(PowerUpTypes::Magnet, 4);
+    user->IncreasePowerUpUsageAmount(PowerUpTypes::Hint, 2);
+    user->AddPairMatchPackToPairMatchPackInventory(PairMatchPacks::Pack3);
+    user->SetIsLoggedInWithGameCenter(false);
+  }
+  // Another account's profile as the backend hands it over for a switch.
+  static UserDataServerResponseDTO OtherAccount() {
+    UserDataServerResponseDTO d;
+    d.deviceUniqueId = "other-device-1234";
+    d.nickname = "";
+    d.currentLevel = 12;
+    d.gold = 40;
+    d.gameCenterId = "gc-7";
+    d.powerUps = {{PowerUpTypes::Hint, 7}};
+    return d;
   }
   void Delta(const UserDataServerResponseDTO& d, std::int32_t gold = 0, std::int32_t life = 0,
              std::optional<std::vector<PowerUpDTO>> powerUps = std::vector<PowerUpDTO>{}) {
@@ -151,12 +174,14 @@ TEST_F(ServerMergeTest, TheRecordIsCopiedByTheTable) {
   EXPECT_FALSE(user->GetIsLoggedInWithGameCenter());
 }
 
+// The support log names a device id by its first 8 characters only.
 TEST_F(ServerMergeTest, AMissingDeviceIdIsMadeFromTheAdvertisingIdentifier) {
   struct Case {
     std::string advertisingId;
     bool guid;
   };
-  for (const Case& c : {Case{"", true}, Case{"00000000-0000-0000-0000-000000000000", true}, Case{"ad-77", false}}) {
+  const std::string adId = "38400000-8cf0-11bd-b23e-10b96e40000d";
+  for (const Case& c : {Case{"", true}, Case{"00000000-0000-0000-0000-000000000000", true}, Case{adId, false}}) {
     session->AdvertisingIdentifier = c.advertisingId;
     UserDataServerResponseDTO d = Echo();
     d.deviceUniqueId.clear();
@@ -168,11 +193,13 @@ TEST_F(ServerMergeTest, AMissingDeviceIdIsMadeFromTheAdvertisingIdentifier) {
       EXPECT_EQ(id[8], '-');
       EXPECT_EQ(id[14], '4');
       EXPECT_EQ(id.find_first_not_of("0123456789abcdef-"), std::string::npos);
-      EXPECT_EQ(Count("Device Unique Id generating from Guid: " + id), 1);
+      EXPECT_EQ(Count("Device Unique Id generating from Guid: " + id.substr(0, 8)), 1);
     } else {
-      EXPECT_EQ(id, "ad-77");
-      EXPECT_EQ(Count("Device Unique Id generating from Ad Id: ad-77"), 1);
+      EXPECT_EQ(id, adId);
+      EXPECT_EQ(Count("Device Unique Id generating from Ad Id: 38400000"), 1);
     }
+    EXPECT_EQ(Count("Device Unique Id After Update User Data From Server: " + id.substr(0, 8)), 1);
+    EXPECT_EQ(Count(id.substr(8)), 0) << "no line shows more of the id";
   }
   EXPECT_NE(user->GetDeviceUniqueIdFromAdvertisingIdentifier(""), user->GetDeviceUniqueIdFromAdvertisingIdentifier(""));
 }
@@ -267,6 +294,102 @@ TEST_F(ServerMergeTest, ChangesMadeAfterTheUploadWasReadSurvive) {
   user->SyncLocalUserDataWithServerResponse(Echo(), &sentAgain);
   EXPECT_EQ(user->GetGoldDelta(), 4);
   EXPECT_TRUE(user->GetLevelsDelta().empty());
+}
+
+// Values the client does not know never enter the profile's lists, and the stock keeps one entry
+// per power-up type.
+TEST_F(ServerMergeTest, ListsTakeOnlyKnownValuesAndOneEntryPerPowerUp) {
+  const auto packsBefore = user->GetPairMatchPackInventory();
+  UserDataServerResponseDTO d = Echo();
+  d.powerUps = {{PowerUpTypes::Hint, 4}, {static_cast<PowerUpTypes>(9), 50}, {PowerUpTypes::Hint, 2},
+                {PowerUpTypes::Magnet, 1}};
+  d.powerUpUsages = {{PowerUpTypes::Shuffle, 1}, {PowerUpTypes::Shuffle, 3}};
+  d.purchasedProductTypes = {static_cast<ProductTypes>(-7)};  // nothing known: the local list stays
+  d.purchasedInAppOfferTypes = {InAppOfferTypes::StarterOffer, static_cast<InAppOfferTypes>(40)};
+  d.purchasedIncrementalOfferTypes = {static_cast<IncrementalOfferTypes>(5), IncrementalOfferTypes::IncrementalOffer8};
+  d.pairMatchPackInventory = {static_cast<PairMatchPacks>(5000)};
+  user->AddProductTypeToPurchasedProductTypes(ProductTypes::MasterBundle);
+  Delta(d, 0, 0, std::vector<PowerUpDTO>{{static_cast<PowerUpTypes>(9), 3}});
+
+  EXPECT_EQ(user->GetPowerUpList(), (std::vector<PowerUpDTO>{{PowerUpTypes::Hint, 6}, {PowerUpTypes::Magnet, 1}}));
+  EXPECT_EQ(user->GetPowerUpUsageList(), (std::vector<PowerUpUsageDTO>{{PowerUpTypes::Shuffle, 4}}));
+  EXPECT_EQ(user->GetPurchasedProductTypes(), (std::vector<ProductTypes>{ProductTypes::MasterBundle}));
+  EXPECT_EQ(user->GetPurchasedInAppOfferTypes(), (std::vector<InAppOfferTypes>{InAppOfferTypes::StarterOffer}));
+  EXPECT_EQ(user->GetPurchasedIncrementalOfferTypes(),
+            (std::vector<IncrementalOfferTypes>{IncrementalOfferTypes::IncrementalOffer8}));
+  EXPECT_EQ(user->GetPairMatchPackInventory(), packsBefore);
+  for (const PowerUpDTO& entry : user->GetPowerUpListDelta()) {
+    EXPECT_TRUE(IsDefined(entry.powerUpType)) << "an unknown applied type leaves the companion alone";
+  }
+}
+
+// The account switch: a new profile from the other account's record, with its keys and empty
+// companions.
+TEST_F(ServerMergeTest, TheSwitchRebuildsTheProfileFromTheOtherAccount) {
+  StageLocalChanges();
+  const std::uint64_t generation = user->ProfileGeneration();
+  user->SwitchLocalUserDataWithServerResponse(OtherAccount());
+
+  EXPECT_NE(user->ProfileGeneration(), generation);
+  EXPECT_EQ(user->GetNickname(), "") << "the server's nickname, even when empty";
+  EXPECT_EQ(user->GetUserLevel(), 12);
+  EXPECT_EQ(user->GetGold(), 40);
+  EXPECT_EQ(user->GetTotalPlayTime(), 0) << "what the backend does not hold starts anew";
+  EXPECT_EQ(user->GetGameCenterId(), "gc-7");
+  EXPECT_FALSE(user->GetIsLoggedInWithGameCenter()) << "the switch leaves the Game Center sign-in alone";
+  EXPECT_EQ(user->GetPowerUpList(), (std::vector<PowerUpDTO>{{PowerUpTypes::Hint, 7}}));
+  ASSERT_TRUE(user->GetReachLevelQuest().has_value());
+  EXPECT_EQ(user->GetReachLevelQuest()->requiredLevel, 15);
+
+  std::string k1, k2, k3;
+  user->GenerateAndReturnAppropriateKeys("other-device-1234", k1, k2, k3);
+  EXPECT_TRUE(user->IsUserHaveEmailPassword());
+  EXPECT_EQ(user->GetUserEmail(), k1 + "@" + k2 + ".com");
+  EXPECT_EQ(user->GetUserPassword(), k3);
+
+  // Every companion is empty: nothing of the old profile goes up as a change of the new one.
+  EXPECT_EQ(user->GetGoldDelta(), 0);
+  EXPECT_EQ(user->GetSessionCountDelta(), 0);
+  EXPECT_EQ(user->GetFullLifeTimestampDelta(), 0);
+  EXPECT_TRUE(user->GetLevelsDelta().empty());
+  EXPECT_TRUE(user->GetPowerUpListDelta().empty());
+  EXPECT_TRUE(user->GetPowerUpUsageListDelta().empty());
+  EXPECT_TRUE(user->GetPairMatchPackInventoryDelta().empty());
+  EXPECT_TRUE(user->GetLifeInventoryDelta().empty());
+
+  EXPECT_EQ(Count("Device Unique Id After Switch User Data From Server: other-de"), 1);
+  EXPECT_EQ(Count("other-device-1234"), 0);
+  EXPECT_EQ(Count(k1), 0) << "keys are never logged";
+
+  // Saved forced; the next start finds the switched profile and seeds no companion.
+  EXPECT_TRUE(user->HasPendingSave());
+  user->FlushPendingSave();
+  const auto stored = ParseUser(engine::Preferences::GetString("current_user"));
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->Level, 12);
+  EXPECT_EQ(stored->Key2, k2);
+  user->CheckDefaultVariables();
+  EXPECT_TRUE(user->GetPowerUpListDelta().empty());
+}
+
+// An account whose backend copy holds no power-ups keeps the new profile's starting stock, and its
+// companion stays empty at every later start.
+TEST_F(ServerMergeTest, AnAccountWithoutPowerUpsKeepsTheStartingStockWithoutAChange) {
+  StageLocalChanges();
+  UserDataServerResponseDTO d = OtherAccount();
+  d.powerUps.clear();
+  d.deviceUniqueId.clear();
+  session->AdvertisingIdentifier = "38400000-8cf0-11bd-b23e-10b96e40000d";
+  user->SwitchLocalUserDataWithServerResponse(d);
+  EXPECT_EQ(user->GetDeviceUniqueId(), "38400000-8cf0-11bd-b23e-10b96e40000d");
+  ASSERT_EQ(user->GetPowerUpList().size(), 4u);
+  for (const PowerUpDTO& entry : user->GetPowerUpList()) EXPECT_EQ(entry.powerUpAmount, 3);
+  EXPECT_TRUE(user->GetPowerUpListDelta().empty());
+  user->CheckDefaultVariables();
+  EXPECT_TRUE(user->GetPowerUpListDelta().empty());
+  std::string k1, k2, k3;
+  user->GenerateAndReturnAppropriateKeys("38400000-8cf0-11bd-b23e-10b96e40000d", k1, k2, k3);
+  EXPECT_EQ(user->GetUserPassword(), k3);
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ UserController* SyncController::PrepareUpload(const std::string& kind) {
   _sentFlags = user->GetSyncFlagEnumList();
   _flagsMarkedInFlight.clear();
   _sentUser = user->GetUserSnapshot();
+  _sentGeneration = user->ProfileGeneration();
   return user;
 }
 
@@ -317,8 +318,18 @@ void SyncController::FailUpload(ReturnCodes code) {
   if (code == ReturnCodes::CheatDetected) VexoActionExtension::SafeInvoke(OnCheatDetected);
 }
 
+bool SyncController::FailIfProfileReplaced(const std::string& handler) {
+  UserController* user = Store();
+  if (user == nullptr || user->ProfileGeneration() == _sentGeneration) return false;
+  _logController.Log(VexoLogLevels::Warning, handler + " for a profile that was replaced meanwhile; not merged");
+  SupportLog("***** Sync Dropped -> the profile was replaced while the upload was under way");
+  SyncUserDataFail();
+  return true;
+}
+
 void SyncController::OnUpdateUserDataCompleted(const UpdateUserDataResponseDTO& answer) {
   const ReturnCodes code = LogUploadAnswer("OnUpdateUserDataCompleted", answer.serverReturnCode);
+  if (FailIfProfileReplaced("OnUpdateUserDataCompleted")) return;
   if (code == ReturnCodes::OK && answer.userData) {
     // The flags go first, so the merge's own save stores them settled and a flag the merge marks
     // stays pending.
@@ -343,6 +354,7 @@ void SyncController::OnUpdateUserDataCompleted(const UpdateUserDataResponseDTO& 
 void SyncController::OnSyncOldUserDataForNewUpdateSystemCompleted(
     const SyncOldUserDataForNewUpdateSystemResponseDTO& answer) {
   const ReturnCodes code = LogUploadAnswer("OnSyncOldUserDataForNewUpdateSystemCompleted", answer.serverReturnCode);
+  if (FailIfProfileReplaced("OnSyncOldUserDataForNewUpdateSystemCompleted")) return;
   if (code == ReturnCodes::OK && answer.userData) {
     ClearSentFlags();
     if (UserController* user = Store()) {

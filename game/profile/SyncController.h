@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ struct SyncOldUserDataForNewUpdateSystemRequestDTO;
 // a failure: the flags stay, OnSyncFail is raised and further uploads are locked out for 1 s,
 // doubling with each failure in a row (without an upper bound, held below overflow); a success
 // resets the lock-out to 1 s. Code 2 also raises OnCheatDetected.
+//
+// An answer that arrives after the profile was replaced (an account switch, a new profile) is not
+// merged: it takes the failure path, and the new profile's changes go up with the next upload.
 //
 // At most one upload is in flight. A SyncNow during a flight does nothing (the flight's event
 // follows); one during a lock-out raises OnSyncFail at once; one outside the menu waits for the
@@ -89,6 +93,9 @@ class SyncController : public engine::Component {
   ReturnCodes LogUploadAnswer(const std::string& handler, std::int32_t serverReturnCode) const;
   // The failure path; code 2 also raises OnCheatDetected.
   void FailUpload(ReturnCodes code);
+  // The profile was replaced (an account switch) while the upload was under way: its answer
+  // belongs to the profile that is gone, so it is not merged and the upload fails.
+  bool FailIfProfileReplaced(const std::string& handler);
   void OnUpdateUserDataCompleted(const UpdateUserDataResponseDTO& answer);
   void OnSyncOldUserDataForNewUpdateSystemCompleted(const SyncOldUserDataForNewUpdateSystemResponseDTO& answer);
   // Codes 3 and 4: the other upload kind at once, unless this SyncNow has switched already.
@@ -121,6 +128,8 @@ class SyncController : public engine::Component {
   std::vector<SyncFlagEnum> _sentFlags;
   std::vector<SyncFlagEnum> _flagsMarkedInFlight;
   std::optional<User> _sentUser;
+  // The profile record the upload in flight was read from (UserController::ProfileGeneration).
+  std::uint64_t _sentGeneration = 0;
   bool _subscribedToScenes = false;
   VexoLogController _logController;
 };

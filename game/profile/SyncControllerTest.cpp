@@ -28,42 +28,15 @@ using testing_support::BackendScript;
 constexpr const char* kUpdate = "/app/updateUserData";
 constexpr const char* kMigrate = "/app/syncOldUserDataForNewUpdateSystem";
 
-// The shipped start-up against a fake backend on loopback, with the session token handed in by the
-// test setting (or not), run up to the menu.
-class SyncWorld {
+// The shipped start-up run up to the menu, following the sync's events.
+class SyncWorld : public testing_backend::ShippedGameWorld {
  public:
-  explicit SyncWorld(bool withToken = true) : backend(testing_backend::kPepper, testing_backend::kAdminKey) {
-    EXPECT_TRUE(backend.Start());
-    testing_backend::UseBackend(backend);
-    if (withToken) engine::Settings::Override("testing.sessionToken", testing_backend::kToken);
-    world.Engine().ActiveSceneChanged().Subscribe([this](engine::Scene, engine::Scene to) {
-      if (to.name == GameConstants::TOKEN_SCENE_NAME_MENU) ++menuOpened;
-      if (to.name == GameConstants::TOKEN_SCENE_NAME_MENU && !followed) Follow();
-    });
-    RegisterGameScenes();
-    engine::SceneManager::LoadScene(std::string(GameConstants::TOKEN_SCENE_NAME_GAME_LOADER));
-    EXPECT_TRUE(world.StepUntil([this] { return menuOpened > 0; }, 600));
-    EXPECT_TRUE(world.StepUntil([this] { return !loader->IsChangingScene(); }, 600));
-    startedAt = engine::Time::TimeSinceStart();
-  }
-  ~SyncWorld() { engine::Settings::ClearOverrides(); }
-
-  void Follow() {
-    followed = true;
-    ControllerManager* cm = ControllerManager::Instance();
-    sync = cm->SyncController.Get();
-    user = cm->UserController.Get();
-    loader = cm->SceneLoadingController.Get();
+  explicit SyncWorld(bool withToken = true) : ShippedGameWorld(withToken) {
     sync->OnSyncSuccess.Subscribe([this] { events.push_back("success"); });
     sync->OnSyncFail.Subscribe([this] { events.push_back("fail"); });
     sync->OnCheatDetected.Subscribe([this] { events.push_back("cheat"); });
-    cm->SupportLogController->OnLineLogged.Subscribe(cm->SupportLogController.Get(),
-                                                     [this](const std::string& line) { supportLines.push_back(line); });
   }
 
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-    return testing_backend::StepUntilAnswered(world, done, maxFrames);
-  }
   // Runs most of the cycle's 300 s pause, which began during the start-up, in coarse frames; the
   // cycle fires a second or two later.
   void StepToCycle() { world.StepScaledSeconds(300.0 - (engine::Time::TimeSinceStart() - startedAt) - 2.0, 0.25); }
@@ -73,25 +46,12 @@ class SyncWorld {
   bool WaitForEvents(std::size_t count) {
     return StepUntil([&] { return events.size() >= count; });
   }
-  bool HasSupportLine(const std::string& part) const {
-    return std::any_of(supportLines.begin(), supportLines.end(),
-                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
-  }
   bool FlagPending(SyncFlagEnum flag) const {
     const auto& flags = user->GetSyncFlagEnumList();
     return std::find(flags.begin(), flags.end(), flag) != flags.end();
   }
 
-  testing_support::HeadlessWorld world;
-  testing_support::FakeBackend backend;
-  SyncController* sync = nullptr;
-  UserController* user = nullptr;
-  SceneLoadingController* loader = nullptr;
   std::vector<std::string> events;
-  std::vector<std::string> supportLines;
-  int menuOpened = 0;
-  bool followed = false;
-  double startedAt = 0;
 };
 
 TEST(SyncControllerTest, WithoutATokenNothingIsSentAndAnOnDemandSyncFails) {

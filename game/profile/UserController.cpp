@@ -30,6 +30,10 @@
 #include "game/core/TimeController.h"
 #include "game/core/TrackerTypes.h"
 #include "game/core/VexoActionExtension.h"
+#include "game/core/VexoCoroutineController.h"
+#include "game/profile/CountryFlagController.h"
+#include "game/profile/NetworkController.h"
+#include "game/profile/ProfileBackendRecords.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserDataServerResponseDTO.h"
 
@@ -70,7 +74,18 @@ Entry& FindOrAppend(std::vector<Entry>& list, PowerUpTypes type, bool* appended 
 
 }  // namespace
 
-UserController::UserController() : _logController(VexoLogLevels::Log, "UserController") {}
+UserController::UserController() : _logController(VexoLogLevels::Log, "UserController") {
+  std::string* suffixes[] = {&_encryptKey1, &_encryptKey2, &_encryptKey3};
+  for (int n = 0; n < 3; ++n) {
+    const std::string setting(kAccountKeySuffixSettings[n]);
+    if (auto suffix = engine::Settings::Get(setting)) {
+      *suffixes[n] = *suffix;
+    } else {
+      engine::Debug::LogError("UserController: the setting \"" + setting +
+                              "\" is missing; the account keys are derived without it");
+    }
+  }
+}
 
 void UserController::Awake() {
   engine::Engine::Instance().ApplicationQuitting().Subscribe(this, &UserController::FlushPendingSave);
@@ -118,6 +133,7 @@ void UserController::LoadUserDataFromLocal() {
   FlushPendingSave();
   UserStore::LoadResult loaded = _store.Load();
   _currentUser = loaded.user ? std::move(*loaded.user) : NewUser();
+  ++_profileGeneration;
   _needsRewrite = !loaded.fromCurrentPreferenceCopy;
   _isUserDataLoaded = true;
   VexoActionExtension::SafeInvoke(OnUserDataLoaded);
@@ -175,6 +191,7 @@ void UserController::ArrangeFullLifeTimestamp() {
 
 void UserController::ClearUser() {
   _currentUser = NewUser();
+  ++_profileGeneration;
   CheckDefaultVariables();
 }
 
@@ -1393,27 +1410,49 @@ void UserController::IncreasePowerUpUsageDeltaAmount(PowerUpTypes type, std::int
 
 namespace {
 
-// Membership tests of the enumerations the backend's record carries: a value the client does not
-// know keeps the profile's value.
-bool IsMember(CrownRushTiers v) { return static_cast<std::int32_t>(v) >= 0 && static_cast<std::int32_t>(v) <= 3; }
-bool IsMember(SkinTypes v) { return static_cast<int>(v) <= 20; }
-bool IsMember(PairMatchPacks v) { return IsDefined(v); }
-bool IsMember(SubscriptionTypes v) { return static_cast<int>(v) <= 6; }
-bool IsMember(InAppOfferTypes v) { return static_cast<std::int32_t>(v) >= 0 && static_cast<std::int32_t>(v) <= 2; }
-bool IsMember(IncrementalOfferTypes v) {
-  const auto n = static_cast<std::int32_t>(v);
-  return (n >= 0 && n <= 4) || (n >= 8 && n <= 18);
-}
-
+// A value the client does not know keeps the profile's value.
 template <class Enum>
 void TakeIfMember(Enum& target, Enum value) {
-  if (IsMember(value)) target = value;
+  if (IsDefined(value)) target = value;
 }
 
 template <class T>
 void TakeIfNotEmpty(std::vector<T>& target, const std::vector<T>& value) {
   if (!value.empty()) target = value;
 }
+
+// A list of enumeration values: the members the client knows, taken when there is at least one.
+template <class Enum>
+void TakeMembersIfNotEmpty(std::vector<Enum>& target, const std::vector<Enum>& value) {
+  std::vector<Enum> known;
+  for (Enum element : value) {
+    if (IsDefined(element)) known.push_back(element);
+  }
+  if (!known.empty()) target = std::move(known);
+}
+
+// A per-type power-up list: entries of a type the client knows, one per type (the amounts of
+// repeated entries added up, in the order each type first appears).
+template <class Entry, class Amount>
+std::vector<Entry> KnownPowerUpEntries(const std::vector<Entry>& value, Amount Entry::*amount) {
+  std::vector<Entry> known;
+  for (const Entry& entry : value) {
+    if (!IsDefined(entry.powerUpType)) continue;
+    bool appended = false;
+    Entry& merged = FindOrAppend(known, entry.powerUpType, &appended);
+    merged.*amount = appended ? entry.*amount : Saturate(static_cast<std::int64_t>(merged.*amount) + entry.*amount);
+  }
+  return known;
+}
+
+template <class Entry, class Amount>
+void TakePowerUpsIfNotEmpty(std::vector<Entry>& target, const std::vector<Entry>& value, Amount Entry::*amount) {
+  std::vector<Entry> known = KnownPowerUpEntries(value, amount);
+  if (!known.empty()) target = std::move(known);
+}
+
+// A device id as the support log shows it: its first 8 characters.
+std::string DeviceIdForLog(std::string_view id) { return std::string(id.substr(0, 8)); }
 
 // What the change test found: the line to log (empty when nothing differs).
 struct ServerChange {
@@ -1502,12 +1541,12 @@ void CopyServerRecord(User& u, const UserDataServerResponseDTO& d, std::string d
   if (d.guildTournamentData) u.GuildTournamentData = d.guildTournamentData;
   TakeIfNotEmpty(u.AppliedGuilds, d.appliedGuilds);
   TakeIfNotEmpty(u.ReferralGifts, d.referralGifts);
-  TakeIfNotEmpty(u.PowerUpList, d.powerUps);
-  TakeIfNotEmpty(u.PowerUpUsageList, d.powerUpUsages);
-  TakeIfNotEmpty(u.PairMatchPackInventory, d.pairMatchPackInventory);
-  TakeIfNotEmpty(u.PurchasedProductTypes, d.purchasedProductTypes);
-  TakeIfNotEmpty(u.PurchasedInAppOfferTypes, d.purchasedInAppOfferTypes);
-  TakeIfNotEmpty(u.PurchasedIncrementalOfferTypes, d.purchasedIncrementalOfferTypes);
+  TakePowerUpsIfNotEmpty(u.PowerUpList, d.powerUps, &PowerUpDTO::powerUpAmount);
+  TakePowerUpsIfNotEmpty(u.PowerUpUsageList, d.powerUpUsages, &PowerUpUsageDTO::powerUpUsageAmount);
+  TakeMembersIfNotEmpty(u.PairMatchPackInventory, d.pairMatchPackInventory);
+  TakeMembersIfNotEmpty(u.PurchasedProductTypes, d.purchasedProductTypes);
+  TakeMembersIfNotEmpty(u.PurchasedInAppOfferTypes, d.purchasedInAppOfferTypes);
+  TakeMembersIfNotEmpty(u.PurchasedIncrementalOfferTypes, d.purchasedIncrementalOfferTypes);
 }
 
 // The integer companions other than gold and infinite life, which follow the backend's answer.
@@ -1603,18 +1642,34 @@ std::string NewGuid() {
 
 constexpr std::string_view kZeroAdvertisingIdentifier = "00000000-0000-0000-0000-000000000000";
 
+bool IsUsableAdvertisingIdentifier(std::string_view identifier) {
+  return !identifier.empty() && identifier != kZeroAdvertisingIdentifier;
+}
+
 }  // namespace
 
 User UserController::GetUserSnapshot() const { return _currentUser; }
 
 std::string UserController::GetDeviceUniqueIdFromAdvertisingIdentifier(const std::string& advertisingIdentifier) const {
-  if (advertisingIdentifier.empty() || advertisingIdentifier == kZeroAdvertisingIdentifier) {
+  if (!IsUsableAdvertisingIdentifier(advertisingIdentifier)) {
     std::string guid = NewGuid();
-    SupportLog("Device Unique Id generating from Guid: " + guid);
+    SupportLog("Device Unique Id generating from Guid: " + DeviceIdForLog(guid));
     return guid;
   }
-  SupportLog("Device Unique Id generating from Ad Id: " + advertisingIdentifier);
+  SupportLog("Device Unique Id generating from Ad Id: " + DeviceIdForLog(advertisingIdentifier));
   return advertisingIdentifier;
+}
+
+std::string UserController::ServerDeviceUniqueId(const UserDataServerResponseDTO& userData) const {
+  if (!userData.deviceUniqueId.empty()) return userData.deviceUniqueId;
+  const SessionDataController* session = _sessionDataController.Get();
+  return GetDeviceUniqueIdFromAdvertisingIdentifier(session ? session->AdvertisingIdentifier : std::string());
+}
+
+void UserController::OpenMenuSceneAgain() {
+  if (SceneLoadingController* loader = _sceneLoadingController.Get()) {
+    loader->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_MENU), true);
+  }
 }
 
 void UserController::MergeServerUserData(const UserDataServerResponseDTO& userData, bool takeGameCenterLogin,
@@ -1625,21 +1680,24 @@ void UserController::MergeServerUserData(const UserDataServerResponseDTO& userDa
     _logController.Log(VexoLogLevels::Warning, change.line);
     SupportLog(change.line);
   }
-  std::string deviceId = userData.deviceUniqueId;
-  if (deviceId.empty()) {
-    const SessionDataController* session = _sessionDataController.Get();
-    deviceId = GetDeviceUniqueIdFromAdvertisingIdentifier(session ? session->AdvertisingIdentifier : std::string());
-  }
-  CopyServerRecord(u, userData, std::move(deviceId), takeGameCenterLogin);
-  SupportLog("Device Unique Id After Update User Data From Server: " + u.DeviceUniqueId);
+  CopyServerRecord(u, userData, ServerDeviceUniqueId(userData), takeGameCenterLogin);
+  SupportLog("Device Unique Id After Update User Data From Server: " + DeviceIdForLog(u.DeviceUniqueId));
   if (change.levelChanged) SetCurrentReachLevelQuest();
   settleCompanions();
   SaveUserDataToLocal(true);
-  if (change.profileChanged) {
-    if (SceneLoadingController* loader = _sceneLoadingController.Get()) {
-      loader->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_MENU), true);
-    }
-  }
+  if (change.profileChanged) OpenMenuSceneAgain();
+}
+
+void UserController::SwitchLocalUserDataWithServerResponse(const UserDataServerResponseDTO& userData) {
+  ClearUser();
+  CopyServerRecord(_currentUser, userData, ServerDeviceUniqueId(userData), false);
+  SupportLog("Device Unique Id After Switch User Data From Server: " + DeviceIdForLog(_currentUser.DeviceUniqueId));
+  GenerateAndReturnAppropriateKeys(_currentUser.DeviceUniqueId, _currentUser.Key1, _currentUser.Key2,
+                                   _currentUser.Key3);
+  SetCurrentReachLevelQuest();
+  ResetAllDeltaVariables();
+  SaveUserDataToLocal(true);
+  OpenMenuSceneAgain();
 }
 
 void UserController::UpdateLocalUserDataWithServerResponse(const UserDataServerResponseDTO& userData,
@@ -1677,7 +1735,7 @@ void UserController::ResetOrUpdateAllDeltaVariables(std::int32_t goldDelta, std:
   for (std::int32_t User::*companion : kCountedCompanions) Settle(u.*companion, sent, companion);
   SettleSharedLists(u, sent);
   if (powerUpsDelta) {
-    for (const PowerUpDTO& applied : *powerUpsDelta) {
+    for (const PowerUpDTO& applied : KnownPowerUpEntries(*powerUpsDelta, &PowerUpDTO::powerUpAmount)) {
       PowerUpDTO& entry = FindOrAppend(u.PowerUpListDelta, applied.powerUpType);
       entry.powerUpAmount = Saturate(static_cast<std::int64_t>(entry.powerUpAmount) - applied.powerUpAmount);
     }
@@ -1695,6 +1753,82 @@ void UserController::ResetAllDeltaVariables(const User* sent) {
   SettleSharedLists(u, sent);
   SettleCounts(u.PowerUpListDelta, sent, &User::PowerUpListDelta, &PowerUpDTO::powerUpAmount);
   SaveUserDataToLocal(true);
+}
+
+// ---- Account keys, country and install report -------------------------------------------------
+
+void UserController::GenerateAndReturnAppropriateKeys(const std::string& deviceUniqueId, std::string& key1,
+                                                      std::string& key2, std::string& key3) const {
+  constexpr std::size_t kKeyLength = 62;
+  key1 = CommonUtil::ComputeSha256Hash(deviceUniqueId + _encryptKey1).substr(0, kKeyLength);
+  key2 = CommonUtil::ComputeSha256Hash(deviceUniqueId + _encryptKey2).substr(0, kKeyLength);
+  key3 = CommonUtil::ComputeSha256Hash(deviceUniqueId + _encryptKey3).substr(0, kKeyLength);
+}
+
+std::string UserController::CreateAndReturnUserEmailFromKeys(const std::string& key1, const std::string& key2) {
+  return key1 + "@" + key2 + ".com";
+}
+
+std::string UserController::GetUserEmail() const {
+  return CreateAndReturnUserEmailFromKeys(_currentUser.Key1, _currentUser.Key2);
+}
+
+std::string UserController::GetUserPassword() const { return CreateAndReturnUserPasswordFromKeys(_currentUser.Key3); }
+
+bool UserController::IsUserHaveEmailPassword() const {
+  return !_currentUser.Key1.empty() && !_currentUser.Key2.empty() && !_currentUser.Key3.empty();
+}
+
+void UserController::SetUserEmailPassword(std::string key1, std::string key2, std::string key3) {
+  _currentUser.Key1 = std::move(key1);
+  _currentUser.Key2 = std::move(key2);
+  _currentUser.Key3 = std::move(key3);
+  SaveUserDataToLocal(true);
+}
+
+void UserController::FindCountryCode() {
+  NetworkController* network = _networkController.Get();
+  if (network == nullptr) {
+    engine::Debug::LogWarning("UserController: no backend client; the country is not looked up");
+    return;
+  }
+  network->FindCountryCode([self = engine::Ref<UserController>(this)](const FindCountryResponseDTO& answer) {
+    if (UserController* user = self.Get()) user->OnFindCountryCodeCompleted(answer);
+  });
+}
+
+void UserController::OnFindCountryCodeCompleted(const FindCountryResponseDTO& answer) {
+  if (answer.status != "success") {
+    VexoCoroutineController::DoAfterGivenTime(1, [self = engine::Ref<UserController>(this)] {
+      if (UserController* user = self.Get()) user->FindCountryCode();
+    });
+    return;
+  }
+  const std::string code = engine::ToLower(answer.countryCode);
+  const CountryFlagController* flags = _countryFlagController.Get();
+  if (!code.empty() && flags != nullptr && flags->HasCountry(code)) {
+    SetCountry(engine::ToLower(answer.country));
+    SetCountryCode(code);
+  } else {
+    SetCountry("unknown");
+    SetCountryCode("unknown");
+  }
+}
+
+void UserController::SendGameInstallRequest() {
+  if (_currentUser.IsInstallRequestSent) return;
+  const SessionDataController* session = _sessionDataController.Get();
+  const std::string identifier = session ? session->AdvertisingIdentifier : std::string();
+  if (!IsUsableAdvertisingIdentifier(identifier)) return;
+  NetworkController* network = _networkController.Get();
+  if (network == nullptr) return;
+  network->SendGameInstallRequest(identifier, [self = engine::Ref<UserController>(this)](const BaseResponseDTO& r) {
+    if (UserController* user = self.Get()) user->SendGameInstallRequestComplete(r);
+  });
+}
+
+void UserController::SendGameInstallRequestComplete(const BaseResponseDTO& response) {
+  if (response.serverReturnCode == static_cast<std::int32_t>(ReturnCodes::OK)) SetIsInstallRequestSent(true);
 }
 
 // ---- Account service -------------------------------------------------------------------------

@@ -24,6 +24,8 @@ class SceneLoadingController;
 class SupportLogController;
 class SessionDataController;
 struct UserDataServerResponseDTO;
+struct FindCountryResponseDTO;
+struct BaseResponseDTO;
 
 // The player profile store: owns the one User record and is the only way features read and
 // change the player. Every setter stores the value, adds the change to the field's ...Delta
@@ -540,8 +542,10 @@ class UserController : public engine::Component {
   // upload. Both merges first compare level, gold, tournament and team with the local profile
   // (the first difference is logged and reopens "MenuScene" once the merge is saved), then copy the
   // backend's record field by field (an enumeration only when the value is a member, a record only
-  // when present, a list only when not empty) without touching companions, flags or change events,
-  // renew the reach-level quest when the level changed and save forced.
+  // when present, a list only when it holds something the client knows: values that are no member
+  // of their enumeration are dropped, and repeated power-up entries of one type are added into one)
+  // without touching companions, flags or change events, renew the reach-level quest when the
+  // level changed and save forced.
   //
   // `sent`, when given, is the profile as the accepted upload read it (GetUserSnapshot): the
   // companions then lose exactly what that upload carried, so a change made while the upload was
@@ -565,16 +569,62 @@ class UserController : public engine::Component {
   // Clears every companion (or, with `sent`, takes away what that upload carried) and saves
   // forced. The special and incremental offer companions keep their lists.
   void ResetAllDeltaVariables(const User* sent = nullptr);
+  // Replaces the profile with another account's, when the player confirmed the switch after a
+  // platform sign-in: a new profile with its defaults takes the backend's record by the same table
+  // (the Game Center sign-in left as the new profile has it), gets the account keys of the merged
+  // device id, a reach-level quest from the merged level and empty companions, is saved forced,
+  // and "MenuScene" opens again, always.
+  void SwitchLocalUserDataWithServerResponse(const UserDataServerResponseDTO& userData);
   // The device id to use when the backend has none: the advertising identifier, or a fresh random
   // GUID when that is empty or all zeros. Writes which it took to the support log.
   std::string GetDeviceUniqueIdFromAdvertisingIdentifier(const std::string& advertisingIdentifier) const;
   // A copy of the whole profile as it stands.
   User GetUserSnapshot() const;
+  // Changes whenever the profile record is replaced (a load, ClearUser, an account switch), so an
+  // answer to a request built from the profile can tell that the profile it was built from is gone.
+  std::uint64_t ProfileGeneration() const { return _profileGeneration; }
+
+  // ---- Account keys, device identifiers, country and install report ----------------------------
+  // Support-log lines name a device id by its first 8 characters only; the keys are never logged.
+
+  // The settings that hold the three 5-character key suffixes, read when the store is created.
+  static constexpr std::string_view kAccountKeySuffixSettings[3] = {"account.keySuffix1", "account.keySuffix2",
+                                                                      "account.keySuffix3"};
+  // The three account keys of a device id: for n = 1 to 3, the first 62 characters of the
+  // lower-case hex SHA-256 of the id followed directly by suffix n. Equal ids give equal keys on
+  // every phone.
+  void GenerateAndReturnAppropriateKeys(const std::string& deviceUniqueId, std::string& key1, std::string& key2,
+                                        std::string& key3) const;
+  // key1 "@" key2 ".com".
+  static std::string CreateAndReturnUserEmailFromKeys(const std::string& key1, const std::string& key2);
+  std::string GetUserEmail() const;
+  // The password is key3 itself.
+  static std::string CreateAndReturnUserPasswordFromKeys(const std::string& key3) { return key3; }
+  std::string GetUserPassword() const;
+  // All three keys are set.
+  bool IsUserHaveEmailPassword() const;
+  // Stores the three keys and saves forced.
+  void SetUserEmailPassword(std::string key1, std::string key2, std::string key3);
+  // Looks the country up from the device's public address. A located country whose code (lower
+  // case) has a flag stores its name and code in lower case; a located one without a flag (or
+  // without a code) stores "unknown" for both; any other answer (a failed look-up included) asks
+  // again 1 s of scaled time later, without limit. Nothing in this edition starts it.
+  void FindCountryCode();
+  // The install report: sends the advertising identifier once per profile (nothing when it was
+  // accepted before, or when the identifier is empty or all zeros). Nothing in this edition calls
+  // it.
+  void SendGameInstallRequest();
+  // Code 0 records the report as sent; anything else leaves it for a later call.
+  void SendGameInstallRequestComplete(const BaseResponseDTO& response);
 
  private:
   // The steps both merges share, with their own companion settling in the middle.
   void MergeServerUserData(const UserDataServerResponseDTO& userData, bool takeGameCenterLogin,
                            const std::function<void()>& settleCompanions);
+  // The backend's device id, or one made from the advertising identifier when it sent none.
+  std::string ServerDeviceUniqueId(const UserDataServerResponseDTO& userData) const;
+  void OpenMenuSceneAgain();
+  void OnFindCountryCodeCompleted(const FindCountryResponseDTO& answer);
 
  public:
 
@@ -663,6 +713,13 @@ class UserController : public engine::Component {
   engine::Ref<SupportLogController> _supportLogController;
   engine::Ref<SessionDataController> _sessionDataController;
   engine::Coroutine _updateTokenCoroutine;
+  // When the session token was last renewed; the account service that renews it is not carried.
+  [[maybe_unused]] std::int64_t _lastTokenUpdateTime = 0;
+  // The key suffixes of the settings.
+  std::string _encryptKey1;
+  std::string _encryptKey2;
+  std::string _encryptKey3;
+  std::uint64_t _profileGeneration = 0;
   VexoLogController _logController;
 };
 

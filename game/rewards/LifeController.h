@@ -40,6 +40,7 @@ class LifeController : public engine::Component {
   // The one write path of the count; nothing while infinite lives run.
   void ChangeLife(std::int32_t changeAmount);
   void EarnLife(std::int32_t earnAmount) { ChangeLife(earnAmount); }
+  // Takes lives (every level preparation takes one); nothing while infinite lives run.
   void LooseLife(std::int32_t looseAmount) { ChangeLife(-looseAmount); }
   void FullLife() { ChangeLife(MaxLife()); }
   // Refills first (skipped while infinite lives run), then extends infinite lives.

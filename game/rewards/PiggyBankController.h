@@ -1,17 +1,28 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace orvane {
 
-// The piggy bank, as far as the menu reaches it: its availability (the side button and the
-// remove-ads holder's size follow it), the automatic-popup test and the automatic show. The piggy
-// bank is not in this build yet: both tests answer false (with a log line). A long-lived
-// controller of the registry.
+class UserController;
+
+// The piggy bank that fills with gold as levels are won. A long-lived controller of the registry.
+// Here are the availability test (the level course asks it after a win; the menu's side button
+// and the remove-ads holder's size follow it) and the menu's automatic-popup test and show. The
+// piggy bank popup is not built yet: the automatic test answers false and the show only logs.
 class PiggyBankController : public engine::Component {
  public:
+  static constexpr int kMinimumLevelExclusive = 4;
+
+  void Start() override;
+
+  // True when the player's level is above 4; false without a profile.
   bool IsPiggyBankAvailable() const;
   bool ShouldShowPiggyBankPopupAutomatic() const;
   void ShowPiggyBankPopupAutomatic();
+
+ private:
+  engine::Ref<UserController> _userController;
 };
 
 }  // namespace orvane

@@ -1,5 +1,7 @@
 #include "game/teams/GuildController.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "game/core/ControllerManager.h"
 #include "game/profile/UserController.h"
@@ -32,6 +34,11 @@ GuildEventTypes GuildController::GetCurrentGuildEventType() const {
 
 void GuildController::RequestActiveGuildEventIfNecessary() {
   engine::Debug::Log("GuildController: team events are not in this build; the active event is not asked for");
+}
+
+void GuildController::UpdateEventsProgress(std::int32_t starAmountDelta, UpdateEventsProgressCallback) {
+  engine::Debug::Log("GuildController: UpdateEventsProgress(" + std::to_string(starAmountDelta) +
+                     ") is not available");
 }
 
 }  // namespace orvane

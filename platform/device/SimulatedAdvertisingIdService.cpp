@@ -18,23 +18,12 @@ bool SimulatedAdvertisingIdService::RequestAdvertisingIdentifierAsync(Advertisin
     ++refusedCount_;
     return false;
   }
-  pending_.push_back({std::move(callback), advertisingId_, trackingEnabled_, error_, delayFrames_});
+  pending_.Push({std::move(callback), advertisingId_, trackingEnabled_, error_}, delayFrames_);
   return true;
 }
 
 void SimulatedAdvertisingIdService::DeliverCompletions() {
-  if (pending_.empty()) return;
-  // Answers due now leave the queue before any callback runs, so a callback may request again.
-  std::vector<Pending> due;
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (--it->framesLeft <= 0) {
-      due.push_back(std::move(*it));
-      it = pending_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto& answer : due) {
+  for (auto& answer : pending_.TakeDue()) {
     if (!answer.callback) continue;
     try {
       answer.callback(answer.advertisingId, answer.trackingEnabled, answer.error);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DelayedAnswers.h"
 #include "platform/device/AdvertisingIdService.h"
 
 namespace platform {
@@ -27,7 +28,7 @@ class SimulatedAdvertisingIdService final : public AdvertisingIdService {
   int RequestCount() const { return requestCount_; }
   int RefusedCount() const { return refusedCount_; }
   // Accepted requests not yet answered.
-  int PendingCount() const { return static_cast<int>(pending_.size()); }
+  int PendingCount() const { return pending_.PendingCount(); }
 
   // Without an engine nothing could ever deliver an answer, so that fallback refuses every request.
   static void PrepareFallback(SimulatedAdvertisingIdService& fallback) { fallback.SetRefuseRequests(true); }
@@ -40,7 +41,6 @@ class SimulatedAdvertisingIdService final : public AdvertisingIdService {
     std::string advertisingId;
     bool trackingEnabled = false;
     std::string error;
-    int framesLeft = 1;
   };
 
   bool refuse_ = false;
@@ -50,7 +50,7 @@ class SimulatedAdvertisingIdService final : public AdvertisingIdService {
   int delayFrames_ = 1;
   int requestCount_ = 0;
   int refusedCount_ = 0;
-  std::vector<Pending> pending_;
+  DelayedAnswers<Pending> pending_;
 };
 
 }  // namespace platform
