@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "game/core/InformationTextController.h"
 #include "game/menu/LifeInventoryItem.h"
@@ -151,6 +152,20 @@ TEST_F(LifePage, AHelpMessageForAnotherPlayerChangesNothing) {
   game.Registry().ChatController->OnSendHelpMessageReceive(game.User().GetUserId(), help);
   EXPECT_EQ(game.User().GetLifeInventory().size(), 1u);
   EXPECT_EQ(Page().RowCount(), 1u);
+}
+
+TEST_F(LifePage, TheHeaderLiesClearOfTheScenesTopButtons) {
+  Start({});
+  engine::GameObject* header = engine::GameObject::Find(std::string(testing_menu::kLifePage) + "/Header");
+  ASSERT_NE(header, nullptr);
+  const engine::Rect headerRect = engine::RectLayout::GetCanvasRect(header->GetRectTransform());
+  for (const char* button : {"MenuCanvas/SafeArea/TopBar/ShopButton", "MenuCanvas/SafeArea/TopBar/SettingsButton"}) {
+    SCOPED_TRACE(button);
+    engine::GameObject* go = engine::GameObject::Find(button);
+    ASSERT_NE(go, nullptr);
+    const engine::Rect overlap = headerRect.Intersect(engine::RectLayout::GetCanvasRect(go->GetRectTransform()));
+    EXPECT_TRUE(overlap.width <= 0.0f || overlap.height <= 0.0f);
+  }
 }
 
 TEST(LifePageLook, TheEnergyLookSaysEnergy) {

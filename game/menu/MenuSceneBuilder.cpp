@@ -277,8 +277,8 @@ LifeMenuPage* BuildLifePage(RectTransform* strip, MenuUI* pager, LifeBarUI* life
   r.guildMenuPage = guildPage;
   r.lifeInventoryItemPrefab = std::string(MenuPrefabs::kLifeInventoryItem);
 
-  // The header, its decorations of both looks and the gift count.
-  RectTransform* header = UiBuilder::Image("Header", rt, kTop, {0, -290}, {940, 150}, "PageHeader")->GetGameObject()->GetRectTransform();
+  // The header (below the scene's top buttons), its decorations of both looks and the gift count.
+  RectTransform* header = UiBuilder::Image("Header", rt, kTop, {0, -375}, {940, 150}, "PageHeader")->GetGameObject()->GetRectTransform();
   r.headerText = UiBuilder::Label("HeaderText", header, kCentre, {0, 0}, {640, 120}, "", 62);
   for (float x : {-390.0f, 390.0f}) {
     r.getFreeLivesParents.emplace_back(UiBuilder::Image("LivesDecoration", header, kCentre, {x, 0}, {100, 100}, "HeartIcon")->GetGameObject());
