@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/UiBuilder.h"
+#include "game/gameplay/LevelMapBuilder.h"
 #include "game/menu/LifeInventoryItem.h"
 #include "game/menu/LifePopup.h"
 
@@ -151,6 +152,7 @@ void MenuPrefabs::Register() {
   FlyingIcon(std::string(kInfiniteLifeCollectItem), "HeartIcon", {72, 72}, "∞");
   FlyingIcon(std::string(kEnergyCollectItem), "EnergyIcon", {64, 64});
   FlyingIcon(std::string(kInfiniteEnergyCollectItem), "EnergyIcon", {72, 72}, "∞");
+  LevelMapBuilder::Register();
 }
 
 }  // namespace orvane

@@ -17,6 +17,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/core/UiBuilder.h"
+#include "game/gameplay/LevelMapBuilder.h"
+#include "game/gameplay/LevelMapUI.h"
 #include "game/gameplay/PowerUpCollectItemCollector.h"
 #include "game/menu/GoldBarUI.h"
 #include "game/menu/LifeBarUI.h"
@@ -56,6 +58,10 @@ constexpr float kSideButtonScale = 2.2f;
 // and main tabs (at +-W / 4.0136 on a 1080-wide canvas).
 constexpr float kIndicatorScale = 1080.0f / 4.0136f / 83.1f;
 constexpr float kTabBarHeight = 200.0f;
+// The level map fits between the main page's side buttons.
+constexpr float kLevelMapWidth = 620.0f;
+// Faded, so the page's own buttons and texts read over it.
+constexpr float kLevelMapAlpha = 0.55f;
 const engine::Color kCaption = engine::Color::FromBytes(255, 255, 255);
 const engine::Color kDim = engine::Color::FromBytes(200, 210, 240);
 
@@ -180,6 +186,11 @@ MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* gold
   auto* page = rt->GetGameObject()->AddComponent<MainMenuPage>();
   parts.page = page;
   MenuSceneController::SceneReferences& s = parts.scene;
+
+  // The level map scrolls behind the rest of the page, between the side buttons, and follows the
+  // page's height.
+  LevelMapUI* map = LevelMapBuilder::Build(rt, kCentre, {0, 0}, kLevelMapWidth, rt);
+  map->GetGameObject()->AddComponent<engine::CanvasGroup>()->SetAlpha(kLevelMapAlpha);
 
   // The play area: the level badge over the play button, the quest widgets beside them.
   UiBuilder::Label("Logo", rt, kTop, {0, -330}, {900, 150}, "ORVANE", 120, TextAnchor::MiddleCenter,
