@@ -9,7 +9,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/ConfigController.h"
 #include "game/core/SceneLoadingController.h"
+#include "game/gameplay/BuyPowerUpPopupArgs.h"
 #include "game/gameplay/PowerUpController.h"
 #include "game/gameplay/PreLevelPowerUpItemUI.h"
 #include "game/gameplay/PreLevelPowerUpPopup.h"
@@ -64,8 +66,14 @@ TEST_F(PreLevelPopup, FromTheMenuItShowsTheLevelTheCloseButtonAndTheLifeItCosts)
   EXPECT_TRUE(refs.closeButton->GetGameObject()->ActiveSelf());
   EXPECT_TRUE(refs.lifeParent->ActiveSelf());
   EXPECT_FALSE(refs.energyParent->ActiveSelf());
-  EXPECT_EQ(refs.crownRushParentTransform.Get(), nullptr) << "UFO Rush is not available: the plain popup";
+  EXPECT_NE(refs.crownRushParentTransform.Get(), nullptr) << "UFO Rush is on from level 5: its variant";
   EXPECT_EQ(game.SupportLinesContaining("ShowPreLevelPowerUpPopup"), 1);
+  CloseAndWait(popup);
+
+  game.Registry().ConfigController->UfoRushABStatus = 0;
+  popup = Open(12);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->GetSceneReferences().crownRushParentTransform.Get(), nullptr) << "UFO Rush is off: the plain popup";
 }
 
 TEST_F(PreLevelPopup, BelowTheirLevelTheBoostsAreLocked) {
@@ -168,7 +176,13 @@ TEST_F(PreLevelPopup, ABoostWithoutStockLeadsToTheBuyPopupAndThisPopupComesBackW
   game.world.StepSeconds(0.3);
   engine::Ref<PreLevelPowerUpPopup> first(popup);
   game.Tap(Item(popup, PowerUpTypes::Magnet)->GetSceneReferences().button.Get());
-  ASSERT_TRUE(game.world.StepUntil([&] { return game.world.HasLog("ShowBuyPowerUpPopup: Magnet at MainMenu"); }, 60));
+  ASSERT_TRUE(game.world.StepUntil(
+      [&] {
+        const auto* buy = dynamic_cast<const BuyPowerUpPopupArgs*>(game.Popups().LastUnavailablePopupArgs().get());
+        return buy != nullptr && buy->PowerUpType == PowerUpTypes::Magnet &&
+               buy->ShowBuyPowerUpLocation == ShowBuyPowerUpLocations::MainMenu;
+      },
+      60));
   ASSERT_TRUE(game.world.StepUntil([&] { return !first && game.ActivePopup<PreLevelPowerUpPopup>() != nullptr; }, 60));
   PreLevelPowerUpPopup* again = game.ActivePopup<PreLevelPowerUpPopup>();
   EXPECT_EQ(again->Level(), 20);

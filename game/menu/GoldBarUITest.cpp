@@ -16,6 +16,7 @@
 #include "game/menu/DiamondBarUI.h"
 #include "game/menu/MenuPrefabs.h"
 #include "game/menu/MenuTestSupport.h"
+#include "game/monetisation/StorePopupArgs.h"
 #include "platform/channel/SimulatedChannelAdService.h"
 
 using namespace orvane;
@@ -175,7 +176,9 @@ TEST_F(GoldBar, ATapOnTheBarOpensTheStore) {
   game.world.ClearLog();
   game.Tap(&Bar());
   EXPECT_EQ(game.SupportLinesContaining("ShowStorePopup"), 1);
-  EXPECT_TRUE(game.world.HasLog("ShowStorePopup: location MainMenu"));
+  const auto* store = dynamic_cast<const StorePopupArgs*>(game.Popups().LastUnavailablePopupArgs().get());
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->ShowStoreLocation, ShowStoreLocations::MainMenu);
 }
 
 // ---- The main page's free gold ----------------------------------------------------------------

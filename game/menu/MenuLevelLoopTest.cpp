@@ -6,10 +6,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectLayout.h"
+#include "game/core/PopupTestSupport.h"
 #include "game/core/SessionDataController.h"
 #include "game/gameplay/GameplayUI.h"
 #include "game/gameplay/LevelCourseTestSupport.h"
-#include "game/gameplay/PausePopupArgs.h"
+#include "game/gameplay/PauseGamePopup.h"
 #include "game/gameplay/PreLevelPowerUpPopup.h"
 #include "game/menu/MenuTestSupport.h"
 #include "testing/TouchInjector.h"
@@ -57,14 +58,14 @@ class MenuLevelLoop : public ::testing::Test {
         1200);
   }
 
-  // The pause button, then the pause popup's home button. The pause popup is not built yet: its
-  // stand-in keeps the record, whose home action is what that button runs.
+  // The pause button, then the pause popup's home button.
   bool GoHome(int menus) {
     GamePlaySceneController* course = game.Course();
     TapButton(course->GetSceneReferences().GameplayUI->GetSceneReferences()._pauseButton.Get());
-    auto* pause = dynamic_cast<PausePopupArgs*>(game.Popups().LastUnavailablePopupArgs().get());
-    if (pause == nullptr || !pause->OnReturnHome) return false;
-    pause->OnReturnHome();
+    PauseGamePopup* pause = popup_test::StepUntilPopupShown<PauseGamePopup>(game.world);
+    if (pause == nullptr) return false;
+    game.world.StepSeconds(0.5);  // the popup has grown in
+    if (!popup_test::TapNamed(game.world, pause->GetGameObject(), "HomeButton")) return false;
     return game.WaitForMenuStart(menus);
   }
 

@@ -66,23 +66,16 @@ TEST(MenuSceneControllerTest, TheMenuStartsInItsFixedOrderAndAsksEveryAutomaticP
       "Menu start: visit",
       "Menu start: arrangement",
       // The side bars, before the automatic popup.
-      "StarterOffer is not available",
-      "RemoveAdsOffer is not available",
       "SpecialOfferController: the holiday offer is not in this build; it is not available",
       "IncrementalOfferController: the incremental offer is not in this build; it is not available",
       "GuildController: team events are not in this build; no event runs",
-      // The automatic popup, rule by rule.
+      // The automatic popup, rule by rule: from level 5 the starter offer is due (its popup is not
+      // in this build, so it takes the not-available path).
       "DailyRewardController: the daily chest is not in this build; its automatic popup is not due",
       "WheelOfFortuneController: the lucky wheel is not in this build; its automatic popup is not due",
-      "PiggyBankController: the piggy bank popup is not in this build; its automatic popup is not due",
       "SpecialOfferController: the holiday offer is not in this build; its automatic popup is not due",
-      "StarterOffer is not finished",
-      "the automatic popup of StarterOffer is not due",
-      "RemoveAdsOffer is not finished",
-      "the automatic popup of RemoveAdsOffer is not due",
-      "ReferralController: the invite-friends popup is never due in this edition",
-      "StarterOffer is not finished",
-      "Automatic popup: none",
+      "InAppOfferPopup is not available",
+      "Automatic popup: StarterOffer",
       "Menu start: events",
       "Menu start: retention",
       "Menu start: team event",
@@ -97,7 +90,7 @@ TEST(MenuSceneControllerTest, TheMenuStartsInItsFixedOrderAndAsksEveryAutomaticP
     ASSERT_GE(found, 0) << "missing or out of order: " << fragment;
     at = found + 1;
   }
-  EXPECT_FALSE(game.Popups().IsPopupActive()) << "no automatic popup is due, so none shows";
+  EXPECT_FALSE(game.Popups().IsPopupActive()) << "the starter offer's popup is not built, so none shows";
   EXPECT_EQ(game.Registry().SessionDataController->MainMenuShowAmount, 2);
   EXPECT_FALSE(game.Registry().SessionDataController->ShouldReturnMainMenuForChest);
 }
@@ -226,7 +219,7 @@ TEST(MenuSceneControllerTest, WaitingGoldHelpQueuesItsPopupAndItsClaimFliesTheGo
   game.User().SetWaitingGoldHelpCount(25);
   ASSERT_TRUE(game.OpenMenuAgain());
   EXPECT_EQ(game.SupportLinesContaining("ShowGoldHelpPopup"), 1);
-  EXPECT_TRUE(game.world.HasLog("ShowGoldHelpPopup is not available"));
+  EXPECT_TRUE(game.world.HasLog("GoldHelpPopup is not available"));
   // Closed without a claim: the help stays for the next visit.
   game.world.Step(3);
   EXPECT_EQ(game.User().GetWaitingGoldHelpCount(), 25);
