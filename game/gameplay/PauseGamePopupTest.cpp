@@ -50,6 +50,14 @@ class PauseGamePopupTest : public ::testing::Test {
     return game.StepUntilShown<PauseGamePopup>();
   }
 
+  // The pre-level popup of a replay: shown, grown in, then its play button.
+  bool PlayThroughThePreLevelPopup() {
+    PreLevelPowerUpPopup* preLevel = game.StepUntilShown<PreLevelPowerUpPopup>();
+    if (preLevel == nullptr) return false;
+    game.world.StepSeconds(0.5);
+    return game.Tap(preLevel, "PlayButton");
+  }
+
   GameWorld game;
   Course course;
 };
@@ -150,6 +158,7 @@ TEST_F(PauseGamePopupTest, ReplayWithoutALifeRestartsWhenTheLivesPopupGaveOne) {
   EXPECT_EQ(std::dynamic_pointer_cast<LifePopupArgs>(lives->Args())->ShowLifePopupLocation, ShowLifePopupLocations::InGame);
   game.User().SetFullLifeTimestamp(game.Now());
   lives->OnCloseButtonClicked();
+  ASSERT_TRUE(PlayThroughThePreLevelPopup());
   ASSERT_TRUE(game.world.StepUntil([&] { return course.replayed == 1; }, 120));
   EXPECT_EQ(course.home, 0);
 }
@@ -211,6 +220,7 @@ TEST_F(PauseGamePopupTest, TheOneMoreChanceReplayWarnsThenReplays) {
   EXPECT_TRUE(popup->IsOneMoreChancePanelShown());
   game.world.StepSeconds(0.45);
   ASSERT_TRUE(game.Tap(popup, "ReplayButton"));
+  ASSERT_TRUE(PlayThroughThePreLevelPopup());
   ASSERT_TRUE(game.world.StepUntil([&] { return course.replayed == 1; }, 60));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/core/Json.h"
 #include "game/core/GameConstants.h"
+#include "game/core/MessagePopup.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/core/SessionDataController.h"
 #include "game/core/TimeController.h"
@@ -447,7 +448,7 @@ TEST_F(MenuToLevel, WithEveryLevelPlayedThePlayButtonOnlySaysNewLevelsAreComing)
   EXPECT_EQ(game.SupportLinesContaining("ShowMessagePopup"), 1);
   game.world.Step(5);
   EXPECT_EQ(levelScenes, 0);
-  EXPECT_FALSE(game.Popups().IsPopupActive());
+  EXPECT_NE(dynamic_cast<MessagePopup*>(game.Popups().GetCurrentActivePopup()), nullptr) << "the message is on screen";
 }
 
 TEST_F(MenuToLevel, AScenePlayButtonGoesStraightIntoTheLevelWhileLivesLast) {
