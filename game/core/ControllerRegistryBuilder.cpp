@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -111,6 +112,20 @@ void BuildAudio(GameObject& registryObject, AudioController& audio) {
   audio.WheelOfFortuneIndicatorAudioClip = clip("WheelOfFortuneIndicator");
 }
 
+// The four power-ups as the buy popup and the power-up buttons show them: gold price of three,
+// and the player level from which each is unlocked.
+std::vector<PowerUpConfig> PowerUpConfigs() {
+  return {
+      {PowerUpTypes::Hint, "Hint", "Finds a set of three and merges it for you.", "HintIcon", "HintIcon", 300, 5},
+      {PowerUpTypes::Shuffle, "Shuffle", "Stirs the pile so hidden items come to the top.", "ShuffleIcon",
+       "ShuffleIcon", 300, 7},
+      {PowerUpTypes::Magnet, "Magnet", "Pulls five sets of three off the board before the level starts.",
+       "MagnetIcon", "MagnetIcon", 450, 9},
+      {PowerUpTypes::ExtraTime, "Extra Time", "Adds 60 seconds to the clock before the level starts.",
+       "ExtraTimeIcon", "ExtraTimeIcon", 450, 12},
+  };
+}
+
 }  // namespace
 
 ControllerManager* BuildControllerRegistry() {
@@ -141,6 +156,7 @@ ControllerManager* BuildControllerRegistry() {
   cm->RewardController = root->AddComponent<orvane::RewardController>();
   cm->LifeController = root->AddComponent<orvane::LifeController>();
   cm->PowerUpController = root->AddComponent<orvane::PowerUpController>();
+  cm->PowerUpController->SetPowerUpConfigList(PowerUpConfigs());
   cm->QuestController = root->AddComponent<orvane::QuestController>();
   cm->PiggyBankController = root->AddComponent<orvane::PiggyBankController>();
   cm->GuildController = root->AddComponent<orvane::GuildController>();

@@ -12,11 +12,14 @@
 #include "game/core/SupportLogController.h"
 #include "game/core/VexoActionExtension.h"
 #include "game/menu/SwitchAccountPopupArgs.h"
+#include "game/gameplay/BuyPowerUpPopupArgs.h"
+#include "game/gameplay/CrownRushInfoPopupArgs.h"
 #include "game/gameplay/LevelEndRewardPopupArgs.h"
 #include "game/gameplay/LevelResultPopupArgs.h"
 #include "game/gameplay/NoMovesPopupArgs.h"
 #include "game/gameplay/PausePopupArgs.h"
 #include "game/rewards/PiggyBankCollectPopupArgs.h"
+#include "game/monetisation/StorePopupArgs.h"
 #include "game/rewards/StarPopupArgs.h"
 
 namespace orvane {
@@ -198,6 +201,31 @@ void PopupController::ShowLevelFailedPopup(std::shared_ptr<LevelResultPopupArgs>
 
 void PopupController::ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> popupArgs) {
   ShowUnavailablePopup("ShowPauseGamePopup", std::move(popupArgs));
+}
+
+void PopupController::ShowStorePopup(std::shared_ptr<StorePopupArgs> popupArgs) {
+  ShowUnavailablePopup("ShowStorePopup", std::move(popupArgs));
+}
+
+void PopupController::ShowBuyPowerUpPopup(std::shared_ptr<BuyPowerUpPopupArgs> popupArgs) {
+  QueueWithTemplate("ShowBuyPowerUpPopup", _buyPowerUpPopup, std::move(popupArgs));
+}
+
+void PopupController::ShowCrownRushInfoPopup(std::shared_ptr<CrownRushInfoPopupArgs> popupArgs) {
+  QueueWithTemplate("ShowCrownRushInfoPopup", _crownRushInfoPopup, std::move(popupArgs));
+}
+
+void PopupController::QueueWithTemplate(const char* operation, const std::string& popupPrefab,
+                                        std::shared_ptr<PopupArgs> popupArgs) {
+  if (SupportLogController* log = _supportLogController.Get()) {
+    log->Log(operation, typeid(PopupController), SupportLogType::INFO);
+  }
+  if (!popupArgs) {
+    engine::Debug::LogError(std::string("PopupController: ") + operation + " without its record; nothing is shown");
+    return;
+  }
+  popupArgs->PopupPrefab = popupPrefab;
+  AddPopupToQueue(std::move(popupArgs));
 }
 
 void PopupController::ShowUnavailablePopup(const char* operation, std::shared_ptr<PopupArgs> popupArgs) {

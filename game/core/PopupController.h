@@ -2,6 +2,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Routine.h"
 #include "game/core/Popup.h"
 #include "game/core/PopupArgs.h"
+#include "game/gameplay/PowerUpPopupPrefabs.h"
 
 namespace engine {
 class Canvas;
@@ -35,6 +37,9 @@ struct StarPopupArgs;
 struct LevelEndRewardPopupArgs;
 struct LevelResultPopupArgs;
 struct PausePopupArgs;
+struct BuyPowerUpPopupArgs;
+struct CrownRushInfoPopupArgs;
+struct StorePopupArgs;
 
 // Every screen above a scene is a popup, and this persistent controller shows them: one at a
 // time over a dim overlay, the others waiting in a first-in-first-out queue of argument records.
@@ -102,6 +107,13 @@ class PopupController : public engine::Component {
   void ShowLevelSuccessPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs);
   void ShowLevelFailedPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs);
   void ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> popupArgs);
+  // The store. Until it is built this stands in for it like the operations above (support-log
+  // line, "ShowStorePopup is not available", the record's close action in the next frame), so a
+  // caller's return path after the store runs.
+  void ShowStorePopup(std::shared_ptr<StorePopupArgs> popupArgs);
+  // Queue the buy popup of a power-up and the UFO Rush info popup with their templates.
+  void ShowBuyPowerUpPopup(std::shared_ptr<BuyPowerUpPopupArgs> popupArgs);
+  void ShowCrownRushInfoPopup(std::shared_ptr<CrownRushInfoPopupArgs> popupArgs);
 
   void Awake() override;
   void Start() override;
@@ -132,6 +144,10 @@ class PopupController : public engine::Component {
   std::vector<Action> _afterHideCallbacks;
 
   std::shared_ptr<PopupArgs> _lastUnavailablePopupArgs;
+  // The popup templates (prefab names).
+  std::string _buyPowerUpPopup{PowerUpPopupPrefabs::kBuyPowerUpPopup};
+  std::string _crownRushInfoPopup{PowerUpPopupPrefabs::kCrownRushInfoPopup};
+  void QueueWithTemplate(const char* operation, const std::string& popupPrefab, std::shared_ptr<PopupArgs> popupArgs);
 };
 
 }  // namespace orvane
