@@ -23,6 +23,7 @@ class CrownRushTest : public ::testing::Test {
  protected:
   // Opens "GameplayScene" for `level` and steps until its new course has prepared the level.
   GamePlaySceneController* OpenPrepared(int level) {
+    game.WaitForSceneChange();
     game.User().SetUserLevel(level);
     const engine::Ref<GamePlaySceneController> previous(game.Course());
     game.Registry().SceneLoadingController->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), true);
@@ -60,7 +61,7 @@ TEST_F(CrownRushTest, EachTierFliesItsTimingsAndLiftsItsTriplesWithTheCountersLo
                        Case{CrownRushTiers::Tier3, 8, 4.6}}) {
     SCOPED_TRACE(ToString(c.tier));
     game.User().SetCrownRushTier(c.tier);
-    OpenPrepared(12);
+    OpenPrepared(30);
     const double prepared = game.Now();
     PairMatchController& board = *game.Board();
     const int pairs = board.GetRemainingPairCountOnMatchComplete();
@@ -101,7 +102,7 @@ TEST_F(CrownRushTest, TheStoredTierFollowsWinsLossesReplaysAndResumesWhileTheEve
                                      CrownRushTiers::Tier3};
   CrownRushTiers played = CrownRushTiers::None;
   for (CrownRushTiers after : expected) {
-    ASSERT_TRUE(game.OpenLevel(12, 1200));
+    ASSERT_TRUE(game.OpenLevel(30, 1200));
     EXPECT_EQ(Session(), played);
     Win();
     EXPECT_EQ(Stored(), after);
@@ -109,16 +110,16 @@ TEST_F(CrownRushTest, TheStoredTierFollowsWinsLossesReplaysAndResumesWhileTheEve
   }
 
   // A loss at Tier3: nothing is written back, and the replay flies no UFO.
-  ASSERT_TRUE(game.OpenLevel(12, 1200));
+  ASSERT_TRUE(game.OpenLevel(30, 1200));
   EXPECT_EQ(Session(), CrownRushTiers::Tier3);
   ASSERT_TRUE(game.LoseByTimeOver());
   EXPECT_EQ(Stored(), CrownRushTiers::None);
-  ASSERT_TRUE(game.OpenLevel(12, 120)) << "no UFO: the level starts at once";
+  ASSERT_TRUE(game.OpenLevel(30, 120)) << "no UFO: the level starts at once";
   EXPECT_EQ(Session(), CrownRushTiers::None);
 
   // A replay from the pause popup ends a streak too, and its preparation destroys the flight.
   game.User().SetCrownRushTier(CrownRushTiers::Tier2);
-  OpenPrepared(12);
+  OpenPrepared(30);
   ASSERT_TRUE(game.world.StepUntil([&] { return Ufo().IsUfoFlying(); }, 300));
   game.world.StepScaledSeconds(1.0);
   const engine::Ref<UfoItem> flyingUfo(Ufo().GetUfoItem());
@@ -132,9 +133,9 @@ TEST_F(CrownRushTest, TheStoredTierFollowsWinsLossesReplaysAndResumesWhileTheEve
 
   // A resumed level keeps its snapshot's tier: no UFO, and a win raises from that tier.
   game.User().SetCrownRushTier(CrownRushTiers::Tier1);
-  ASSERT_TRUE(game.OpenLevel(12, 1200));
+  ASSERT_TRUE(game.OpenLevel(30, 1200));
   game.Course()->OnApplicationFocus(false);
-  ASSERT_TRUE(game.OpenLevel(12, 120)) << "the resumed level starts at once";
+  ASSERT_TRUE(game.OpenLevel(30, 120)) << "the resumed level starts at once";
   EXPECT_TRUE(game.Course()->IsLevelRestored());
   EXPECT_EQ(Session(), CrownRushTiers::Tier1);
   EXPECT_EQ(Stored(), CrownRushTiers::None);
@@ -145,14 +146,15 @@ TEST_F(CrownRushTest, TheStoredTierFollowsWinsLossesReplaysAndResumesWhileTheEve
 TEST_F(CrownRushTest, UnavailableRushLeavesTheStoredTierButAStoredTierStillFlies) {
   struct Case {
     const char* why;
-    int level;
+    int minLevel;
     int abStatus;
   };
-  for (const Case c : {Case{"below the minimum level", 4, 1}, Case{"switched off", 12, 0}}) {
+  for (const Case c : {Case{"below the minimum level", 31, 1}, Case{"switched off", 5, 0}}) {
     SCOPED_TRACE(c.why);
+    game.Registry().ConfigController->UfoRushMinLevel = c.minLevel;
     game.Registry().ConfigController->UfoRushABStatus = c.abStatus;
     game.User().SetCrownRushTier(CrownRushTiers::Tier2);
-    OpenPrepared(c.level);
+    OpenPrepared(30);
     EXPECT_FALSE(game.Registry().CrownRushController->IsCrownRushAvailable());
     EXPECT_EQ(Stored(), CrownRushTiers::Tier2) << "no reset";
     ASSERT_TRUE(game.world.StepUntil([&] { return Ufo().IsUfoFlying(); }, 300));
@@ -163,6 +165,7 @@ TEST_F(CrownRushTest, UnavailableRushLeavesTheStoredTierButAStoredTierStillFlies
     game.world.Step(2);
   }
   game.Registry().ConfigController->UfoRushABStatus = 1;
+  game.Registry().ConfigController->UfoRushMinLevel = 5;
 }
 
 TEST_F(CrownRushTest, ATutorialLevelChangesNoTierAndFliesNoUfo) {
@@ -173,11 +176,27 @@ TEST_F(CrownRushTest, ATutorialLevelChangesNoTierAndFliesNoUfo) {
 }
 
 TEST_F(CrownRushTest, ALevelPlayedDownAfterTheUfoIsWonWithTheRaisedTier) {
-  game.User().SetCrownRushTier(CrownRushTiers::Tier3);
-  ASSERT_TRUE(game.OpenLevel(6, 1200));
+  game.User().SetCrownRushTier(CrownRushTiers::Tier2);
+  ASSERT_TRUE(game.OpenLevel(20, 1200));
+  EXPECT_EQ(game.Board()->GetRemainingPairCountOnMatchComplete(), 6) << "ten triples, four lifted";
   TriplePlayer player(game);
   ASSERT_TRUE(player.PlayToTheEnd());
-  EXPECT_EQ(game.User().GetUserLevel(), 7) << "won";
+  EXPECT_EQ(game.User().GetUserLevel(), 21) << "won";
+  EXPECT_EQ(Stored(), CrownRushTiers::Tier3);
+}
+
+TEST_F(CrownRushTest, AUfoFindingFewerTriplesThanItsTierLiftsThoseThereAndTheEmptiedLevelIsWon) {
+  game.User().SetCrownRushTier(CrownRushTiers::Tier3);
+  OpenPrepared(5);
+  const int pairs = game.Board()->GetRemainingPairCountOnMatchComplete();
+  ASSERT_LT(pairs, 8);
+  ASSERT_TRUE(game.world.StepUntil([&] { return Ufo().IsUfoFlying(); }, 300));
+  const double flying = game.Now();
+  EXPECT_EQ(Ufo().GetCollectedPairMatchItems().size(), static_cast<std::size_t>(3 * pairs));
+  EXPECT_EQ(game.Board()->GetRemainingPairCountOnMatchComplete(), 0);
+  ASSERT_TRUE(game.world.StepUntil([&] { return game.Course()->CurrentState == GameStates::AfterGame; }, 600));
+  EXPECT_NEAR(game.Now() - flying, 0.8 + 1.6 + 0.2 * pairs + 0.6, 3 * kFrame) << "the lift is built for the sets found";
+  EXPECT_EQ(game.User().GetUserLevel(), 6) << "nothing left to merge: won at start";
   EXPECT_EQ(Stored(), CrownRushTiers::Tier3);
 }
 

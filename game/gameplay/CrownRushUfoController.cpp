@@ -26,7 +26,7 @@ void CrownRushUfoController::Start() {
   _useCrownRushUfoCoroutine.Reset();
 }
 
-void CrownRushUfoController::OnDestroy() { DestroyCrownRushUfo(); }
+void CrownRushUfoController::OnDestroy() { EndFlight(); }
 
 void CrownRushUfoController::KillSequences() {
   for (engine::Sequence* sequence : {&_ufoShowSequence, &_ufoHideSequence, &_ufoCollectSequence,
@@ -43,6 +43,7 @@ void CrownRushUfoController::PrepareCrownRushUfo() {
 }
 
 void CrownRushUfoController::StartUseCrownRushUfo(CrownRushTiers crownRushTier, Action onUseCrownRushUfo) {
+  engine::Debug::Log("CrownRushUfoController: StartUseCrownRushUfo(" + ToString(crownRushTier) + ")");
   if (static_cast<int>(crownRushTier) <= static_cast<int>(CrownRushTiers::None)) {
     VexoActionExtension::SafeInvoke(onUseCrownRushUfo);
     return;
@@ -52,6 +53,11 @@ void CrownRushUfoController::StartUseCrownRushUfo(CrownRushTiers crownRushTier, 
 }
 
 void CrownRushUfoController::DestroyCrownRushUfo() {
+  engine::Debug::Log("CrownRushUfoController: DestroyCrownRushUfo");
+  EndFlight();
+}
+
+void CrownRushUfoController::EndFlight() {
   if (UfoItem* ufo = _ufoItem.Get()) engine::Destroy(ufo->GetGameObject());
   _ufoItem = {};
   _collectedItems.clear();

@@ -92,6 +92,8 @@ class CrownRushUfoController : public engine::Component {
   const std::vector<engine::Ref<PairMatchItem>>& GetCollectedPairMatchItems() const { return _collectedItems; }
 
  private:
+  // What DestroyCrownRushUfo does, also at the component's destruction.
+  void EndFlight();
   engine::Routine UseCrownRushUfo(CrownRushTiers crownRushTier, Action onUseCrownRushUfo);
   void StartShowSequence();
   void StartCollectSequence();

@@ -44,6 +44,12 @@ class LevelCourseRulesTest : public ::testing::Test {
     return *course->GetSceneReferences().ComboRankFeedbackTextController->GetSceneReferences()._comboRankFeedbackText;
   }
   void Merge() { course->OnPairItemMergeCompleted(10, engine::Vec3(0, 1, 16)); }
+  int HintUsage() {
+    for (const PowerUpUsageDTO& entry : game.User().GetPowerUpUsageList()) {
+      if (entry.powerUpType == PowerUpTypes::Hint) return entry.powerUpUsageAmount;
+    }
+    return 0;
+  }
 
   CourseGame game;
   GamePlaySceneController* course = nullptr;
@@ -353,7 +359,7 @@ TEST_F(LevelCourseRulesTest, HintAndShuffleCostAPowerUpOnlyWhenTheBoardActed) {
   PowerUpController& powerUps = *game.Registry().PowerUpController;
   powerUps.PreparePowerUp(PowerUpTypes::Hint);
   EXPECT_EQ(game.Statistics().CountCustomEvents("level", "hint", "12"), 1);
-  EXPECT_EQ(game.LogCount("PowerUpController: UsePowerUp(Hint)"), 1);
+  EXPECT_EQ(HintUsage(), 1) << "the hint acted: one use";
 
   engine::Transform* camera = course->GetSceneReferences().GameCamera->GetTransform();
   const engine::Vec3 rest = camera->GetPosition();
@@ -375,10 +381,12 @@ TEST_F(LevelCourseRulesTest, HintAndShuffleCostAPowerUpOnlyWhenTheBoardActed) {
     item->DestroyPairMatchItem();
   }
   game.world.Step(2);
-  const int used = game.LogCount("PowerUpController: UsePowerUp(");
+  const int used = HintUsage();
+  const std::vector<PowerUpDTO> stock = game.User().GetPowerUpList();
   powerUps.PreparePowerUp(PowerUpTypes::Hint);
   powerUps.PreparePowerUp(PowerUpTypes::Magnet);
-  EXPECT_EQ(game.LogCount("PowerUpController: UsePowerUp("), used);
+  EXPECT_EQ(HintUsage(), used);
+  EXPECT_EQ(game.User().GetPowerUpList(), stock);
 }
 
 TEST_F(LevelCourseRulesTest, EnteringALevelTwiceCountsThePersonOnceAndTheEntryTwiceWithTheChosenBoosts) {

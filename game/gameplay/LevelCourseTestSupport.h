@@ -52,6 +52,7 @@ class CourseGame : public testing_monetisation::StartedGame {
   // pre-level popup's play button does, then steps until the new scene's level is being played
   // (or `maxFrames` ran out). False when it never started.
   bool OpenLevel(int level, int maxFrames = 600) {
+    WaitForSceneChange();
     if (level > 0) User().SetUserLevel(level);
     const engine::Ref<GamePlaySceneController> previous(Course());
     Registry().SceneLoadingController->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), true);
@@ -61,6 +62,11 @@ class CourseGame : public testing_monetisation::StartedGame {
           return course != nullptr && course != previous.Get() && course->CurrentState == GameStates::InGame;
         },
         maxFrames);
+  }
+
+  // Steps until a scene change still under way (its fade) has ended: a new one is refused before.
+  void WaitForSceneChange() {
+    world.StepUntil([this] { return !Registry().SceneLoadingController->IsChangingScene(); }, 600);
   }
 
   GamePlaySceneController* Course() const {

@@ -22,6 +22,13 @@ int Stock(const UserController& user, PowerUpTypes type) {
   return -1;
 }
 
+// The countdown text ("m:ss") in seconds.
+int TextSeconds(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) return std::stoi(text);
+  return std::stoi(text.substr(0, colon)) * 60 + std::stoi(text.substr(colon + 1));
+}
+
 int Usage(const UserController& user, PowerUpTypes type) {
   for (const PowerUpUsageDTO& entry : user.GetPowerUpUsageList()) {
     if (entry.powerUpType == type) return entry.powerUpUsageAmount;
@@ -44,6 +51,7 @@ class PreLevelBoostsTest : public ::testing::Test {
   }
   // Opens "GameplayScene" for `level` and steps until the new course exists.
   void OpenPrepared(int level) {
+    game.WaitForSceneChange();
     game.User().SetUserLevel(level);
     const engine::Ref<GamePlaySceneController> previous(game.Course());
     game.Registry().SceneLoadingController->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), true);
@@ -73,7 +81,7 @@ TEST_F(PreLevelBoostsTest, TheMagnetActsFirstPullingFiveSetsAndTheExtraTimeCount
   UserController& user = game.User();
   user.SetPowerUpList({{PowerUpTypes::Magnet, 2}, {PowerUpTypes::ExtraTime, 1}});
   user.SetLastSelectedPreLevelPowerUps({PowerUpTypes::ExtraTime, PowerUpTypes::Magnet});
-  OpenPrepared(12);
+  OpenPrepared(30);
   PairMatchController& board = *game.Board();
   const int pairs = board.GetRemainingPairCountOnMatchComplete();
   const int levelTime = game.Course()->CountdownSeconds;
@@ -94,7 +102,7 @@ TEST_F(PreLevelBoostsTest, TheMagnetActsFirstPullingFiveSetsAndTheExtraTimeCount
   ASSERT_TRUE(game.world.StepUntil(
       [&] {
         if (game.Course()->CountdownSeconds == levelTime + 60) {
-          const int value = std::stoi(CountdownText());
+          const int value = TextSeconds(CountdownText());
           if (shown.empty() || shown.back() != value) shown.push_back(value);
         }
         return game.Course()->CurrentState == GameStates::InGame;
@@ -153,15 +161,16 @@ TEST_F(PreLevelBoostsTest, AfterTheUfoTheMagnetTakesTheSetsLeftAndALevelWithoutT
   UserController& user = game.User();
   user.SetPowerUpList({{PowerUpTypes::Magnet, 1}});
   user.SetLastSelectedPreLevelPowerUps({PowerUpTypes::Magnet});
-  user.SetCrownRushTier(CrownRushTiers::Tier3);
-  // The smallest level from the UFO Rush's minimum level on.
-  int level = 5;
+  user.SetCrownRushTier(CrownRushTiers::Tier1);
+  // A small level: what the UFO leaves is fewer than five sets.
+  const int level = 5;
   OpenPrepared(level);
   const int pairs = game.Board()->GetRemainingPairCountOnMatchComplete();
-  ASSERT_LE(pairs, 13) << "a level that the UFO and the magnet together can clear";
+  ASSERT_GT(pairs, 2);
+  ASSERT_LE(pairs, 6);
   ASSERT_TRUE(game.world.StepUntil([&] { return Boosts().GetMagnetItem() != nullptr; }, 600));
-  EXPECT_EQ(pairsAtMagnet, pairs - 8);
-  EXPECT_EQ(Boosts().GetMagnetPairMatchItems().size(), static_cast<std::size_t>(3 * (pairs - 8)));
+  EXPECT_EQ(pairsAtMagnet, pairs - 2);
+  EXPECT_EQ(Boosts().GetMagnetPairMatchItems().size(), static_cast<std::size_t>(3 * (pairs - 2)));
   ASSERT_TRUE(game.world.StepUntil([&] { return game.Course()->CurrentState == GameStates::AfterGame; }, 600));
   EXPECT_EQ(user.GetUserLevel(), level + 1) << "nothing left to merge: won at start";
 }

@@ -38,7 +38,7 @@ void PreLevelPowerUpController::Awake() {
 
 void PreLevelPowerUpController::Start() { PreparePreLevelPowerUps(); }
 
-void PreLevelPowerUpController::OnDestroy() { DestroyPreLevelPowerUps(); }
+void PreLevelPowerUpController::OnDestroy() { EndBoosts(); }
 
 void PreLevelPowerUpController::PreparePreLevelPowerUps() {
   SetActive(_sceneReferences._magnetParentTransform, false);
@@ -54,6 +54,7 @@ void PreLevelPowerUpController::PreparePreLevelPowerUps() {
 }
 
 void PreLevelPowerUpController::StartUsePreLevelPowerUps(Action onUsePreLevelPowerUps) {
+  engine::Debug::Log("PreLevelPowerUpController: StartUsePreLevelPowerUps");
   std::vector<PowerUpTypes> types;
   if (const UserController* user = _userController.Get()) types = user->GetLastSelectedPreLevelPowerUps();
   std::sort(types.begin(), types.end(),
@@ -67,6 +68,11 @@ void PreLevelPowerUpController::StartUsePreLevelPowerUps(Action onUsePreLevelPow
 }
 
 void PreLevelPowerUpController::DestroyPreLevelPowerUps() {
+  engine::Debug::Log("PreLevelPowerUpController: DestroyPreLevelPowerUps");
+  EndBoosts();
+}
+
+void PreLevelPowerUpController::EndBoosts() {
   if (MagnetItem* magnet = _magnetItem.Get()) engine::Destroy(magnet->GetGameObject());
   if (engine::GameObject* token = _extraTimeObject.Get()) engine::Destroy(token);
   _magnetItem = {};

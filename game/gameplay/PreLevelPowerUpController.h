@@ -113,6 +113,8 @@ class PreLevelPowerUpController : public engine::Component {
   const std::vector<engine::Ref<PairMatchItem>>& GetMagnetPairMatchItems() const { return _magnetItems; }
 
  private:
+  // What DestroyPreLevelPowerUps does, also at the component's destruction.
+  void EndBoosts();
   engine::Routine UsePreLevelPowerUps(std::vector<PowerUpTypes> types, Action onUsePreLevelPowerUps);
   engine::Routine UseMagnet();
   engine::Routine UseExtraTime();

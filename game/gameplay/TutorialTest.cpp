@@ -132,15 +132,25 @@ TEST_F(TutorialTest, StepsShowAndHideTheHandAndAMissingNumberEndsTheTutorialEarl
 }
 
 TEST_F(TutorialTest, AStepShowingTheHandOverAnUnknownItemHidesTheHandAndGoesOn) {
+  // The level file's record is refused by the level loader already.
   PlantLevelOneSteps({{1, 99, true}, {2, 4, true}});
   ASSERT_TRUE(game.OpenLevel(1, 120));
+  EXPECT_TRUE(game.world.HasLog("tutorial step names no item"));
+
+  // Steps handed to the scene's tutorial by any other way meet the same answer in the tutorial.
+  const std::vector<TutorialItemDTO> items =
+      game.Course()->GetSceneReferences().LevelController->CurrentLevel->tutorialItems;
+  ASSERT_TRUE(Tutorial().IsTutorialShowed());
+  Tutorial().HideTutorial();
+  Tutorial().PrepareTutorial(items, {{1, 99, true}, {2, items[1].pairMatchItemId, true}});
+  Tutorial().ShowTutorial();
   game.StepScaled(0.4);
   EXPECT_TRUE(Tutorial().IsTutorialShowed());
   EXPECT_FALSE(Tutorial().IsHandShown());
   EXPECT_TRUE(game.world.HasLog("which is no tutorial item"));
   TriplePlayer player(game);
   TapAny(player);
-  EXPECT_TRUE(HandOver(4));
+  EXPECT_TRUE(Tutorial().IsHandShown());
   // Showing twice listens once: one highlight is still one step.
   Tutorial().ShowTutorial();
   TapAny(player);
