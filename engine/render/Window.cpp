@@ -5,11 +5,38 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+#endif
+
 namespace engine {
 
 namespace {
 constexpr int kMinimumGlVersion = 33;
+
+// The GL driver keeps some memory until the process ends, and SDL unloads the driver's modules
+// when the window closes. A leak report written after that cannot name the module that holds the
+// memory, so no suppression can match it. Under the address sanitizer every module loaded by the
+// time a context exists stays loaded until exit.
+void KeepLoadedModulesForTheLeakReport() {
+#if defined(__SANITIZE_ADDRESS__)
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* out) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+          static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+        }
+        return 0;
+      },
+      &names);
+  for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   // Touches arrive as touches and the mouse as the mouse; neither pretends to be the other.
@@ -55,6 +82,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+  KeepLoadedModulesForTheLeakReport();
   w->glVersion_ = epoxy_gl_version();
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   w->glRenderer_ = renderer != nullptr ? renderer : "unknown";

@@ -93,6 +93,8 @@ TEST(LayoutChangeTest, AfterEachChangeThePassLeavesWhatAFullPassGives) {
       {"a cell moved to another row", [](Screen& s) { s.rows[0]->GetChild(1)->SetParent(s.rows[4], false); }},
       {"a cell moved first among its siblings", [](Screen& s) { s.rows[2]->GetChild(2)->SetAsFirstSibling(); }},
       {"a row destroyed", [](Screen& s) { Destroy(s.rows[5]->GetGameObject()); }},
+      {"the whole screen destroyed", [](Screen& s) { Destroy(s.canvas->GetGameObject()); }},
+      {"a row's label destroyed alone", [](Screen& s) { Destroy(s.labels[3]); }},
       {"a cell added", [](Screen& s) { MakeImage("NewCell", s.rows[2], {0, 0}, {100, 100}); }},
       {"a group faded", [](Screen& s) { s.rows[2]->GetGameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f); }},
       {"a group's alpha changed", [](Screen& s) {

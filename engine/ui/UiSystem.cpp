@@ -183,6 +183,9 @@ void UiSystem::Register(UiBehaviour* b) {
 }
 
 void UiSystem::Unregister(UiBehaviour* b) {
+  // The last pass's nodes may point at this behaviour; they are laid out afresh before anyone
+  // reads them again, even where the marks of a destroyed subtree no longer reach a canvas.
+  allDirty_ = true;
   if (b->GetKind() == UiBehaviour::Kind::Canvas) std::erase(canvases_, static_cast<Canvas*>(b));
   RectTransform* rt = b->GetRectTransform();
   NodeState* state = rt != nullptr ? FindState(rt) : nullptr;
