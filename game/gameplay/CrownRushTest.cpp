@@ -21,21 +21,6 @@ constexpr double kFrame = 1.0 / 60.0;
 // The game after its start-up with the UFO Rush level course at hand.
 class CrownRushTest : public ::testing::Test {
  protected:
-  // Opens "GameplayScene" for `level` and steps until its new course has prepared the level.
-  GamePlaySceneController* OpenPrepared(int level) {
-    game.WaitForSceneChange();
-    game.User().SetUserLevel(level);
-    const engine::Ref<GamePlaySceneController> previous(game.Course());
-    game.Registry().SceneLoadingController->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), true);
-    EXPECT_TRUE(game.world.StepUntil(
-        [&] {
-          GamePlaySceneController* c = game.Course();
-          return c != nullptr && c != previous.Get() && game.Board() != nullptr &&
-                 game.Board()->GetRemainingPairCountOnMatchComplete() > 0;
-        },
-        600));
-    return game.Course();
-  }
   CrownRushUfoController& Ufo() { return *game.Course()->GetSceneReferences().CrownRushUfoController; }
   CrownRushTiers Stored() { return game.User().GetCrownRushTier(); }
   CrownRushTiers Session() { return game.Registry().SessionDataController->CurrentCrownRushTier; }
@@ -61,7 +46,7 @@ TEST_F(CrownRushTest, EachTierFliesItsTimingsAndLiftsItsTriplesWithTheCountersLo
                        Case{CrownRushTiers::Tier3, 8, 4.6}}) {
     SCOPED_TRACE(ToString(c.tier));
     game.User().SetCrownRushTier(c.tier);
-    OpenPrepared(30);
+    ASSERT_TRUE(game.OpenLevelPrepared(30));
     const double prepared = game.Now();
     PairMatchController& board = *game.Board();
     const int pairs = board.GetRemainingPairCountOnMatchComplete();
@@ -119,7 +104,7 @@ TEST_F(CrownRushTest, TheStoredTierFollowsWinsLossesReplaysAndResumesWhileTheEve
 
   // A replay from the pause popup ends a streak too, and its preparation destroys the flight.
   game.User().SetCrownRushTier(CrownRushTiers::Tier2);
-  OpenPrepared(30);
+  ASSERT_TRUE(game.OpenLevelPrepared(30));
   ASSERT_TRUE(game.world.StepUntil([&] { return Ufo().IsUfoFlying(); }, 300));
   game.world.StepScaledSeconds(1.0);
   const engine::Ref<UfoItem> flyingUfo(Ufo().GetUfoItem());
@@ -154,7 +139,7 @@ TEST_F(CrownRushTest, UnavailableRushLeavesTheStoredTierButAStoredTierStillFlies
     game.Registry().ConfigController->UfoRushMinLevel = c.minLevel;
     game.Registry().ConfigController->UfoRushABStatus = c.abStatus;
     game.User().SetCrownRushTier(CrownRushTiers::Tier2);
-    OpenPrepared(30);
+    ASSERT_TRUE(game.OpenLevelPrepared(30));
     EXPECT_FALSE(game.Registry().CrownRushController->IsCrownRushAvailable());
     EXPECT_EQ(Stored(), CrownRushTiers::Tier2) << "no reset";
     ASSERT_TRUE(game.world.StepUntil([&] { return Ufo().IsUfoFlying(); }, 300));
@@ -187,7 +172,7 @@ TEST_F(CrownRushTest, ALevelPlayedDownAfterTheUfoIsWonWithTheRaisedTier) {
 
 TEST_F(CrownRushTest, AUfoFindingFewerTriplesThanItsTierLiftsThoseThereAndTheEmptiedLevelIsWon) {
   game.User().SetCrownRushTier(CrownRushTiers::Tier3);
-  OpenPrepared(5);
+  ASSERT_TRUE(game.OpenLevelPrepared(5));
   const int pairs = game.Board()->GetRemainingPairCountOnMatchComplete();
   ASSERT_LT(pairs, 8);
   ASSERT_TRUE(game.world.StepUntil([&] { return Ufo().IsUfoFlying(); }, 300));

@@ -144,7 +144,7 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
   hud.BottomPanel = bottom;
   auto button = [&](const std::string& name, Vec2 anchor, Vec2 position, PowerUpTypes type) {
     RectTransform* rect = UiBuilder::Rect(name, bottom, anchor, position, {170, 170});
-    AddImage(rect, "PowerUpSlot", true);
+    AddImage(rect, "BoostSlot", true);
     auto* press = rect->GetGameObject()->AddComponent<engine::Button>();
     auto* item = rect->GetGameObject()->AddComponent<PowerUpItemUI>();
     item->SetPowerUpType(type);
@@ -161,10 +161,10 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
     refs._powerUpAmountTransform = amount;
     refs._powerUpAmountText = AddText(amount, "PowerUpAmountText", {0.5f, 0.5f}, {0, 0}, {70, 70}, 40);
     RectTransform* ad = UiBuilder::Rect("PowerUpAD", rect, {0.5f, 0.5f}, {60, 60}, {70, 70});
-    AddImage(ad, "AdBadge");
+    AddImage(ad, "VideoBadge");
     refs._powerUpADTransform = ad;
     RectTransform* price = UiBuilder::Rect("PowerUpPrice", rect, {0.5f, 0.5f}, {0, -70}, {120, 50});
-    AddImage(price, "PriceBadge");
+    AddImage(price, "GoldIcon");
     refs._powerUpPriceTransform = price;
     refs._powerUpRequiredLevelText = AddText(rect, "PowerUpRequiredLevelText", {0.5f, 0.5f}, {0, -60}, {170, 50}, 34);
     RectTransform* hand = UiBuilder::Rect("TutorialHand", rect, {0.5f, 0.5f}, {40, -60}, {700, 700});

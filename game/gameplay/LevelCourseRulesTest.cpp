@@ -44,12 +44,7 @@ class LevelCourseRulesTest : public ::testing::Test {
     return *course->GetSceneReferences().ComboRankFeedbackTextController->GetSceneReferences()._comboRankFeedbackText;
   }
   void Merge() { course->OnPairItemMergeCompleted(10, engine::Vec3(0, 1, 16)); }
-  int HintUsage() {
-    for (const PowerUpUsageDTO& entry : game.User().GetPowerUpUsageList()) {
-      if (entry.powerUpType == PowerUpTypes::Hint) return entry.powerUpUsageAmount;
-    }
-    return 0;
-  }
+  int HintUsage() { return testing_course::PowerUpUsage(game.User(), PowerUpTypes::Hint); }
 
   CourseGame game;
   GamePlaySceneController* course = nullptr;

@@ -14,21 +14,9 @@ namespace orvane {
 namespace {
 
 using testing_course::CourseGame;
+using testing_course::PowerUpStock;
+using testing_course::PowerUpUsage;
 using testing_course::TriplePlayer;
-
-int Stock(const UserController& user, PowerUpTypes type) {
-  for (const PowerUpDTO& entry : user.GetPowerUpList()) {
-    if (entry.powerUpType == type) return entry.powerUpAmount;
-  }
-  return -1;
-}
-
-int Usage(const UserController& user, PowerUpTypes type) {
-  for (const PowerUpUsageDTO& entry : user.GetPowerUpUsageList()) {
-    if (entry.powerUpType == type) return entry.powerUpUsageAmount;
-  }
-  return 0;
-}
 
 // The HUD's power-up buttons in a level, pressed through the touch path.
 class PowerUpButtonsTest : public ::testing::Test {
@@ -84,7 +72,7 @@ TEST_F(PowerUpButtonsTest, TheHintIsEnabledExactlyWhileTheBoardCanUseOne) {
   EXPECT_FALSE(Interactable(Hint())) << "one tile empty and no pair in the row";
   EXPECT_TRUE(Interactable(Shuffle())) << "only the hint follows the board";
   Press(Hint());
-  EXPECT_EQ(Stock(game.User(), PowerUpTypes::Hint), 2) << "a disabled button does nothing";
+  EXPECT_EQ(PowerUpStock(game.User(), PowerUpTypes::Hint), 2) << "a disabled button does nothing";
 
   // The same moment with a pair in the row: enabled.
   Open(12);
@@ -107,8 +95,8 @@ TEST_F(PowerUpButtonsTest, APressWithStockAppliesTheHintAndTakesOneFromTheStock)
   const int pairs = game.Board()->GetRemainingPairCountOnMatchStart();
   Press(Hint());
   game.world.StepScaledSeconds(2.0);
-  EXPECT_EQ(Stock(game.User(), PowerUpTypes::Hint), 1);
-  EXPECT_EQ(Usage(game.User(), PowerUpTypes::Hint), 1);
+  EXPECT_EQ(PowerUpStock(game.User(), PowerUpTypes::Hint), 1);
+  EXPECT_EQ(PowerUpUsage(game.User(), PowerUpTypes::Hint), 1);
   EXPECT_EQ(game.Board()->GetRemainingPairCountOnMatchStart(), pairs - 1) << "the hint merged a triple";
   EXPECT_EQ(Hint().GetSceneReferences()._powerUpAmountText->GetText(), "1");
 }
@@ -132,7 +120,7 @@ TEST_F(PowerUpButtonsTest, AnEmptyStockOffersAVideoThatResumesOnEveryOutcomeAndA
     ads.ScriptNextResult(PowerUpItemUI::kRewardedVideoPlacement, c.result);
     EXPECT_TRUE(Shown(Hint().GetSceneReferences()._powerUpADTransform));
     const int opened = ads.OpenCount(PowerUpItemUI::kRewardedVideoPlacement);
-    const int usage = Usage(game.User(), PowerUpTypes::Hint);
+    const int usage = PowerUpUsage(game.User(), PowerUpTypes::Hint);
     const int pairs = game.Board()->GetRemainingPairCountOnMatchStart();
     Press(Hint());
     if (c.ready) {
@@ -145,15 +133,15 @@ TEST_F(PowerUpButtonsTest, AnEmptyStockOffersAVideoThatResumesOnEveryOutcomeAndA
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_FALSE(Hint().IsWaitingForRewardedVideo());
     game.world.StepScaledSeconds(2.0);
-    EXPECT_EQ(Usage(game.User(), PowerUpTypes::Hint), usage + (c.applied ? 1 : 0));
+    EXPECT_EQ(PowerUpUsage(game.User(), PowerUpTypes::Hint), usage + (c.applied ? 1 : 0));
     EXPECT_EQ(game.Board()->GetRemainingPairCountOnMatchStart(), pairs - (c.applied ? 1 : 0));
-    EXPECT_EQ(Stock(game.User(), PowerUpTypes::Hint), 0) << "a free use leaves the stock";
+    EXPECT_EQ(PowerUpStock(game.User(), PowerUpTypes::Hint), 0) << "a free use leaves the stock";
 
     // A later video of another screen does not reach the button.
     game.Ads().TriggerOnRewardedAdRewarded();
     game.Ads().TriggerOnRewardedAdClosed();
     game.world.StepScaledSeconds(2.0);
-    EXPECT_EQ(Usage(game.User(), PowerUpTypes::Hint), usage + (c.applied ? 1 : 0));
+    EXPECT_EQ(PowerUpUsage(game.User(), PowerUpTypes::Hint), usage + (c.applied ? 1 : 0));
     ads.SetReady(PowerUpItemUI::kRewardedVideoPlacement, true);
   }
 }
@@ -207,10 +195,10 @@ TEST_F(PowerUpButtonsTest, TheShowOffPulsesTwiceThenRestsFiveSecondsAndPressesOu
 
   // After the level ended a press does nothing.
   ASSERT_TRUE(game.LoseByTimeOver());
-  const int usage = Usage(game.User(), PowerUpTypes::Hint);
+  const int usage = PowerUpUsage(game.User(), PowerUpTypes::Hint);
   Hint().OnPowerUpButtonClicked();
   game.world.Step(5);
-  EXPECT_EQ(Usage(game.User(), PowerUpTypes::Hint), usage);
+  EXPECT_EQ(PowerUpUsage(game.User(), PowerUpTypes::Hint), usage);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/RectLayout.h"
 #include "game/gameplay/BuyPowerUpPopup.h"
 #include "game/gameplay/CrownRushInfoPopup.h"
+#include "game/gameplay/LevelCourseTestSupport.h"
 #include "game/gameplay/PowerUpController.h"
 #include "game/monetisation/MonetisationTestSupport.h"
 #include "game/monetisation/StorePopupArgs.h"
@@ -16,14 +17,8 @@
 namespace orvane {
 namespace {
 
+using testing_course::PowerUpStock;
 using testing_monetisation::StartedGame;
-
-int Stock(const UserController& user, PowerUpTypes type) {
-  for (const PowerUpDTO& entry : user.GetPowerUpList()) {
-    if (entry.powerUpType == type) return entry.powerUpAmount;
-  }
-  return -1;
-}
 
 // The buy and UFO Rush info popups over the menu, pressed through the touch path.
 class PowerUpPopupsTest : public ::testing::Test {
@@ -71,7 +66,7 @@ TEST_F(PowerUpPopupsTest, ExactGoldBuysThreeAndThePurchaseClosesThePopup) {
   Press(parts._buyButton.Get());
   Settle();
   EXPECT_EQ(user.GetGold(), 0);
-  EXPECT_EQ(Stock(user, PowerUpTypes::Magnet), 3);
+  EXPECT_EQ(PowerUpStock(user, PowerUpTypes::Magnet), 3);
   EXPECT_EQ(closed, 1) << "the opener's close callback";
   EXPECT_FALSE(game.Popups().IsPopupActive());
 }
@@ -108,18 +103,18 @@ TEST_F(PowerUpPopupsTest, OneGoldShortLeadsToTheStoreAndBackUntilThePowerUpIsThe
     Settle();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(Active<BuyPowerUpPopup>(), nullptr);
-    EXPECT_EQ(Stock(user, PowerUpTypes::ExtraTime), 2);
+    EXPECT_EQ(PowerUpStock(user, PowerUpTypes::ExtraTime), 2);
   }
 }
 
 TEST_F(PowerUpPopupsTest, TheCloseButtonClosesWithTheCallbackAndBuysNothing) {
   game.User().SetGold(10000);
   OpenBuy(PowerUpTypes::Magnet, ShowBuyPowerUpLocations::MainMenu);
-  const int stock = Stock(game.User(), PowerUpTypes::Magnet);
+  const int stock = PowerUpStock(game.User(), PowerUpTypes::Magnet);
   Press(Active<BuyPowerUpPopup>()->GetSceneReferences()._closeButton.Get());
   Settle();
   EXPECT_EQ(closed, 1);
-  EXPECT_EQ(Stock(game.User(), PowerUpTypes::Magnet), stock);
+  EXPECT_EQ(PowerUpStock(game.User(), PowerUpTypes::Magnet), stock);
   EXPECT_EQ(game.User().GetGold(), 10000);
 }
 

@@ -14,26 +14,14 @@ namespace orvane {
 namespace {
 
 using testing_course::CourseGame;
-
-int Stock(const UserController& user, PowerUpTypes type) {
-  for (const PowerUpDTO& entry : user.GetPowerUpList()) {
-    if (entry.powerUpType == type) return entry.powerUpAmount;
-  }
-  return -1;
-}
+using testing_course::PowerUpStock;
+using testing_course::PowerUpUsage;
 
 // The countdown text ("m:ss") in seconds.
 int TextSeconds(const std::string& text) {
   const std::size_t colon = text.find(':');
   if (colon == std::string::npos) return std::stoi(text);
   return std::stoi(text.substr(0, colon)) * 60 + std::stoi(text.substr(colon + 1));
-}
-
-int Usage(const UserController& user, PowerUpTypes type) {
-  for (const PowerUpUsageDTO& entry : user.GetPowerUpUsageList()) {
-    if (entry.powerUpType == type) return entry.powerUpUsageAmount;
-  }
-  return 0;
 }
 
 // The game after its start-up, with the boosts chosen before a level and the level course's
@@ -48,20 +36,6 @@ class PreLevelBoostsTest : public ::testing::Test {
         pairsAtMagnet = game.Board()->GetRemainingPairCountOnMatchComplete();
       }
     });
-  }
-  // Opens "GameplayScene" for `level` and steps until the new course exists.
-  void OpenPrepared(int level) {
-    game.WaitForSceneChange();
-    game.User().SetUserLevel(level);
-    const engine::Ref<GamePlaySceneController> previous(game.Course());
-    game.Registry().SceneLoadingController->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), true);
-    ASSERT_TRUE(game.world.StepUntil(
-        [&] {
-          GamePlaySceneController* c = game.Course();
-          return c != nullptr && c != previous.Get() && game.Board() != nullptr &&
-                 game.Board()->GetRemainingPairCountOnMatchComplete() > 0;
-        },
-        600));
   }
   PreLevelPowerUpController& Boosts() { return *game.Course()->GetSceneReferences().PreLevelPowerUpController; }
   const std::string& CountdownText() {
@@ -81,7 +55,7 @@ TEST_F(PreLevelBoostsTest, TheMagnetActsFirstPullingFiveSetsAndTheExtraTimeCount
   UserController& user = game.User();
   user.SetPowerUpList({{PowerUpTypes::Magnet, 2}, {PowerUpTypes::ExtraTime, 1}});
   user.SetLastSelectedPreLevelPowerUps({PowerUpTypes::ExtraTime, PowerUpTypes::Magnet});
-  OpenPrepared(30);
+  ASSERT_TRUE(game.OpenLevelPrepared(30));
   PairMatchController& board = *game.Board();
   const int pairs = board.GetRemainingPairCountOnMatchComplete();
   const int levelTime = game.Course()->CountdownSeconds;
@@ -115,10 +89,10 @@ TEST_F(PreLevelBoostsTest, TheMagnetActsFirstPullingFiveSetsAndTheExtraTimeCount
   EXPECT_EQ(shown.back(), levelTime + 60);
   for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GT(shown[i], shown[i - 1]);
   EXPECT_EQ(game.Course()->CountdownSeconds, levelTime + 60);
-  EXPECT_EQ(Stock(user, PowerUpTypes::Magnet), 1);
-  EXPECT_EQ(Stock(user, PowerUpTypes::ExtraTime), 0);
-  EXPECT_EQ(Usage(user, PowerUpTypes::Magnet), 1);
-  EXPECT_EQ(Usage(user, PowerUpTypes::ExtraTime), 1);
+  EXPECT_EQ(PowerUpStock(user, PowerUpTypes::Magnet), 1);
+  EXPECT_EQ(PowerUpStock(user, PowerUpTypes::ExtraTime), 0);
+  EXPECT_EQ(PowerUpUsage(user, PowerUpTypes::Magnet), 1);
+  EXPECT_EQ(PowerUpUsage(user, PowerUpTypes::ExtraTime), 1);
   EXPECT_EQ(user.GetLastSelectedPreLevelPowerUps().size(), 2u) << "the choice holds for the next level";
   EXPECT_FALSE(Boosts().GetSceneReferences()._magnetParentTransform->GetGameObject()->ActiveSelf());
   EXPECT_FALSE(Boosts().GetSceneReferences()._extraTimeParentTransform->GetGameObject()->ActiveSelf());
@@ -128,15 +102,15 @@ TEST_F(PreLevelBoostsTest, ABoostWithAnEmptyStockAtItsTurnIsSkippedAndLeavesTheC
   UserController& user = game.User();
   user.SetPowerUpList({{PowerUpTypes::Magnet, 0}, {PowerUpTypes::ExtraTime, 2}});
   user.SetLastSelectedPreLevelPowerUps({PowerUpTypes::Magnet, PowerUpTypes::ExtraTime});
-  OpenPrepared(12);
+  ASSERT_TRUE(game.OpenLevelPrepared(12));
   const int pairs = game.Board()->GetRemainingPairCountOnMatchComplete();
   const int levelTime = game.Course()->CountdownSeconds;
   ASSERT_TRUE(StepUntilInGame());
   EXPECT_EQ(used, std::vector<PowerUpTypes>{PowerUpTypes::ExtraTime});
   EXPECT_EQ(game.Board()->GetRemainingPairCountOnMatchComplete(), pairs);
   EXPECT_EQ(game.Course()->CountdownSeconds, levelTime + 60);
-  EXPECT_EQ(Stock(user, PowerUpTypes::Magnet), 0);
-  EXPECT_EQ(Usage(user, PowerUpTypes::Magnet), 0);
+  EXPECT_EQ(PowerUpStock(user, PowerUpTypes::Magnet), 0);
+  EXPECT_EQ(PowerUpUsage(user, PowerUpTypes::Magnet), 0);
   EXPECT_EQ(user.GetLastSelectedPreLevelPowerUps(), std::vector<PowerUpTypes>{PowerUpTypes::ExtraTime});
 }
 
@@ -164,7 +138,7 @@ TEST_F(PreLevelBoostsTest, AfterTheUfoTheMagnetTakesTheSetsLeftAndALevelWithoutT
   user.SetCrownRushTier(CrownRushTiers::Tier1);
   // A small level: what the UFO leaves is fewer than five sets.
   const int level = 5;
-  OpenPrepared(level);
+  ASSERT_TRUE(game.OpenLevelPrepared(level));
   const int pairs = game.Board()->GetRemainingPairCountOnMatchComplete();
   ASSERT_GT(pairs, 2);
   ASSERT_LE(pairs, 6);
@@ -179,7 +153,7 @@ TEST_F(PreLevelBoostsTest, AReplayDuringTheMagnetEndsItWithoutStartingTheLevel) 
   UserController& user = game.User();
   user.SetPowerUpList({{PowerUpTypes::Magnet, 2}});
   user.SetLastSelectedPreLevelPowerUps({PowerUpTypes::Magnet});
-  OpenPrepared(12);
+  ASSERT_TRUE(game.OpenLevelPrepared(12));
   ASSERT_TRUE(game.world.StepUntil([&] { return Boosts().GetMagnetItem() != nullptr; }, 300));
   const engine::Ref<MagnetItem> magnet(Boosts().GetMagnetItem());
   game.Course()->RestartGameFromPause();
@@ -188,7 +162,7 @@ TEST_F(PreLevelBoostsTest, AReplayDuringTheMagnetEndsItWithoutStartingTheLevel) 
   EXPECT_EQ(game.Course()->CurrentState, GameStates::BeforeGame) << "the replay uses the magnet again";
   ASSERT_TRUE(StepUntilInGame());
   EXPECT_EQ(used, (std::vector<PowerUpTypes>{PowerUpTypes::Magnet, PowerUpTypes::Magnet}));
-  EXPECT_EQ(Stock(user, PowerUpTypes::Magnet), 0);
+  EXPECT_EQ(PowerUpStock(user, PowerUpTypes::Magnet), 0);
 }
 
 }  // namespace
