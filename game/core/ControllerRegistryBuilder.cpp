@@ -15,6 +15,7 @@
 #include "game/core/AudioController.h"
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/CorePopupTemplates.h"
 #include "game/core/InformationTextController.h"
 #include "game/core/NotificationController.h"
 #include "game/core/PerformanceController.h"
@@ -29,10 +30,14 @@
 #include "game/core/UiBuilder.h"
 #include "game/core/VibrationController.h"
 #include "game/gameplay/CrownRushController.h"
+#include "game/gameplay/GameplayPopupTemplates.h"
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PowerUpController.h"
+#include "game/gameplay/PowerUpPopupPrefabs.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/monetisation/CrossPromotionController.h"
+#include "game/monetisation/InAppOfferController.h"
+#include "game/monetisation/IncrementalOfferController.h"
 #include "game/monetisation/PurchaseController.h"
 #include "game/monetisation/SubscriptionController.h"
 #include "game/profile/CountryFlagController.h"
@@ -46,6 +51,7 @@
 #include "game/rewards/PiggyBankController.h"
 #include "game/rewards/QuestController.h"
 #include "game/rewards/RewardController.h"
+#include "game/rewards/RewardPopupTemplates.h"
 #include "game/teams/GuildController.h"
 
 namespace orvane {
@@ -126,6 +132,30 @@ std::vector<PowerUpConfig> PowerUpConfigs() {
   };
 }
 
+// The popup templates this build has; every other kind stays empty and its show operation takes
+// the not-available path.
+void AssignPopupTemplates(PopupController& popups) {
+  CorePopupTemplates::Register();
+  GameplayPopupTemplates::Register();
+  RewardPopupTemplates::Register();
+  popups._messagePopup = CorePopupTemplates::kMessagePopup;
+  popups._noConnectionPopup = CorePopupTemplates::kNoConnectionPopup;
+  popups._noGoldWarningPopup = CorePopupTemplates::kNoGoldWarningPopup;
+  popups._levelFailedPopup = GameplayPopupTemplates::kLevelFailedPopup;
+  popups._levelSuccessPopup = GameplayPopupTemplates::kLevelSuccessPopup;
+  popups._newLevelsComingSoonPopup = GameplayPopupTemplates::kNewLevelsComingSoonPopup;
+  popups._levelSuccessRewardPopup = GameplayPopupTemplates::kLevelSuccessRewardPopup;
+  popups._rewardedPopup = GameplayPopupTemplates::kRewardedPopup;
+  popups._rewardedPopupAB = GameplayPopupTemplates::kRewardedPopupAB;
+  popups._pauseGamePopup = GameplayPopupTemplates::kPauseGamePopup;
+  popups._pauseGamePopupOneMoreChanceAB = GameplayPopupTemplates::kPauseGamePopupOneMoreChanceAB;
+  popups._starPopup = RewardPopupTemplates::kStarPopup;
+  popups._piggyBankCollectPopup = RewardPopupTemplates::kPiggyBankCollectPopup;
+  PowerUpPopupPrefabs::Register();
+  popups._buyPowerUpPopup = PowerUpPopupPrefabs::kBuyPowerUpPopup;
+  popups._crownRushInfoPopup = PowerUpPopupPrefabs::kCrownRushInfoPopup;
+}
+
 }  // namespace
 
 ControllerManager* BuildControllerRegistry() {
@@ -153,6 +183,8 @@ ControllerManager* BuildControllerRegistry() {
   cm->CrossPromotionController = root->AddComponent<orvane::CrossPromotionController>();
   cm->PurchaseController = root->AddComponent<orvane::PurchaseController>();
   cm->SubscriptionController = root->AddComponent<orvane::SubscriptionController>();
+  cm->InAppOfferController = root->AddComponent<orvane::InAppOfferController>();
+  cm->IncrementalOfferController = root->AddComponent<orvane::IncrementalOfferController>();
   cm->RewardController = root->AddComponent<orvane::RewardController>();
   cm->LifeController = root->AddComponent<orvane::LifeController>();
   cm->PowerUpController = root->AddComponent<orvane::PowerUpController>();
@@ -178,6 +210,7 @@ ControllerManager* BuildControllerRegistry() {
   safeArea->GetGameObject()->AddComponent<engine::SafeArea>();
   auto* popups = root->AddComponent<orvane::PopupController>();
   popups->SetSceneReferences({popupCanvas, safeArea, dim});
+  AssignPopupTemplates(*popups);
   cm->PopupController = popups;
 
   // The floating information text.
@@ -186,6 +219,8 @@ ControllerManager* BuildControllerRegistry() {
   auto* infoText = UiBuilder::Rect("InformationText", infoCanvas->GetTransform(), {0.5f, 0.5f}, {0, 0}, {900, 120})
                        ->GetGameObject()
                        ->AddComponent<engine::Text>();
+  // It floats over everything and never takes a tap meant for what lies below.
+  infoText->SetRaycastTarget(false);
   auto* info = root->AddComponent<orvane::InformationTextController>();
   info->SetSceneReferences({infoText});
   cm->InformationTextController = info;

@@ -21,6 +21,11 @@ struct GameConstants {
 
   // Profile sync: the pause of the upload cycle. Named in minutes, it counts seconds (300 s).
   static constexpr int TOKEN_SYNC_INTERVAL_MINUTES = 300;
+
+  // Popups: the least seconds between two automatic offers before the level-failed popup, and
+  // before the lives popup.
+  static constexpr int TOKEN_FAIL_POPUPOFFER_INTERVAL = 60;
+  static constexpr int TOKEN_ENERGY_POPUPOFFER_INTERVAL = 60;
 };
 
 }  // namespace orvane

@@ -26,6 +26,7 @@ engine::Tween FadeCanvasGroup(engine::CanvasGroup* group, float end, float durat
 void Popup::ClosePopup(bool closeDark, Action onClose) {
   if (_isPopupAlreadyClosed) return;
   _isPopupAlreadyClosed = true;
+  StopTakingInput();
   ControllerManager* registry = ControllerManager::Instance();
   PopupController* controller = registry != nullptr ? registry->PopupController.Get() : nullptr;
   if (controller == nullptr) {
@@ -68,6 +69,7 @@ void Popup::Show(bool scale) {
 
 void Popup::Hide(Action onComplete) {
   _isPopupAlreadyClosed = true;
+  StopTakingInput();
   _showFadeTween.Kill();
   _showScaleTween.Kill();
   OnPopupHideStarted();
@@ -94,6 +96,12 @@ void Popup::Hide(Action onComplete) {
         }
         engine::Destroy(GetGameObject());
       });
+}
+
+void Popup::StopTakingInput() {
+  engine::CanvasGroup* group = _canvasGroup.Get();
+  if (group == nullptr) group = GetComponent<engine::CanvasGroup>();
+  if (group != nullptr) group->SetInteractable(false);
 }
 
 void Popup::PlayClickButtonAudio() {

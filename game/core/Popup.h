@@ -26,7 +26,9 @@ class Popup : public engine::Component {
 
   // Marks the popup closed and asks the popup controller to close the active popup, running
   // `onClose` after the hide. A popup that is already closing ignores further calls, so a second
-  // press of its close button cannot close the popup shown after it.
+  // press of its close button cannot close the popup shown after it. From the start of a close
+  // (here or in Hide) the popup's canvas group is no longer interactable, so none of its buttons
+  // answers a second tap.
   virtual void ClosePopup(bool closeDark, Action onClose);
   // Fills the new popup from its argument record (the caller's record, possibly of a derived type).
   virtual void ArrangePopup(std::shared_ptr<PopupArgs> popupArgs);
@@ -56,6 +58,8 @@ class Popup : public engine::Component {
   void Update() override;
 
  private:
+  void StopTakingInput();
+
   engine::Ref<engine::CanvasGroup> _canvasGroup;
   bool _isPopupAlreadyClosed = false;
   bool _scale = false;

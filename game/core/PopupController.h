@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,7 +14,6 @@
 #include "engine/core/Routine.h"
 #include "game/core/Popup.h"
 #include "game/core/PopupArgs.h"
-#include "game/gameplay/PowerUpPopupPrefabs.h"
 
 namespace engine {
 class Canvas;
@@ -30,21 +31,62 @@ class InAppOfferController;
 class IncrementalOfferController;
 class TimeController;
 class AdvertisementController;
-struct SwitchAccountPopupArgs;
-struct NoMovesPopupArgs;
-struct PiggyBankCollectPopupArgs;
+
+struct RateUsPopupArgs;
+struct TournamentPopupArgs;
+struct GuildUpdatePopupArgs;
+struct GuildInfoBasicPopupArgs;
+struct GuildInfoAdvancedPopupArgs;
+struct GuildLeaveTeamAlertPopupArgs;
+struct GuildChangeTeamAlertPopupArgs;
+struct GuildQuestionPopupArgs;
+struct GuildBadgeSelectPopupArgs;
+struct GuildJoinStarChestPopupArgs;
+struct GuildStarChestPopupArgs;
+struct GuildStarChestRewardPopupArgs;
+struct GuildJoinStarTournamentPopupArgs;
+struct GuildTournamentPopupArgs;
+struct FlyingChestRewardPopupArgs;
+struct PurchaseResponsePopupArgs;
 struct StarPopupArgs;
-struct LevelEndRewardPopupArgs;
 struct LevelResultPopupArgs;
+struct LevelEndRewardPopupArgs;
 struct PausePopupArgs;
-struct BuyPowerUpPopupArgs;
-struct CrownRushInfoPopupArgs;
+struct MessagePopupArgs;
+struct NoMovesPopupArgs;
+struct InfinityLevelEndPopupArgs;
 struct StorePopupArgs;
+struct BuyPowerUpPopupArgs;
+struct PreLevelPowerUpPopupArgs;
+struct CrownRushInfoPopupArgs;
+struct LifePopupArgs;
+struct QuestRewardPopupArgs;
+struct GoldHelpPopupArgs;
+struct SubscriptionRewardPopupArgs;
+struct SubscriptionOfferPopupArgs;
+struct InAppOfferPopupArgs;
+struct SpecialOfferPopupArgs;
+struct IncrementalOfferPopupArgs;
+struct PiggyBankPopupArgs;
+struct PiggyBankCollectPopupArgs;
+struct SwitchAccountPopupArgs;
+struct InviteFriendsPopupArgs;
+struct WheelOfFortunePopupArgs;
+struct DailyRewardPopupArgs;
 
 // Every screen above a scene is a popup, and this persistent controller shows them: one at a
 // time over a dim overlay, the others waiting in a first-in-first-out queue of argument records.
 // A request while a popup is on screen (or still hiding) waits and is shown when that one has
 // closed. Lives on the registry object for the whole run.
+//
+// It holds the template of every popup kind (PopupTemplates.def) and offers one show operation
+// per kind: each writes its line to the support log, makes its checks, puts its template on the
+// caller's record and queues it. A kind whose popup is not in this build (its template field is
+// empty) is logged as "<PopupClass> is not available" and, in the next frame, turns the overlay off
+// when nothing else is up or waiting and runs the record's OnPopupClose, so the caller's flow goes
+// on as after a close without a choice; a store asked for
+// by the continue popup also queues that continue popup again first, as the store does when it
+// closes. Nothing is granted on that path.
 class PopupController : public engine::Component {
  public:
   using Action = std::function<void()>;
@@ -89,31 +131,38 @@ class PopupController : public engine::Component {
   Popup* GetCurrentActivePopup() const;
   void TriggerOpenStore();
 
-  // The offer to switch to another account's profile. Until that popup is built this stands in
-  // for it: it writes its support-log line, logs "SwitchAccountPopup is not available", keeps the
-  // record (LastUnavailablePopupArgs) and runs the record's OnPopupClose in the next frame; neither
-  // button's action runs, so nothing is switched or granted.
-  void ShowSwitchAccountPopup(std::shared_ptr<SwitchAccountPopupArgs> switchAccountPopupArgs);
-  // The record a stand-in above was given last; null before.
+  // The templates: the prefab name of each popup kind, set by the scene; empty for a kind whose
+  // popup this build does not have.
+#define POPUP_TEMPLATE(field, PopupClass) std::string field;
+#define POPUP_SHOW(Operation, ArgsRecord, field, PopupClass, logText, withoutScale, acceptsMissingRecord)
+#include "game/core/PopupTemplates.def"
+
+  // The show operations that only log, set their template and queue. Those that accept a missing
+  // record (nickname, settings, help, contact, leaderboard, consent) then use a record without
+  // callbacks; the others log a missing record as an error and show nothing.
+#define POPUP_TEMPLATE(field, PopupClass)
+#define POPUP_SHOW(Operation, ArgsRecord, field, PopupClass, logText, withoutScale, acceptsMissingRecord) \
+  void Operation(std::shared_ptr<ArgsRecord> args);
+#include "game/core/PopupTemplates.def"
+
+  // Before it queues the level-failed popup: when 60 s or more passed since the last automatic
+  // offer shown on this path (AdvertisementController::LastFailOpenTime), the automatic offer goes
+  // first, and its showing stamps the time.
+  void ShowLevelFailedPopup(std::shared_ptr<LevelResultPopupArgs> args);
+  // The same with LastEnergyOpenTime, and only when the player has no life left.
+  void ShowLifePopup(std::shared_ptr<LifePopupArgs> args);
+  // The one-more-chance template when the configuration's PauseOneMoreChanceABStatus is 1.
+  void ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> args);
+  // The UFO Rush template while UFO Rush is available.
+  void ShowPreLevelPowerUpPopup(std::shared_ptr<PreLevelPowerUpPopupArgs> args);
+  // Logs the quest type of the reward.
+  void ShowQuestRewardPopup(std::shared_ptr<QuestRewardPopupArgs> args);
+
+  // The automatic offer: the starter offer while it is available and due; otherwise, once it is
+  // bought, the incremental offer. `callback` runs after either, and not when neither applies.
+  void AutoShowOfferPopup(Action callback);
+  // The record the not-available path was given last; null before.
   const std::shared_ptr<PopupArgs>& LastUnavailablePopupArgs() const { return _lastUnavailablePopupArgs; }
-  // The show operations of the level's continue, pause, result, star and piggy-bank popups. Their
-  // popups are not built yet: each writes its support-log line, logs "<operation> is not
-  // available" and in the next frame runs the record's close action, so its caller goes on as
-  // after a popup closed without a choice (a record without one is left there).
-  void ShowNoMovesPopup(std::shared_ptr<NoMovesPopupArgs> popupArgs);
-  void ShowPiggyBankCollectPopup(std::shared_ptr<PiggyBankCollectPopupArgs> popupArgs);
-  void ShowStarPopup(std::shared_ptr<StarPopupArgs> popupArgs);
-  void ShowLevelSuccessRewardPopup(std::shared_ptr<LevelEndRewardPopupArgs> popupArgs);
-  void ShowLevelSuccessPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs);
-  void ShowLevelFailedPopup(std::shared_ptr<LevelResultPopupArgs> popupArgs);
-  void ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> popupArgs);
-  // The store. Until it is built this stands in for it like the operations above (support-log
-  // line, "ShowStorePopup is not available", the record's close action in the next frame), so a
-  // caller's return path after the store runs.
-  void ShowStorePopup(std::shared_ptr<StorePopupArgs> popupArgs);
-  // Queue the buy popup of a power-up and the UFO Rush info popup with their templates.
-  void ShowBuyPowerUpPopup(std::shared_ptr<BuyPowerUpPopupArgs> popupArgs);
-  void ShowCrownRushInfoPopup(std::shared_ptr<CrownRushInfoPopupArgs> popupArgs);
 
   void Awake() override;
   void Start() override;
@@ -122,8 +171,14 @@ class PopupController : public engine::Component {
   void ResetVariables();
   void SetOverlayActive(bool active);
   void OnActivePopupHidden(const engine::Ref<Popup>& hidden, const Action& onComplete);
-  void ShowUnavailablePopup(const char* operation, std::shared_ptr<PopupArgs> popupArgs);
-  engine::Routine ClosePopupWithoutChoice(std::shared_ptr<PopupArgs> popupArgs);
+  void LogShow(std::string_view text);
+  // Sets the template and queues the record, or takes the stand-in path when the template is
+  // not in this build.
+  void QueueWithTemplate(std::shared_ptr<PopupArgs> args, const std::string& templateName, std::string_view popupClass,
+                         bool withoutScale);
+  void RunNotAvailable(std::shared_ptr<PopupArgs> args, std::string_view popupClass);
+  engine::Routine InvokeNextFrame(Action action);
+  std::int32_t Now() const;
 
   SceneReferences _sceneReferences;
   engine::Ref<UserController> _userController;
@@ -144,10 +199,6 @@ class PopupController : public engine::Component {
   std::vector<Action> _afterHideCallbacks;
 
   std::shared_ptr<PopupArgs> _lastUnavailablePopupArgs;
-  // The popup templates (prefab names).
-  std::string _buyPowerUpPopup{PowerUpPopupPrefabs::kBuyPowerUpPopup};
-  std::string _crownRushInfoPopup{PowerUpPopupPrefabs::kCrownRushInfoPopup};
-  void QueueWithTemplate(const char* operation, const std::string& popupPrefab, std::shared_ptr<PopupArgs> popupArgs);
 };
 
 }  // namespace orvane

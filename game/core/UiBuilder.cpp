@@ -1,6 +1,10 @@
 #include "game/core/UiBuilder.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace orvane {
 
@@ -30,6 +34,51 @@ engine::RectTransform* UiBuilder::Rect(const std::string& name, engine::Transfor
   engine::RectTransform* rt = go->GetRectTransform();
   rt->Set(anchor, anchor, {0.5f, 0.5f}, position, size);
   return rt;
+}
+
+engine::CanvasGroup* UiBuilder::PopupRoot(engine::GameObject& root) {
+  root.SetLayer(kUiLayer);
+  if (engine::RectTransform* rect = root.GetRectTransform()) rect->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  return root.AddComponent<engine::CanvasGroup>();
+}
+
+engine::Image* UiBuilder::Picture(const std::string& name, engine::Transform* parent, const std::string& sprite,
+                                  engine::Vec2 position, engine::Vec2 size, engine::Color color) {
+  auto* image = Rect(name, parent, {0.5f, 0.5f}, position, size)->GetGameObject()->AddComponent<engine::Image>();
+  if (!sprite.empty()) image->SetSprite(sprite);
+  image->SetColor(color);
+  return image;
+}
+
+engine::Image* UiBuilder::FillBar(const std::string& name, engine::Transform* parent, const std::string& sprite,
+                                  engine::Vec2 position, engine::Vec2 size) {
+  engine::Image* image = Picture(name, parent, sprite, position, size);
+  image->SetType(engine::Image::Type::Filled);
+  image->SetFillMethod(engine::Image::FillMethod::Horizontal);
+  image->SetFillAmount(0.0f);
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+engine::Text* UiBuilder::Label(const std::string& name, engine::Transform* parent, const std::string& text,
+                               int fontSize, engine::Vec2 position, engine::Vec2 size, engine::Color color) {
+  auto* label = Rect(name, parent, {0.5f, 0.5f}, position, size)->GetGameObject()->AddComponent<engine::Text>();
+  label->SetText(text);
+  label->SetFontSize(fontSize);
+  label->SetAlignment(engine::TextAnchor::MiddleCenter);
+  label->SetColor(color);
+  label->SetRaycastTarget(false);
+  return label;
+}
+
+engine::Button* UiBuilder::Button(const std::string& name, engine::Transform* parent, const std::string& sprite,
+                                  const std::string& caption, engine::Vec2 position, engine::Vec2 size) {
+  engine::Image* image = Picture(name, parent, sprite, position, size);
+  auto* button = image->GetGameObject()->AddComponent<engine::Button>();
+  if (!caption.empty()) {
+    Label(name + "Text", image->GetTransform(), caption, static_cast<int>(size.y * 0.4f), {0, 0}, size);
+  }
+  return button;
 }
 
 }  // namespace orvane

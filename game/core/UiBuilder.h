@@ -5,6 +5,14 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 
+namespace engine {
+class Button;
+class CanvasGroup;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
 namespace orvane {
 
 // The user-interface pieces the scene builders are made of. Every object is on the user-interface
@@ -24,6 +32,23 @@ struct UiBuilder {
   // A rectangle of `size` anchored at `anchor` of its parent, its centre `position` away from it.
   static engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
                                      engine::Vec2 position, engine::Vec2 size);
+  // Makes a prefab's root the full-size rectangle of a popup, with the canvas group that carries
+  // its fade.
+  static engine::CanvasGroup* PopupRoot(engine::GameObject& root);
+  // The pieces below are centred on their parent, their centre `position` away from its centre.
+  // A picture of a sprite (empty: a plain rectangle tinted by `color`).
+  static engine::Image* Picture(const std::string& name, engine::Transform* parent, const std::string& sprite,
+                                engine::Vec2 position, engine::Vec2 size,
+                                engine::Color color = engine::Color(1, 1, 1, 1));
+  // A horizontally filled picture, for bars.
+  static engine::Image* FillBar(const std::string& name, engine::Transform* parent, const std::string& sprite,
+                                engine::Vec2 position, engine::Vec2 size);
+  static engine::Text* Label(const std::string& name, engine::Transform* parent, const std::string& text,
+                             int fontSize, engine::Vec2 position, engine::Vec2 size,
+                             engine::Color color = engine::Color(1, 1, 1, 1));
+  // A button on a picture, with an optional caption.
+  static engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& sprite,
+                                const std::string& caption, engine::Vec2 position, engine::Vec2 size);
 };
 
 }  // namespace orvane

@@ -91,7 +91,7 @@ void BuyPowerUpPopup::OpenStore() {
                                                  ? ShowStoreLocations::PowerUpInGame
                                                  : ShowStoreLocations::PowerUpMainMenu;
     popupController->ShowStorePopup(std::make_shared<StorePopupArgs>(
-        storeLocation, engine::Ref<RewardedPopup>(), nullptr, [user, popups, type, location, onClose] {
+        storeLocation, nullptr, nullptr, [user, popups, type, location, onClose] {
           int stock = 0;
           if (const UserController* u = user.Get()) {
             for (const PowerUpDTO& entry : u->GetPowerUpList()) {

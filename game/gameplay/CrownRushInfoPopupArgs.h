@@ -1,23 +1,29 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <utility>
 
 #include "game/core/PopupArgs.h"
 
 namespace orvane {
 
-// The UFO Rush info popup's arguments: the level the pre-level popup was opened for, whether the
-// info popup can be closed, and what its play button starts (may be empty).
+// The UFO Rush explanation opened from the pre-level popup: the level, whether it has a close
+// button, and its play button (may be absent).
 struct CrownRushInfoPopupArgs : PopupArgs {
-  CrownRushInfoPopupArgs(int level, bool showCloseButton, Action onPlayButtonClicked, Action onPopupOpen,
+  CrownRushInfoPopupArgs() = default;
+  CrownRushInfoPopupArgs(std::int32_t level,
+                         bool showCloseButton,
+                         std::function<void()> onPlayButtonClicked,
+                         Action onPopupOpen,
                          Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         Level(level),
         ShowCloseButton(showCloseButton),
         OnPlayButtonClicked(std::move(onPlayButtonClicked)) {}
 
-  int Level;
-  bool ShowCloseButton;
-  Action OnPlayButtonClicked;
+  std::int32_t Level = 0;
+  bool ShowCloseButton = false;
+  std::function<void()> OnPlayButtonClicked;
 };
 
 }  // namespace orvane

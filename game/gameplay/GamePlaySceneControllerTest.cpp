@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ConfigController.h"
+#include "game/core/PopupTestSupport.h"
 #include "game/gameplay/CountdownBarUI.h"
 #include "game/gameplay/GameplayStarBarUI.h"
 #include "game/gameplay/GameplayUI.h"
@@ -17,11 +18,14 @@
 #include "game/gameplay/LevelCourseTestSupport.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/NoMovesPopupArgs.h"
+#include "game/gameplay/PackRewardUI.h"
+#include "game/gameplay/PauseGamePopup.h"
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PausePopupArgs.h"
 #include "game/gameplay/TutorialController.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/profile/SaveProgressController.h"
+#include "game/rewards/StarPopup.h"
 #include "game/rewards/StarPopupArgs.h"
 
 namespace orvane {
@@ -40,6 +44,12 @@ int HintStock(UserController& user) {
     if (entry.powerUpType == PowerUpTypes::Hint) return entry.powerUpAmount;
   }
   return -1;
+}
+
+// Takes the star popup's plain claim once it is on screen; false when none came.
+bool ClaimTheStarPopup(CourseGame& game) {
+  StarPopup* star = popup_test::StepUntilPopupShown<StarPopup>(game.world, 900);
+  return star != nullptr && popup_test::TapNamed(game.world, star->GetGameObject(), "ClaimX1Button");
 }
 
 CountdownBarUI* CountdownBar(GamePlaySceneController& course) {
@@ -120,6 +130,8 @@ TEST(GamePlaySceneControllerTest, AWonLevelRaisesTheLevelGivesTheLifeBackAndLead
   EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress(" + std::to_string(levelStars) + ")"), 1);
   EXPECT_EQ(game.LogCount("QuestController: IncreaseQuestStarCollectAmount("), 1);
   EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress("), 1);
+  ASSERT_TRUE(ClaimTheStarPopup(game));
+  game.StepScaled(1.0);
   const std::vector<std::string> popups = game.PopupLines(kResultPopups);
   ASSERT_EQ(popups.size(), 3u);
   EXPECT_EQ(popups[0], "ShowPiggyBankCollectPopup");
@@ -214,13 +226,23 @@ TEST(GamePlaySceneControllerTest, AfterTheStarPopupTheNextPackDecidesBetweenTheP
     game.StepScaled(2.5);
     TriplePlayer player(game);
     ASSERT_TRUE(player.PlayToTheEnd());
-    game.StepScaled(6.0);
+    ASSERT_TRUE(ClaimTheStarPopup(game));
+    game.StepScaled(1.0);
+    // The pack reward screen comes before the level-success popup, and grants the pack at once.
+    const bool packReward = std::string(c.popup) == "ShowLevelSuccessPopup";
+    PackRewardUI& pack = *game.Course()->GetSceneReferences()._packRewardUI;
+    engine::GameObject* claim = popup_test::FindNamed(pack.GetGameObject(), "ClaimButton");
+    ASSERT_TRUE(game.world.StepUntil([&] { return claim->ActiveInHierarchy(); }, 300) == packReward);
+    if (packReward) {
+      EXPECT_EQ(game.PopupLines(kResultPopups), (std::vector<std::string>{"ShowStarPopup"}));
+      ASSERT_TRUE(popup_test::TapNamed(game.world, pack.GetGameObject(), "ClaimButton"));
+      game.StepScaled(1.0);
+    }
     const std::vector<std::string> popups = game.PopupLines(kResultPopups);
     ASSERT_EQ(popups.size(), 2u) << c.levelsShortOfTheNextPack;
     EXPECT_EQ(popups[0], "ShowStarPopup");
     EXPECT_EQ(popups[1], c.popup) << ToString(c.earned) << " " << c.levelsShortOfTheNextPack;
-    EXPECT_EQ(game.User().GetLastEarnedPairMatchPack(), c.earned);
-    EXPECT_EQ(game.LogCount("PackRewardUI: ShowPackRewardUI"), std::string(c.popup) == "ShowLevelSuccessPopup" ? 1 : 0);
+    EXPECT_EQ(game.User().GetLastEarnedPairMatchPack(), packReward ? pairs.GetNextPairMatchPack(c.earned) : c.earned);
   }
 }
 
@@ -415,8 +437,12 @@ TEST(GamePlaySceneControllerTest, ThePauseButtonPausesAndThePausePopupsCloseResu
   EXPECT_TRUE(course.IsGamePaused());
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
   EXPECT_EQ(game.SupportLinesContaining("INFO [PopupController] ShowPauseGamePopup"), 1);
-  // The pause popup is not built yet: it closes without a choice, and its close resumes.
-  game.world.Step(2);
+  // The pause popup's continue closes it, and its close resumes.
+  PauseGamePopup* pause = popup_test::StepUntilPopupShown<PauseGamePopup>(game.world);
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(course.IsGamePaused());
+  ASSERT_TRUE(popup_test::TapNamed(game.world, pause->GetGameObject(), "ContinueButton"));
+  ASSERT_TRUE(game.world.StepUntil([&] { return !game.Popups().IsPopupActive(); }, 120));
   EXPECT_FALSE(course.IsGamePaused());
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }

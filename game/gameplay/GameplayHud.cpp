@@ -18,6 +18,7 @@
 #include "game/gameplay/GameplayCollectStarItem.h"
 #include "game/gameplay/GameplayStarBarUI.h"
 #include "game/gameplay/GameplayUI.h"
+#include "game/gameplay/GameplayPopupTemplates.h"
 #include "game/gameplay/PackRewardUI.h"
 #include "game/gameplay/PairMatchController.h"
 #include "game/gameplay/PowerUpItemUI.h"
@@ -188,9 +189,8 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
                                              {0, 0}, {0, 0});
   RectTransform* inGameStarPoint = UiBuilder::Rect("CollectStarInGameReference", screen, {0.5f, 0.5f}, {0, 0}, {0, 0});
 
-  // The pack-reward screen (empty until it is built) and the flying stars above everything.
-  RectTransform* packReward = UiBuilder::Stretched("PackRewardUI", screen);
-  hud.PackReward = packReward->GetGameObject()->AddComponent<PackRewardUI>();
+  // The pack-reward screen and the flying stars above everything.
+  hud.PackReward = GameplayPopupTemplates::BuildPackRewardUI(screen);
   RectTransform* flyingStars = UiBuilder::Stretched("CollectStarItems", canvas->GetTransform());
 
   auto* starBarUi = starBar->GetGameObject()->AddComponent<GameplayStarBarUI>();

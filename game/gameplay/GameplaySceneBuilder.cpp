@@ -334,7 +334,6 @@ GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
 void RegisterGameplayContent() {
   RegisterPairMatchItemPrefabs();
   GameplayBoostPrefabs::Register();
-  PowerUpPopupPrefabs::Register();
   GameplayEffectPrefabs::Register();
   GameplayCollectStarItem::RegisterPrefabs();
 }

@@ -11,6 +11,7 @@ namespace orvane {
 // nickname and level, and what its two buttons do. Each button runs its action (when set) and
 // closes the popup with the dim overlay; OnPopupClose follows the hide.
 struct SwitchAccountPopupArgs : PopupArgs {
+  SwitchAccountPopupArgs() = default;
   SwitchAccountPopupArgs(std::string switchNickname, std::int32_t switchLevel, Action onSwitchAccount,
                          Action onNotSwitchAccount, Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),

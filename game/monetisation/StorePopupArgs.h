@@ -1,37 +1,28 @@
 #pragma once
-#include <cstdint>
+#include <memory>
 #include <utility>
 
-#include "engine/core/EnumTable.h"
-#include "engine/core/Ref.h"
 #include "game/core/PopupArgs.h"
+#include "game/gameplay/RewardedPopupProperties.h"
+#include "game/monetisation/ShowStoreLocations.h"
 
 namespace orvane {
 
-class RewardedPopup;
-
-// Where the store was opened from. (The level-end page opens it with the value of PowerUpInGame.)
-ORVANE_ENUM(ShowStoreLocations, std::uint8_t,
-  MainMenu = 0,
-  EndGame = 1,
-  LifeMainMenu = 2,
-  LifeInGame = 3,
-  PowerUpMainMenu = 4,
-  PowerUpInGame = 5,
-  GuildCreate = 6,
-);
-
-// The store's arguments: where it was opened from, and the level-fail continue popup that opened
-// it (null for every other caller).
+// The store's record: where it was opened from and, when the level-fail continue popup opened it,
+// that popup's values, from which the store queues a new continue popup when it closes. The values
+// are shared with the continue popup, so they stay readable after that popup has gone. Callers
+// rely on their close callback running when the store closes.
 struct StorePopupArgs : PopupArgs {
-  StorePopupArgs(ShowStoreLocations showStoreLocation, engine::Ref<orvane::RewardedPopup> rewardedPopup,
+  StorePopupArgs() = default;
+  StorePopupArgs(ShowStoreLocations showStoreLocation, std::shared_ptr<RewardedPopupProperties> rewardedPopup,
                  Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         ShowStoreLocation(showStoreLocation),
         RewardedPopup(std::move(rewardedPopup)) {}
 
-  ShowStoreLocations ShowStoreLocation;
-  engine::Ref<orvane::RewardedPopup> RewardedPopup;
+  ShowStoreLocations ShowStoreLocation = ShowStoreLocations::MainMenu;
+  // The continue popup to return to, or none.
+  std::shared_ptr<RewardedPopupProperties> RewardedPopup;
 };
 
 }  // namespace orvane

@@ -27,6 +27,7 @@ class LifeController : public engine::Component {
   std::int32_t MaxLife() const;
   std::int32_t TimestampUnitFill = kUnitFillSeconds;
   bool IsLifeInfinite() const;
+  bool IsLifeEmpty() const { return GetCurrentLife() <= 0; }
   std::int32_t GetCurrentLife() const;
   std::int32_t CalculateTimestampToFullLife() const;
   // The change clamped so the count lands between 0 and MaxLife.

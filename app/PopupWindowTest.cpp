@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/WindowTestSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectLayout.h"
+#include "game/core/ControllerManager.h"
+#include "game/core/PopupController.h"
+#include "game/core/SceneLoadingController.h"
+#include "game/gameplay/LevelEndPopup.h"
+#include "game/gameplay/LevelEndRewardPopupArgs.h"
+#include "game/gameplay/PackRewardUI.h"
+#include "game/gameplay/NoMovesPopupArgs.h"
+#include "game/gameplay/PausePopupArgs.h"
+#include "game/gameplay/RewardedPopup.h"
+#include "game/profile/UserController.h"
+#include "game/rewards/StarPopup.h"
+#include "game/rewards/StarPopupArgs.h"
+
+namespace orvane {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using orvane_window_test::Distance;
+using orvane_window_test::GameWindow;
+using orvane_window_test::Screenshot;
+
+// The popups as the desktop window draws them: the same UI trees the headless tests press,
+// with no popup-specific drawing code.
+class PopupWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ORVANE_NEED_DISPLAY();
+    ASSERT_TRUE(w.Ok()) << w.Error();
+    ASSERT_TRUE(w.StartGame());
+    menu = w.Shoot();
+  }
+  PopupController& Popups() { return *ControllerManager::Instance()->PopupController; }
+  engine::GameObject* Find(engine::GameObject* root, const std::string& name) {
+    if (root->GetName() == name) return root;
+    for (engine::Transform* child : root->GetTransform()->Children()) {
+      if (engine::GameObject* found = Find(child->GetGameObject(), name)) return found;
+    }
+    return nullptr;
+  }
+  // The screen point of a named part of the popup on screen.
+  Vec2 PointOf(const std::string& name) {
+    engine::GameObject* part = Find(Popups().GetCurrentActivePopup()->GetGameObject(), name);
+    return engine::RectLayout::GetScreenCenter(part->GetRectTransform());
+  }
+
+  GameWindow w;
+  Screenshot menu;
+};
+
+TEST_F(PopupWindowTest, TheContinuePopupIsDrawnOverTheDimOverlayAndItsGoldButtonAnswersAClick) {
+  ControllerManager::Instance()->UserController->SetGold(500);
+  int watched = 0;
+  Popups().ShowNoMovesPopup(std::make_shared<NoMovesPopupArgs>(
+      [&watched](std::int32_t, std::optional<PowerUpDTO>) { ++watched; }, nullptr, 10, 1, 1, FailTypes::TimeOver,
+      nullptr, nullptr));
+  w.World().StepSeconds(0.5);
+  Screenshot shot = w.Shoot();
+  shot.Keep("continue_popup");
+  // Outside the panel the menu is dimmed; the panel and the gold button are drawn in their colours
+  // (offsets in screen pixels of the 540 x 960 window).
+  const Vec2 corner{10, 10};
+  EXPECT_GT(Distance(menu.At(corner), shot.At(corner)), 0.1f);
+  const Color panel = shot.At(PointOf("Panel") + Vec2(-150, -200));
+  EXPECT_LT(Distance(panel, Color::FromBytes(0xF4, 0xF0, 0xE6, 255)), 0.15f);
+  const Color gold = shot.At(PointOf("GoldButton") + Vec2(-60, -45));
+  EXPECT_LT(Distance(gold, Color::FromBytes(0xFF, 0xC8, 0x3D, 255)), 0.15f);
+  w.Click(PointOf("GoldButton"));
+  EXPECT_EQ(watched, 1);
+  EXPECT_EQ(ControllerManager::Instance()->UserController->GetGold(), 300);
+}
+
+TEST_F(PopupWindowTest, TheResultAndStarPopupsDrawTheirTexts) {
+  ControllerManager::Instance()->UserController->SetUserLevel(7);
+  Popups().ShowLevelSuccessPopup(std::make_shared<LevelResultPopupArgs>(
+      6, LevelEndPopup::LevelEndPopupType::LevelSuccess, nullptr, nullptr, nullptr));
+  w.World().StepSeconds(1.0);
+  Screenshot success = w.Shoot();
+  success.Keep("level_success_popup");
+  Popups().CloseActivePopupImmediate(nullptr);
+  Popups().ShowStarPopup(std::make_shared<StarPopupArgs>(12, nullptr, nullptr, nullptr, nullptr));
+  w.World().StepSeconds(0.5);
+  Screenshot star = w.Shoot();
+  star.Keep("star_popup");
+  // The star count is drawn in the dark text colour somewhere in its box.
+  const Vec2 count = PointOf("StarCountText");
+  bool textDrawn = false;
+  for (float dx = -40; dx <= 40 && !textDrawn; dx += 2) {
+    for (float dy = -30; dy <= 30 && !textDrawn; dy += 2) {
+      textDrawn = Distance(star.At(count + Vec2(dx, dy)), Color::FromBytes(58, 76, 130, 255)) < 0.3f;
+    }
+  }
+  EXPECT_TRUE(textDrawn);
+}
+
+TEST_F(PopupWindowTest, TheRewardPopupAndThePackRewardScreenAreDrawn) {
+  auto* user = ControllerManager::Instance()->UserController.Get();
+  user->SetLastEarnedPairMatchPack(PairMatchPacks::Pack3);
+  user->SetPairMatchPackLevelProgress(3);
+  user->SetUserLevel(7);
+  Popups().ShowLevelSuccessRewardPopup(std::make_shared<LevelEndRewardPopupArgs>(6, true, nullptr, nullptr, nullptr));
+  w.World().StepSeconds(2.0);
+  Screenshot reward = w.Shoot();
+  reward.Keep("level_success_reward_popup");
+  const Color fill = reward.At(PointOf("RewardFillBar") + Vec2(-150, 0));
+  EXPECT_LT(Distance(fill, Color::FromBytes(0x4C, 0xC2, 0x6B, 255)), 0.2f);
+  Popups().CloseActivePopupImmediate(nullptr);
+
+  ControllerManager::Instance()->SceneLoadingController->OpenScene("GameplayScene", true);
+  ASSERT_TRUE(w.World().StepUntil([] { return engine::SceneManager::GetActiveScene().name == "GameplayScene"; }, 600));
+  w.World().StepSeconds(GameWindow::kFadeSeconds);
+  auto* packReward = w.World().Engine().FindObjectOfType<PackRewardUI>(true);
+  ASSERT_NE(packReward, nullptr);
+  user->SetPairMatchPackLevelProgress(9);
+  packReward->ShowPackRewardUI(nullptr);
+  w.World().StepSeconds(3.0);
+  Screenshot pack = w.Shoot();
+  pack.Keep("pack_reward");
+  EXPECT_GT(Distance(pack.At({10, 10}), menu.At({10, 10})), 0.02f);
+}
+
+TEST_F(PopupWindowTest, ThePausePopupIsDrawnWhileTheGameStandsStill) {
+  engine::Time::SetTimeScale(0.0f);
+  Popups().ShowPauseGamePopup(std::make_shared<PausePopupArgs>(nullptr, nullptr, nullptr, nullptr, 0));
+  w.World().StepSeconds(0.5);
+  Screenshot shot = w.Shoot();
+  shot.Keep("pause_popup");
+  const Color continueButton = shot.At(PointOf("ContinueButton") + Vec2(-100, 0));
+  EXPECT_LT(Distance(continueButton, Color::FromBytes(0x4C, 0xC2, 0x6B, 255)), 0.15f);
+  engine::Time::SetTimeScale(1.0f);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <utility>
+
+#include "game/core/PopupArgs.h"
+#include "game/profile/HolidayOfferTypes.h"
+
+namespace orvane {
+
+// A holiday offer: which one, and the start and success of its purchase.
+struct SpecialOfferPopupArgs : PopupArgs {
+  SpecialOfferPopupArgs() = default;
+  SpecialOfferPopupArgs(SpecialOfferTypes specialOfferType,
+                        std::function<void()> onPurchaseOfferStart,
+                        std::function<void()> onPurchaseOfferSuccess,
+                        Action onPopupOpen,
+                        Action onPopupClose)
+      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
+        SpecialOfferType(specialOfferType),
+        OnPurchaseOfferStart(std::move(onPurchaseOfferStart)),
+        OnPurchaseOfferSuccess(std::move(onPurchaseOfferSuccess)) {}
+
+  SpecialOfferTypes SpecialOfferType = SpecialOfferTypes::None;
+  std::function<void()> OnPurchaseOfferStart;
+  std::function<void()> OnPurchaseOfferSuccess;
+};
+
+}  // namespace orvane

@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "game/core/PopupArgs.h"
+
+namespace orvane {
+
+struct GuildInfoDTO;
+
+// The leave-team warning: the team, staying, and leaving with the teams the player may join next.
+struct GuildLeaveTeamAlertPopupArgs : PopupArgs {
+  GuildLeaveTeamAlertPopupArgs() = default;
+  GuildLeaveTeamAlertPopupArgs(std::shared_ptr<GuildInfoDTO> guildInfo,
+                               std::function<void()> onNotLeaveGuild,
+                               std::function<void(const std::vector<GuildInfoDTO>&)> onLeaveGuild,
+                               Action onPopupOpen,
+                               Action onPopupClose)
+      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
+        GuildInfo(std::move(guildInfo)),
+        OnNotLeaveGuild(std::move(onNotLeaveGuild)),
+        OnLeaveGuild(std::move(onLeaveGuild)) {}
+
+  std::shared_ptr<GuildInfoDTO> GuildInfo;
+  std::function<void()> OnNotLeaveGuild;
+  std::function<void(const std::vector<GuildInfoDTO>&)> OnLeaveGuild;
+};
+
+}  // namespace orvane
