@@ -30,8 +30,7 @@ int RunWindowed(const RunOptions& options) {
     std::fprintf(stderr, "orvane: cannot open the game's window: %s\n", error.c_str());
     return kExitNoWindow;
   }
-  engine::EngineOptions eo;
-  if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
+  engine::EngineOptions eo = EngineOptionsFor(options);
   // Declared in this order so that they go in the reverse one: the renderer before the engine, the
   // engine (which flushes the preferences and keeps the saved profile) before the window.
   engine::Engine engine(eo);
@@ -68,9 +67,8 @@ int RunScreenshot(const RunOptions& options) {
     std::fprintf(stderr, "orvane: cannot draw off-screen: %s\n", error.c_str());
     return kExitNoWindow;
   }
-  auto clock = std::make_shared<engine::ScriptedClock>(engine::SystemClock().UtcNowMilliseconds());
-  engine::EngineOptions eo;
-  if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
+  auto clock = std::make_shared<engine::ScriptedClock>(SimulatedStartUtcMs(options));
+  engine::EngineOptions eo = EngineOptionsFor(options);
   eo.clock = clock;
   engine::Engine engine(eo);
   std::unique_ptr<engine::OffscreenTarget> target;

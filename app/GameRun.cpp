@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SystemClock.h"
-#include "engine/core/Random.h"
 #include "engine/net/HttpClient.h"
 #include "game/GameScenes.h"
 #include "game/core/ControllerManager.h"
@@ -16,8 +15,20 @@
 
 namespace orvane_app {
 
+engine::EngineOptions EngineOptionsFor(const RunOptions& options) {
+  engine::EngineOptions eo;
+  if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
+  if (options.seed >= 0) eo.randomSeed = static_cast<std::uint32_t>(options.seed);
+  return eo;
+}
+
+std::int64_t SimulatedStartUtcMs(const RunOptions& options) {
+  if (options.startUtcMs) return *options.startUtcMs;
+  if (options.seed >= 0) return kSeededStartUtcMs;
+  return engine::SystemClock().UtcNowMilliseconds();
+}
+
 void StartGame(engine::Engine& engine, const RunOptions& options) {
-  if (options.seed >= 0) engine::Random::InitState(static_cast<int>(options.seed));
   // Show what the game does: every scene it enters and every support-log line as it is written.
   auto followedLog = std::make_shared<engine::Ref<orvane::SupportLogController>>();
   engine.ActiveSceneChanged().Subscribe([followedLog](engine::Scene, engine::Scene to) {
@@ -65,10 +76,10 @@ void RunSimulated(engine::Engine& engine, engine::ScriptedClock& clock, const Ru
 }
 
 int RunHeadless(const RunOptions& options) {
-  // Simulated time: the wall clock starts at the real time and advances with the frames.
-  auto clock = std::make_shared<engine::ScriptedClock>(engine::SystemClock().UtcNowMilliseconds());
-  engine::EngineOptions eo;
-  if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
+  // Simulated time: the wall clock starts where SimulatedStartUtcMs says and advances with the
+  // frames.
+  auto clock = std::make_shared<engine::ScriptedClock>(SimulatedStartUtcMs(options));
+  engine::EngineOptions eo = EngineOptionsFor(options);
   eo.clock = clock;
   engine::Engine engine(eo);
   StartGame(engine, options);

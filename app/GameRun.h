@@ -1,12 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/ScriptedClock.h"
-
-namespace engine {
-class Engine;
-}
 
 namespace orvane_app {
 
@@ -18,7 +18,10 @@ struct RunOptions {
   std::string screenshotFile;
   double seconds = 10.0;
   bool secondsGiven = false;
+  // --seed: the run's random seed; with it the run is reproducible (see SimulatedStartUtcMs).
   long seed = -1;
+  // --start-time: where the simulated clock starts, UTC milliseconds since 1970.
+  std::optional<std::int64_t> startUtcMs;
   // At exit, print the statistics events the run sent to the (simulated) distribution channel.
   bool printChannelJournal = false;
 };
@@ -28,6 +31,16 @@ struct RunOptions {
 constexpr int kExitNoWindow = 3;
 constexpr int kExitNoScreenshot = 4;
 
+// Where a seeded run's simulated clock starts when no --start-time is given: 2026-01-01T00:00:00Z.
+constexpr std::int64_t kSeededStartUtcMs = 1767225600000LL;
+
+// The engine's options for a run: the data folder and, with --seed, the fixed random seed (which
+// also makes the GUIDs reproducible).
+engine::EngineOptions EngineOptionsFor(const RunOptions& options);
+// Where the simulated clock starts: --start-time when given, else the fixed instant for a seeded
+// run, else the machine's time now.
+std::int64_t SimulatedStartUtcMs(const RunOptions& options);
+
 // The game on a simulated clock, without a window.
 int RunHeadless(const RunOptions& options);
 // The game in a window on the real clock, until the window is closed (or S seconds with --seconds).
@@ -35,7 +48,7 @@ int RunWindowed(const RunOptions& options);
 // The game as RunHeadless runs it, its last frame drawn off-screen and written as a PNG.
 int RunScreenshot(const RunOptions& options);
 
-// Shared by every mode: seeds the random generator, prints each scene entered and every
+// Shared by every mode: prints each scene entered and every
 // support-log line (and, when asked, the channel's statistics journal at exit), registers the
 // scenes and starts the game loader.
 void StartGame(engine::Engine& engine, const RunOptions& options);

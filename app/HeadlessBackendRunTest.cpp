@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,6 +141,46 @@ TEST_F(HeadlessBackendRun, WithoutATokenNothingIsUploadedAndTheGamePlaysOn) {
   EXPECT_EQ(backend.RequestCount(), 0u);
   EXPECT_EQ(CountLines(run.output, "MenuScene"), 1) << run.output;
   EXPECT_EQ(run.output.find("Sync Started"), std::string::npos);
+}
+
+// Every file of a data folder, by name, with its content.
+std::map<std::string, std::string> Files(const std::filesystem::path& dataDir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    files[entry.path().filename().string()] = text.str();
+  }
+  return files;
+}
+
+// A seeded run that syncs with the backend is reproducible: the request salts, which come from the
+// OS, only go on the wire, and the device id made for a profile without one is the seed's GUID.
+TEST_F(HeadlessBackendRun, TwoSeededRunsWithAnUploadWriteAndPrintTheSame) {
+  std::vector<RunResult> runs;
+  std::vector<std::map<std::string, std::string>> stored;
+  std::vector<std::string> salts;
+  for (int i = 0; i < 2; ++i) {
+    testing_support::FakeBackend peer{kPepper};
+    ASSERT_TRUE(peer.Start());
+    peer.SetProfile(kToken, engine::Json{{"currentLevel", 3}, {"gold", 777}});
+    testing_support::TempDir folder;
+    std::vector<std::string> variables = Variables(true);
+    variables[1] = "ORVANE_BACKEND_URL=" + peer.BaseUrl();
+    runs.push_back(RunGame(variables, {"--headless", "--seed", "7", "--seconds", "320", "--data-dir",
+                                       folder.Path().string()}));
+    ASSERT_EQ(runs.back().exitCode, 0) << runs.back().output;
+    const auto uploads = peer.Exchanges("/app/updateUserData");
+    ASSERT_EQ(uploads.size(), 1u) << runs.back().output;
+    salts.push_back(engine::ParseJson(uploads[0].request.body).value().at("salt").get<std::string>());
+    stored.push_back(Files(folder.Path()));
+  }
+  EXPECT_NE(salts[0], salts[1]) << "the salts are fresh in every run";
+  EXPECT_NE(runs[0].output.find("Device Unique Id generating from Guid: "), std::string::npos) << runs[0].output;
+  EXPECT_EQ(runs[0].output, runs[1].output);
+  ASSERT_EQ(stored[0].size(), stored[1].size());
+  for (const auto& [name, content] : stored[0]) EXPECT_EQ(content, stored[1][name]) << name;
 }
 
 // No backend answers (nobody listens where the settings point): the upload fails and the game

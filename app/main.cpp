@@ -7,8 +7,15 @@
 // Every mode takes [--data-dir DIR] [--seed N] [--channel-journal]; the window also takes --seconds
 // (it closes after S real seconds). Each scene entered and every support-log line is printed; with
 // --channel-journal the statistics events sent to the distribution channel follow at exit.
+// --seed N makes a headless or screenshot run reproducible: the random generator and the GUIDs
+// start from N and the simulated clock from 2026-01-01T00:00:00Z, so two runs on fresh data
+// folders write the same files and print the same lines. --start-time T (UTC in ISO-8601, as
+// 2026-01-01T00:00:00Z or 2026-01-01T00:00:00.250Z, from 1970 to the end of 2037) starts the
+// simulated clock at T instead; without --seed the random seed is then the milliseconds of T.
 // It talks to the backend its settings name (assets/settings.json, ORVANE_* variables) and plays
 // on offline when none answers.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -17,6 +24,7 @@
 #include <vector>
 
 #include "app/GameRun.h"
+#include "engine/core/Clock.h"
 
 namespace {
 
@@ -40,6 +48,46 @@ bool ParseSeconds(const char* v, double& out) {
   return true;
 }
 
+// A UTC instant in ISO-8601 ("2026-01-01T00:00:00Z", optionally with milliseconds ".250") as
+// milliseconds since 1970. Refused: any other form, a date or time that does not exist, and
+// instants outside 1970 to 2037 (the game keeps its times as 32-bit seconds).
+bool ParseStartTime(const char* v, std::int64_t& out) {
+  auto fail = [] {
+    std::fprintf(stderr, "orvane: --start-time wants a UTC time such as 2026-01-01T00:00:00Z, from 1970 to 2037\n");
+    return false;
+  };
+  const std::string text = v;
+  auto digits = [&text](std::size_t at, std::size_t count, int& value) {
+    if (at + count > text.size()) return false;
+    value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      value = value * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+  if (!digits(0, 4, year) || text.size() < 20 || text[4] != '-' || !digits(5, 2, month) || text[7] != '-' ||
+      !digits(8, 2, day) || text[10] != 'T' || !digits(11, 2, hour) || text[13] != ':' || !digits(14, 2, minute) ||
+      text[16] != ':' || !digits(17, 2, second)) {
+    return fail();
+  }
+  std::size_t end = 19;
+  if (text[end] == '.') {
+    if (!digits(20, 3, millisecond)) return fail();
+    end = 23;
+  }
+  if (end + 1 != text.size() || text[end] != 'Z') return fail();
+  if (year < 1970 || year > 2037 || month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59) return fail();
+  static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int monthDays = kDaysInMonth[month - 1] + (month == 2 && leap ? 1 : 0);
+  if (day < 1 || day > monthDays) return fail();
+  const std::int64_t days = engine::DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+  out = ((days * 24 + hour) * 60 + minute) * 60'000LL + second * 1000LL + millisecond;
+  return true;
+}
+
 const std::vector<OptionSpec>& Options() {
   static const std::vector<OptionSpec> options = {
       {"--headless", nullptr, [](RunOptions& o, const char*) { o.mode = RunOptions::Mode::Headless; return true; }},
@@ -59,11 +107,19 @@ const std::vector<OptionSpec>& Options() {
       {"--seed", "N",
        [](RunOptions& o, const char* v) {
          char* end = nullptr;
+         errno = 0;
          o.seed = std::strtol(v, &end, 10);
-         if (*end != '\0' || o.seed < 0) {
-           std::fprintf(stderr, "orvane: --seed wants a whole number\n");
+         if (end == v || *end != '\0' || errno == ERANGE || o.seed < 0 || o.seed > 4294967295L) {
+           std::fprintf(stderr, "orvane: --seed wants a whole number from 0 to 4294967295\n");
            return false;
          }
+         return true;
+       }},
+      {"--start-time", "T",
+       [](RunOptions& o, const char* v) {
+         std::int64_t ms = 0;
+         if (!ParseStartTime(v, ms)) return false;
+         o.startUtcMs = ms;
          return true;
        }},
   };
@@ -71,7 +127,9 @@ const std::vector<OptionSpec>& Options() {
 }
 
 void Usage() {
-  std::fprintf(stderr, "usage: orvane [--headless | --screenshot FILE] [--data-dir DIR] [--seconds S] [--seed N] [--channel-journal]\n");
+  std::fprintf(stderr,
+               "usage: orvane [--headless | --screenshot FILE] [--data-dir DIR] [--seconds S] [--seed N]\n"
+               "              [--start-time YYYY-MM-DDTHH:MM:SS[.mmm]Z] [--channel-journal]\n");
 }
 
 bool Parse(int argc, char** argv, RunOptions& o) {
@@ -98,6 +156,11 @@ bool Parse(int argc, char** argv, RunOptions& o) {
       value = argv[++i];
     }
     if (!spec->apply(o, value)) return false;
+  }
+  if (o.startUtcMs && o.mode == RunOptions::Mode::Window) {
+    std::fprintf(stderr, "orvane: --start-time sets the simulated clock of --headless and --screenshot; the window "
+                         "runs on the real clock\n");
+    return false;
   }
   return true;
 }

@@ -148,19 +148,26 @@ void BM_BoardFrameAsleep(benchmark::State& state) {
   state.counters["asleep_after_s"] = seconds < 0 ? -1.0 : 6.0 + seconds;
 }
 
-// The pile as a player keeps it: a tap takes an item off the pile every 16 frames. Reports the
-// median and the 99th percentile of the frames, and how much of the pile was awake on average.
+// The pile as a player keeps it: from the pile at rest, a tap takes an item off it every 16 frames. Reports the
+// median and the 99th percentile of the frames, how much of the pile was awake on average, and in
+// how many of the gaps between two taps the whole pile fell asleep ("at rest": every item asleep).
 void BM_BoardFrameAwakePile(benchmark::State& state) {
   testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
   TestBoard board;
-  StartSettledBoard(world, board);
+  SettleUntilAsleep(world, StartSettledBoard(world, board));
   std::vector<double> frames;
   double awake = 0;
   std::size_t next = 0;
   int framesLeft = 0;
+  int gaps = 0;
+  int gapsAtRest = 0;
+  bool atRestInGap = false;
   for (auto _ : state) {
     if (framesLeft == 0) {
       state.PauseTiming();
+      if (gaps > 0 && atRestInGap) ++gapsAtRest;
+      ++gaps;
+      atRestInGap = false;
       StartFlight(world, board, next);
       framesLeft = kFramesPerFlight;
       state.ResumeTiming();
@@ -174,13 +181,16 @@ void BM_BoardFrameAwakePile(benchmark::State& state) {
     int sleeping = 0;
     for (PairMatchItem* item : pile) sleeping += item->GetRigidbody()->IsSleeping();
     awake += pile.empty() ? 0.0 : 1.0 - static_cast<double>(sleeping) / static_cast<double>(pile.size());
+    atRestInGap = atRestInGap || sleeping == static_cast<int>(pile.size());
     state.ResumeTiming();
   }
+  if (atRestInGap) ++gapsAtRest;
   std::sort(frames.begin(), frames.end());
   auto at = [&](double q) { return frames.empty() ? 0.0 : frames[static_cast<std::size_t>(q * (frames.size() - 1))]; };
   state.counters["median_ms"] = at(0.5);
   state.counters["p99_ms"] = at(0.99);
   state.counters["awake_pct"] = frames.empty() ? 0.0 : awake / static_cast<double>(frames.size()) * 100.0;
+  state.counters["at_rest_gaps_pct"] = gaps > 0 ? 100.0 * gapsAtRest / gaps : 0.0;
 }
 BENCHMARK(BM_BoardFrameAsleep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BoardFrameAwakePile)->Unit(benchmark::kMillisecond)->Iterations(1200);

@@ -19,9 +19,12 @@ HeadlessWorld::HeadlessWorld(WorldOptions options) : clockFollowsFrames_(options
   eo.dataDir = dataDir_;
   eo.clock = clock_;
   eo.fixedDeltaTime = options.fixedDeltaTime;
+  eo.randomSeed = options.fixedRandomSeed;
   engine_ = std::make_unique<engine::Engine>(eo);
-  engine::Random::InitState(options.seed);
-  engine::Guid::Seed(static_cast<std::uint32_t>(options.seed));
+  if (!options.fixedRandomSeed) {
+    engine::Random::InitState(options.seed);
+    engine::Guid::Seed(static_cast<std::uint32_t>(options.seed));
+  }
   logSubscription_ = engine::Debug::LogMessageReceived().Subscribe(
       [this](const std::string& message, const std::string& stack, engine::LogType type) {
         log_.push_back({type, message, stack});

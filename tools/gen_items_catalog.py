@@ -1242,6 +1242,20 @@ def normalise(parts, target):
     return parts
 
 
+# Masses grow with an item's volume between these bounds. The lightest item still weighs enough
+# that the board's throw-back impulse (at most (0, 10, 12)) sends it off at under 16 units a
+# second, as fast as the shuffle's jump, so the walls and the ceiling stop it.
+MIN_MASS = 1.0
+MAX_MASS = 2.5
+VOLUME_OF_MIN_MASS = 0.08
+VOLUME_OF_MAX_MASS = 0.5
+
+
+def item_mass(volume_sum):
+    share = (volume_sum - VOLUME_OF_MIN_MASS) / (VOLUME_OF_MAX_MASS - VOLUME_OF_MIN_MASS)
+    return MIN_MASS + (MAX_MASS - MIN_MASS) * max(0.0, min(1.0, share))
+
+
 def rounded(value, digits=4):
     r = round(value, digits)
     return 0.0 if r == 0 else float(r)
@@ -1302,7 +1316,7 @@ def build():
         parts = build_parts(name, category, rng)
         target = 1.0 if glyph_symbol(name) else 0.85 + 0.3 * rng.random()
         parts = normalise(parts, target)
-        mass = max(0.4, min(2.5, sum(volume(p) for p in parts) / 0.2))
+        mass = item_mass(sum(volume(p) for p in parts))
         preview_counter[pack] = preview_counter.get(pack, 0) + 1
         order = preview_counter[pack]
         records.append({

@@ -5,17 +5,36 @@ The difficulty curve, level by level:
   * Levels 1 and 2 teach the game: fixed items laid out on the board, no countdown, and the
     tutorial hand walks the player through one triple.
   * From level 3 the board grows: the spawn grid (rows x columns, one item per cell, a multiple of
-    three items) rises from 12 cells to about 90 over the first ~250 levels along a saturating curve,
-    so early levels grow quickly and late ones slowly.
-  * Each level holds 5 or 6 item kinds: the sets per kind (pairCount) grow with the board.
-  * Time per item tightens from 9 s on the first normal levels to 2.6 s late; never below 60 s.
-  * Every 10th level is a "hard" level (about 15 % more cells and 15 % less time); the level
-    after it gives the player a breather (10 % fewer cells).
-  * Item scale shrinks from 1.3 to 1.0 as boards fill up, so big piles still fit.
-  * Categories: from level 6, every third level draws its first kinds from a category, every
-    sixth also a second one, cycling through the catalogue's categories; levels in between use
-    the player's packs alone.
+    three items) rises from 12 cells towards 120 (10 x 12) along a saturating curve, so early
+    levels grow quickly and late ones slowly.
+  * The kinds grow with the level, far past the seven tiles of the row: about 4 on level 3, 12 by
+    level 20, 21 by level 50 and 40 (every set its own kind) from level ~150; pairCount (sets per
+    kind) is what is left of the board after the kinds. With more kinds than the row holds, the
+    row fills: a kind started is finished only when its other items come into reach, so the row
+    holds more open kinds at once the more kinds the pile holds.
+  * Time per item tightens from 8 s on the first normal levels to 2.3 s late; never below 60 s.
+  * Every 10th level is a "hard" level (about 12 % more cells, 20 % more kinds and 15 % less time);
+    the level after it gives the player a breather (15 % fewer cells, far fewer kinds).
+  * Item scale shrinks from 1.3 to 1.2 as boards fill up.
+  * Categories: the newest pack fills the first sets, so a level names a category only where its
+    board has sets left after the pack's; then two levels of three name one, cycling through the
+    catalogue's categories, and a small category (Hat, Letters, Nature) brings a second along.
   * Level -100 is the testers' small level, picked from the debug options.
+
+Measured by orvane-level-validator (the scripted player, seed 1, a tap a second, through the
+level course with its countdown), per band: mean kinds on the board, the row's highest fill
+(mean / max of 7) and the share of the countdown used (mean / max):
+  levels   measured  kinds  fill mean/max  countdown used mean/max
+  1-2         2       3.5      2.0 / 2       (no countdown)
+  3-10        3       5.7      2.0 / 2        14 % / 16 %
+  11-25       2       7.5      2.0 / 2        16 % / 18 %
+  26-50       4      15.5      3.0 / 4        20 % / 23 %
+  51-100      2      31.5      3.0 / 4        30 % / 32 %
+  101-150     1      40.0      6.0 / 6        40 % / 40 %
+  151-200     2      27.5      5.0 / 6        39 % / 45 %   (151 is a breather: 15 kinds)
+  201-250     1      40.0      6.0 / 6        48 % / 48 %
+  251-300     1      40.0      6.0 / 6        49 % / 49 %
+  (levels 1-3, 5, 10, 11, 20, 30, 40, 41, 50, 80, 100, 150, 151, 200, 250, 300; all cleared)
 The output is deterministic. Usage: gen_levels.py [--check]   (see tools/generated.py)
 """
 import json
@@ -28,8 +47,15 @@ CATEGORIES_HEADER = "game/gameplay/PairMatchCategories.h"
 OUTPUT = "assets/Levels/Levels.json"
 
 LEVEL_COUNT = 300
+MAX_CELLS = 120
+MAX_KINDS = 34
+# A pack holds at most 8 kinds, and the newest pack is drawn first: a board names a category only
+# when at least this many sets are left for it after the pack's.
+PACK_KINDS = 8
+MIN_CATEGORY_SETS = 3
 CATEGORY = generated.cpp_enum(CATEGORIES_HEADER, "PairMatchCategories")
 CATEGORIES = [CATEGORY[name] for name in "Animals School Home Food Toys Music RPG Nature Hat Car Letters".split()]
+SMALL_CATEGORIES = {CATEGORY[name] for name in ("Hat", "Letters", "Nature")}
 
 # Item kinds used by the tutorials.
 TYPES = {name: int(value) for _, (name, value) in generated.read_list(TYPE_LIST, 2)}
@@ -87,34 +113,63 @@ def grid_for(cells):
     return best[1], best[2]
 
 
+def is_hard(level_id):
+    return level_id % 10 == 0
+
+
+def is_breather(level_id):
+    return level_id % 10 == 1 and level_id > 10
+
+
+def board_cells(level_id):
+    t = level_id - 3
+    cells = 12 + (MAX_CELLS - 12) * (1 - math.exp(-t / 80.0))
+    if is_hard(level_id):
+        cells *= 1.12
+    if is_breather(level_id):
+        cells *= 0.85
+    return min(cells, MAX_CELLS)
+
+
+def kinds_target(level_id):
+    t = level_id - 3
+    kinds = 4 + (MAX_KINDS - 4) * (1 - math.exp(-t / 110.0))
+    if is_hard(level_id):
+        kinds *= 1.2
+    if is_breather(level_id):
+        kinds *= 0.6
+    return kinds
+
+
+def categories_for(level_id, sets, pair_count):
+    """(primary, secondary): the newest pack fills the first sets (pair_count sets of each of its
+    kinds), so only a board with sets left over after it names a category; two levels of three
+    then name one, cycling through the catalogue's categories, and a small category brings a
+    second one along."""
+    if sets - PACK_KINDS * pair_count < MIN_CATEGORY_SETS or level_id % 3 == 1:
+        return 0, 0
+    index = level_id // 3
+    primary = CATEGORIES[index % len(CATEGORIES)]
+    secondary = 0
+    if primary in SMALL_CATEGORIES or level_id % 6 == 0:
+        secondary = CATEGORIES[(index + 5) % len(CATEGORIES)]
+        if secondary == primary:
+            secondary = 0
+    return primary, secondary
+
+
 def normal_level(level_id):
     t = level_id - 3
-    cells = 12 + (92 - 12) * (1 - math.exp(-t / 85.0))
-    hard = level_id % 10 == 0
-    breather = level_id % 10 == 1 and level_id > 10
-    if hard:
-        cells *= 1.15
-    if breather:
-        cells *= 0.9
-    rows, cols = grid_for(min(cells, 100))
+    rows, cols = grid_for(board_cells(level_id))
     sets = rows * cols // 3
-    pair_count = max(1, round(sets / 5.5))
-    kinds = math.ceil(sets / pair_count)
-    if kinds > 6:
-        pair_count = math.ceil(sets / 6)
+    pair_count = max(1, round(sets / kinds_target(level_id)))
     items = sets * 3
-    per_item = 2.6 + (9.0 - 2.6) * math.exp(-t / 70.0)
-    if hard:
+    per_item = 2.3 + (8.0 - 2.3) * math.exp(-t / 70.0)
+    if is_hard(level_id):
         per_item *= 0.85
     level_time = max(60, int(round(items * per_item / 5.0)) * 5)
-    scale = 1.3 - 0.3 * min(1.0, (rows * cols - 12) / 78.0)
-    primary = secondary = 0
-    if level_id >= 6 and level_id % 3 == 0:
-        primary = CATEGORIES[(level_id // 3) % len(CATEGORIES)]
-        if level_id % 6 == 0:
-            secondary = CATEGORIES[(level_id // 3 + 4) % len(CATEGORIES)]
-            if secondary == primary:
-                secondary = 0
+    scale = 1.3 - 0.1 * min(1.0, (rows * cols - 12) / 78.0)
+    primary, secondary = categories_for(level_id, sets, pair_count)
     return {
         "levelId": level_id,
         "pairMatchCategoryPrimary": primary,

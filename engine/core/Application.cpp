@@ -15,6 +15,7 @@ bool Application::RunInBackground() { return Engine::Instance().App().runInBackg
 void Application::SetRunInBackground(bool run) { Engine::Instance().App().runInBackground = run; }
 const std::filesystem::path& Application::PersistentDataPath() { return Engine::Instance().DataDir(); }
 const std::filesystem::path& Application::AssetsPath() { return Engine::Instance().AssetsDir(); }
+std::optional<std::uint32_t> Application::FixedRandomSeed() { return Engine::Instance().RandomSeed(); }
 void Application::Quit() { Engine::Instance().App().quitRequested = true; }
 bool Application::IsQuitRequested() { return Engine::Instance().App().quitRequested; }
 int Application::AsyncUploadTimeSlice() { return Engine::Instance().App().asyncUploadTimeSlice; }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/AsyncOperation.h"
@@ -21,6 +23,9 @@ class Application {
   static void SetRunInBackground(bool run);
   static const std::filesystem::path& PersistentDataPath();
   static const std::filesystem::path& AssetsPath();
+  // The seed the host fixed for a reproducible run (EngineOptions::randomSeed), if any; code that
+  // would seed the random generator from the clock uses it instead.
+  static std::optional<std::uint32_t> FixedRandomSeed();
   static void Quit();
   static bool IsQuitRequested();
   // The per-frame time budget for asynchronous texture and mesh uploads, in milliseconds.

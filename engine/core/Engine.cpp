@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SystemClock.h"
 
 namespace engine {
@@ -38,6 +39,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), scenes_(*t
   if (ec) Debug::LogError("Cannot create the data folder " + options_.dataDir.string() + ": " + ec.message());
   clock_ = options_.clock ? options_.clock : std::make_shared<SystemClock>();
   time_.fixedDeltaTime = options_.fixedDeltaTime > 0 ? options_.fixedDeltaTime : 0.02f;
+  if (options_.randomSeed) {
+    Random::InitState(static_cast<int>(*options_.randomSeed));
+    Guid::Seed(*options_.randomSeed);
+  }
   previous_ = current_;
   current_ = this;
 }

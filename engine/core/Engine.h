@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -33,6 +35,10 @@ struct EngineOptions {
   std::filesystem::path assetsDir;  // the game's content
   std::shared_ptr<Clock> clock;     // the wall clock; the system clock when empty
   float fixedDeltaTime = 0.02f;
+  // A seed the host fixes for a reproducible run: the engine seeds Random and the GUIDs with it
+  // when it is created, and Application::FixedRandomSeed reports it. Empty: GUIDs come from the
+  // OS's entropy and the game seeds Random as it likes.
+  std::optional<std::uint32_t> randomSeed;
 };
 
 // The data folder when none is given: $XDG_DATA_HOME/orvane, else ~/.local/share/orvane.
@@ -79,6 +85,7 @@ class Engine {
 
   const std::filesystem::path& DataDir() const { return options_.dataDir; }
   const std::filesystem::path& AssetsDir() const { return options_.assetsDir; }
+  const std::optional<std::uint32_t>& RandomSeed() const { return options_.randomSeed; }
 
   // Module hooks. Returns an id for RemoveSystem. Lower order runs first within a phase. A hook
   // added while a phase runs waits for the next call of its phase; one removed does not run again.

@@ -93,8 +93,19 @@ Rng& Random::Global() {
 void Random::InitState(int seed) { Global().Seed(static_cast<std::uint32_t>(seed)); }
 
 namespace {
+// Seeded with the whole of the generator's state from the OS's entropy, so GUIDs of different
+// devices are as unlikely to meet as their 122 random bits allow.
 Rng& GuidRng() {
-  static Rng rng(std::random_device{}());
+  static Rng rng = [] {
+    std::random_device device;
+    Rng seeded;
+    Rng::State state{};
+    do {
+      for (auto& word : state.s) word = device();
+    } while ((state.s[0] | state.s[1] | state.s[2] | state.s[3]) == 0);
+    seeded.SetState(state);
+    return seeded;
+  }();
   return rng;
 }
 }  // namespace

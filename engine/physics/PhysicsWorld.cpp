@@ -744,24 +744,34 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     body.setAngularFactor(btVector3(HasConstraint(k, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
                                     HasConstraint(k, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                     HasConstraint(k, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
-    if (rb.collisionDetectionMode_ == CollisionDetectionMode::Discrete) {
+    ApplySweep(b);
+    if (rb.isKinematic_ || body.getActivationState() == DISABLE_DEACTIVATION) Wake(body);
+  }
+
+  // Whether the body is swept when it moves fast: in a continuous mode, or in any mode while the
+  // world sweeps discrete bodies too.
+  void ApplySweep(PhysicsBody& b) const {
+    btRigidBody& body = *b.body;
+    if (b.rigidbody->collisionDetectionMode_ == CollisionDetectionMode::Discrete && !sweepsFastDiscreteBodies) {
       body.setCcdMotionThreshold(0);
       body.setCcdSweptSphereRadius(0);
-    } else {
-      // Sweep a sphere that fits inside the body whenever it moves more than that sphere per step.
-      btVector3 lo, hi;
-      body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
-      const btVector3 extent = hi - lo;
-      const btScalar radius = std::max<btScalar>(kMinExtent, 0.4f * std::min({extent.x(), extent.y(), extent.z()}));
-      body.setCcdMotionThreshold(radius);
-      body.setCcdSweptSphereRadius(radius);
+      return;
     }
-    if (rb.isKinematic_) {
-      body.forceActivationState(DISABLE_DEACTIVATION);
-    } else if (body.getActivationState() == DISABLE_DEACTIVATION) {
-      body.forceActivationState(ACTIVE_TAG);
-      body.activate(true);
-    }
+    // Sweep a sphere that fits inside the body whenever it moves more than that sphere per step.
+    btVector3 lo, hi;
+    body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 extent = hi - lo;
+    const btScalar radius = std::max<btScalar>(kMinExtent, 0.4f * std::min({extent.x(), extent.y(), extent.z()}));
+    body.setCcdMotionThreshold(radius);
+    body.setCcdSweptSphereRadius(radius);
+  }
+
+  // Awake now, and free to fall asleep again once it rests. A kinematic body sleeps like any other
+  // once it has not moved for the sleep delay, so what rests against it can sleep too; moving it
+  // wakes it, and a moving kinematic body wakes what it meets.
+  static void Wake(btRigidBody& body) {
+    body.forceActivationState(ACTIVE_TAG);
+    body.activate(true);
   }
 
   // --- colliders and rigidbodies ----------------------------------------------------------
@@ -926,6 +936,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
           rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
           if (kinematic) {
             body.setWorldTransform(x);
+            body.activate(true);
             b.writeBackKinematic = true;
           } else {
             body.setCenterOfMassTransform(x);
@@ -937,6 +948,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
           if (kinematic) {
             // The motion since the last step becomes the body's velocity, which pushes what it meets.
             body.setWorldTransform(x);
+            body.activate(true);
             if (b.kind == BodyKind::Trigger) body.setInterpolationWorldTransform(x);
           } else {
             WakeTouching(&body);
@@ -1192,6 +1204,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   std::uint64_t nextColliderSequence = 0;
   std::int64_t steps = 0;
   float dampingStep = 0.02f;
+  bool sweepsFastDiscreteBodies = false;
   std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs;
   std::vector<PairKey> slotKeys;         // the pair of each manifold that has points, by slot
   std::vector<std::size_t> freeSlots;
@@ -1272,6 +1285,15 @@ int PhysicsWorld::GetSolverIterations() const { return impl_->world.getSolverInf
 
 void PhysicsWorld::SetSolverIterations(int iterations) {
   impl_->world.getSolverInfo().m_numIterations = std::max(1, iterations);
+}
+
+bool PhysicsWorld::GetSweepsFastDiscreteBodies() const { return impl_->sweepsFastDiscreteBodies; }
+
+void PhysicsWorld::SetSweepsFastDiscreteBodies(bool sweep) {
+  impl_->sweepsFastDiscreteBodies = sweep;
+  for (const auto& b : impl_->bodies) {
+    if (b->InWorld() && b->kind == BodyKind::Dynamic) impl_->ApplySweep(*b);
+  }
 }
 
 void PhysicsWorld::Step(float deltaTime) { impl_->Step(deltaTime); }
@@ -1416,6 +1438,7 @@ void PhysicsWorld::RigidbodySettingsChanged(Rigidbody* rigidbody) {
     body.setInterpolationWorldTransform(body.getWorldTransform());
     body.setLinearVelocity(ToBt(rigidbody->velocity_));
     body.setAngularVelocity(ToBt(rigidbody->angularVelocity_));
+    Impl::Wake(body);
   } else if (!rigidbody->isKinematic_) {
     impl_->ApplyMotionType(*b);
   }

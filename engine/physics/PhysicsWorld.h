@@ -48,6 +48,12 @@ class PhysicsWorld {
   int GetSolverIterations() const;
   void SetSolverIterations(int iterations);
 
+  // Whether a dynamic body in discrete mode is swept when it moves fast, as the continuous modes
+  // sweep theirs (off by default): a world that must never let a fast body through a wall, whatever
+  // mode its bodies ask for, turns it on. Applies to the bodies already there too.
+  bool GetSweepsFastDiscreteBodies() const;
+  void SetSweepsFastDiscreteBodies(bool sweep);
+
   // Advances the simulation by one step of `deltaTime` seconds (the frame loop calls it; a
   // non-positive or non-finite step only synchronises).
   void Step(float deltaTime);

@@ -155,6 +155,44 @@ TEST(PhysicsKinematicTest, AWallMovedByItsTransformPushesBodiesAndNeverLetsThemT
   }
 }
 
+TEST(PhysicsKinematicTest, AKinematicWallAtRestLetsWhatLeansOnItSleepAndWakesItWhenItMoves) {
+  testing_support::HeadlessWorld world(Options());
+  StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 10});
+  GameObject* wall = StaticBox("Wall", {-2.25f, 1, 0}, {0.5f, 2, 6});
+  auto* wallBody = wall->AddComponent<Rigidbody>();
+  wallBody->SetIsKinematic(true);
+  // Leaning on the wall, and a row of others pressed against the first.
+  std::vector<Ref<Rigidbody>> boxes;
+  for (int i = 0; i < 3; ++i) boxes.emplace_back(DynamicBox("Box" + std::to_string(i), {-1.5f + i * 1.0f, 0.5f, 0}));
+  // Held in the air by nothing but being kinematic.
+  auto* held = DynamicBox("Held", {6, 5, 0});
+  held->SetIsKinematic(true);
+  world.StepSeconds(3.0);
+  EXPECT_TRUE(wallBody->IsSleeping());
+  EXPECT_TRUE(held->IsSleeping());
+  for (auto& b : boxes) EXPECT_TRUE(b->IsSleeping()) << b->GetGameObject()->GetName();
+
+  // Moved slowly by its transform, it wakes the sleeping row and pushes it along, never through.
+  wall->AddComponent<Slider>()->velocity = {0.25f, 0, 0};
+  world.StepSeconds(4.0);
+  const float face = wall->GetTransform()->GetPosition().x + 0.25f;
+  EXPECT_NEAR(face, -2.0f + 1.0f, 0.02f);
+  EXPECT_FALSE(wallBody->IsSleeping());
+  EXPECT_GT(boxes[0]->GetTransform()->GetPosition().x, face + 0.5f - 0.05f);
+  for (std::size_t i = 1; i < boxes.size(); ++i) {
+    EXPECT_GT(boxes[i]->GetTransform()->GetPosition().x, boxes[i - 1]->GetTransform()->GetPosition().x + 0.95f);
+  }
+  // Stopped, the wall and the row fall asleep again.
+  wall->GetComponent<Slider>()->velocity = Vec3(0);
+  world.StepSeconds(3.0);
+  EXPECT_TRUE(wallBody->IsSleeping());
+  for (auto& b : boxes) EXPECT_TRUE(b->IsSleeping()) << b->GetGameObject()->GetName();
+  // A sleeping kinematic body that turns dynamic falls at once.
+  held->SetIsKinematic(false);
+  world.StepSeconds(0.2);
+  EXPECT_LT(held->GetTransform()->GetPosition().y, 5.0f - 0.1f);
+}
+
 TEST(PhysicsKinematicTest, MovePositionSweepsAKinematicBodyAndPushesWhatItMeets) {
   testing_support::HeadlessWorld world(Options());
   StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 10});

@@ -226,12 +226,8 @@ void Rigidbody::Sleep() {
 void Rigidbody::WakeUp() {
   if (!InWorld()) return;
   btRigidBody& body = *body_->body;
-  if (isKinematic_) {
-    body.forceActivationState(DISABLE_DEACTIVATION);
-  } else {
-    body.forceActivationState(ACTIVE_TAG);
-    body.activate(true);
-  }
+  body.forceActivationState(ACTIVE_TAG);
+  body.activate(true);
 }
 
 }  // namespace engine

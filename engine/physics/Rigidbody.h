@@ -12,8 +12,9 @@ struct PhysicsBody;
 }
 
 // How a body is kept from passing through others between steps. Discrete checks only the poses at
-// each step; the continuous modes (and speculative, which is the same here) also sweep a fast body
-// along its motion so it cannot tunnel through thin walls.
+// each step (unless its world sweeps every fast body, PhysicsWorld::SetSweepsFastDiscreteBodies);
+// the continuous modes (and speculative, which is the same here) also sweep a fast body along its
+// motion so it cannot tunnel through thin walls.
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
 
 // How AddForce and AddTorque read their vector: a force or an acceleration applied over the next
@@ -92,7 +93,9 @@ class Rigidbody : public Component {
   void MovePosition(const Vec3& position);
   void MoveRotation(const Quat& rotation);
 
-  // A sleeping body is not simulated until something touches, pushes or moves it.
+  // A sleeping body is not simulated until something touches, pushes or moves it. A kinematic
+  // body falls asleep too once it has not moved for a while, so bodies resting against it can
+  // sleep; moving it wakes it, and while it moves it wakes what it meets.
   bool IsSleeping() const;
   // Puts the body to sleep at once, with zero velocities.
   void Sleep();

@@ -195,6 +195,30 @@ TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBodyThatDiscreteLetsThrough) 
   EXPECT_EQ(continuous->GetCollisionDetectionMode(), CollisionDetectionMode::ContinuousSpeculative);
 }
 
+TEST_F(RigidbodyTest, AWorldThatSweepsFastBodiesStopsDiscreteOnesToo) {
+  StaticBox("ThinWall", {0, 0, 10}, {10, 10, 0.05f});
+  Rigidbody* early = DynamicSphere("Early", {-2, 0, 0}, 0.2f);
+  PhysicsWorld::Current().SetSweepsFastDiscreteBodies(true);
+  Rigidbody* late = DynamicSphere("Late", {2, 0, 0}, 0.2f);
+  EXPECT_TRUE(PhysicsWorld::Current().GetSweepsFastDiscreteBodies());
+  for (Rigidbody* rb : {early, late}) {
+    rb->SetUseGravity(false);
+    rb->SetVelocity({0, 0, 200});
+  }
+  world_.StepSeconds(0.5);
+  // Bodies there before the switch and bodies added after it; their own mode stays discrete.
+  for (Rigidbody* rb : {early, late}) {
+    EXPECT_LT(rb->GetTransform()->GetPosition().z, 10.0f) << rb->GetGameObject()->GetName();
+    EXPECT_EQ(rb->GetCollisionDetectionMode(), CollisionDetectionMode::Discrete);
+  }
+  // Switched off again, a discrete body tunnels as before.
+  PhysicsWorld::Current().SetSweepsFastDiscreteBodies(false);
+  early->GetTransform()->SetPosition({-2, 0, 0});
+  early->SetVelocity({0, 0, 200});
+  world_.StepSeconds(0.5);
+  EXPECT_GT(early->GetTransform()->GetPosition().z, 10.0f);
+}
+
 TEST_F(RigidbodyTest, RefusesNonsenseValues) {
   Rigidbody* body = DynamicBox("Box", {0, 0, 0});
   const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -45,6 +46,11 @@ void ControllerManager::ApplyAppropriateGameSettings() {
   engine::Application::SetRunInBackground(false);
   engine::Application::SetTargetFrameRate(60);
   engine::Screen::SetSleepTimeout(engine::Screen::kNeverSleep);
+  // A run the host made reproducible (a fixed seed) keeps its seed, so the clock cannot undo it.
+  if (const std::optional<std::uint32_t> fixed = engine::Application::FixedRandomSeed()) {
+    engine::Random::InitState(static_cast<int>(*fixed));
+    return;
+  }
   const std::int64_t localMs = engine::Engine::Instance().GetClock().LocalNowMilliseconds();
   engine::Random::InitState(static_cast<int>(((localMs % 1000) + 1000) % 1000));
 }

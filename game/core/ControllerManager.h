@@ -102,7 +102,8 @@ class ControllerManager : public engine::Component {
   // applies the engine settings and initialises the configuration.
   void Awake() override;
   // The application-wide engine settings: no running in the background, 60 frames per second,
-  // the screen never sleeps, and the random generator seeded with the local clock's milliseconds.
+  // the screen never sleeps, and the random generator seeded with the local clock's milliseconds
+  // (0 to 999), or with the seed the host fixed for a reproducible run.
   void ApplyAppropriateGameSettings();
   // Loads the starter scene anew and destroys this registry, so the whole start-up runs again.
   void RestartGame();

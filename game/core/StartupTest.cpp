@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -8,16 +10,26 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Preferences.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/Text.h"
 #include "game/GameScenes.h"
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/LoadingUI.h"
+#include "game/core/Popup.h"
+#include "game/core/PopupArgs.h"
+#include "game/core/PopupController.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/core/SupportLogController.h"
+#include "game/monetisation/AdvertisementController.h"
+#include "game/profile/SyncController.h"
 #include "game/profile/User.h"
 #include "game/profile/UserController.h"
 #include "testing/FileEventCounter.h"
@@ -100,10 +112,67 @@ TEST(StartupTest, TheWholeStartUpReachesTheMenuWithItsTimings) {
   EXPECT_EQ(CountContaining(run.supportLines, "INFO [StarterSceneController] " + std::string(80, '-')), 1);
   EXPECT_EQ(CountContaining(run.supportLines, "Session count: 1"), 1);
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
-  // The random seed is the local clock's milliseconds: one of 1000 values.
   EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
   EXPECT_FALSE(engine::Application::RunInBackground());
   EXPECT_EQ(engine::Screen::SleepTimeout(), engine::Screen::kNeverSleep);
+}
+
+// The generator's state the moment the starter scene has loaded (the registry has woken, nothing
+// has drawn from it yet), and the local clock's milliseconds then.
+struct SeedAtStart {
+  engine::Rng::State state{};
+  std::int64_t localMs = -1;
+  std::string nickname;
+};
+
+SeedAtStart StartAndCatchTheSeed(WorldOptions options, std::int32_t localOffsetSeconds) {
+  HeadlessWorld world(options);
+  world.Clock().SetFixedOffset(localOffsetSeconds);
+  SeedAtStart seen;
+  world.Engine().SceneLoaded().Subscribe([&](engine::Scene scene, engine::LoadSceneMode) {
+    if (scene.name != GameConstants::TOKEN_SCENE_NAME_STARTER) return;
+    seen.state = engine::Random::Global().GetState();
+    seen.localMs = world.Engine().GetClock().LocalNowMilliseconds();
+  });
+  StartupRun run(world);
+  EXPECT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
+  seen.nickname = ControllerManager::Instance()->UserController->GetNickname();
+  return seen;
+}
+
+bool SameState(const engine::Rng::State& a, const engine::Rng::State& b) {
+  return std::equal(std::begin(a.s), std::end(a.s), std::begin(b.s));
+}
+
+TEST(StartupTest, TheRandomSeedIsTheLocalClocksMillisecondsUnlessTheRunFixedOne) {
+  struct Case {
+    std::int64_t startUtcMs;
+    std::int32_t localOffsetSeconds;
+  };
+  std::vector<std::string> nicknames;
+  for (const Case c : {Case{1767225600437LL, 0}, Case{1767225600437LL, 3 * 3600}, Case{1767225600437LL, -5 * 3600},
+                       Case{1893456000998LL, 0}, Case{1767225600000LL, 0}}) {
+    SCOPED_TRACE(std::to_string(c.startUtcMs) + " offset " + std::to_string(c.localOffsetSeconds));
+    const SeedAtStart seen = StartAndCatchTheSeed(WorldOptions{.startUtcMs = c.startUtcMs}, c.localOffsetSeconds);
+    ASSERT_GE(seen.localMs, 0);
+    const int expected = static_cast<int>(seen.localMs % 1000);
+    EXPECT_TRUE(SameState(seen.state, engine::Rng(static_cast<std::uint32_t>(expected)).GetState()))
+        << "not seeded with " << expected;
+    nicknames.push_back(seen.nickname);
+  }
+  // The same milliseconds in another time zone give the same player; other milliseconds another.
+  EXPECT_EQ(nicknames[0], nicknames[1]);
+  EXPECT_EQ(nicknames[0], nicknames[2]);
+  EXPECT_NE(nicknames[0], nicknames[3]);
+
+  // A fixed seed holds whatever the clock says.
+  std::vector<std::string> fixed;
+  for (const std::int64_t startUtcMs : {1767225600437LL, 1893456000998LL}) {
+    const SeedAtStart seen = StartAndCatchTheSeed(WorldOptions{.startUtcMs = startUtcMs, .fixedRandomSeed = 7u}, 0);
+    EXPECT_TRUE(SameState(seen.state, engine::Rng(7).GetState())) << startUtcMs;
+    fixed.push_back(seen.nickname);
+  }
+  EXPECT_EQ(fixed[0], fixed[1]);
 }
 
 TEST(StartupTest, AStoredNewerUpdateVersionShowsTheUpdateBlockerAtStartUp) {
@@ -296,6 +365,183 @@ TEST(StartupTest, AReturningPlayersStartWritesOnlyWhatChanged) {
   EXPECT_EQ(files.Writes("preferences.json"), 2);
   EXPECT_LE(files.Reads("support.log"), 1);
   EXPECT_EQ(files.Writes("current_user.corrupt") + files.Writes("preferences.json.corrupt"), 0);
+}
+
+// The index of the first log entry of `type` holding `fragment`, -1 for none.
+int FirstLog(const HeadlessWorld& world, engine::LogType type, const std::string& fragment) {
+  const auto& log = world.Log();
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    if (log[i].type == type && log[i].message.find(fragment) != std::string::npos) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TEST(StartupTest, TheLoaderWarnsOnceBeforeAndOnceAfterTheStarterSceneLoads) {
+  HeadlessWorld world;
+  int logAtStarterLoad = -1;
+  world.Engine().SceneLoaded().Subscribe([&](engine::Scene scene, engine::LoadSceneMode) {
+    if (scene.name == GameConstants::TOKEN_SCENE_NAME_STARTER) logAtStarterLoad = static_cast<int>(world.Log().size());
+  });
+  StartupRun run(world);
+  ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
+  const int loading = FirstLog(world, engine::LogType::Warning, "Starter Scene Loading!");
+  const int loaded = FirstLog(world, engine::LogType::Warning, "Starter Scene Loaded!");
+  ASSERT_GE(loading, 0);
+  ASSERT_GE(loaded, 0);
+  EXPECT_LT(loading, loaded);
+  EXPECT_GE(loaded, logAtStarterLoad) << "written when the starter scene has loaded";
+  // The later loads ("EmptyScene", "MenuScene") add nothing.
+  EXPECT_EQ(world.CountLog(engine::LogType::Warning, "Starter Scene Loading!"), 1);
+  EXPECT_EQ(world.CountLog(engine::LogType::Warning, "Starter Scene Loaded!"), 1);
+}
+
+// The warm-up plays each kind of tween once while the loading screen is up, a frame after the
+// starter scene started, and reports its end.
+TEST(StartupTest, TheTweenWarmUpEndsWhileTheStarterSceneIsOnScreen) {
+  HeadlessWorld world;
+  StartupRun run(world);
+  engine::Ref<engine::Transform> sample;
+  std::string sceneAtEnd;
+  double endTime = -1;
+  ASSERT_TRUE(world.StepUntil(
+      [&] {
+        if (!sample) {
+          if (engine::GameObject* found = engine::GameObject::Find("TweenSample1")) sample = found->GetTransform();
+        }
+        if (FirstLog(world, engine::LogType::Warning, "Optimization Completed!") < 0) return false;
+        sceneAtEnd = engine::SceneManager::GetActiveScene().name;
+        endTime = engine::Time::TimeSinceStart();
+        return true;
+      },
+      600));
+  EXPECT_EQ(sceneAtEnd, GameConstants::TOKEN_SCENE_NAME_STARTER);
+  ASSERT_TRUE(sample);
+  EXPECT_FLOAT_EQ(sample->GetLocalPosition().x, 1.0f);
+  EXPECT_NEAR(endTime - run.starterTime, 0.25, 4.0 / 60.0);
+  ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
+  EXPECT_EQ(world.CountLog(engine::LogType::Warning, "Optimization Completed!"), 1);
+}
+
+// Before the menu opens the start-up has filled the loading bar, started the ads (which clears
+// the marker a frozen ad left) and started the sync, which from then on follows the menu.
+TEST(StartupTest, TheStartUpEndsTheLoadingBarAndStartsTheAdsAndTheSync) {
+  HeadlessWorld world;
+  engine::Preferences::SetInt(AdvertisementController::kAdvertisementFreezeStatusKey, 1);
+  engine::Preferences::SetString(AdvertisementController::kAdvertisementFreezeAdTypeKey, "Interstitial");
+  // The percentage the loading screen showed last, read every frame while it exists.
+  engine::Ref<engine::Text> loadingText;
+  std::string lastShown;
+  auto readTheBar = [&] {
+    if (!loadingText) {
+      if (engine::GameObject* found = engine::GameObject::Find("LoadingText")) loadingText = found->GetComponent<engine::Text>();
+    }
+    if (loadingText) lastShown = loadingText->GetText();
+  };
+  bool freezeMarkerAtStarter = false;
+  world.Engine().SceneLoaded().Subscribe([&](engine::Scene scene, engine::LoadSceneMode) {
+    if (scene.name != GameConstants::TOKEN_SCENE_NAME_STARTER) return;
+    freezeMarkerAtStarter = engine::Preferences::HasKey(AdvertisementController::kAdvertisementFreezeStatusKey);
+  });
+  StartupRun run(world);
+  ASSERT_TRUE(world.StepUntil(
+      [&] {
+        readTheBar();
+        return run.ReachedMenu();
+      },
+      600));
+  EXPECT_FALSE(loadingText) << "the loading screen went with the starter scene";
+  EXPECT_EQ(lastShown, "100%");
+  EXPECT_TRUE(freezeMarkerAtStarter) << "the marker is still there when the start-up begins";
+  EXPECT_FALSE(engine::Preferences::HasKey(AdvertisementController::kAdvertisementFreezeStatusKey));
+  EXPECT_FALSE(engine::Preferences::HasKey(AdvertisementController::kAdvertisementFreezeAdTypeKey));
+
+  // In the menu an upload asked for starts at once: it is under way or, without a session, has
+  // already failed. A sync that never started would wait for the next load of the menu.
+  SyncController* sync = ControllerManager::Instance()->SyncController.Get();
+  ASSERT_NE(sync, nullptr);
+  int failures = 0;
+  sync->OnSyncFail.Subscribe([&] { ++failures; });
+  sync->SyncNow();
+  EXPECT_TRUE(sync->IsSyncInProgress() || failures == 1);
+}
+
+TEST(StartupTest, TheResolutionIsLoweredToThreeQuartersOnWideScreensOnly) {
+  struct Case {
+    int width, height;
+    const char* newLine;  // nullptr: left as it is
+    int newWidth, newHeight;
+  };
+  const Case cases[] = {
+      {1920, 1080, "New Resolution width: 1440, height 810", 1440, 810},
+      {1001, 1333, "New Resolution width: 750.75, height 999.75", 750, 999},
+      {1000, 500, "New Resolution width: 750, height 375", 750, 375},
+      {999, 2000, nullptr, 999, 2000},
+  };
+  HeadlessWorld world;
+  StartupRun run(world);
+  ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    engine::Screen::SetSize(c.width, c.height);
+    world.ClearLog();
+    ControllerManager::Instance()->ReArrangeGameResolution();
+    EXPECT_EQ(world.CountLog(engine::LogType::Log, "Original Resolution width: " + std::to_string(c.width) +
+                                                       ", height " + std::to_string(c.height)),
+              1);
+    EXPECT_EQ(world.CountLog(engine::LogType::Log, "New Resolution"), c.newLine != nullptr ? 1 : 0);
+    if (c.newLine != nullptr) {
+      EXPECT_TRUE(world.HasLog(c.newLine));
+    }
+    EXPECT_EQ(engine::Screen::Width(), c.newWidth);
+    EXPECT_EQ(engine::Screen::Height(), c.newHeight);
+  }
+}
+
+// A popup kind that counts the popups shown and the hides started.
+class StartupTestPopup : public Popup {
+ public:
+  void ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) override {
+    Popup::ArrangePopup(std::move(popupArgs));
+    ++shown;
+  }
+  void OnPopupHideStarted() override { ++hides; }
+  static inline int shown = 0;
+  static inline int hides = 0;
+};
+
+// A scene change takes the popup on screen away at once and drops the queued ones, so nothing
+// of the old scene shows in the new one.
+TEST(StartupTest, ASceneChangeRemovesThePopupOnScreenAndDropsTheQueue) {
+  HeadlessWorld world;
+  StartupRun run(world);
+  ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
+  engine::Resources::RegisterPrefab("Popups/StartupTestPopup", [](engine::GameObject& root) {
+    root.AddComponent<engine::CanvasGroup>();
+    root.AddComponent<StartupTestPopup>();
+  });
+  StartupTestPopup::shown = StartupTestPopup::hides = 0;
+  PopupController* popups = ControllerManager::Instance()->PopupController.Get();
+  ASSERT_NE(popups, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    auto args = std::make_shared<PopupArgs>();
+    args->PopupPrefab = "Popups/StartupTestPopup";
+    popups->AddPopupToQueue(args);
+  }
+  world.StepSeconds(0.5);
+  ASSERT_TRUE(popups->IsPopupActive());
+  ASSERT_EQ(StartupTestPopup::shown, 1) << "one on screen, two queued";
+  engine::GameObject* overlay = popups->GetSceneReferences().darkImage->GetGameObject();
+  ASSERT_TRUE(overlay->ActiveSelf());
+
+  run.sceneChanged.clear();
+  ControllerManager::Instance()->SceneLoadingController->OpenScene("MenuScene", true);
+  ASSERT_TRUE(world.StepUntil([&] { return !run.sceneChanged.empty(); }, 300));
+  world.StepSeconds(2.0);
+  EXPECT_FALSE(popups->IsPopupActive());
+  EXPECT_TRUE(world.Engine().FindObjectsOfType<StartupTestPopup>(true).empty());
+  EXPECT_FALSE(overlay->ActiveSelf());
+  EXPECT_EQ(StartupTestPopup::shown, 1) << "no queued popup opens in the new scene";
+  EXPECT_EQ(StartupTestPopup::hides, 0) << "removed without its hide animation";
 }
 
 }  // namespace

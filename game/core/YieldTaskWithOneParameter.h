@@ -19,8 +19,7 @@ class YieldTaskWithOneParameter {
   }
 
   engine::KeepWaiting operator co_await() const {
-    auto task = Task;
-    return engine::KeepWaiting([task] { return task && !task->IsCompleted(); });
+    return engine::KeepWaiting([wait = *this] { return wait.KeepWaiting(); });
   }
 };
 

@@ -11,6 +11,7 @@ void BoardPhysicsSettings::Apply() {
   engine::PhysicsWorld& world = engine::PhysicsWorld::Current();
   world.SetGravity(kGravity);
   world.SetSolverIterations(kSolverIterations);
+  world.SetSweepsFastDiscreteBodies(kSweepFastItems);
   using L = GameplayBoardLayout;
   world.IgnoreLayerCollision(L::kTouchBlockerLayer, L::kItemLayer);
   world.IgnoreLayerCollision(L::kTouchBlockerLayer, L::kActiveItemLayer);

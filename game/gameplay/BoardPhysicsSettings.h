@@ -34,8 +34,14 @@ struct BoardPhysicsSettings {
   // 16 units a second sinks into them by less than half their thickness in one step.
   static constexpr engine::PhysicsMaterial kBoardMaterial{0.6f, 0.0f, 0.0f};
   static constexpr float kBoardWallThickness = 2.0f;
+  // Items on the pile and thrown back keep the discrete detection their states ask for, and the
+  // world sweeps every fast one all the same: the shuffle's jump and the throw-back (up to 16
+  // units a second, a quarter of a unit a step) never carry an item's centre through the ceiling
+  // or a wall, however thin the item. A resting pile is not swept.
+  static constexpr bool kSweepFastItems = true;
 
-  // Sets the fixed step, gravity, solver iterations and layer rules of the running engine.
+  // Sets the fixed step, gravity, solver iterations, the sweep of fast items and the layer rules
+  // of the running engine.
   static void Apply();
 };
 

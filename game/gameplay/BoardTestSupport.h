@@ -50,7 +50,8 @@ inline GameplayScene LoadGameplayScene(testing_support::HeadlessWorld& world,
 }
 
 // The camera sits above the board's centre (0, y, 18) at height 18, so its view box, whose Y
-// extent stands for the board's depth along Z, spans Z 11.6 to 24.4 and X -3.6 to 3.6.
+// extent stands for the board's depth along Z, spans X -4 to 4 and Z 18 -/+ 7.1 on the default
+// screen.
 struct TestBoard {
   static constexpr engine::Vec3 kCameraPosition{0.0f, 18.0f, 18.0f};
   static constexpr engine::Vec3 kCameraEulerAngles{90.0f, 0.0f, 0.0f};

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Popup.h"
 #include "game/gameplay/BuyPowerUpPopupArgs.h"
-#include "game/gameplay/PowerUpConfig.h"
+#include "game/gameplay/PowerUpController.h"
 #include "game/profile/PowerUpDTO.h"
 
 namespace orvane {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/gameplay/GamePlaySceneController.h"
 
@@ -13,6 +14,8 @@ float ComboBarUI::FillTarget(int comboAmount, float comboLeftTime) {
   const float fullTime = GamePlaySceneController::ComboTime(comboAmount - 1);
   return fullTime > 0.0f ? comboLeftTime / fullTime : 0.0f;
 }
+
+void ComboBarUI::ShowComboBar() { GetGameObject()->SetActive(true); }
 
 void ComboBarUI::Update() {
   const GamePlaySceneController* course = _sceneReferences._gamePlaySceneController.Get();

@@ -31,6 +31,9 @@ class ComboBarUI : public engine::Component {
 
   void Update() override;
 
+  // The bar is built hidden; the row shows it for the levels that have a combo (from level 3).
+  void ShowComboBar();
+
   // The fill's target for a combo amount and the time left.
   static float FillTarget(int comboAmount, float comboLeftTime);
 

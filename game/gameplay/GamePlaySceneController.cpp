@@ -44,7 +44,6 @@
 #include "game/gameplay/PackRewardUI.h"
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PairMatchController.h"
-#include "game/gameplay/PairMatchItemCatalog.h"
 #include "game/gameplay/ParticleSpawner.h"
 #include "game/gameplay/PausePopupArgs.h"
 #include "game/gameplay/PowerUpController.h"
@@ -104,31 +103,6 @@ std::string FormatPosition(const engine::Vec3& p) {
   char text[96];
   std::snprintf(text, sizeof(text), "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
   return text;
-}
-
-// The board as the snapshot sees it: every item still in play with its identity, and every tile
-// with the identity of the item it holds.
-std::vector<ProgressItemSource> DescribeItems(const std::vector<PairMatchItem*>& items) {
-  std::vector<ProgressItemSource> sources;
-  sources.reserve(items.size());
-  for (const PairMatchItem* item : items) {
-    if (item == nullptr) continue;
-    const engine::Transform* t = item->GetTransform();
-    sources.push_back({item->GetInstanceID(), item->PairMatchItemType, item->IsActivated(), t->GetPosition(),
-                       t->GetRotation(), t->GetLocalScale()});
-  }
-  return sources;
-}
-
-std::vector<MatchTileSource> DescribeTiles(const std::vector<MatchTile*>& tiles) {
-  std::vector<MatchTileSource> sources;
-  sources.reserve(tiles.size());
-  for (const MatchTile* tile : tiles) {
-    if (tile == nullptr) continue;
-    const PairMatchItem* held = tile->GetHoldingPairMatchItem();
-    sources.push_back({tile->MatchTileId, held != nullptr ? std::optional<int>(held->GetInstanceID()) : std::nullopt});
-  }
-  return sources;
 }
 
 }  // namespace
@@ -277,11 +251,23 @@ void GamePlaySceneController::PrepareGame() {
     } else {
       levels->PrepareLevel(level);
     }
+    // A level number without a record (a gap in the file, or a file that ends early) is played
+    // with the nearest record; a restored board keeps its items and takes only the record.
+    if (!levels->CurrentLevel) {
+      if (const std::optional<int> nearest = levels->FindNearestLevelId(level)) {
+        engine::Debug::LogWarning("GamePlaySceneController: no level data for level " + std::to_string(level) +
+                                  "; level " + std::to_string(*nearest) + " is loaded instead");
+        if (_isLevelRestored) {
+          levels->LoadLevel(*nearest);
+        } else {
+          levels->PrepareLevel(*nearest);
+        }
+      }
+    }
   }
   if (levels == nullptr || !levels->CurrentLevel) {
-    // The level file holds no playable level at all (the level controller already falls back to
-    // the nearest record of a missing number). The level stays unprepared; the pause button
-    // still leads home.
+    // The level file holds no playable level at all. The level stays unprepared; the pause
+    // button still leads home.
     engine::Debug::LogError("GamePlaySceneController: no level record for level " + std::to_string(level) +
                             "; the level cannot be played");
     return;
@@ -337,7 +323,7 @@ std::optional<Progress> GamePlaySceneController::LoadCurrentProgressData(int lev
   if (save == nullptr || !save->IsProgressDataExistInLocal()) return std::nullopt;
   const PairMatchController* board = _sceneReferences.PairMatchController.Get();
   const int tileCount = board != nullptr ? static_cast<int>(board->GetAllMatchTiles().size()) : 0;
-  std::optional<Progress> progress = save->LoadProgressDataFromLocal(tileCount, PairMatchItemCatalog::Current());
+  std::optional<Progress> progress = save->LoadProgressDataFromLocal(tileCount);
   if (!progress) return std::nullopt;
   const TimeController* time = _timeController.Get();
   const std::int64_t now = time != nullptr ? time->GetClientTimestamp() : 0;
@@ -355,7 +341,7 @@ void GamePlaySceneController::SaveCurrentProgressData() {
   std::optional<Progress> progress = save->CreateProgressData(
       UserLevel(), _earnedStarCount, _consecutiveLostCountInLevel, CountdownSeconds,
       session != nullptr ? session->CurrentCrownRushTier : CrownRushTiers::None,
-      DescribeItems(board->GetInstantiatedPairMatchItemList()), DescribeTiles(board->GetAllMatchTiles()));
+      board->GetInstantiatedPairMatchItemList(), board->GetAllMatchTiles());
   if (progress) save->SaveProgressDataToLocal(*progress);
 }
 

@@ -17,6 +17,7 @@
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/LevelCourseTestSupport.h"
 #include "game/gameplay/LevelData.h"
+#include "game/gameplay/MatchPoint.h"
 #include "game/gameplay/NoMovesPopupArgs.h"
 #include "game/gameplay/PackRewardUI.h"
 #include "game/gameplay/PauseGamePopup.h"
@@ -495,6 +496,7 @@ struct RestoreRun {
   std::size_t rowSaved = 0, rowRestored = 0;
   engine::Vec3 restoredScale{0};
   float levelScale = 0;
+  int levelTime = 0;
 };
 
 RestoreRun LeaveAndComeBack(std::int64_t ageSeconds, bool zeroStamp = false, bool otherLevel = false) {
@@ -538,6 +540,7 @@ RestoreRun LeaveAndComeBack(std::int64_t ageSeconds, bool zeroStamp = false, boo
   const auto pile = TriplePlayer(game).PileItems();
   if (!pile.empty()) run.restoredScale = pile.front()->GetTransform()->GetLocalScale();
   run.levelScale = again.GetSceneReferences().LevelController->CurrentLevel->itemScale.x;
+  run.levelTime = again.GetSceneReferences().LevelController->CurrentLevel->levelTime;
   return run;
 }
 
@@ -558,7 +561,7 @@ TEST(GamePlaySceneControllerTest, TheSnapshotOfAFocusLossIsRestoredUpToAnHourLat
   EXPECT_FALSE(late.restored);
   EXPECT_FALSE(late.fileLeft);
   EXPECT_EQ(late.rowRestored, 0u);
-  EXPECT_EQ(late.countdownRestored, 130) << "level 5 anew";
+  EXPECT_EQ(late.countdownRestored, late.levelTime) << "level 5 anew";
   EXPECT_EQ(late.ufoFlightsAfterReturn, 1);
 
   // A snapshot without its stamp is restored whatever its age; one of another level is dropped.
@@ -609,7 +612,33 @@ TEST(GamePlaySceneControllerTest, ALevelWithoutItsRecordIsPlayedWithTheNearestRe
   engine::Preferences::SetString("Levels", engine::ToJson(levels));
   ASSERT_TRUE(game.OpenLevel(12));
   EXPECT_EQ(game.Course()->GetSceneReferences().LevelController->CurrentLevel->levelId, 11);
-  EXPECT_TRUE(game.world.HasLog("level 11 is loaded instead"));
+  EXPECT_TRUE(game.world.HasLog("no level data for level 12; level 11 is loaded instead"));
+  // The nearest record's board is generated and played: its countdown runs.
+  EXPECT_FALSE(game.Board()->GetInstantiatedPairMatchItemList().empty());
+  EXPECT_EQ(game.Course()->GetCalculatedLevelTime(), game.Course()->GetSceneReferences().LevelController->CurrentLevel->levelTime);
+}
+
+TEST(GamePlaySceneControllerTest, TheRowHasTheTileCountTheConfigurationChooses) {
+  // The remote configuration's tile-count status: 1 plays with five tiles, 2 with six, any other
+  // value with the row of seven; only the chosen row is shown.
+  for (const auto& [status, tiles] : {std::pair{0, 7u}, std::pair{1, 5u}, std::pair{2, 6u}, std::pair{3, 7u}}) {
+    SCOPED_TRACE("status " + std::to_string(status));
+    CourseGame game;
+    game.Registry().ConfigController->MatchPointTileCountABStatus = status;
+    ASSERT_TRUE(game.OpenLevel(12));
+    PairMatchController& board = *game.Board();
+    EXPECT_EQ(board.GetAllMatchTiles().size(), tiles);
+    const auto& refs = board.GetSceneReferences();
+    for (const MatchPoint* row : {refs.matchPoint.Get(), refs.matchPoint5.Get(), refs.matchPoint6.Get()}) {
+      EXPECT_EQ(row->GetGameObject()->ActiveSelf(), row == board.GetCurrentMatchPoint());
+    }
+    // A tap fills the chosen row's first tile.
+    TriplePlayer player(game);
+    game.StepScaled(1.5);
+    ASSERT_TRUE(player.Tap(player.FirstVisibleItem()));
+    EXPECT_EQ(board.GetHoldingMatchTiles().size(), 1u);
+    EXPECT_EQ(board.GetHoldingMatchTiles().front()->MatchTileId, 1);
+  }
 }
 
 TEST(GamePlaySceneControllerTest, ALevelFileWithoutAnyPlayableLevelLeavesTheLevelUnpreparedAndLogged) {

@@ -6,6 +6,11 @@
 
 namespace orvane {
 
+float GameplayBoardLayout::OrthographicSizeFor(float aspectRatio) {
+  if (!(aspectRatio > 0.0f) || !std::isfinite(aspectRatio)) aspectRatio = kFallbackAspectRatio;
+  return std::fmax(kViewWidth * 0.5f / aspectRatio, kMinOrthographicSize);
+}
+
 float GameplayBoardLayout::BottomBorderDivisor(bool isAdsRemoved, int adaptiveBannerLatestABStatus) {
   if (isAdsRemoved) return kBottomBorderOffsetWithoutBannerMultiplier;
   return adaptiveBannerLatestABStatus == 1 ? kBottomBorderOffsetWithAdaptiveBannerMultiplier

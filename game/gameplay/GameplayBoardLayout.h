@@ -40,15 +40,27 @@ struct GameplayBoardLayout {
   static constexpr int kUiLayerMask = engine::LayerBit(kUiLayer);
   static constexpr int kPairMatchItemLayerMask = engine::LayerBit(kItemLayer) | engine::LayerBit(kActiveItemLayer);
   static constexpr int kBlockLayerMask = engine::LayerBit(kTouchBlockerLayer);
+  // How a touch finds what it lands on: the touch reader tests the user interface along the input
+  // camera's ray for kUiRaycastDistance; the board then casts the game camera's ray for
+  // kDetectDistance against the touch blockers and sweeps a sphere of kDetectSphereRadius along it
+  // against the items.
+  static constexpr float kUiRaycastDistance = 10.0f;
+  static constexpr float kDetectDistance = 40.0f;
+  static constexpr float kDetectSphereRadius = 0.02f;
 
   // Items of one type that merge.
   static constexpr int kPairItemCount = 3;
 
   // The board camera's rest pose: above the board, pitched 62 degrees down towards it. Its
-  // orthographic size is set so that the view is kViewWidth wide on every screen shape.
+  // orthographic size (OrthographicSizeFor) makes the view kViewWidth wide, and never less than
+  // kMinOrthographicSize high, on every screen shape: wide enough for the spawn grid's widest
+  // span, its jitter and an item on each side inside the side walls, high enough on wide screens
+  // for the grid's depth between the top and bottom walls. So a pile dropped from the grid comes
+  // to rest where the player sees it.
   static constexpr engine::Vec3 kCameraPosition{0.0f, 17.0f, 8.0f};
   static constexpr engine::Vec3 kCameraEulerAngles{62.0f, 0.0f, 0.0f};
-  static constexpr float kViewWidth = 7.2f;
+  static constexpr float kViewWidth = 8.0f;
+  static constexpr float kMinOrthographicSize = 6.6f;
   // Used when the screen reports no size.
   static constexpr float kFallbackAspectRatio = 1080.0f / 1920.0f;
 
@@ -78,9 +90,12 @@ struct GameplayBoardLayout {
   static constexpr int kMatchPoint5TileCount = 5;
   static constexpr int kMatchPoint6TileCount = 6;
 
-  // The grid board generation drops the items from: its centre, and its spans along X and Z, the
-  // taller ones on screens narrower than kTallScreenAspectRatio.
+  // The grid board generation drops the items from: its centre (the generator's initial setting,
+  // and the one the gameplay scene gives it: the middle of the walls' faces along Z, less half the
+  // grid's depth jitter, so the grid lies between them on every phone), and its spans along X and
+  // Z, the taller ones on screens narrower than kTallScreenAspectRatio.
   static constexpr engine::Vec3 kGridCenterPos{0.0f, 4.0f, 18.0f};
+  static constexpr engine::Vec3 kSceneGridCenterPos{0.0f, 4.0f, 17.3f};
   static constexpr float kTallScreenAspectRatio = 0.6f;
   static constexpr engine::Vec2 kTallScreenGridSpan{6.8f, 10.2f};
   static constexpr engine::Vec2 kGridSpan{7.2f, 8.6f};
@@ -91,9 +106,21 @@ struct GameplayBoardLayout {
   static constexpr float kCeilY = 9.0f;
   static constexpr float kWallLength = 40.0f;
   static constexpr float kBoardCenterZ = 17.0f;
-  // The power-up touch blockers at the bottom corners: above the pile, below the camera.
-  static constexpr float kPowerUpBlockerY = 4.5f;
-  static constexpr engine::Vec3 kPowerUpBlockerSize{2.8f, 0.2f, 2.6f};
+  // The wall objects stand on the board's limits, the side walls beyond the view's edges; their
+  // colliders reach in, so their faces stand kSideWallFaceInsideView inside the view's side edges
+  // (an item resting against a side wall is whole on screen) and kTopWallFaceInsideView inside its
+  // far edge (an item high on the pile against the top wall stays in sight). The stray limits,
+  // the walls' positions, lie inside the colliders.
+  static constexpr float kSideWallFaceInsideView = 0.1f;
+  static constexpr float kTopWallFaceInsideView = 0.6f;
+  // The power-up buttons' place on screen: a square of kPowerUpButtonViewSize view units (world
+  // units of the board camera's view) in each bottom corner, its outer side on the view's edge,
+  // so the blocker centred on its limit (kPowerUpBlockerOffsetX inside the side wall) covers it.
+  // Each touch blocker is a plate facing the camera over that square, standing where the ray
+  // through the square's centre meets the row's height in front of the board: it hides only what
+  // is seen under the button.
+  static constexpr float kPowerUpButtonViewSize = 2.0f * (kPowerUpBlockerOffsetX + kLeftBorderOffset);
+  static constexpr float kPowerUpBlockerThickness = 0.1f;
   // The canvas plane: where effects drawn over the board and the touch areas of the user
   // interface stand, this far in front of the board camera (within the 10 units the touch reader
   // tests).
@@ -101,6 +128,8 @@ struct GameplayBoardLayout {
   // Where warmed pool instances are put: below the ground, out of sight.
   static constexpr engine::Vec3 kPoolContainerPosition{0.0f, -30.0f, 17.0f};
 
+  // The board camera's orthographic size on a screen of `aspectRatio` (width / height).
+  static float OrthographicSizeFor(float aspectRatio);
   // The divisor of the bottom limit: without ads 14.25; with them 4.17 for the adaptive banner's
   // variant (A/B value 1) and 4.5 otherwise.
   static float BottomBorderDivisor(bool isAdsRemoved, int adaptiveBannerLatestABStatus);

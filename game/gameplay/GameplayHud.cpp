@@ -126,6 +126,7 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
   hud.ComboText = AddText(combo, "ComboText", {0.5f, 0.5f}, {0, 0}, {200, 50}, 40);
   auto* comboBar = combo->GetGameObject()->AddComponent<ComboBarUI>();
   hud.ComboBar = comboBar;
+  combo->GetGameObject()->SetActive(false);
 
   // The combo-rank text, hidden until a rank is reached.
   engine::Text* rankText = AddText(screen, "ComboRankFeedbackText", {0.5f, 0.5f}, {0, 0}, {760, 170}, 104);

@@ -138,6 +138,14 @@ TEST_F(GameplayHudTest, TheComboBarShowsTheAmountAndFillsAgainstTheTimeTheLastMe
   EXPECT_NEAR(combo->GetSceneReferences()._comboFillImage->GetFillAmount(), course->ComboLeftTime / GamePlaySceneController::ComboTime(6), 0.02f);
 }
 
+TEST_F(GameplayHudTest, TheRowShowsTheComboBarFromLevelThreeOnly) {
+  for (const auto& [level, shown] : {std::pair{1, false}, std::pair{2, false}, std::pair{3, true}, std::pair{40, true}}) {
+    ASSERT_TRUE(game.world.StepUntil([&] { return !game.Registry().SceneLoadingController->IsChangingScene(); }, 600));
+    Open(level);
+    EXPECT_EQ(combo->GetGameObject()->ActiveInHierarchy(), shown) << "level " << level;
+  }
+}
+
 TEST_F(GameplayHudTest, AComboRankTextPopsRisesFadesAndHidesAndASecondOneReplacesTheFirst) {
   Open(12);
   engine::Text& text = *rank->GetSceneReferences()._comboRankFeedbackText;

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/core/CommonUtil.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/SetBoxColliderSizeToRectSize.h"
@@ -19,6 +20,7 @@
 #include "game/gameplay/ClockUI.h"
 #include "game/gameplay/GameplayBoostPrefabs.h"
 #include "game/gameplay/PowerUpPopupPrefabs.h"
+#include "game/gameplay/ComboBarUI.h"
 #include "game/gameplay/CrownRushUfoController.h"
 #include "game/gameplay/GamePlaySceneController.h"
 #include "game/gameplay/GameplayCollectStarItem.h"
@@ -29,6 +31,7 @@
 #include "game/gameplay/TutorialController.h"
 #include "game/gameplay/GameplayBoardLook.h"
 #include "game/gameplay/GameplayEffectPrefabs.h"
+#include "game/gameplay/MatchPoint.h"
 #include "game/gameplay/MatchTile.h"
 #include "game/gameplay/PairMatchItemPrefabs.h"
 #include "game/profile/UserController.h"
@@ -47,9 +50,10 @@ float ScreenAspectRatio() {
   return static_cast<float>(w) / static_cast<float>(h);
 }
 
-// A static box whose collider is shifted by `faceOffset` from the object, so the object's position
-// is the face that the board's limits name.
-GameObject* Box(const std::string& name, const Vec3& position, const Vec3& size, const Vec3& faceOffset, int layer) {
+// A box whose collider is shifted by `faceOffset` from the object, so the object's position is
+// the face or limit that the board names. A static one unless `kinematic`.
+GameObject* Box(const std::string& name, const Vec3& position, const Vec3& size, const Vec3& faceOffset, int layer,
+                bool kinematic = false) {
   GameObject* go = GameObject::Create(name);
   go->SetLayer(layer);
   go->GetTransform()->SetPosition(position);
@@ -57,6 +61,32 @@ GameObject* Box(const std::string& name, const Vec3& position, const Vec3& size,
   box->SetSize(size);
   box->SetCenter(faceOffset);
   box->SetMaterial(BoardPhysicsSettings::kBoardMaterial);
+  if (kinematic) {
+    // Moved by game code only; a move sweeps it through the pile, waking and pushing what it meets.
+    auto* body = go->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+  }
+  return go;
+}
+
+// A touch blocker over the power-up button in a bottom corner of the camera's view, the one whose
+// centre shows at world X `blockerX`: a plate facing the camera, where the ray through the button's
+// centre meets the row's height.
+GameObject* PowerUpBlocker(const std::string& name, const engine::Camera& camera, float blockerX) {
+  const engine::Transform* view = camera.GetTransform();
+  const float half = L::kPowerUpButtonViewSize * 0.5f;
+  const Vec3 right = view->TransformDirection({1, 0, 0});
+  const Vec3 up = view->TransformDirection({0, 1, 0});
+  const Vec3 forward = view->Forward();
+  // The ray through the button's centre, from the camera's plane.
+  const Vec3 origin = view->GetPosition() + up * (half - camera.orthographicSize) +
+                      right * (blockerX - view->GetPosition().x);
+  const float along = forward.y < -1e-3f ? (L::kRowY - origin.y) / forward.y : L::kCanvasPlaneDistance;
+  GameObject* go = Box(name, origin + forward * along, {L::kPowerUpButtonViewSize, L::kPowerUpButtonViewSize,
+                                                        L::kPowerUpBlockerThickness},
+                       Vec3(0), L::kTouchBlockerLayer);
+  go->GetTransform()->SetRotation(view->GetRotation());
   return go;
 }
 
@@ -168,6 +198,12 @@ void BuildLevelCourse(GameplayScene& scene) {
   engine::Camera* camera = scene.GameCamera.Get();
   GamePlaySceneController* course = scene.Course.Get();
   scene.Hud = BuildGameplayHud(camera, course, scene.Board.Get());
+  for (MatchPoint* row : {scene.MatchPoint7.Get(), scene.MatchPoint5.Get(), scene.MatchPoint6.Get()}) {
+    if (row == nullptr) continue;
+    row->SetShowComboBarAction([bar = scene.Hud.ComboBar] {
+      if (ComboBarUI* comboBar = bar.Get()) comboBar->ShowComboBar();
+    });
+  }
   scene.Tutorial = BuildTutorial(scene);
   scene.PreLevelPowerUps = BuildPreLevelPowerUps(scene);
   scene.CrownRushUfo = BuildCrownRushUfo(scene);
@@ -213,7 +249,7 @@ GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
                                                        engine::EulerToQuat(options.cameraEulerAngles));
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->orthographic = true;
-  camera->orthographicSize = L::kViewWidth * 0.5f / ScreenAspectRatio();
+  camera->orthographicSize = L::OrthographicSizeFor(ScreenAspectRatio());
   scene.GameCamera = camera;
   auto* cameraFollow = cameraObject->AddComponent<CameraFollowController>();
   cameraFollow->SetSceneReferences({cameraObject->GetTransform()});
@@ -222,37 +258,37 @@ GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
   scene.Bounds = L::ArrangeBounds(CommonUtil::OrthographicBounds(camera), BottomBorderDivisor(), 0.0f);
   const BoardBounds& b = scene.Bounds;
 
-  // Ground, ceiling and walls; each object stands on the face that the board's limit names.
+  // Ground, ceiling and walls. Each object stands on the face or limit that the board names; the
+  // colliders of the side and top walls reach in from their limits to faces inside the view. The
+  // side walls narrow near the end of a level, so they are kinematic bodies that push the pile.
   const float t = BoardPhysicsSettings::kBoardWallThickness;
   const float wallHeight = L::kCeilY - L::kGroundY + 2 * t;
   const float wallY = (L::kCeilY + L::kGroundY) * 0.5f;
   const float centreZ = (b.topBorder + b.bottomBorder) * 0.5f;
+  const float sideReach = -L::kLeftBorderOffset + L::kSideWallFaceInsideView;
+  const float topReach = L::kTopWallFaceInsideView - L::kTopBorderOffset;
   scene.Ground =
       Box("GroundBorder", {0, L::kGroundY, L::kBoardCenterZ}, {L::kWallLength, t, L::kWallLength}, {0, -t / 2, 0}, 0)
           ->GetTransform();
   scene.Ceiling =
       Box("CeilBorder", {0, L::kCeilY, L::kBoardCenterZ}, {L::kWallLength, t, L::kWallLength}, {0, t / 2, 0}, 0)
           ->GetTransform();
-  scene.LeftWall = Box("LeftBorder", {b.leftBorder, wallY, centreZ}, {t, wallHeight, L::kWallLength}, {-t / 2, 0, 0}, 0)
+  scene.LeftWall = Box("LeftBorder", {b.leftBorder, wallY, centreZ}, {t, wallHeight, L::kWallLength},
+                       {sideReach - t / 2, 0, 0}, 0, true)
                        ->GetTransform();
-  scene.RightWall =
-      Box("RightBorder", {b.rightBorder, wallY, centreZ}, {t, wallHeight, L::kWallLength}, {t / 2, 0, 0}, 0)
-          ->GetTransform();
-  scene.TopWall =
-      Box("TopBorder", {0, wallY, b.topBorder}, {L::kWallLength, wallHeight, t}, {0, 0, t / 2}, 0)->GetTransform();
+  scene.RightWall = Box("RightBorder", {b.rightBorder, wallY, centreZ}, {t, wallHeight, L::kWallLength},
+                        {t / 2 - sideReach, 0, 0}, 0, true)
+                        ->GetTransform();
+  scene.TopWall = Box("TopBorder", {0, wallY, b.topBorder}, {L::kWallLength, wallHeight, t}, {0, 0, t / 2 - topReach}, 0)
+                      ->GetTransform();
   scene.BottomWall = Box("BottomBorder", {0, wallY, b.bottomBorder}, {L::kWallLength, wallHeight, t}, {0, 0, -t / 2}, 0)
                          ->GetTransform();
 
   // Touch blockers under the power-up buttons at the bottom corners.
-  const float blockerZ = b.bottomBorder + L::kPowerUpBlockerSize.z * 0.5f;
   scene.BottomLeftPowerUpBlocker =
-      Box("BottomLeftPowerUpBlocker", {b.leftBorder + L::kPowerUpBlockerOffsetX, L::kPowerUpBlockerY, blockerZ},
-          L::kPowerUpBlockerSize, Vec3(0), L::kTouchBlockerLayer)
-          ->GetTransform();
+      PowerUpBlocker("BottomLeftPowerUpBlocker", *camera, b.leftBorder + L::kPowerUpBlockerOffsetX)->GetTransform();
   scene.BottomRightPowerUpBlocker =
-      Box("BottomRightPowerUpBlocker", {b.rightBorder - L::kPowerUpBlockerOffsetX, L::kPowerUpBlockerY, blockerZ},
-          L::kPowerUpBlockerSize, Vec3(0), L::kTouchBlockerLayer)
-          ->GetTransform();
+      PowerUpBlocker("BottomRightPowerUpBlocker", *camera, b.rightBorder - L::kPowerUpBlockerOffsetX)->GetTransform();
 
   // The three rows, in front of the bottom wall.
   const Vec3 rowPosition{0, L::kRowY, b.bottomBorder - L::kMatchPointOffsetZ};
@@ -298,6 +334,7 @@ GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
   scene.ItemContainer = container->GetTransform();
   auto* generator = GameObject::Create("LevelGeneratorController")->AddComponent<LevelGeneratorController>();
   generator->SetSceneReferences({container->GetTransform(), board, scene.Course});
+  generator->SetGridCenterPosition(L::kSceneGridCenterPos.x, L::kSceneGridCenterPos.y, L::kSceneGridCenterPos.z);
   scene.LevelGenerator = generator;
   auto* levels = GameObject::Create("LevelController")->AddComponent<LevelController>();
   levels->SetSceneReferences({generator, camera, scene.Course});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,11 +8,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
+#include "game/core/CommonUtil.h"
 #include "game/core/UiBuilder.h"
 #include "game/gameplay/BoardTestSupport.h"
 #include "game/gameplay/GameplayBoardLayout.h"
+#include "game/gameplay/LevelData.h"
 #include "game/gameplay/GameplaySceneBuilder.h"
 #include "game/gameplay/PairMatchController.h"
 #include "game/gameplay/PairMatchItem.h"
@@ -29,9 +35,60 @@ using engine::Vec3;
 using L = GameplayBoardLayout;
 
 // The grid board generation drops the items on (the taller of its two spans).
-constexpr Vec3 kGridCentre = L::kGridCenterPos;
+constexpr Vec3 kGridCentre = L::kSceneGridCenterPos;
 constexpr float kGridSpanX = L::kTallScreenGridSpan.x;
 constexpr float kGridSpanZ = L::kTallScreenGridSpan.y;
+
+// Where the pile meets the scene: the faces of the walls' colliders, the ground and the ceiling.
+struct Faces {
+  float left, right, top, bottom, ground, ceiling;
+};
+
+// The face of a wall's box collider on the side `sign` (-1 or +1) of `axis`.
+float FaceOf(const engine::Transform* wall, int axis, float sign) {
+  const auto* box = wall->GetGameObject()->GetComponent<engine::BoxCollider>();
+  return wall->GetPosition()[axis] + box->GetCenter()[axis] + sign * box->GetSize()[axis] * 0.5f;
+}
+
+Faces FacesOf(const GameplayScene& scene) {
+  return {FaceOf(scene.LeftWall.Get(), 0, 1),  FaceOf(scene.RightWall.Get(), 0, -1),
+          FaceOf(scene.TopWall.Get(), 2, -1),  FaceOf(scene.BottomWall.Get(), 2, 1),
+          FaceOf(scene.Ground.Get(), 1, 1),    FaceOf(scene.Ceiling.Get(), 1, -1)};
+}
+
+// Whether the camera shows `world` on screen.
+bool OnScreen(const engine::Camera& camera, const Vec3& world) {
+  const Vec3 p = camera.WorldToScreenPoint(world);
+  return p.x >= 0 && p.x <= static_cast<float>(engine::Screen::Width()) && p.y >= 0 &&
+         p.y <= static_cast<float>(engine::Screen::Height());
+}
+
+// The outermost points of an item's collider in world space: the corners of its box, or the
+// points of its ball furthest along each world axis.
+std::vector<Vec3> Corners(const PairMatchItem& item) {
+  const engine::Transform* t = item.GetTransform();
+  std::vector<Vec3> corners;
+  if (const auto* ball = dynamic_cast<const engine::SphereCollider*>(item.GetSceneReferences().collider.Get())) {
+    const float r = ball->GetRadius() * t->GetLossyScale().x;
+    for (int axis = 0; axis < 3; ++axis) {
+      for (float sign : {-1.0f, 1.0f}) {
+        Vec3 offset(0.0f);
+        offset[axis] = sign * r;
+        corners.push_back(t->GetPosition() + offset);
+      }
+    }
+    return corners;
+  }
+  Vec3 half(0.5f);
+  if (const auto* box = dynamic_cast<const engine::BoxCollider*>(item.GetSceneReferences().collider.Get())) {
+    half = box->GetSize() * 0.5f;
+  }
+  for (int c = 0; c < 8; ++c) {
+    corners.push_back(t->TransformPoint({(c & 1) ? half.x : -half.x, (c & 2) ? half.y : -half.y,
+                                         (c & 4) ? half.z : -half.z}));
+  }
+  return corners;
+}
 
 class GameplaySceneBuilderTest : public ::testing::Test {
  protected:
@@ -56,10 +113,11 @@ class GameplaySceneBuilderTest : public ::testing::Test {
     controller->StartPairMatch();
     return controller;
   }
-  bool Inside(const Vec3& p) const {
-    const BoardBounds& b = scene.Bounds;
-    return p.x > b.leftBorder && p.x < b.rightBorder && p.z > b.bottomBorder && p.z < b.topBorder &&
-           p.y > L::kGroundY - 0.05f && p.y < L::kCeilY;
+  // Inside the walls' faces, above the ground and under the ceiling.
+  bool Inside(const Vec3& p, float slack = 0.0f) const {
+    const Faces f = FacesOf(scene);
+    return p.x > f.left - slack && p.x < f.right + slack && p.z > f.bottom - slack && p.z < f.top + slack &&
+           p.y > f.ground - 0.05f - slack && p.y < f.ceiling + slack;
   }
 
   testing_support::HeadlessWorld world{board_test::BoardWorldOptions()};
@@ -136,18 +194,49 @@ TEST_F(GameplaySceneBuilderTest, TheWallsKeepAHundredDroppedItemsInsideEvenWhenT
   }
 }
 
-TEST_F(GameplaySceneBuilderTest, AnItemBehindATouchBlockerIsNotFoundThroughTheRealCasts) {
+TEST_F(GameplaySceneBuilderTest, TheTouchBlockersHideWhatIsSeenUnderThePowerUpButtonsAndNothingOfThePile) {
   engine::Camera* camera = scene.GameCamera.Get();
-  const Vec3 blocker = scene.BottomLeftPowerUpBlocker->GetPosition();
-  // Where the camera's ray through the blocker's centre meets the ground: straight behind it.
-  const engine::Ray ray = camera->ScreenPointToRay(Vec2(camera->WorldToScreenPoint(blocker)));
-  const float t = (1.0f - ray.origin.y) / ray.direction.y;
-  const Vec3 hidden = ray.GetPoint(t);
-  ASSERT_TRUE(Inside(hidden));
+  const float w = static_cast<float>(engine::Screen::Width());
+  // The buttons' squares on screen, in pixels: the view is kViewWidth units across the width.
+  const float button = L::kPowerUpButtonViewSize / L::kViewWidth * w;
+  auto blocked = [&](const Vec2& screen) {
+    const engine::Ray ray = camera->ScreenPointToRay(screen);
+    return engine::Physics::Raycast(ray.origin, ray.direction, L::kDetectDistance, L::kBlockLayerMask);
+  };
+  for (engine::Transform* blocker : {scene.BottomLeftPowerUpBlocker.Get(), scene.BottomRightPowerUpBlocker.Get()}) {
+    const Vec2 centre(camera->WorldToScreenPoint(blocker->GetPosition()));
+    const float edge = centre.x < w / 2 ? 0.0f : w;
+    EXPECT_NEAR(std::abs(centre.x - edge), button / 2, 1.0f) << blocker->GetGameObject()->GetName();
+    EXPECT_NEAR(centre.y, button / 2, 1.0f);
+    const float inward = centre.x < w / 2 ? 1.0f : -1.0f;
+    EXPECT_TRUE(blocked(centre));
+    EXPECT_TRUE(blocked({centre.x + inward * (button / 2 - 3), button - 3}));
+    EXPECT_FALSE(blocked({centre.x + inward * (button / 2 + 3), centre.y})) << "beside the button";
+    EXPECT_FALSE(blocked({centre.x, button + 3})) << "above the button";
+  }
+  // No part of the pile, however high it lies, is seen through a button.
+  const Faces f = FacesOf(scene);
+  int looked = 0;
+  for (float x = f.left; x <= f.right; x += 0.25f) {
+    for (float z = f.bottom; z <= f.top; z += 0.25f) {
+      for (float y : {0.0f, 1.0f, 2.5f}) {
+        ++looked;
+        ASSERT_FALSE(blocked(Vec2(camera->WorldToScreenPoint({x, y, z})))) << x << "," << y << "," << z;
+      }
+    }
+  }
+  EXPECT_GT(looked, 3000);
 
-  PairMatchItem* behind = Drop(0, hidden);
+  // An item seen under a button (one thrown back from the row, in flight in front of the bottom
+  // wall) is not found by a touch; the same touch on an item in the open takes it.
+  const Vec2 underButton(camera->WorldToScreenPoint(scene.BottomLeftPowerUpBlocker->GetPosition()));
+  const engine::Ray ray = camera->ScreenPointToRay(underButton);
+  const float t = (1.5f - ray.origin.y) / ray.direction.y;
+  PairMatchItem* behind = Drop(0, ray.GetPoint(t));
+  behind->SetRigidbodyKinematicStatus(true);
   PairMatchItem* open = Drop(1, {0.0f, 1.0f, 18.0f});
   world.StepScaledSeconds(1.5);
+  ASSERT_NEAR(Vec2(camera->WorldToScreenPoint(behind->GetTransform()->GetPosition())).x, underButton.x, 2.0f);
   PairMatchController* controller = StartBoard({behind, open});
   testing_support::TouchInjector touch;
 
@@ -159,7 +248,6 @@ TEST_F(GameplaySceneBuilderTest, AnItemBehindATouchBlockerIsNotFoundThroughTheRe
   EXPECT_EQ(controller->GetSelectedPairMatchItem(), nullptr);
   EXPECT_TRUE(controller->GetHoldingMatchTiles().empty());
 
-  // The same tap on an item in the open is taken into the row.
   touch.Press(open->GetTransform()->GetPosition());
   world.Step(2);
   EXPECT_EQ(controller->GetHighlightedPairMatchItem(), open);
@@ -167,6 +255,96 @@ TEST_F(GameplaySceneBuilderTest, AnItemBehindATouchBlockerIsNotFoundThroughTheRe
   world.Step();
   EXPECT_EQ(controller->GetSelectedPairMatchItem(), open);
   ASSERT_EQ(controller->GetHoldingMatchTiles().size(), 1u);
+}
+
+TEST_F(GameplaySceneBuilderTest, TheNarrowingWallsPushASleepingPileBeforeThem) {
+  // Two rows of items along each side wall, fallen asleep against it.
+  const Faces f = FacesOf(scene);
+  std::vector<PairMatchItem*> items;
+  for (int i = 0; i < 16; ++i) {
+    const float z = f.bottom + 1.0f + static_cast<float>(i % 8) * 1.3f;
+    const float inset = i < 8 ? 0.5f : 1.5f;
+    items.push_back(Drop(static_cast<std::size_t>(i) * 5, {f.left + inset, 0.8f, z}));
+    items.push_back(Drop(static_cast<std::size_t>(i) * 5 + 1, {f.right - inset, 0.8f, z}));
+  }
+  world.StepScaledSeconds(4.0);
+  for (PairMatchItem* item : items) ASSERT_TRUE(item->GetRigidbody()->IsSleeping()) << item->GetGameObject()->GetName();
+
+  PairMatchController* controller = StartBoard(items);
+  controller->StartBorderNarrowSequence(0, nullptr);
+  world.StepScaledSeconds(12.5);
+  const Faces narrowed = FacesOf(scene);
+  EXPECT_NEAR(narrowed.left, f.left + 0.6f, 1e-3f);
+  EXPECT_NEAR(narrowed.right, f.right - 0.6f, 1e-3f);
+  for (PairMatchItem* item : items) {
+    for (const Vec3& corner : Corners(*item)) {
+      EXPECT_GT(corner.x, narrowed.left - 0.05f) << item->GetGameObject()->GetName() << " is in the left wall";
+      EXPECT_LT(corner.x, narrowed.right + 0.05f) << item->GetGameObject()->GetName() << " is in the right wall";
+    }
+  }
+  // Pushed and at rest again, the pile falls asleep.
+  world.StepScaledSeconds(3.0);
+  for (PairMatchItem* item : items) EXPECT_TRUE(item->GetRigidbody()->IsSleeping()) << item->GetGameObject()->GetName();
+}
+
+TEST_F(GameplaySceneBuilderTest, ThrownBackAndShuffledItemsStayInsideTheWallsAndUnderTheCeiling) {
+  // A pile, and a full row of the lightest kinds, which the throw-back sends the fastest.
+  std::vector<PairMatchItem*> pile;
+  for (int i = 0; i < 60; ++i) {
+    pile.push_back(Drop(static_cast<std::size_t>(i) * 11,
+                        {kGridCentre.x - 3.0f + static_cast<float>(i % 6) * 1.2f, 2.0f + static_cast<float>(i / 30),
+                         kGridCentre.z - 4.5f + static_cast<float>((i / 6) % 5) * 2.0f}));
+  }
+  world.StepScaledSeconds(3.0);
+  std::vector<const PairMatchItemConfig*> light;
+  for (const PairMatchItemConfig& config : PairMatchItemCatalog::Current().Configs()) light.push_back(&config);
+  std::stable_sort(light.begin(), light.end(), [](auto* a, auto* b) { return a->Shape.mass < b->Shape.mass; });
+  PairMatchController* controller = StartBoard({});
+  std::vector<PairMatchItem*> row;
+  for (int id = 1; id <= L::kMatchPointTileCount; ++id) {
+    PairMatchItem* item = board_test::TestBoard::Spawn(light[static_cast<std::size_t>(id)]->PairMatchItemType,
+                                                       {0, 3, 16}, false);
+    item->GetTransform()->SetLocalScale(Vec3(1.25f));
+    item->PreparePairMatchItem(*light[static_cast<std::size_t>(id)]);
+    row.push_back(item);
+  }
+  std::vector<PairMatchItem*> all = pile;
+  all.insert(all.end(), row.begin(), row.end());
+  controller->PreparePairMatch(5, all);
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    controller->AssignPairMatchItemToMatchTileFromGivenId(row[i], static_cast<int>(i) + 1);
+  }
+  world.Step();
+  ASSERT_EQ(controller->GetHoldingMatchTiles().size(), row.size());
+
+  float fastest = 0.0f;
+  auto everyFrame = [&](double seconds, const std::vector<PairMatchItem*>& watched) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+      world.Step();
+      for (PairMatchItem* item : watched) {
+        fastest = std::max(fastest, glm::length(item->GetRigidbody()->GetVelocity()));
+        const Vec3 p = item->GetTransform()->GetPosition();
+        ASSERT_TRUE(Inside(p)) << item->GetGameObject()->GetName() << " at " << p.x << "," << p.y << "," << p.z
+                               << " in frame " << frame;
+        for (const Vec3& corner : Corners(*item)) {
+          ASSERT_TRUE(Inside(corner, 0.3f)) << item->GetGameObject()->GetName() << " deep in a wall in frame " << frame
+                                            << " at " << corner.x << "," << corner.y << "," << corner.z;
+        }
+      }
+    }
+  };
+  controller->ThrowAllPairMatchItemsOnMatchTiles();
+  // Out of the row and over the bottom wall within a few frames, then inside for good.
+  world.StepScaledSeconds(0.25);
+  everyFrame(4.0, all);
+  // The lightest items weigh enough that the impulse sends them off at under 16 units a second.
+  EXPECT_GT(fastest, 12.0f);
+  EXPECT_LT(fastest, 16.0f);
+  bool shuffled = false;
+  controller->ShufflePairMatchItemsViaHint(shuffled);
+  fastest = 0.0f;
+  everyFrame(5.0, all);
+  EXPECT_GT(fastest, 14.0f);
 }
 
 // A user-interface element over the board, as a power-up button stands: a rectangle of `size`
@@ -267,6 +445,51 @@ TEST_F(GameplaySceneBuilderTest, TheCanvasPlaneShowsTheSameScreenPoint) {
   }
   engine::Destroy(scene.GameCamera->GetGameObject());
   EXPECT_EQ(L::GameplayWorldPositionToCanvasWorldPosition(scene.GameCamera.Get(), Vec3(1, 2, 3)), Vec3(1, 2, 3));
+}
+
+// On every screen shape, from a tall phone to a tablet: the side walls' faces lie inside the
+// view, the floor between the walls (and the pile on it, up to the height it reaches against the
+// top wall) is on screen, and the spawn grid's items with their jitter fall between the faces.
+TEST(GameplaySceneShapeTest, TheBoardBetweenTheWallsIsOnScreenOnEveryScreenShape) {
+  struct Shape {
+    int width, height;
+  };
+  for (const Shape shape : {Shape{1080, 2400}, Shape{1080, 1920}, Shape{1200, 1920}, Shape{1536, 2048}}) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    testing_support::HeadlessWorld world(board_test::BoardWorldOptions());
+    engine::Screen::SetSize(shape.width, shape.height);
+    const GameplayScene scene = board_test::LoadGameplayScene(world);
+    const engine::Camera& camera = *scene.GameCamera;
+    const Faces f = FacesOf(scene);
+    const Bounds view = CommonUtil::OrthographicBounds(&camera);
+    EXPECT_NEAR(f.left, view.Min().x + L::kSideWallFaceInsideView, 1e-3f);
+    EXPECT_NEAR(f.right, view.Max().x - L::kSideWallFaceInsideView, 1e-3f);
+    for (float x = f.left; x <= f.right + 1e-3f; x += (f.right - f.left) / 8) {
+      for (float z = f.bottom; z <= f.top + 1e-3f; z += (f.top - f.bottom) / 8) {
+        for (float y : {0.0f, 1.25f, 2.5f}) {
+          EXPECT_TRUE(OnScreen(camera, {x, y, z})) << x << "," << y << "," << z;
+        }
+      }
+    }
+    // The grid of the screen's shape: cell centres of the finest grid a shipped level has (rows
+    // along X, columns along Z), moved by the largest jitter, and half of an item on either side.
+    const float aspect = static_cast<float>(shape.width) / static_cast<float>(shape.height);
+    const engine::Vec2 span = aspect < L::kTallScreenAspectRatio ? L::kTallScreenGridSpan : L::kGridSpan;
+    int rows = 0, columns = 0;
+    const auto shipped = LevelData::Parse(engine::Resources::LoadText("Levels/Levels").value_or(""));
+    ASSERT_TRUE(shipped);
+    for (const LevelDTO& level : shipped->levels) {
+      rows = std::max(rows, level.rowCount);
+      columns = std::max(columns, level.columnCount);
+    }
+    ASSERT_GE(columns, 10);
+    const float cellX = span.x / static_cast<float>(rows), cellZ = span.y / static_cast<float>(columns);
+    const float itemHalf = 0.4f;
+    EXPECT_GT(L::kSceneGridCenterPos.x - span.x / 2 + cellX / 2 - 0.5f - itemHalf, f.left - 0.25f);
+    EXPECT_LT(L::kSceneGridCenterPos.x + span.x / 2 - cellX / 2 + 0.5f + itemHalf, f.right + 0.25f);
+    EXPECT_GT(L::kSceneGridCenterPos.z - span.y / 2 + cellZ / 2 - itemHalf, f.bottom);
+    EXPECT_LT(L::kSceneGridCenterPos.z + span.y / 2 - cellZ / 2 + 0.6f + itemHalf, f.top);
+  }
 }
 
 }  // namespace

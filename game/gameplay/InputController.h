@@ -62,7 +62,7 @@ class InputController : public engine::Component {
 
  private:
   static constexpr int _uiLayerMask = GameplayBoardLayout::kUiLayerMask;
-  static constexpr float _uiRaycastDistance = 10.0f;
+  static constexpr float _uiRaycastDistance = GameplayBoardLayout::kUiRaycastDistance;
 
   // Pixels to screen widths.
   static engine::Vec3 ToScreenWidths(const engine::Vec2& screenPosition);

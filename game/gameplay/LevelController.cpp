@@ -112,35 +112,29 @@ std::optional<LevelDTO> LevelController::LoadLevelData(int levelId) {
   }
   const std::vector<LevelDTO> sorted = SortLevelDataByLevelId(levels->levels);
   if (sorted.empty()) return std::nullopt;
-  const int lastLevelId = sorted.back().levelId;
-  const int wanted = LevelData::CycleLevelId(levelId, lastLevelId);
-
-  int chosen = wanted;
-  bool found = false;
-  long long bestDistance = -1;
-  for (const LevelDTO& level : sorted) {
-    const long long distance = std::llabs(static_cast<long long>(level.levelId) - wanted);
-    if (distance == 0) {
-      found = true;
-      break;
-    }
-    // Ascending order: the first of equal distances is the lower number.
-    if (bestDistance < 0 || distance < bestDistance) {
-      bestDistance = distance;
-      chosen = level.levelId;
-    }
-  }
-  if (found) {
-    chosen = wanted;
-  } else {
-    engine::Debug::LogWarning("LevelController: no level data for level " + std::to_string(wanted) +
-                              " (asked for " + std::to_string(levelId) + "); level " + std::to_string(chosen) +
-                              " is loaded instead");
-  }
+  const int wanted = LevelData::CycleLevelId(levelId, sorted.back().levelId);
   for (const LevelDTO& level : levels->levels) {
-    if (level.levelId == chosen) return level;
+    if (level.levelId == wanted) return level;
   }
   return std::nullopt;
+}
+
+std::optional<int> LevelController::FindNearestLevelId(int levelId) {
+  std::optional<LevelsDTO> levels = LevelData::Parse(GetLevelsJSON());
+  if (!levels || levels->levels.empty()) return std::nullopt;
+  const std::vector<LevelDTO> sorted = SortLevelDataByLevelId(levels->levels);
+  const int wanted = LevelData::CycleLevelId(levelId, sorted.back().levelId);
+  std::optional<int> nearest;
+  long long bestDistance = 0;
+  for (const LevelDTO& level : sorted) {
+    const long long distance = std::llabs(static_cast<long long>(level.levelId) - wanted);
+    // Ascending order: the first of equal distances is the lower number.
+    if (!nearest || distance < bestDistance) {
+      nearest = level.levelId;
+      bestDistance = distance;
+    }
+  }
+  return nearest;
 }
 
 std::vector<LevelDTO> LevelController::SortLevelDataByLevelId(const std::vector<LevelDTO>& levels) {

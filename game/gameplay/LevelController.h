@@ -66,9 +66,13 @@ class LevelController : public engine::Component {
 
   // The record for a level number: the number itself up to the last level, then cycling through
   // the last twenty; the first record of that number in file order. A number without a record
-  // gives the record nearest to it (the lower one on a tie), with a warning. Empty only when the
-  // file holds no playable level (a file that does not parse is logged as an error).
+  // gives none, without a log line; so does a file without levels (one that does not parse is
+  // logged as an error).
   std::optional<LevelDTO> LoadLevelData(int levelId);
+  // The recorded level number nearest to a level number (cycled as LoadLevelData cycles it), the
+  // lower one on a tie: the level course plays it when a level has no record. Empty when the file
+  // holds no playable level.
+  std::optional<int> FindNearestLevelId(int levelId);
   // The level file's text; empty when there is none.
   std::string GetLevelsJSON() const;
   // A new list in ascending levelId; equal ids keep their order.

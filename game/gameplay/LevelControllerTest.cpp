@@ -43,10 +43,10 @@ TEST_F(LevelControllerTest, ThePreferenceWinsOverTheShippedLevelsEvenWithFewerLe
   StoreLevels({LevelJson(1, 3, 4, 1, R"(,"levelTime":77)"), LevelJson(2, 3, 4, 1, R"(,"levelTime":88)")});
   EXPECT_EQ(w.levels->LoadLevelData(1)->levelTime, 77);
   EXPECT_EQ(w.levels->LoadLevelData(2)->levelTime, 88);
-  // Level 40 of two: never the shipped level 40, but the nearest of the preference's.
-  const auto beyond = w.levels->LoadLevelData(40);
-  ASSERT_TRUE(beyond);
-  EXPECT_EQ(beyond->levelTime, 77);
+  // Level 40 of two: never the shipped level 40; the cycle through the last twenty reaches no
+  // record of the two, and the nearest of the preference's is the course's fallback.
+  EXPECT_FALSE(w.levels->LoadLevelData(40));
+  EXPECT_EQ(w.levels->FindNearestLevelId(40), 1);
 }
 
 TEST_F(LevelControllerTest, LevelsPastTheLastCycleThroughTheLastTwenty) {
@@ -121,7 +121,7 @@ TEST_F(LevelControllerTest, AFileThatDoesNotParseIsLoggedAndGivesNoLevel) {
   EXPECT_EQ(w.world().CountLog(LogType::Error, "nested deeper than 64 levels"), 1);
 }
 
-TEST_F(LevelControllerTest, AMissingOrBadRecordFallsBackToTheNearestLevel) {
+TEST_F(LevelControllerTest, AMissingOrBadRecordGivesNoneAndTheNearestRecordIsFound) {
   StoreLevels({
       LevelJson(1, 3, 3, 1, R"(,"levelTime":10)"),
       LevelJson(2, 3, 3, 1, R"(,"levelTime":20)"),
@@ -133,21 +133,24 @@ TEST_F(LevelControllerTest, AMissingOrBadRecordFallsBackToTheNearestLevel) {
       LevelJson(8, 3, 3, 1, R"(,"rowCount":"many")"),
       LevelJson(9, 3, 3, 1, R"(,"levelTime":90)"),
   });
+  w.world().ClearLog();
   struct Case {
-    int requested, loadedTime;
+    int requested, nearest;
   };
-  // A gap takes the nearest record, the lower one on a tie.
-  for (Case c : {Case{4, 30}, Case{5, 60}, Case{7, 60}, Case{8, 90}, Case{0, 10}, Case{-7, 10}}) {
-    const auto level = w.levels->LoadLevelData(c.requested);
-    ASSERT_TRUE(level) << c.requested;
-    EXPECT_EQ(level->levelTime, c.loadedTime) << c.requested;
+  // A gap gives no record, without a log line; the nearest record is the lower one on a tie.
+  for (Case c : {Case{4, 3}, Case{5, 6}, Case{7, 6}, Case{8, 9}, Case{0, 1}, Case{-7, 1}}) {
+    EXPECT_FALSE(w.levels->LoadLevelData(c.requested)) << c.requested;
+    EXPECT_EQ(w.levels->FindNearestLevelId(c.requested), c.nearest) << c.requested;
   }
-  EXPECT_GE(w.world().CountLog(LogType::Warning, "is loaded instead"), 6);
-  // The level course always gets a board.
+  EXPECT_EQ(w.world().CountLog(LogType::Warning), 0);
+  EXPECT_EQ(w.levels->FindNearestLevelId(6), 6);
+  // Without a record nothing is generated.
   w.levels->PrepareLevel(5);
-  ASSERT_TRUE(w.levels->CurrentLevel);
-  EXPECT_EQ(w.levels->CurrentLevel->levelId, 6);
-  EXPECT_EQ(ItemCount(), 9u);
+  EXPECT_FALSE(w.levels->CurrentLevel);
+  EXPECT_EQ(ItemCount(), 0u);
+  // A file without a playable level has no nearest record either.
+  engine::Preferences::SetString("Levels", R"({"version":1,"levels":[]})");
+  EXPECT_FALSE(w.levels->FindNearestLevelId(1));
 }
 
 TEST_F(LevelControllerTest, TheLevelLifeCycle) {

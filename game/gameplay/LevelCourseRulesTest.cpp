@@ -44,7 +44,8 @@ class LevelCourseRulesTest : public ::testing::Test {
     return *course->GetSceneReferences().ComboRankFeedbackTextController->GetSceneReferences()._comboRankFeedbackText;
   }
   void Merge() { course->OnPairItemMergeCompleted(10, engine::Vec3(0, 1, 16)); }
-  int HintUsage() { return testing_course::PowerUpUsage(game.User(), PowerUpTypes::Hint); }
+  int Uses(PowerUpTypes type) { return testing_course::PowerUpUsage(game.User(), type); }
+  int HintUsage() { return Uses(PowerUpTypes::Hint); }
 
   CourseGame game;
   GamePlaySceneController* course = nullptr;
@@ -352,12 +353,14 @@ TEST_F(LevelCourseRulesTest, TouchesAreDroppedWhileAPopupIsOpen) {
 TEST_F(LevelCourseRulesTest, HintAndShuffleCostAPowerUpOnlyWhenTheBoardActed) {
   Open(12);
   PowerUpController& powerUps = *game.Registry().PowerUpController;
+  const int hintsUsed = HintUsage();
   powerUps.PreparePowerUp(PowerUpTypes::Hint);
   EXPECT_EQ(game.Statistics().CountCustomEvents("level", "hint", "12"), 1);
-  EXPECT_EQ(HintUsage(), 1) << "the hint acted: one use";
+  EXPECT_EQ(HintUsage(), hintsUsed + 1) << "the hint acted: one use";
 
   engine::Transform* camera = course->GetSceneReferences().GameCamera->GetTransform();
   const engine::Vec3 rest = camera->GetPosition();
+  const std::int32_t shufflesUsed = Uses(PowerUpTypes::Shuffle);
   powerUps.PreparePowerUp(PowerUpTypes::Shuffle);
   EXPECT_EQ(game.Statistics().CountCustomEvents("level", "shuffle", "12"), 1);
   EXPECT_TRUE(course->IsShakingScreen());
@@ -369,6 +372,7 @@ TEST_F(LevelCourseRulesTest, HintAndShuffleCostAPowerUpOnlyWhenTheBoardActed) {
   game.StepScaled(0.5);
   EXPECT_FALSE(course->IsShakingScreen());
   EXPECT_EQ(camera->GetPosition(), rest);
+  EXPECT_EQ(Uses(PowerUpTypes::Shuffle), shufflesUsed + 2);
 
   // With nothing left on the pile the board cannot act: no power-up is used.
   PairMatchController& board = *game.Board();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Resources.h"
 #include "game/gameplay/LevelData.h"
+#include "game/gameplay/PairMatchCategories.h"
 #include "testing/HeadlessWorld.h"
 
 using namespace orvane;
@@ -120,12 +123,73 @@ TEST(LevelDataTest, EveryShippedLevelIsValidAndNumberedWithoutGaps) {
   EXPECT_EQ(sorted.front().levelId, LevelData::kTestLevelId);
   for (std::size_t i = 1; i < sorted.size(); ++i) EXPECT_EQ(sorted[i].levelId, static_cast<int>(i));
   EXPECT_TRUE(sorted[1].isTutorialLevel);
-  // Boards grow and time per item tightens along the set.
-  auto cells = [](const LevelDTO& l) { return l.rowCount * l.columnCount; };
-  EXPECT_LT(cells(sorted[3]), cells(sorted[150]));
-  EXPECT_LE(cells(sorted[150]), cells(sorted[299]) + 10);
-  auto perItem = [&](const LevelDTO& l) { return static_cast<double>(l.levelTime) / (cells(l) / 3 * 3); };
-  EXPECT_GT(perItem(sorted[3]), perItem(sorted[250]));
+  EXPECT_TRUE(sorted[2].isTutorialLevel);
+  for (std::size_t i = 3; i < sorted.size(); ++i) EXPECT_FALSE(sorted[i].isTutorialLevel) << i;
+}
+
+// The curve of the shipped set, band by band of 25 levels (from level 3): boards grow, the kinds
+// grow far past what the row holds, the time per item tightens; every tenth level is harder than
+// the levels around it and the one after it is a breather; the categories are named only where
+// the board has sets left for them after the newest pack, and every category comes round.
+TEST(LevelDataTest, TheShippedCurveGrowsInBoardsAndKindsAndTightensInTime) {
+  HeadlessWorld world;
+  auto parsed = LevelData::Parse(engine::Resources::LoadText("Levels/Levels").value_or(""));
+  ASSERT_TRUE(parsed);
+  const auto sorted = LevelData::SortLevelDataByLevelId(parsed->levels);
+  ASSERT_GE(sorted.size(), 301u);
+  auto sets = [](const LevelDTO& l) { return l.rowCount * l.columnCount / 3; };
+  auto kinds = [&](const LevelDTO& l) { return static_cast<double>(sets(l)) / l.pairCount; };
+  auto perItem = [&](const LevelDTO& l) { return static_cast<double>(l.levelTime) / (sets(l) * 3); };
+  constexpr int kRowTiles = 7;
+  constexpr int kPackKinds = 8;
+
+  struct Band {
+    double sets = 0, kinds = 0, perItem = 0;
+  };
+  std::vector<Band> bands;
+  for (int first = 3; first + 24 <= 300; first += 25) {
+    Band band;
+    for (int id = first; id < first + 25; ++id) {
+      const LevelDTO& l = sorted[static_cast<std::size_t>(id)];
+      band.sets += sets(l) / 25.0;
+      band.kinds += kinds(l) / 25.0;
+      band.perItem += perItem(l) / 25.0;
+    }
+    bands.push_back(band);
+  }
+  for (std::size_t b = 1; b < bands.size(); ++b) {
+    SCOPED_TRACE("band from level " + std::to_string(3 + 25 * b));
+    EXPECT_GE(bands[b].sets, bands[b - 1].sets - 0.5);
+    EXPECT_GE(bands[b].kinds, bands[b - 1].kinds - 0.5);
+    EXPECT_LE(bands[b].perItem, bands[b - 1].perItem + 0.05);
+  }
+  EXPECT_GE(bands.back().kinds, 2.5 * bands.front().kinds);
+  EXPECT_GE(bands.back().kinds, 3.0 * kRowTiles) << "late levels hold many more kinds than the row";
+  EXPECT_GE(bands.front().perItem, 2.0 * bands.back().perItem);
+
+  std::set<int> named;
+  for (int id = 3; id <= 300; ++id) {
+    SCOPED_TRACE("level " + std::to_string(id));
+    const LevelDTO& l = sorted[static_cast<std::size_t>(id)];
+    if (id % 10 == 0 && id < 300) {
+      const LevelDTO& before = sorted[static_cast<std::size_t>(id - 1)];
+      EXPECT_LT(perItem(l), perItem(before)) << "a hard level gives less time per item";
+      EXPECT_GE(kinds(l), kinds(before)) << "and at least as many kinds";
+      const LevelDTO& breather = sorted[static_cast<std::size_t>(id + 1)];
+      if (id > 10) {
+        EXPECT_LT(sets(breather), sets(l)) << "the level after it is a breather";
+      }
+    }
+    for (const int category : {l.pairMatchCategoryPrimary, l.pairMatchCategorySecondary}) {
+      if (category == 0) continue;
+      named.insert(category);
+      EXPECT_GE(sets(l) - kPackKinds * l.pairCount, 3) << "a named category is never drawn";
+    }
+  }
+  for (int category = static_cast<int>(PairMatchCategories::Animals);
+       category <= static_cast<int>(PairMatchCategories::Car); ++category) {
+    EXPECT_TRUE(named.count(category)) << "category " << category << " is never named";
+  }
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ TEST_F(LevelGeneratorControllerTest, ItemsFillTheGridRowByRowWithinTheirJitter) 
   ASSERT_GT(cell.x, 1.0f);  // wider than the X jitter
   ASSERT_GT(cell.z, 0.6f);  // deeper than the Z jitter
   EXPECT_NEAR(origin.x, 0.0f - 1.5f * cell.x, 1e-4);
-  EXPECT_NEAR(origin.z, 18.0f - 2.0f * cell.z, 1e-4);
+  // The gameplay scene's grid centre.
+  EXPECT_NEAR(origin.z, GameplayBoardLayout::kSceneGridCenterPos.z - 2.0f * cell.z, 1e-4);
   std::set<std::pair<int, int>> cells;
   for (const PairMatchItem* item : items) {
     const Vec3 p = item->GetTransform()->GetPosition();

@@ -176,8 +176,8 @@ class PairMatchController : public engine::Component {
 
   static constexpr int _pairMatchItemLayerMask = GameplayBoardLayout::kPairMatchItemLayerMask;
   static constexpr int _blockLayerMask = GameplayBoardLayout::kBlockLayerMask;
-  static constexpr float _detectDistance = 40.0f;
-  static constexpr float _detectSphereRadius = 0.02f;
+  static constexpr float _detectDistance = GameplayBoardLayout::kDetectDistance;
+  static constexpr float _detectSphereRadius = GameplayBoardLayout::kDetectSphereRadius;
   static constexpr float _hintAnimationDelay = 0.2f;
   static constexpr float _strayCheckInterval = 1.0f;
   static constexpr float _mergeParticleLifeTime = 1.4f;

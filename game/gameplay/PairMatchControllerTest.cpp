@@ -642,9 +642,10 @@ TEST_F(PairMatchControllerTest, HintAvailability) {
   for (PairMatchItem* item : pile) {
     EXPECT_TRUE(item->GetGameObject()->GetComponentInChildren<engine::Collider>()->IsEnabled());
   }
-  // With a pair and one empty tile it is.
+  // With the row emptied (every tile free) it is again.
   c().ThrowAllPairMatchItemsOnMatchTiles();
   EXPECT_TRUE(c().GetHoldingMatchTiles().empty());
+  EXPECT_TRUE(c().IsHintAvailableForUse());
 }
 
 TEST_F(PairMatchControllerTest, HintAvailableWithAPairAndOneEmptyTile) {
@@ -801,18 +802,22 @@ TEST_F(PairMatchControllerTest, WallsNarrowOnceAndComeBackAtTheNextPreparation) 
 }
 
 TEST_F(PairMatchControllerTest, BoundsFollowTheCameraView) {
-  // View box X -3.6..3.6, Z 11.6..24.4; banner divisor 4.5 without a profile.
-  EXPECT_NEAR(c().GetGameAreaWidth(), 7.2f, 1e-4);
-  EXPECT_NEAR(c().GetLeftBorder(), -4.45f, 1e-4);
-  EXPECT_NEAR(c().GetRightBorder(), 4.45f, 1e-4);
-  EXPECT_NEAR(c().GetTopBorder(), 24.4f, 1e-4);
-  EXPECT_NEAR(c().GetBottomBorder(), 11.6f + 7.2f / 4.5f, 1e-4);
+  // The view box: 8 wide, as high as the screen's shape makes it, centred on the camera at Z 18;
+  // banner divisor 4.5 without a profile.
+  const float halfHeight = board_.camera->orthographicSize;
+  ASSERT_NEAR(halfHeight, 4.0f * 1920.0f / 1080.0f, 1e-4);
+  EXPECT_NEAR(c().GetGameAreaWidth(), 8.0f, 1e-4);
+  EXPECT_NEAR(c().GetGameAreaHeight(), 2 * halfHeight, 1e-4);
+  EXPECT_NEAR(c().GetLeftBorder(), -4.85f, 1e-4);
+  EXPECT_NEAR(c().GetRightBorder(), 4.85f, 1e-4);
+  EXPECT_NEAR(c().GetTopBorder(), 18.0f + halfHeight, 1e-4);
+  EXPECT_NEAR(c().GetBottomBorder(), 18.0f - halfHeight + 8.0f / 4.5f, 1e-4);
   EXPECT_NEAR(board_.row->GetTransform()->GetPosition().z, c().GetBottomBorder() - 0.34f, 1e-4);
-  EXPECT_NEAR(board_.topWall->GetTransform()->GetPosition().z, 24.4f, 1e-4);
+  EXPECT_NEAR(board_.topWall->GetTransform()->GetPosition().z, c().GetTopBorder(), 1e-4);
   const Vec3 center = c().GetCenterBorderPosition();
   EXPECT_NEAR(center.x, 0.0f, 1e-4);
   EXPECT_FLOAT_EQ(center.y, 2.0f);
-  EXPECT_NEAR(center.z, (24.4f + c().GetBottomBorder()) / 2, 1e-4);
+  EXPECT_NEAR(center.z, (c().GetTopBorder() + c().GetBottomBorder()) / 2, 1e-4);
 }
 
 TEST_F(PairMatchControllerTest, TriplePickerTakesOnlyTriplesThatExist) {

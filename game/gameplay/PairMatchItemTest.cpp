@@ -48,8 +48,9 @@ struct Board {
     const float t = BoardPhysicsSettings::kBoardWallThickness;
     Wall("Ground", {0, -t / 2, 0}, {2 * halfX + 2 * t, t, 2 * halfZ + 2 * t});
     Wall("Ceiling", {0, height + t / 2, 0}, {2 * halfX + 2 * t, t, 2 * halfZ + 2 * t});
-    Wall("LeftBorder", {-halfX - t / 2, height / 2, 0}, {t, height, 2 * halfZ});
-    Wall("RightBorder", {halfX + t / 2, height / 2, 0}, {t, height, 2 * halfZ});
+    // The side walls run past the corners, so no notch is left between them and the end walls.
+    Wall("LeftBorder", {-halfX - t / 2, height / 2, 0}, {t, height, 2 * halfZ + 2 * t});
+    Wall("RightBorder", {halfX + t / 2, height / 2, 0}, {t, height, 2 * halfZ + 2 * t});
     Wall("TopBorder", {0, height / 2, halfZ + t / 2}, {2 * halfX, height, t});
     Wall("BottomBorder", {0, height / 2, -halfZ - t / 2}, {2 * halfX, height, t});
   }

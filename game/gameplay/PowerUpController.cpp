@@ -1,7 +1,7 @@
 #include "game/gameplay/PowerUpController.h"
 
 #include <algorithm>
-#include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "game/core/ControllerManager.h"
@@ -9,6 +9,15 @@
 #include "game/profile/UserController.h"
 
 namespace orvane {
+namespace {
+bool IsPowerUp(PowerUpTypes type) { return type != PowerUpTypes::None && IsDefined(type); }
+
+const PowerUpDTO* FindEntry(const std::vector<PowerUpDTO>& stock, PowerUpTypes type) {
+  const auto it =
+      std::find_if(stock.begin(), stock.end(), [type](const PowerUpDTO& e) { return e.powerUpType == type; });
+  return it == stock.end() ? nullptr : &*it;
+}
+}  // namespace
 
 void PowerUpController::Start() {
   if (ControllerManager* registry = ControllerManager::Instance()) _userController = registry->UserController;
@@ -19,42 +28,40 @@ void PowerUpController::SetPowerUpConfigList(std::vector<PowerUpConfig> powerUpC
 }
 
 UserController* PowerUpController::PrepareEntry(PowerUpTypes type, const char* operation) {
-  if (!_userController) {
-    if (ControllerManager* registry = ControllerManager::Instance()) _userController = registry->UserController;
+  if (!IsPowerUp(type)) {
+    engine::Debug::LogWarning(std::string("PowerUpController: ") + operation + " of " + ToString(type) +
+                              " is refused; it is not a power-up");
+    return nullptr;
   }
   UserController* user = _userController.Get();
   if (user == nullptr) {
-    engine::Debug::LogError(std::string("PowerUpController: no profile store; ") + operation + "(" + ToString(type) +
-                            ") changes nothing");
+    engine::Debug::LogError(std::string("PowerUpController: no profile store; ") + operation + " of " +
+                            ToString(type) + " changes nothing");
     return nullptr;
   }
-  const auto& stock = user->GetPowerUpList();
-  const bool held = std::any_of(stock.begin(), stock.end(), [type](const PowerUpDTO& e) { return e.powerUpType == type; });
-  if (!held) user->IncreasePowerUpAmount(type, 0);
+  if (FindEntry(user->GetPowerUpList(), type) == nullptr) user->IncreasePowerUpAmount(type, 0);
   return user;
 }
 
 PowerUpDTO PowerUpController::GetAppropriatePowerUpDataFromType(PowerUpTypes type) {
-  const UserController* user = PrepareEntry(type, "GetAppropriatePowerUpDataFromType");
-  if (user != nullptr) {
-    for (const PowerUpDTO& entry : user->GetPowerUpList()) {
-      if (entry.powerUpType == type) return entry;
-    }
-  }
-  return PowerUpDTO{type, 0};
+  const UserController* user = PrepareEntry(type, "the lookup");
+  if (user == nullptr) return PowerUpDTO{type, 0};
+  const PowerUpDTO* entry = FindEntry(user->GetPowerUpList(), type);
+  return entry != nullptr ? *entry : PowerUpDTO{type, 0};
 }
 
 std::optional<PowerUpConfig> PowerUpController::GetAppropriatePowerUpConfigFromType(PowerUpTypes type) const {
-  for (const PowerUpConfig& config : _powerUpConfigList) {
-    if (config.PowerUpType == type) return config;
-  }
-  return std::nullopt;
+  const auto it = std::find_if(_powerUpConfigList.begin(), _powerUpConfigList.end(),
+                               [type](const PowerUpConfig& c) { return c.PowerUpType == type; });
+  if (it == _powerUpConfigList.end()) return std::nullopt;
+  return *it;
 }
 
 std::vector<PowerUpTypes> PowerUpController::GetUnlockedPowerUpTypesList() const {
   std::vector<PowerUpTypes> unlocked;
   const UserController* user = _userController.Get();
-  const int level = user != nullptr ? user->GetUserLevel() : 0;
+  if (user == nullptr) return unlocked;
+  const std::int32_t level = user->GetUserLevel();
   for (const PowerUpConfig& config : _powerUpConfigList) {
     if (config.PowerUpRequiredLevelToOpen <= level) unlocked.push_back(config.PowerUpType);
   }
@@ -62,36 +69,46 @@ std::vector<PowerUpTypes> PowerUpController::GetUnlockedPowerUpTypesList() const
 }
 
 void PowerUpController::PreparePowerUp(PowerUpTypes type) {
-  if (PrepareEntry(type, "PreparePowerUp") == nullptr) return;
+  if (PrepareEntry(type, "preparing") == nullptr) return;
+  _logController.Log("Power up prepared: " + ToString(type));
   VexoActionExtension::SafeInvoke(PowerUpPrepared, type);
 }
 
 void PowerUpController::UsePowerUp(PowerUpTypes type) {
-  UserController* user = PrepareEntry(type, "UsePowerUp");
+  UserController* user = PrepareEntry(type, "a use");
   if (user == nullptr) return;
   user->DecreasePowerUpAmount(type, 1);
   user->IncreasePowerUpUsageAmount(type, 1);
+  _logController.Log("Power up used: " + ToString(type));
   VexoActionExtension::SafeInvoke(PowerUpUsed, type);
 }
 
 bool PowerUpController::BuyPowerUp(PowerUpTypes type) {
+  UserController* user = PrepareEntry(type, "a purchase");
+  if (user == nullptr) return false;
   const std::optional<PowerUpConfig> config = GetAppropriatePowerUpConfigFromType(type);
   if (!config) {
-    engine::Debug::LogError("PowerUpController: no configuration for " + ToString(type) + "; nothing is bought");
+    engine::Debug::LogWarning("PowerUpController: " + ToString(type) + " has no price; the purchase is refused");
     return false;
   }
-  UserController* user = PrepareEntry(type, "BuyPowerUp");
-  if (user == nullptr) return false;
-  user->ConsumeGold(config->PowerUpRequiredGoldAmount);
+  const std::int32_t price = config->PowerUpRequiredGoldAmount;
+  if (user->GetGold() < price) {
+    engine::Debug::LogWarning("PowerUpController: " + std::to_string(user->GetGold()) + " gold is less than the " +
+                              std::to_string(price) + " of " + ToString(type) + "; the purchase is refused");
+    return false;
+  }
+  user->ConsumeGold(price);
   user->IncreasePowerUpAmount(type, kPowerUpPurchaseAmount);
+  _logController.Log("Power up bought: " + ToString(type) + " for " + std::to_string(price) + " gold");
   VexoActionExtension::SafeInvoke(PowerUpBought, type);
   return true;
 }
 
 void PowerUpController::BuyPowerUpWithoutGold(PowerUpTypes type, std::int32_t amount) {
-  UserController* user = PrepareEntry(type, "BuyPowerUpWithoutGold");
+  UserController* user = PrepareEntry(type, "a grant");
   if (user == nullptr) return;
   user->IncreasePowerUpAmount(type, amount);
+  _logController.Log("Power up granted: " + ToString(type) + " x" + std::to_string(amount));
   VexoActionExtension::SafeInvoke(PowerUpBought, type);
 }
 

@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/gameplay/PowerUpConfig.h"
+#include "game/gameplay/PowerUpController.h"
 #include "game/profile/PowerUpDTO.h"
 #include "game/profile/PowerUpTypes.h"
 

@@ -8,6 +8,9 @@
 #include "engine/storage/PersistentFiles.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/TimeController.h"
+#include "game/gameplay/MatchTile.h"
+#include "game/gameplay/PairController.h"
+#include "game/gameplay/PairMatchItem.h"
 #include "game/gameplay/PairMatchItemCatalog.h"
 
 namespace orvane {
@@ -20,7 +23,10 @@ bool IsFinite(const engine::Vec3& v) { return std::isfinite(v.x) && std::isfinit
 SaveProgressController::SaveProgressController() : _logController(VexoLogLevels::Log, "SaveProgressController") {}
 
 void SaveProgressController::Start() {
-  if (ControllerManager* registry = ControllerManager::Instance()) _timeController = registry->TimeController;
+  if (ControllerManager* registry = ControllerManager::Instance()) {
+    _timeController = registry->TimeController;
+    _pairController = registry->PairController;
+  }
 }
 
 int SaveProgressController::ClientTimestamp() const {
@@ -31,32 +37,35 @@ int SaveProgressController::ClientTimestamp() const {
 
 std::optional<Progress> SaveProgressController::CreateProgressData(
     int levelId, int earnedStarCount, int consecutiveLostCountInLevel, int remainingSeconds,
-    CrownRushTiers crownRushTier, const std::vector<ProgressItemSource>& pairMatchItemList,
-    const std::vector<MatchTileSource>& matchTileList) const {
-  if (levelId < 2 || pairMatchItemList.empty()) return std::nullopt;
+    CrownRushTiers crownRushTier, const std::vector<PairMatchItem*>& pairMatchItemList,
+    const std::vector<MatchTile*>& matchTileList) const {
+  if (levelId < 2) return std::nullopt;
   Progress progress;
   progress.LevelId = levelId;
   progress.EarnedStarCount = earnedStarCount;
   progress.RemainingSeconds = remainingSeconds;
   progress.ConsecutiveLostCountInLevel = consecutiveLostCountInLevel;
   progress.CrownRushTier = crownRushTier;
-  progress.SaveTimestamp = ClientTimestamp();
   progress.ProgressItems.reserve(pairMatchItemList.size());
-  for (const ProgressItemSource& item : pairMatchItemList) {
+  for (PairMatchItem* item : pairMatchItemList) {
+    if (!engine::IsAlive(item)) continue;
     ProgressItem entry;
-    entry.PairMatchItemType = item.pairMatchItemType;
-    entry.IsActivated = item.isActivated;
-    for (const MatchTileSource& tile : matchTileList) {
-      if (tile.holdingItemId && *tile.holdingItemId == item.itemId) {
-        entry.MatchTileId = tile.matchTileId;
+    entry.PairMatchItemType = item->PairMatchItemType;
+    entry.IsActivated = item->IsActivated();
+    for (const MatchTile* tile : matchTileList) {
+      if (engine::IsAlive(tile) && tile->GetHoldingPairMatchItem() == item) {
+        entry.MatchTileId = tile->MatchTileId;
         break;
       }
     }
-    entry.ItemPosition = item.worldPosition;
-    entry.ItemRotation = engine::QuatToEuler(item.worldRotation);
-    entry.ItemScale = item.localScale;
+    const engine::Transform* transform = item->GetTransform();
+    entry.ItemPosition = transform->GetPosition();
+    entry.ItemRotation = engine::QuatToEuler(transform->GetRotation());
+    entry.ItemScale = transform->GetLocalScale();
     progress.ProgressItems.push_back(entry);
   }
+  if (progress.ProgressItems.empty()) return std::nullopt;
+  progress.SaveTimestamp = ClientTimestamp();
   return progress;
 }
 
@@ -74,29 +83,28 @@ void SaveProgressController::SaveProgressDataToLocal(const Progress& progress) {
   }
 }
 
-std::optional<Progress> SaveProgressController::LoadProgressDataFromLocal() {
+std::optional<Progress> SaveProgressController::LoadProgressDataFromLocal(int matchTileCount) {
   if (!IsProgressDataExistInLocal()) {
     _logController.Log(VexoLogLevels::Warning, "There is no progress data in local!");
     return std::nullopt;
   }
   std::string why = "the file cannot be read";
   if (auto text = engine::PersistentFiles::ReadAllText(std::string(kProgressFileName), engine::JsonLimits{}.maxBytes)) {
-    if (auto progress = ParseProgress(*text, &why)) return progress;
+    if (auto progress = ParseProgress(*text, &why)) {
+      why = ValidateProgress(*progress, matchTileCount, [this](PairMatchItemTypes type) { return HasConfiguration(type); });
+      if (why.empty()) return progress;
+    }
   }
   DeleteProgressDataFromLocal();
   _logController.Log(VexoLogLevels::Warning, "Load progress data from local error -> " + why);
   return std::nullopt;
 }
 
-std::optional<Progress> SaveProgressController::LoadProgressDataFromLocal(int matchTileCount,
-                                                                          const PairMatchItemCatalog& catalog) {
-  auto progress = LoadProgressDataFromLocal();
-  if (!progress) return std::nullopt;
-  const std::string why = ValidateProgress(*progress, matchTileCount, catalog);
-  if (why.empty()) return progress;
-  DeleteProgressDataFromLocal();
-  _logController.Log(VexoLogLevels::Warning, "Load progress data from local error -> " + why);
-  return std::nullopt;
+bool SaveProgressController::HasConfiguration(PairMatchItemTypes type) const {
+  if (const PairController* pairs = _pairController.Get()) {
+    return pairs->GetAppropriatePairMatchItemConfigFromPairMatchItemType(type) != nullptr;
+  }
+  return PairMatchItemCatalog::Current().Contains(type);
 }
 
 void SaveProgressController::DeleteProgressDataFromLocal() {
@@ -141,13 +149,13 @@ std::optional<Progress> SaveProgressController::ParseProgress(std::string_view t
 }
 
 std::string SaveProgressController::ValidateProgress(const Progress& progress, int matchTileCount,
-                                                     const PairMatchItemCatalog& catalog) {
+                                                     const std::function<bool(PairMatchItemTypes)>& hasConfiguration) {
   std::map<PairMatchItemTypes, int> countByType;
   std::set<int> usedTiles;
   for (std::size_t i = 0; i < progress.ProgressItems.size(); ++i) {
     const ProgressItem& item = progress.ProgressItems[i];
     const std::string where = "item " + std::to_string(i) + ": ";
-    if (!catalog.Contains(item.PairMatchItemType)) {
+    if (!hasConfiguration || !hasConfiguration(item.PairMatchItemType)) {
       return where + "the item kind " + std::to_string(static_cast<int>(item.PairMatchItemType)) +
              " has no configuration";
     }
@@ -157,6 +165,11 @@ std::string SaveProgressController::ValidateProgress(const Progress& progress, i
     }
     if (item.MatchTileId != 0 && !usedTiles.insert(item.MatchTileId).second) {
       return where + "the tile " + std::to_string(item.MatchTileId) + " holds a second item";
+    }
+    // Only an item taken into the row stands in a tile (one thrown back may still be marked).
+    if (item.MatchTileId != 0 && !item.IsActivated) {
+      return where + "it stands in the tile " + std::to_string(item.MatchTileId) +
+             " but is not marked as taken into the row";
     }
     if (!IsFinite(item.ItemPosition) || !IsFinite(item.ItemRotation) || !IsFinite(item.ItemScale)) {
       return where + "a position, rotation or scale is not a finite number";

@@ -1,13 +1,15 @@
 #pragma once
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
 #include "game/core/VexoLogController.h"
+#include "game/gameplay/GameplayBoardLayout.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/PairMatchItemTypes.h"
 #include "game/profile/CrownRushTiers.h"
@@ -15,28 +17,12 @@
 
 namespace orvane {
 
-class PairMatchItemCatalog;
+class MatchTile;
+class PairController;
+class PairMatchItem;
 class TimeController;
 
-// What the snapshot needs of one item on the board. The board describes its items with these;
-// `itemId` is the item's identity (its instance id), matched against the tiles' held items.
-struct ProgressItemSource {
-  int itemId = 0;
-  PairMatchItemTypes pairMatchItemType{};
-  bool isActivated = false;
-  engine::Vec3 worldPosition{0, 0, 0};
-  engine::Quat worldRotation = engine::kQuatIdentity;
-  engine::Vec3 localScale{1, 1, 1};
-};
-
-// What the snapshot needs of one match tile: its number and the identity of the item it holds,
-// none when it is empty or its item has been destroyed.
-struct MatchTileSource {
-  int matchTileId = 0;
-  std::optional<int> holdingItemId;
-};
-
-// The in-level snapshot: builds it from the board and reads, writes and deletes the file
+// The in-level snapshot: builds it from the live board and reads, writes and deletes the file
 // "current_progress" (whole-file atomic writes). When to save, restore or discard a snapshot is
 // the level course's decision. A persistent controller of the registry.
 class SaveProgressController : public engine::Component {
@@ -44,26 +30,31 @@ class SaveProgressController : public engine::Component {
   static constexpr std::string_view kProgressFileName = "current_progress";
   // A snapshot holds at most the items of a board.
   static constexpr int kMaxProgressItems = LevelData::kMaxBoardItems;
+  // No row of the board has more tiles.
+  static constexpr int kMaxMatchTileId =
+      std::max({GameplayBoardLayout::kMatchPointTileCount, GameplayBoardLayout::kMatchPoint5TileCount,
+                GameplayBoardLayout::kMatchPoint6TileCount});
 
   SaveProgressController();
 
   void Start() override;
 
-  // The snapshot of the board, or none for levels below 2 and for an empty item list. Each item
-  // gets the number of the first tile that holds it (0 for none) and its rotation as Euler angles.
+  // The snapshot of the board: `pairMatchItemList` the items still in play (the board's own list),
+  // `matchTileList` the row's tiles. None for levels below 2 and when no item is left. Each item
+  // gets the number of the first tile whose held item is present and is this item (0 for none; a
+  // destroyed item is not held), its world position, its world rotation as Euler angles and its
+  // local scale. Items already destroyed, and absent entries, are left out.
   std::optional<Progress> CreateProgressData(int levelId, int earnedStarCount, int consecutiveLostCountInLevel,
                                              int remainingSeconds, CrownRushTiers crownRushTier,
-                                             const std::vector<ProgressItemSource>& pairMatchItemList,
-                                             const std::vector<MatchTileSource>& matchTileList) const;
+                                             const std::vector<PairMatchItem*>& pairMatchItemList,
+                                             const std::vector<MatchTile*>& matchTileList) const;
   // Replaces the file; a failure is logged only.
   void SaveProgressDataToLocal(const Progress& progress);
-  // The stored snapshot; none when there is no file, and none (the file deleted, the reason
-  // logged) when it does not parse (see ParseProgress).
-  std::optional<Progress> LoadProgressDataFromLocal();
-  // The stored snapshot when it also fits the board it is to be restored on (see
-  // ValidateProgress); a snapshot that does not fit is deleted, logged and answered as none, so
-  // the level is generated anew.
-  std::optional<Progress> LoadProgressDataFromLocal(int matchTileCount, const PairMatchItemCatalog& catalog);
+  // The stored snapshot; none when there is no file. A file that does not parse (see
+  // ParseProgress) or holds no board the game can rebuild on a row of `matchTileCount` tiles (see
+  // ValidateProgress, with the item kinds of the registry's PairController, else the shipped
+  // catalogue) is deleted, the reason logged, and answered as none, so the level is generated anew.
+  std::optional<Progress> LoadProgressDataFromLocal(int matchTileCount = kMaxMatchTileId);
   void DeleteProgressDataFromLocal();
   bool IsProgressDataExistInLocal() const;
   std::string GetProgressDataPath() const;
@@ -72,16 +63,22 @@ class SaveProgressController : public engine::Component {
   // and range, at most kMaxProgressItems items. None otherwise, with the reason in `error`.
   static std::optional<Progress> ParseProgress(std::string_view text, std::string* error = nullptr);
 
-  // Why a snapshot cannot be restored on a row of `matchTileCount` tiles with the item kinds of
-  // `catalog`; empty when it can. Checked: every item kind has a configuration, every kind comes
-  // in threes, tile numbers lie within the row, no tile holds two items, all numbers are finite.
+  // Why a snapshot cannot be restored on a row of `matchTileCount` tiles, where `hasConfiguration`
+  // tells the item kinds that can be created; empty when it can. Checked: every item kind has a
+  // configuration, every kind comes in threes, tile numbers lie within the row, no tile holds two
+  // items, an item in a tile is marked as taken into the row, all numbers are finite.
   static std::string ValidateProgress(const Progress& progress, int matchTileCount,
-                                      const PairMatchItemCatalog& catalog);
+                                      const std::function<bool(PairMatchItemTypes)>& hasConfiguration);
 
  private:
   int ClientTimestamp() const;
 
+  // Whether an item kind can be created on the board: the registry's item kinds when it has them,
+  // else the shipped catalogue's.
+  bool HasConfiguration(PairMatchItemTypes type) const;
+
   engine::Ref<TimeController> _timeController;
+  engine::Ref<PairController> _pairController;
   VexoLogController _logController;
 };
 

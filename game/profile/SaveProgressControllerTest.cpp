@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -8,6 +9,10 @@
 #include "engine/storage/PersistentFiles.h"
 #include "game/core/TimeController.h"
 #include "game/core/VexoLogController.h"
+#include "engine/core/GameObject.h"
+#include "game/gameplay/MatchTile.h"
+#include "game/gameplay/PairController.h"
+#include "game/gameplay/PairMatchItem.h"
 #include "game/gameplay/PairMatchItemCatalog.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "game/profile/SaveProgressController.h"
@@ -27,44 +32,68 @@ class SaveProgressControllerTest : public ::testing::Test {
     VexoLogController::IsLoggingEnabled = true;
     auto* registry = testing_profile::CreateRegistry();
     registry->TimeController = registry->GetGameObject()->AddComponent<TimeController>();
+    registry->PairController = pairs = registry->GetGameObject()->AddComponent<PairController>();
     controller = registry->GetGameObject()->AddComponent<SaveProgressController>();
     registry->SaveProgressController = controller;
-    world.Step();  // Start takes the time controller
+    world.Step();  // Start takes the time controller and the item kinds
   }
   void TearDown() override { VexoLogController::IsLoggingEnabled = false; }
 
-  static ProgressItemSource Item(int id, PairMatchItemTypes type, bool activated = false) {
-    ProgressItemSource item;
-    item.itemId = id;
-    item.pairMatchItemType = type;
-    item.isActivated = activated;
-    item.worldPosition = {1.5f, -2.0f, 3.25f};
-    item.worldRotation = engine::EulerToQuat({0, 90, 0});
-    item.localScale = {0.6f, 0.6f, 0.6f};
+  // A board item of `type` at a pose, taken into the row when `activated`.
+  static PairMatchItem* Item(PairMatchItemTypes type, bool activated = false) {
+    auto* item = engine::GameObject::Create("Item")->AddComponent<PairMatchItem>();
+    item->PairMatchItemType = type;
+    engine::Transform* t = item->GetTransform();
+    t->SetPosition({1.5f, -2.0f, 3.25f});
+    t->SetRotation(engine::EulerToQuat({0, 90, 0}));
+    t->SetLocalScale({0.6f, 0.6f, 0.6f});
+    if (activated) item->ActivatePairMatchItem();
     return item;
+  }
+  static MatchTile* Tile(int id, PairMatchItem* held = nullptr) {
+    auto* tile = engine::GameObject::Create("Tile")->AddComponent<MatchTile>();
+    tile->MatchTileId = id;
+    tile->HoldingPairMatchItem = held;
+    return tile;
   }
 
   HeadlessWorld world;
+  PairController* pairs = nullptr;
   SaveProgressController* controller = nullptr;
 };
 
+// Three items of each kind, none in the row.
+std::vector<ProgressItem> Triples(std::initializer_list<PairMatchItemTypes> types) {
+  std::vector<ProgressItem> items;
+  for (PairMatchItemTypes type : types) {
+    for (int i = 0; i < 3; ++i) items.push_back({type, false, 0, {1, 2, 3}, {0, 180, 0}, {1, 1, 1}});
+  }
+  return items;
+}
+
 TEST_F(SaveProgressControllerTest, NoSnapshotBelowLevelTwoOrWithoutItems) {
-  const std::vector<ProgressItemSource> items = {Item(1, PairMatchItemTypes::Acorn)};
+  const std::vector<PairMatchItem*> items = {Item(PairMatchItemTypes::Acorn)};
   EXPECT_FALSE(controller->CreateProgressData(1, 3, 0, 50, CrownRushTiers::None, items, {}).has_value());
   EXPECT_FALSE(controller->CreateProgressData(0, 3, 0, 50, CrownRushTiers::None, items, {}).has_value());
   EXPECT_FALSE(controller->CreateProgressData(5, 3, 0, 50, CrownRushTiers::None, {}, {}).has_value());
+  // Items that are gone count as none.
+  engine::Destroy(items[0]->GetGameObject());
+  EXPECT_FALSE(controller->CreateProgressData(5, 3, 0, 50, CrownRushTiers::None, items, {}).has_value());
+  EXPECT_FALSE(controller->CreateProgressData(5, 3, 0, 50, CrownRushTiers::None, {nullptr}, {}).has_value());
   EXPECT_FALSE(PersistentFiles::Exists(kFile));
 }
 
 TEST_F(SaveProgressControllerTest, SnapshotTakesTilesStampAndEulerRotation) {
   world.Clock().SetFixedOffset(3 * 3600);  // the stamp is local wall-clock time read as UTC
   const int expectedStamp = static_cast<int>(world.Clock().UtcNowSeconds()) + 3 * 3600;
-  const std::vector<ProgressItemSource> items = {
-      Item(10, PairMatchItemTypes::Acorn, true),   // held by the second tile
-      Item(11, PairMatchItemTypes::Apple),         // on the pile
-      Item(12, PairMatchItemTypes::Banana, true),  // taken into the row, held by no tile
-  };
-  const std::vector<MatchTileSource> tiles = {{1, std::nullopt}, {2, 10}, {3, std::nullopt}, {4, 99}};
+  PairMatchItem* inSecondTile = Item(PairMatchItemTypes::Acorn, true);
+  PairMatchItem* onThePile = Item(PairMatchItemTypes::Apple);
+  PairMatchItem* thrownBack = Item(PairMatchItemTypes::Banana, true);  // taken into the row, held by no tile
+  PairMatchItem* merged = Item(PairMatchItemTypes::Cat, true);
+  engine::Destroy(merged->GetGameObject());
+  const std::vector<PairMatchItem*> items = {inSecondTile, merged, onThePile, thrownBack, nullptr};
+  // The first tile holding the item decides; a tile whose item is gone is empty.
+  const std::vector<MatchTile*> tiles = {Tile(1, merged), Tile(2, inSecondTile), Tile(3, inSecondTile), Tile(4)};
 
   auto progress = controller->CreateProgressData(7, 4, 2, 81, CrownRushTiers::Tier2, items, tiles);
   ASSERT_TRUE(progress.has_value());
@@ -75,8 +104,10 @@ TEST_F(SaveProgressControllerTest, SnapshotTakesTilesStampAndEulerRotation) {
   EXPECT_EQ(progress->CrownRushTier, CrownRushTiers::Tier2);
   EXPECT_EQ(progress->SaveTimestamp, expectedStamp);
   ASSERT_EQ(progress->ProgressItems.size(), 3u);
+  EXPECT_EQ(progress->ProgressItems[0].PairMatchItemType, PairMatchItemTypes::Acorn);
   EXPECT_EQ(progress->ProgressItems[0].MatchTileId, 2);
   EXPECT_TRUE(progress->ProgressItems[0].IsActivated);
+  EXPECT_EQ(progress->ProgressItems[1].PairMatchItemType, PairMatchItemTypes::Apple);
   EXPECT_EQ(progress->ProgressItems[1].MatchTileId, 0);
   EXPECT_FALSE(progress->ProgressItems[1].IsActivated);
   EXPECT_EQ(progress->ProgressItems[2].MatchTileId, 0);
@@ -89,7 +120,7 @@ TEST_F(SaveProgressControllerTest, SnapshotTakesTilesStampAndEulerRotation) {
 TEST_F(SaveProgressControllerTest, SaveReplacesTheFileAndLoadReadsItBack) {
   Progress first;
   first.LevelId = 3;
-  first.ProgressItems = {ProgressItem{PairMatchItemTypes::Acorn, false, 0, {1, 2, 3}, {0, 180, 0}, {1, 1, 1}}};
+  first.ProgressItems = Triples({PairMatchItemTypes::Acorn});
   Progress second = first;
   second.LevelId = 4;
   second.CrownRushTier = CrownRushTiers::Tier3;
@@ -103,7 +134,7 @@ TEST_F(SaveProgressControllerTest, SaveReplacesTheFileAndLoadReadsItBack) {
   auto loaded = controller->LoadProgressDataFromLocal();
   ASSERT_TRUE(loaded.has_value());
   EXPECT_EQ(loaded->LevelId, 4);
-  ASSERT_EQ(loaded->ProgressItems.size(), 1u);
+  ASSERT_EQ(loaded->ProgressItems.size(), 3u);
   EXPECT_FLOAT_EQ(loaded->ProgressItems[0].ItemRotation.y, 180.0f);
   EXPECT_EQ(controller->GetProgressDataPath(), (world.DataDir() / kFile).string());
 
@@ -193,6 +224,8 @@ PairMatchItemCatalog SmallCatalog() {
 TEST_F(SaveProgressControllerTest, SnapshotsThatDoNotFitTheBoardAreDeleted) {
   const PairMatchItemCatalog catalog = SmallCatalog();
   ASSERT_EQ(catalog.Size(), 3u);
+  // The load knows the kinds the registry knows.
+  pairs->SetPairMatchItemConfigList(catalog.Configs());
   auto triple = [](PairMatchItemTypes type, int tileA, int tileB, int tileC) {
     return std::vector<ProgressItem>{{type, tileA != 0, tileA, {}, {}, {1, 1, 1}},
                                      {type, tileB != 0, tileB, {}, {}, {1, 1, 1}},
@@ -205,6 +238,12 @@ TEST_F(SaveProgressControllerTest, SnapshotsThatDoNotFitTheBoardAreDeleted) {
   };
   std::vector<Case> cases;
   cases.push_back({"three of a kind, two in the row", triple(PairMatchItemTypes::Acorn, 1, 7, 0), ""});
+  {
+    auto items = triple(PairMatchItemTypes::Acorn, 1, 0, 0);
+    items[2].IsActivated = true;  // thrown back from the row a moment ago
+    cases.push_back({"marked but on the pile", items, ""});
+  }
+  cases.push_back({"no items", {}, ""});
   cases.push_back({"kind without configuration", triple(PairMatchItemTypes::Bee, 0, 0, 0), "no configuration"});
   cases.push_back({"kind out of the enumeration", triple(static_cast<PairMatchItemTypes>(5000), 0, 0, 0),
                    "no configuration"});
@@ -217,6 +256,11 @@ TEST_F(SaveProgressControllerTest, SnapshotsThatDoNotFitTheBoardAreDeleted) {
   cases.push_back({"negative tile", triple(PairMatchItemTypes::Apple, -1, 0, 0), "not in the row"});
   cases.push_back({"two items in one tile", triple(PairMatchItemTypes::Apple, 2, 2, 0), "second item"});
   {
+    auto items = triple(PairMatchItemTypes::Apple, 3, 0, 0);
+    items[0].IsActivated = false;
+    cases.push_back({"in a tile but not taken into the row", items, "not marked as taken into the row"});
+  }
+  {
     auto items = triple(PairMatchItemTypes::Banana, 0, 0, 0);
     items[1].ItemPosition.y = std::numeric_limits<float>::infinity();
     cases.push_back({"infinite position", items, "finite"});
@@ -226,7 +270,8 @@ TEST_F(SaveProgressControllerTest, SnapshotsThatDoNotFitTheBoardAreDeleted) {
     Progress progress;
     progress.LevelId = 9;
     progress.ProgressItems = c.items;
-    const std::string why = SaveProgressController::ValidateProgress(progress, 7, catalog);
+    const std::string why = SaveProgressController::ValidateProgress(
+        progress, 7, [&](PairMatchItemTypes type) { return catalog.Contains(type); });
     if (std::string(c.reason).empty()) {
       EXPECT_TRUE(why.empty()) << c.name << ": " << why;
     } else {
@@ -234,18 +279,36 @@ TEST_F(SaveProgressControllerTest, SnapshotsThatDoNotFitTheBoardAreDeleted) {
     }
 
     if (std::string(c.name) == "infinite position") continue;  // JSON cannot carry it to the file
+    world.ClearLog();
     controller->SaveProgressDataToLocal(progress);
-    auto loaded = controller->LoadProgressDataFromLocal(7, catalog);
+    auto loaded = controller->LoadProgressDataFromLocal();
     EXPECT_EQ(loaded.has_value(), why.empty()) << c.name;
     EXPECT_EQ(PersistentFiles::Exists(kFile), why.empty()) << c.name;
+    if (!why.empty()) {
+      EXPECT_TRUE(world.HasLog("Load progress data from local error -> " + why)) << c.name;
+    }
   }
+}
+
+TEST_F(SaveProgressControllerTest, WithoutTheRegistrysKindsTheShippedCatalogueDecides) {
+  auto* bare = engine::GameObject::Create("Bare")->AddComponent<SaveProgressController>();  // before its Start
+  Progress progress;
+  progress.LevelId = 4;
+  progress.ProgressItems = Triples({PairMatchItemTypes::Acorn, PairMatchItemTypes::Bee});
+  ASSERT_TRUE(PairMatchItemCatalog::Current().Contains(PairMatchItemTypes::Bee));
+  bare->SaveProgressDataToLocal(progress);
+  EXPECT_TRUE(bare->LoadProgressDataFromLocal().has_value());
+  progress.ProgressItems = Triples({static_cast<PairMatchItemTypes>(5000)});
+  bare->SaveProgressDataToLocal(progress);
+  EXPECT_FALSE(bare->LoadProgressDataFromLocal().has_value());
+  EXPECT_FALSE(PersistentFiles::Exists(kFile));
 }
 
 TEST_F(SaveProgressControllerTest, NumbersTooLargeForTheFileAreRejected) {
   ASSERT_TRUE(PersistentFiles::WriteAllText(
       kFile, R"({"LevelId":3,"ProgressItems":[{"PairMatchItemType":0,"ItemPosition":{"x":1e400,"y":0,"z":0}},)"
              R"({"PairMatchItemType":0},{"PairMatchItemType":0}]})"));
-  EXPECT_FALSE(controller->LoadProgressDataFromLocal(7, SmallCatalog()).has_value());
+  EXPECT_FALSE(controller->LoadProgressDataFromLocal().has_value());
   EXPECT_FALSE(PersistentFiles::Exists(kFile));
 }
 

@@ -12,10 +12,8 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/crypto/Hash.h"
-#include "engine/crypto/SecureRandom.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
-#include "engine/text/Hex.h"
 #include "engine/text/Unicode.h"
 #include "engine/text/Utf8.h"
 #include "game/core/ConfigController.h"
@@ -1630,16 +1628,6 @@ void SettleSharedLists(User& u, const User* sent) {
   SettleList(u.PurchasedInAppOfferTypesDelta, sent, &User::PurchasedInAppOfferTypesDelta);
 }
 
-// A random GUID (version 4) in its 36-character text form.
-std::string NewGuid() {
-  std::string bytes = engine::SecureRandomBytes(16);
-  bytes[6] = static_cast<char>((static_cast<unsigned char>(bytes[6]) & 0x0f) | 0x40);
-  bytes[8] = static_cast<char>((static_cast<unsigned char>(bytes[8]) & 0x3f) | 0x80);
-  const std::string hex = engine::ToHex(bytes);
-  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-         hex.substr(20, 12);
-}
-
 constexpr std::string_view kZeroAdvertisingIdentifier = "00000000-0000-0000-0000-000000000000";
 
 bool IsUsableAdvertisingIdentifier(std::string_view identifier) {
@@ -1652,7 +1640,7 @@ User UserController::GetUserSnapshot() const { return _currentUser; }
 
 std::string UserController::GetDeviceUniqueIdFromAdvertisingIdentifier(const std::string& advertisingIdentifier) const {
   if (!IsUsableAdvertisingIdentifier(advertisingIdentifier)) {
-    std::string guid = NewGuid();
+    std::string guid = engine::Guid::NewGuid();
     SupportLog("Device Unique Id generating from Guid: " + DeviceIdForLog(guid));
     return guid;
   }

@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
+#include "game/gameplay/PairMatchItemCatalog.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/UserStore.h"
@@ -202,12 +203,15 @@ TEST(UserStoreCrashTest, AKilledSnapshotWriteLeavesTheLastSnapshotOrTheNext) {
     Progress progress;
     progress.LevelId = levelId;
     progress.EarnedStarCount = levelId;
-    for (int i = 0; i < 100; ++i) {
+    // Three each of the catalogue's first 33 kinds, the last one marked with the level.
+    const auto& configs = PairMatchItemCatalog::Current().Configs();
+    for (int i = 0; i < 99; ++i) {
       ProgressItem item;
-      item.PairMatchItemType = static_cast<PairMatchItemTypes>(i % 50);
-      item.MatchTileId = levelId;
+      item.PairMatchItemType = configs[static_cast<std::size_t>(i / 3) % configs.size()].PairMatchItemType;
+      item.ItemPosition.x = static_cast<float>(i);
       progress.ProgressItems.push_back(item);
     }
+    progress.ProgressItems.back().ItemPosition.x = static_cast<float>(levelId);
     return progress;
   };
   std::int32_t saved = 0;
@@ -230,8 +234,8 @@ TEST(UserStoreCrashTest, AKilledSnapshotWriteLeavesTheLastSnapshotOrTheNext) {
     ASSERT_TRUE(loaded.has_value());
     EXPECT_TRUE(loaded->LevelId == saved + last || loaded->LevelId == saved + last + 1)
         << "before " << saved << ", last reported " << last << ", loaded " << loaded->LevelId;
-    ASSERT_EQ(loaded->ProgressItems.size(), 100u);
-    EXPECT_EQ(loaded->ProgressItems.back().MatchTileId, loaded->LevelId);
+    ASSERT_EQ(loaded->ProgressItems.size(), 99u);
+    EXPECT_EQ(loaded->ProgressItems.back().ItemPosition.x, static_cast<float>(loaded->LevelId));
     EXPECT_EQ(loaded->EarnedStarCount, loaded->LevelId);
     saved = loaded->LevelId;
   }

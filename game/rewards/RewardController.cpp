@@ -181,9 +181,9 @@ void RewardController::ClaimDailyReward(const DailyReward& dailyReward) {
 }
 
 QuestReward RewardController::CalculateQuestRewardChest(QuestTypes questType) {
-  // The unlock levels are the power-up configuration's, which this build does not carry yet: no
-  // list, so every chest holds Hint x2.
-  return CalculateQuestRewardChest(questType, std::nullopt);
+  std::optional<std::vector<PowerUpTypes>> unlocked;
+  if (const PowerUpController* powerUps = _powerUpController.Get()) unlocked = powerUps->GetUnlockedPowerUpTypesList();
+  return CalculateQuestRewardChest(questType, std::move(unlocked));
 }
 
 QuestReward RewardController::CalculateQuestRewardChest(QuestTypes questType,

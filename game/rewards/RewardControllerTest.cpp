@@ -283,6 +283,31 @@ TEST(RewardControllerTest, AQuestChestDrawsFromTheUnlockedPowerUps) {
   EXPECT_EQ(Stock(game.User(), T::Shuffle), 4) << "a type never held starts at 3";
 }
 
+TEST(RewardControllerTest, AQuestChestHoldsOnlyWhatThePlayersLevelHasUnlocked) {
+  StartedGame game;
+  using T = PowerUpTypes;
+  struct Row {
+    std::int32_t level;
+    std::set<T> possible;
+  };
+  const Row rows[] = {
+      {1, {T::Hint}},
+      {6, {T::Hint}},
+      {7, {T::Hint, T::Shuffle}},
+      {12, {T::Hint, T::Shuffle, T::Magnet, T::ExtraTime}},
+  };
+  for (const Row& row : rows) {
+    game.User().SetUserLevel(row.level);
+    std::set<T> seen;
+    for (int i = 0; i < 200; ++i) {
+      for (const PowerUpDTO& p : game.Rewards().CalculateQuestRewardChest(QuestTypes::ReachLevel).PowerUpRewardList) {
+        seen.insert(p.powerUpType);
+      }
+    }
+    EXPECT_EQ(seen, row.possible) << "level " << row.level;
+  }
+}
+
 TEST(RewardControllerTest, SubscriptionTeamAndTournamentRewards) {
   StartedGame game;
   UserController& user = game.User();
@@ -338,33 +363,6 @@ TEST(RewardControllerTest, TheFlyingChestFollowsThePlayersLevel) {
   rewards.ClaimFlyingChestReward(FlyingChestReward(0, 10, {{PowerUpTypes::Shuffle, 1}}));
   EXPECT_EQ(user.GetGold(), gold + 10);
   EXPECT_EQ(bought, 1) << "through the purchase path";
-}
-
-// The lives rules the grants rely on.
-TEST(LifeControllerTest, EarningLivesLandsOnTheMaximumAndInfiniteLivesPauseTheCount) {
-  StartedGame game;
-  UserController& user = game.User();
-  LifeController& lives = *game.Registry().LifeController;
-  const int now = game.Registry().TimeController->GetClientUTCTimestamp();
-  EXPECT_EQ(lives.MaxLife(), 5);
-  user.SetFullLifeTimestamp(now + 2500);
-  EXPECT_EQ(lives.GetCurrentLife(), 3);
-  lives.EarnLife(1);
-  EXPECT_EQ(user.GetFullLifeTimestamp(), now + 700) << "the refilling life's progress carries over";
-  lives.EarnLife(3);
-  EXPECT_EQ(user.GetFullLifeTimestamp(), now);
-  EXPECT_EQ(lives.GetCurrentLife(), 5);
-
-  user.SetFullLifeTimestamp(now + 9000);
-  EXPECT_EQ(lives.GetCurrentLife(), 0);
-  lives.InfiniteLifeWithoutFullLife(10);
-  EXPECT_EQ(lives.GetCurrentLife(), 5);
-  lives.EarnLife(2);
-  EXPECT_EQ(user.GetFullLifeTimestamp(), now + 9000) << "nothing changes while infinite lives run";
-  game.world.Clock().AdvanceSeconds(601);
-  lives.InfiniteLifeWithoutFullLife(30);
-  EXPECT_EQ(user.GetInfiniteLifeTimestamp(), game.Registry().TimeController->GetClientUTCTimestamp() + 1800)
-      << "an ended period starts again from now";
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ const orvane::PairMatchItemCatalog& Catalog() {
   return catalog;
 }
 
+bool Known(orvane::PairMatchItemTypes type) { return Catalog().Contains(type); }
+
 std::string Stored(const orvane::Progress& progress) {
   return engine::Json(progress).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
 }
@@ -41,11 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(progress->ProgressItems.size() <= static_cast<std::size_t>(orvane::SaveProgressController::kMaxProgressItems));
-  const std::string fits = orvane::SaveProgressController::ValidateProgress(*progress, 7, Catalog());
+  const std::string fits = orvane::SaveProgressController::ValidateProgress(*progress, 7, Known);
   const std::string stored = Stored(*progress);
   const std::optional<orvane::Progress> back = orvane::SaveProgressController::ParseProgress(stored, &why);
   FUZZ_CHECK(back.has_value());
   FUZZ_CHECK(Stored(*back) == stored);
-  FUZZ_CHECK(orvane::SaveProgressController::ValidateProgress(*back, 7, Catalog()) == fits);
+  FUZZ_CHECK(orvane::SaveProgressController::ValidateProgress(*back, 7, Known) == fits);
   return 0;
 }
