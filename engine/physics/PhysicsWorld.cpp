@@ -1292,7 +1292,7 @@ bool PhysicsWorld::GetSweepsFastDiscreteBodies() const { return impl_->sweepsFas
 void PhysicsWorld::SetSweepsFastDiscreteBodies(bool sweep) {
   impl_->sweepsFastDiscreteBodies = sweep;
   for (const auto& b : impl_->bodies) {
-    if (b->InWorld() && b->kind == BodyKind::Dynamic) impl_->ApplySweep(*b);
+    if (b && b->InWorld() && b->kind == BodyKind::Dynamic) impl_->ApplySweep(*b);
   }
 }
 

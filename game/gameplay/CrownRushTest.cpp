@@ -163,7 +163,7 @@ TEST_F(CrownRushTest, ATutorialLevelChangesNoTierAndFliesNoUfo) {
 TEST_F(CrownRushTest, ALevelPlayedDownAfterTheUfoIsWonWithTheRaisedTier) {
   game.User().SetCrownRushTier(CrownRushTiers::Tier2);
   ASSERT_TRUE(game.OpenLevel(20, 1200));
-  EXPECT_EQ(game.Board()->GetRemainingPairCountOnMatchComplete(), 6) << "ten triples, four lifted";
+  EXPECT_EQ(game.Board()->GetRemainingPairCountOnMatchComplete(), 8) << "twelve triples, four lifted";
   TriplePlayer player(game);
   ASSERT_TRUE(player.PlayToTheEnd());
   EXPECT_EQ(game.User().GetUserLevel(), 21) << "won";
