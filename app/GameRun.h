@@ -24,12 +24,16 @@ struct RunOptions {
   std::optional<std::int64_t> startUtcMs;
   // At exit, print the statistics events the run sent to the (simulated) distribution channel.
   bool printChannelJournal = false;
+  // Level attempts the scripted player plays headless; 0: none, the game runs for `seconds`.
+  long autoplayAttempts = 0;
 };
 
 // Exit codes besides 0: 2 for a bad command line, 3 when the window or its OpenGL context cannot
 // be had, 4 when the screenshot cannot be written.
 constexpr int kExitNoWindow = 3;
 constexpr int kExitNoScreenshot = 4;
+// --autoplay: the game did not start, or a level could not be entered or did not end.
+constexpr int kExitAutoplayStuck = 5;
 
 // Where a seeded run's simulated clock starts when no --start-time is given: 2026-01-01T00:00:00Z.
 constexpr std::int64_t kSeededStartUtcMs = 1767225600000LL;
@@ -47,6 +51,13 @@ int RunHeadless(const RunOptions& options);
 int RunWindowed(const RunOptions& options);
 // The game as RunHeadless runs it, its last frame drawn off-screen and written as a PNG.
 int RunScreenshot(const RunOptions& options);
+// The game on a simulated clock from its real start-up, the scripted player playing N level
+// attempts from the stored profile's level through the level course and its result popups: a
+// lost level's continue is refused and the level played again, a won one leads to the next; with
+// no life left it waits on the simulated clock for the refill. One line per attempt on stdout
+// ("level 12 won stars=34 seconds=57.2", "level 12 lost fail=TimeOver stars=3 seconds=131.0");
+// the support log is not printed.
+int RunAutoplay(const RunOptions& options);
 
 // Shared by every mode: prints each scene entered and every
 // support-log line (and, when asked, the channel's statistics journal at exit), registers the

@@ -4,6 +4,8 @@
 //                                            per second, as fast as the machine allows
 //   orvane --screenshot FILE [--seconds S]   like --headless, drawn off-screen; the last frame is
 //                                            written to FILE as a PNG
+//   orvane --headless --autoplay N           no window: the scripted player plays N level attempts
+//                                            from the stored profile's level, one line each
 // Every mode takes [--data-dir DIR] [--seed N] [--channel-journal]; the window also takes --seconds
 // (it closes after S real seconds). Each scene entered and every support-log line is printed; with
 // --channel-journal the statistics events sent to the distribution channel follow at exit.
@@ -103,6 +105,16 @@ const std::vector<OptionSpec>& Options() {
          o.secondsGiven = true;
          return ParseSeconds(v, o.seconds);
        }},
+      {"--autoplay", "N",
+       [](RunOptions& o, const char* v) {
+         char* end = nullptr;
+         o.autoplayAttempts = std::strtol(v, &end, 10);
+         if (*end != '\0' || o.autoplayAttempts < 1 || o.autoplayAttempts > 100000) {
+           std::fprintf(stderr, "orvane: --autoplay wants a number of attempts from 1\n");
+           return false;
+         }
+         return true;
+       }},
       {"--channel-journal", nullptr, [](RunOptions& o, const char*) { o.printChannelJournal = true; return true; }},
       {"--seed", "N",
        [](RunOptions& o, const char* v) {
@@ -128,7 +140,7 @@ const std::vector<OptionSpec>& Options() {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: orvane [--headless | --screenshot FILE] [--data-dir DIR] [--seconds S] [--seed N]\n"
+               "usage: orvane [--headless [--autoplay N] | --screenshot FILE] [--data-dir DIR] [--seconds S] [--seed N]\n"
                "              [--start-time YYYY-MM-DDTHH:MM:SS[.mmm]Z] [--channel-journal]\n");
 }
 
@@ -173,8 +185,14 @@ int main(int argc, char** argv) {
     Usage();
     return 2;
   }
+  if (options.autoplayAttempts > 0 && options.mode != RunOptions::Mode::Headless) {
+    std::fprintf(stderr, "orvane: --autoplay runs only with --headless\n");
+    Usage();
+    return 2;
+  }
   switch (options.mode) {
-    case RunOptions::Mode::Headless: return orvane_app::RunHeadless(options);
+    case RunOptions::Mode::Headless:
+      return options.autoplayAttempts > 0 ? orvane_app::RunAutoplay(options) : orvane_app::RunHeadless(options);
     case RunOptions::Mode::Screenshot: return orvane_app::RunScreenshot(options);
     case RunOptions::Mode::Window: return orvane_app::RunWindowed(options);
   }

@@ -972,7 +972,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     if (dt != dampingStep) {
       dampingStep = dt;
       for (const auto& b : bodies) {
-        if (b->kind == BodyKind::Dynamic && b->InWorld()) {
+        if (b && b->kind == BodyKind::Dynamic && b->InWorld()) {
           b->body->setDamping(DampingFor(b->rigidbody->drag_, dt), DampingFor(b->rigidbody->angularDrag_, dt));
         }
       }

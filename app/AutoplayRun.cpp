@@ -1,0 +1,46 @@
+#include <cstdio>
+#include <iostream>
+
+#include "app/GameRun.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SystemClock.h"
+#include "testing/LevelCoursePlayer.h"
+#include "testing/ShippedGame.h"
+
+namespace orvane_app {
+
+int RunAutoplay(const RunOptions& options) {
+  testing_support::WorldOptions world;
+  world.dataDir = options.dataDir.empty() ? engine::DefaultDataDir().string() : options.dataDir;
+  const std::int64_t now = engine::SystemClock().UtcNowMilliseconds();
+  world.startUtcMs = now;
+  world.seed = options.seed >= 0 ? static_cast<int>(options.seed) : static_cast<int>(now % 1000000007);
+  testing_support::ShippedGame game(world);
+  if (!game.Start()) {
+    std::fprintf(stderr, "orvane: the game did not reach the menu\n");
+    return kExitAutoplayStuck;
+  }
+
+  // The player a test script would be: it refuses every continue, plays a lost level again and
+  // goes on to the next level after a win.
+  testing_support::LevelCoursePlayer::Script script;
+  script.afterWin = testing_support::LevelCoursePlayer::LevelEndChoice::Next;
+  script.afterLoss = testing_support::LevelCoursePlayer::LevelEndChoice::Replay;
+  testing_support::LevelCoursePlayer player(game.World(), script);
+  for (long i = 0; i < options.autoplayAttempts; ++i) {
+    const auto attempt = player.PlayAttempt();
+    if (!attempt) {
+      std::fprintf(stderr, "orvane: the level could not be entered\n");
+      return kExitAutoplayStuck;
+    }
+    std::cout << testing_support::LevelCoursePlayer::Describe(*attempt) << std::endl;
+    if (!attempt->finished) {
+      std::fprintf(stderr, "orvane: level %d did not end\n", attempt->level);
+      return kExitAutoplayStuck;
+    }
+    game.World().ClearLog();  // the run keeps no history of its own
+  }
+  return 0;
+}
+
+}  // namespace orvane_app
