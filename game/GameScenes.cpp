@@ -9,12 +9,16 @@
 #include "game/core/GameConstants.h"
 #include "game/core/StarterSceneBuilder.h"
 #include "game/gameplay/GameplaySceneBuilder.h"
+#include "game/gameplay/PreLevelPowerUpPopupPrefabs.h"
+#include "game/menu/MenuPrefabs.h"
 #include "game/menu/MenuSceneBuilder.h"
 
 namespace orvane {
 
 void RegisterGameScenes() {
   RegisterGameplayContent();
+  PreLevelPowerUpPopupPrefabs::Register();
+  MenuPrefabs::Register();
   auto scene = [](std::string_view name, engine::SceneBuilder builder) {
     engine::SceneManager::Register(std::string(name), std::move(builder));
   };

@@ -25,6 +25,9 @@
 #include "game/gameplay/PausePopupArgs.h"
 #include "game/gameplay/PowerUpController.h"
 #include "game/gameplay/PowerUpItemUI.h"
+#include "game/gameplay/PreLevelPowerUpPopup.h"
+#include "game/menu/MainMenuPage.h"
+#include "game/menu/LifePopup.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/LifeController.h"
 #include "testing/TouchInjector.h"
@@ -57,6 +60,69 @@ const std::vector<std::string> kRefuseContinueButtons = {"CloseButton"};
 const std::vector<std::string> kInTheWayButtons = {"CloseButton", "ContinueButton"};
 
 ControllerManager* Registry() { return ControllerManager::Instance(); }
+
+// Each answer below waits, frame by frame, for the popup it answers: a popup on screen is
+// answered by its button once its show is over; the record of a popup this build lacks is
+// answered as its button would.
+
+struct PopupWait {
+  engine::Ref<orvane::Popup> seen;
+  double seenAt = 0.0;
+};
+
+orvane::Popup* ActivePopup() {
+  ControllerManager* registry = Registry();
+  return registry != nullptr && registry->PopupController ? registry->PopupController->GetCurrentActivePopup()
+                                                          : nullptr;
+}
+
+double Unscaled() { return engine::Engine::Instance().GetTime().unscaledTime; }
+
+// True once the active popup has been on screen for `seconds` (unscaled).
+bool Settled(PopupWait& wait, double seconds) {
+  orvane::Popup* popup = ActivePopup();
+  if (popup == nullptr) {
+    wait.seen.Reset();
+    return false;
+  }
+  if (wait.seen.Get() != popup) {
+    wait.seen = popup;
+    wait.seenAt = Unscaled();
+  }
+  return Unscaled() - wait.seenAt >= seconds;
+}
+
+// One frame on the way into a level: the pre-level popup on screen is played by its button once
+// shown; while the lives popup is up, the clock runs on a minute a frame until the lives it waits
+// for are back (it closes by itself then).
+void StepTowardsTheLevel(LevelCoursePlayer& player, HeadlessWorld& world, PopupWait& wait) {
+  static const std::vector<std::string> kPlay = {"PlayButton"};
+  orvane::Popup* popup = ActivePopup();
+  if (dynamic_cast<orvane::PreLevelPowerUpPopup*>(popup) != nullptr) {
+    if (Settled(wait, kPopupSettleSeconds) && player.PressPopupButton(kPlay)) return;
+  } else if (dynamic_cast<orvane::LifePopup*>(popup) != nullptr) {
+    world.Clock().AdvanceMilliseconds(kLifeWaitStepMs);
+  }
+  world.Step(1);
+}
+
+// The course is being played: in game, not paused, no popup in front of it.
+bool InPlay(const GamePlaySceneController* course) {
+  return course != nullptr && course->CurrentState == GameStates::InGame && !course->IsGamePaused() &&
+         ActivePopup() == nullptr;
+}
+
+// The menu's play button, once the menu has started and takes touches.
+engine::Button* MenuPlayButton() {
+  if (engine::SceneManager::GetActiveScene().name != orvane::GameConstants::TOKEN_SCENE_NAME_MENU) return nullptr;
+  engine::GameObject* page = engine::Engine::Instance().FindObjectOfType<orvane::MainMenuPage>() != nullptr
+                                 ? engine::Engine::Instance().FindObjectOfType<orvane::MainMenuPage>()->GetGameObject()
+                                 : nullptr;
+  engine::Transform* found = page != nullptr ? page->GetTransform()->Find("PlayArea/PlayButton") : nullptr;
+  engine::Button* button = found != nullptr ? found->GetGameObject()->GetComponent<engine::Button>() : nullptr;
+  return button != nullptr && button->IsInteractable() && button->GetGameObject()->ActiveInHierarchy() ? button
+                                                                                                       : nullptr;
+}
 
 }  // namespace
 
@@ -129,14 +195,15 @@ void LevelCoursePlayer::Follow(GamePlaySceneController* course) {
 }
 
 bool LevelCoursePlayer::WaitForCourseInGame(int maxFrames) {
-  return world_.StepUntil(
-      [this] {
-        GamePlaySceneController* course = FindCourse();
-        if (course == nullptr) return false;
-        if (course != course_.Get() || !watch_) Follow(course);
-        return course->CurrentState == GameStates::InGame;
-      },
-      maxFrames);
+  PopupWait wait;
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    if (GamePlaySceneController* course = FindCourse(); course != nullptr) {
+      if (course != course_.Get() || !watch_) Follow(course);
+      if (InPlay(course)) return true;
+    }
+    StepTowardsTheLevel(*this, world_, wait);
+  }
+  return false;
 }
 
 bool LevelCoursePlayer::WaitForLife() {
@@ -152,29 +219,43 @@ bool LevelCoursePlayer::WaitForLife() {
 
 bool LevelCoursePlayer::EnterLevel() {
   world_.StepUntil([this] { return !SceneChanging(); }, kSceneChangeFrames);
-  // A level the last answer opened or prepared anew (the pause popup's replay), or one being
-  // played already.
+  // A level the last answer opened or prepares anew (the pre-level popup of a replay or of the
+  // next level), or one being played already.
   GamePlaySceneController* course = FindCourse();
-  if (course != nullptr && course->CurrentState != GameStates::AfterGame && WaitForCourseInGame(kLevelStartFrames)) {
-    return true;
+  const bool preLevelUp = dynamic_cast<orvane::PreLevelPowerUpPopup*>(ActivePopup()) != nullptr;
+  if (course != nullptr && (preLevelUp || course->CurrentState != GameStates::AfterGame)) {
+    if (WaitForCourseInGame(kLevelStartFrames)) return true;
+    course = FindCourse();
   }
   if (!WaitForLife()) return false;
   const engine::Ref<GamePlaySceneController> previous = course_;
-  if (!OpenScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAMEPLAY))) return false;
-  const bool started = world_.StepUntil(
-      [this, previous] {
-        GamePlaySceneController* found = FindCourse();
-        if (found == nullptr || found == previous.Get()) return false;
-        if (found != course_.Get() || !watch_) Follow(found);
-        return found->CurrentState == GameStates::InGame;
-      },
-      kSceneChangeFrames + kLevelStartFrames);
-  return started;
+  // From the menu the way in is its play button, as a player takes it; a level over (its end
+  // screen left) opens the scene again.
+  if (!preLevelUp) {
+    world_.StepUntil([] { return MenuPlayButton() != nullptr || engine::SceneManager::GetActiveScene().name !=
+                                                                     orvane::GameConstants::TOKEN_SCENE_NAME_MENU; },
+                     kSceneChangeFrames);
+    if (engine::Button* play = MenuPlayButton()) {
+      TapButtonAt(play->GetGameObject()->GetRectTransform());
+    } else if (!OpenScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAMEPLAY))) {
+      return false;
+    }
+  }
+  PopupWait wait;
+  for (int frame = 0; frame < kSceneChangeFrames + kLevelStartFrames; ++frame) {
+    GamePlaySceneController* found = FindCourse();
+    if (found != nullptr && (found != previous.Get() || preLevelUp)) {
+      if (found != course_.Get() || !watch_) Follow(found);
+      if (InPlay(found)) return true;
+    }
+    StepTowardsTheLevel(*this, world_, wait);
+  }
+  return false;
 }
 
 std::optional<LevelCoursePlayer::Attempt> LevelCoursePlayer::PlayAttempt() {
   GamePlaySceneController* course = FindCourse();
-  const bool inPlay = course != nullptr && course == course_.Get() && course->CurrentState == GameStates::InGame;
+  const bool inPlay = course != nullptr && course == course_.Get() && InPlay(course);
   if (!inPlay && !EnterLevel()) return std::nullopt;
   course = course_.Get();
   if (course == nullptr || !watch_) return std::nullopt;
@@ -350,39 +431,6 @@ bool LevelCoursePlayer::PressPopupButton(const std::vector<std::string>& names) 
   return false;
 }
 
-// Each answer below waits, frame by frame, for the popup it answers: a popup on screen is
-// answered by its button once its show is over; the record of a popup this build lacks is
-// answered as its button would.
-namespace {
-
-struct PopupWait {
-  engine::Ref<orvane::Popup> seen;
-  double seenAt = 0.0;
-};
-
-orvane::Popup* ActivePopup() {
-  ControllerManager* registry = Registry();
-  return registry != nullptr && registry->PopupController ? registry->PopupController->GetCurrentActivePopup()
-                                                          : nullptr;
-}
-
-double Unscaled() { return engine::Engine::Instance().GetTime().unscaledTime; }
-
-// True once the active popup has been on screen for `seconds` (unscaled).
-bool Settled(PopupWait& wait, double seconds) {
-  orvane::Popup* popup = ActivePopup();
-  if (popup == nullptr) {
-    wait.seen.Reset();
-    return false;
-  }
-  if (wait.seen.Get() != popup) {
-    wait.seen = popup;
-    wait.seenAt = Unscaled();
-  }
-  return Unscaled() - wait.seenAt >= seconds;
-}
-
-}  // namespace
 
 bool LevelCoursePlayer::AnswerContinue(ContinueChoice choice) {
   const std::vector<std::string>& names = choice == ContinueChoice::Take ? kTakeContinueButtons : kRefuseContinueButtons;
@@ -429,8 +477,9 @@ bool LevelCoursePlayer::AnswerPause(PauseChoice choice) {
 bool LevelCoursePlayer::AnswerLevelEnd(LevelEndChoice choice, Attempt* won) {
   // The end screen's button for the choice; on the way there the star popup is claimed once,
   // before any multiplier, and other popups in the way are closed.
-  std::vector<std::string> names = {"ClaimX1Button"};
-  names.push_back(choice == LevelEndChoice::Next ? "NextButton" : choice == LevelEndChoice::Replay ? "ReplayButton" : "HomeButton");
+  static const std::vector<std::string> kClaim = {"ClaimX1Button"};
+  const std::vector<std::string> chosen = {
+      choice == LevelEndChoice::Next ? "NextButton" : choice == LevelEndChoice::Replay ? "ReplayButton" : "HomeButton"};
   PopupWait wait;
   double inTheWaySince = -1.0;
   for (int frame = 0; frame < kPopupFrames * 2; ++frame) {
@@ -461,7 +510,12 @@ bool LevelCoursePlayer::AnswerLevelEnd(LevelEndChoice choice, Attempt* won) {
       }
     }
     if (Settled(wait, kPopupSettleSeconds)) {
-      if (PressPopupButton(names)) {
+      // The choice made, what it opens (the next scene, the pre-level popup) is the next attempt's.
+      if (PressPopupButton(chosen)) {
+        world_.Step(1);
+        return true;
+      }
+      if (PressPopupButton(kClaim)) {
         inTheWaySince = -1.0;
       } else if (inTheWaySince < 0) {
         inTheWaySince = Unscaled();

@@ -89,8 +89,10 @@ class LevelCoursePlayer {
   LevelCoursePlayer& operator=(const LevelCoursePlayer&) = delete;
 
   // Steps until the player's level is being played: a level already coming (a scene change under
-  // way) is waited for, else, with a life (waited for if needed), "GameplayScene" is opened.
-  // False when no level started within the bounds.
+  // way, the pre-level popup of a replay or of the next level) is waited for, else, with a life
+  // (waited for if needed), the menu's play button is pressed (or "GameplayScene" opened when the
+  // menu is not on screen) and the pre-level popup played. False when no level started within the
+  // bounds.
   bool EnterLevel();
   // One attempt at the level: entered if needed, played to its result, the popups answered.
   // Empty when the level could not be entered.

@@ -44,6 +44,21 @@ TEST(FontTest, ProportionalWidthsAndOneLineHeightPerLine) {
               1e-3f);
 }
 
+TEST(FontTest, StyleTagsAreLeftOutAndOtherAngleBracketsStay) {
+  const FontFace& face = TextFace();
+  const float inf = std::numeric_limits<float>::infinity();
+  auto width = [&](const char* text) { return TextLayout::Measure(face, text, 30, inf, true).x; };
+  EXPECT_FLOAT_EQ(width("<color=red>Free</color> <size=30>100</size> <b>Coins</b><i>!</i>"), width("Free 100 Coins!"));
+  EXPECT_FLOAT_EQ(width("get\n<color=#ff0000>Free</color>"), width("get\nFree"));
+  // Not tags: drawn as they stand.
+  EXPECT_GT(width("a <3 b"), width("a 3 b"));
+  EXPECT_GT(width("<colour>x"), width("x"));
+  EXPECT_GT(width("<color=red unclosed"), width("unclosed"));
+  LaidOutText laid;
+  TextLayout::Layout(face, "<color=red>ab</color>", 30, inf, true, laid);
+  EXPECT_EQ(laid.glyphs.size(), 2u);
+}
+
 TEST(FontTest, WrappingBreaksAtSpacesOrInsideWordsLongerThanTheLine) {
   const FontFace& face = TextFace();
   const float inf = std::numeric_limits<float>::infinity();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace engine {
 
@@ -57,6 +58,42 @@ void BreakLines(const ShapedRun& run, float fontSize, float maxWidth, bool wrap,
   lines.push_back({lineStart, clusters.size(), line});
 }
 
+// The style tags texts may carry (<color=...>, <size=...>, <b>, <i> and their ends): the text is
+// laid out and drawn without them, in the text's own colour and size. A "<" that opens no such tag
+// is text.
+bool IsStyleTag(std::string_view tag) {
+  if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+  for (std::string_view name : {"color", "size"}) {
+    if (tag == name || (tag.size() > name.size() && tag.substr(0, name.size()) == name && tag[name.size()] == '=')) {
+      return true;
+    }
+  }
+  return tag == "b" || tag == "i";
+}
+
+// `paragraph` without its style tags; the paragraph itself when it has none. The buffer keeps its
+// capacity, so laying out the same texts again allocates nothing.
+std::string_view WithoutStyleTags(std::string_view paragraph, std::string& buffer) {
+  std::size_t open = paragraph.find('<');
+  if (open == std::string_view::npos) return paragraph;
+  buffer.clear();
+  std::size_t from = 0;
+  while (open != std::string_view::npos) {
+    const std::size_t close = paragraph.find('>', open + 1);
+    if (close == std::string_view::npos) break;
+    if (IsStyleTag(paragraph.substr(open + 1, close - open - 1))) {
+      buffer.append(paragraph.substr(from, open - from));
+      from = close + 1;
+      open = paragraph.find('<', from);
+    } else {
+      open = paragraph.find('<', open + 1);
+    }
+  }
+  if (from == 0) return paragraph;
+  buffer.append(paragraph.substr(from));
+  return buffer;
+}
+
 template <class OnLine>
 void ForEachLine(const FontFace& face, std::string_view text, float fontSize, float maxWidth, bool wrap, OnLine&& onLine) {
   wrap = wrap && std::isfinite(maxWidth);
@@ -67,7 +104,8 @@ void ForEachLine(const FontFace& face, std::string_view text, float fontSize, fl
     if (end == std::string_view::npos) end = text.size();
     std::string_view paragraph = text.substr(start, end - start);
     if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
-    const ShapedRun& run = face.Shape(paragraph);
+    thread_local std::string untagged;
+    const ShapedRun& run = face.Shape(WithoutStyleTags(paragraph, untagged));
     lines.clear();
     BreakLines(run, fontSize, maxWidth, wrap, lines);
     for (const LineRange& l : lines) onLine(run, l);

@@ -31,8 +31,10 @@ struct LaidOutText {
 
 // Lays out UTF-8 text with a face: lines at the face's line height, "\n" starting a new line and,
 // when wrapping with a finite width, lines broken at spaces (the space at a break disappears) or
-// anywhere in a word longer than the line. Measuring and drawing go through this one routine, so
-// what the UI lays out is what is drawn. Empty text measures zero.
+// anywhere in a word longer than the line. Style tags (<color=...>, <size=...>, <b>, <i> and their
+// ends) are left out: the text is laid out and drawn without them, in its own colour and size.
+// Measuring and drawing go through this one routine, so what the UI lays out is what is drawn.
+// Empty text measures zero.
 class TextLayout {
  public:
   static void Layout(const FontFace& face, std::string_view text, float fontSize, float maxWidth, bool wrap,

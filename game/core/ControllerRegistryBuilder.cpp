@@ -33,11 +33,14 @@
 #include "game/gameplay/GameplayPopupTemplates.h"
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PowerUpController.h"
+#include "game/gameplay/PreLevelPowerUpPopupPrefabs.h"
+#include "game/menu/MenuPrefabs.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/monetisation/CrossPromotionController.h"
 #include "game/monetisation/InAppOfferController.h"
 #include "game/monetisation/IncrementalOfferController.h"
 #include "game/monetisation/PurchaseController.h"
+#include "game/monetisation/SpecialOfferController.h"
 #include "game/monetisation/SubscriptionController.h"
 #include "game/profile/CountryFlagController.h"
 #include "game/profile/GameCenterController.h"
@@ -46,12 +49,19 @@
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
+#include "game/rankings/ReferralController.h"
+#include "game/rankings/TournamentController.h"
+#include "game/rewards/DailyRewardController.h"
 #include "game/rewards/LifeController.h"
 #include "game/rewards/PiggyBankController.h"
 #include "game/rewards/QuestController.h"
 #include "game/rewards/RewardController.h"
 #include "game/rewards/RewardPopupTemplates.h"
+#include "game/rewards/WheelOfFortuneController.h"
+#include "game/teams/ChatController.h"
 #include "game/teams/GuildController.h"
+#include "game/teams/GuildStarChestController.h"
+#include "game/teams/GuildTournamentController.h"
 
 namespace orvane {
 namespace {
@@ -136,6 +146,9 @@ void AssignPopupTemplates(PopupController& popups) {
   popups._pauseGamePopupOneMoreChanceAB = GameplayPopupTemplates::kPauseGamePopupOneMoreChanceAB;
   popups._starPopup = RewardPopupTemplates::kStarPopup;
   popups._piggyBankCollectPopup = RewardPopupTemplates::kPiggyBankCollectPopup;
+  popups._lifePopup = std::string(MenuPrefabs::kLifePopup);
+  popups._preLevelPowerUpPopup = std::string(PreLevelPowerUpPopupPrefabs::kPlain);
+  popups._preLevelPowerUpPopupAB = std::string(PreLevelPowerUpPopupPrefabs::kCrownRush);
 }
 
 // The four power-ups as the buy popup and the power-up buttons show them: gold price of three,
@@ -179,16 +192,24 @@ ControllerManager* BuildControllerRegistry() {
   cm->CrossPromotionController = root->AddComponent<orvane::CrossPromotionController>();
   cm->PurchaseController = root->AddComponent<orvane::PurchaseController>();
   cm->SubscriptionController = root->AddComponent<orvane::SubscriptionController>();
-  cm->InAppOfferController = root->AddComponent<orvane::InAppOfferController>();
-  cm->IncrementalOfferController = root->AddComponent<orvane::IncrementalOfferController>();
   cm->RewardController = root->AddComponent<orvane::RewardController>();
   cm->LifeController = root->AddComponent<orvane::LifeController>();
   cm->PowerUpController = root->AddComponent<orvane::PowerUpController>();
   cm->PowerUpController->SetPowerUpConfigList(PowerUpConfigs());
-  cm->QuestController = root->AddComponent<orvane::QuestController>();
-  cm->PiggyBankController = root->AddComponent<orvane::PiggyBankController>();
-  cm->GuildController = root->AddComponent<orvane::GuildController>();
   cm->CrownRushController = root->AddComponent<orvane::CrownRushController>();
+  cm->DailyRewardController = root->AddComponent<orvane::DailyRewardController>();
+  cm->WheelOfFortuneController = root->AddComponent<orvane::WheelOfFortuneController>();
+  cm->PiggyBankController = root->AddComponent<orvane::PiggyBankController>();
+  cm->InAppOfferController = root->AddComponent<orvane::InAppOfferController>();
+  cm->SpecialOfferController = root->AddComponent<orvane::SpecialOfferController>();
+  cm->IncrementalOfferController = root->AddComponent<orvane::IncrementalOfferController>();
+  cm->ReferralController = root->AddComponent<orvane::ReferralController>();
+  cm->TournamentController = root->AddComponent<orvane::TournamentController>();
+  cm->GuildController = root->AddComponent<orvane::GuildController>();
+  cm->GuildStarChestController = root->AddComponent<orvane::GuildStarChestController>();
+  cm->GuildTournamentController = root->AddComponent<orvane::GuildTournamentController>();
+  cm->ChatController = root->AddComponent<orvane::ChatController>();
+  cm->QuestController = root->AddComponent<orvane::QuestController>();
   cm->NotificationController = root->AddComponent<orvane::NotificationController>();
   cm->RemoteNotificationController = root->AddComponent<orvane::RemoteNotificationController>();
   cm->PerformanceController = root->AddComponent<orvane::PerformanceController>();

@@ -22,21 +22,24 @@ const engine::Color kDarkText = engine::Color::FromBytes(58, 76, 130, 255);
 RectTransform* SmallPanel(GameObject& root, const std::string& heading, engine::Text** headingText) {
   UiBuilder::PopupRoot(root);
   RectTransform* panel =
-      UiBuilder::Picture("Panel", root.GetTransform(), "PopupBackground", {0, 0}, {880, 620})->GetGameObject()->GetRectTransform();
-  UiBuilder::Picture("Header", panel, "PopupHeader", {0, 250}, {760, 130});
-  engine::Text* text = UiBuilder::Label("HeaderText", panel, heading, 56, {0, 250}, {720, 110});
+      UiBuilder::Image("Panel", root.GetTransform(), {0.5f, 0.5f}, {0, 0}, {880, 620}, "PopupBackground")
+          ->GetGameObject()
+          ->GetRectTransform();
+  UiBuilder::Image("Header", panel, {0.5f, 0.5f}, {0, 250}, {760, 130}, "PopupHeader");
+  engine::Text* text = UiBuilder::Label("HeaderText", panel, {0.5f, 0.5f}, {0, 250}, {720, 110}, heading, 56);
   if (headingText != nullptr) *headingText = text;
   return panel;
 }
 
 void BuildMessagePopup(GameObject& root) {
   RectTransform* panel = SmallPanel(root, "", nullptr);
-  engine::Text* message = UiBuilder::Label("MessageText", panel, "", 52, {0, 40}, {760, 240}, kDarkText);
-  engine::Button* close = UiBuilder::Button("CloseButton", panel, "CloseButton", "", {390, 270}, {110, 110});
+  engine::Text* message = UiBuilder::Label("MessageText", panel, {0.5f, 0.5f}, {0, 40}, {760, 240}, "", 52,
+                                           engine::TextAnchor::MiddleCenter, kDarkText);
+  engine::Button* close = UiBuilder::Button("CloseButton", panel, {0.5f, 0.5f}, {390, 270}, {110, 110}, "CloseButton");
   auto* popup = root.AddComponent<MessagePopup>();
   popup->SetSceneReferences({.MessageText = message});
   close->OnClick().Subscribe(popup, &MessagePopup::OnCloseButtonClicked);
-  UiBuilder::Button("OkButton", panel, "ButtonGreen", "OK", {0, -200}, {360, 130})
+  UiBuilder::Button("OkButton", panel, {0.5f, 0.5f}, {0, -200}, {360, 130}, "ButtonGreen", "OK")
       ->OnClick()
       .Subscribe(popup, &MessagePopup::OnCloseButtonClicked);
 }
@@ -44,24 +47,25 @@ void BuildMessagePopup(GameObject& root) {
 void BuildNoConnectionPopup(GameObject& root) {
   engine::Text* header = nullptr;
   RectTransform* panel = SmallPanel(root, "", &header);
-  UiBuilder::Label("Description", panel, "Please check your connection and try again.", 44, {0, 40}, {760, 200},
-                   kDarkText);
+  UiBuilder::Label("Description", panel, {0.5f, 0.5f}, {0, 40}, {760, 200},
+                   "Please check your connection and try again.", 44, engine::TextAnchor::MiddleCenter, kDarkText);
   auto* popup = root.AddComponent<NoConnectionPopup>();
   popup->SetSceneReferences({.HeaderText = header});
-  UiBuilder::Button("CloseButton", panel, "CloseButton", "", {390, 270}, {110, 110})
+  UiBuilder::Button("CloseButton", panel, {0.5f, 0.5f}, {390, 270}, {110, 110}, "CloseButton")
       ->OnClick()
       .Subscribe(popup, &NoConnectionPopup::OnCloseButtonClicked);
 }
 
 void BuildNoGoldWarningPopup(GameObject& root) {
   RectTransform* panel = SmallPanel(root, "Not enough gold", nullptr);
-  UiBuilder::Picture("GoldIcon", panel, "GoldIcon", {0, 60}, {150, 150});
-  UiBuilder::Label("Description", panel, "Get more gold in the store.", 44, {0, -60}, {760, 90}, kDarkText);
+  UiBuilder::Image("GoldIcon", panel, {0.5f, 0.5f}, {0, 60}, {150, 150}, "GoldIcon");
+  UiBuilder::Label("Description", panel, {0.5f, 0.5f}, {0, -60}, {760, 90}, "Get more gold in the store.", 44,
+                   engine::TextAnchor::MiddleCenter, kDarkText);
   auto* popup = root.AddComponent<NoGoldWarningPopup>();
-  UiBuilder::Button("CloseButton", panel, "CloseButton", "", {390, 270}, {110, 110})
+  UiBuilder::Button("CloseButton", panel, {0.5f, 0.5f}, {390, 270}, {110, 110}, "CloseButton")
       ->OnClick()
       .Subscribe(popup, &NoGoldWarningPopup::OnCloseButtonClicked);
-  UiBuilder::Button("StoreButton", panel, "ButtonGreen", "Store", {0, -200}, {360, 130})
+  UiBuilder::Button("StoreButton", panel, {0.5f, 0.5f}, {0, -200}, {360, 130}, "ButtonGreen", "Store")
       ->OnClick()
       .Subscribe(popup, &NoGoldWarningPopup::OnStoreButtonClicked);
 }

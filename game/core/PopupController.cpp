@@ -78,6 +78,7 @@ void PopupController::Start() {
   _incrementalOfferController = registry->IncrementalOfferController;
   _timeController = registry->TimeController;
   _advertisementController = registry->AdvertisementController;
+  _lifeController = registry->LifeController;
 }
 
 void PopupController::ResetVariables() {
@@ -238,8 +239,7 @@ void PopupController::ShowLifePopup(std::shared_ptr<LifePopupArgs> args) {
   const std::int32_t now = Now();
   const std::int64_t sinceLastOffer = std::int64_t{now} - (ads != nullptr ? ads->LastEnergyOpenTime : 0);
   engine::Debug::Log("时间差为:" + std::to_string(sinceLastOffer));
-  ControllerManager* registry = ControllerManager::Instance();
-  const LifeController* lives = registry != nullptr ? registry->LifeController.Get() : nullptr;
+  const LifeController* lives = _lifeController.Get();
   if (sinceLastOffer >= GameConstants::TOKEN_ENERGY_POPUPOFFER_INTERVAL && lives != nullptr && lives->IsLifeEmpty()) {
     engine::Ref<AdvertisementController> adsRef(ads);
     engine::Ref<PopupController> self(this);

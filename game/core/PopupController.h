@@ -31,6 +31,7 @@ class InAppOfferController;
 class IncrementalOfferController;
 class TimeController;
 class AdvertisementController;
+class LifeController;
 
 struct RateUsPopupArgs;
 struct TournamentPopupArgs;
@@ -189,6 +190,7 @@ class PopupController : public engine::Component {
   engine::Ref<IncrementalOfferController> _incrementalOfferController;
   engine::Ref<TimeController> _timeController;
   engine::Ref<AdvertisementController> _advertisementController;
+  engine::Ref<LifeController> _lifeController;
 
   engine::Ref<Popup> _activePopup;
   std::deque<std::shared_ptr<PopupArgs>> _popupQueue;

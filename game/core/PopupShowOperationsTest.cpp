@@ -142,9 +142,9 @@ std::vector<ShowCase> AllShowOperations() {
       {"StorePopup", Show(&P::ShowStorePopup), "ShowStorePopup", "", "StorePage"},
       {"StorePage", Show(&P::ShowStorePage), "ShowStorePage", "", "StorePage"},
       {"BuyPowerUp", Show(&P::ShowBuyPowerUpPopup), "ShowBuyPowerUpPopup", "", "BuyPowerUpPopup"},
-      {"PreLevelPowerUp", Show(&P::ShowPreLevelPowerUpPopup), "ShowPreLevelPowerUpPopup", "", "PreLevelPowerUpPopup"},
+      {"PreLevelPowerUp", Show(&P::ShowPreLevelPowerUpPopup), "ShowPreLevelPowerUpPopup", "Popups/PreLevelPowerUpPopup", ""},
       {"CrownRushInfo", Show(&P::ShowCrownRushInfoPopup), "ShowCrownRushInfoPopup", "", "CrownRushInfoPopup"},
-      {"Life", Show(&P::ShowLifePopup), "ShowLifePopup", "", "LifePopup"},
+      {"Life", Show(&P::ShowLifePopup), "ShowLifePopup", "Popups/LifePopup", ""},
       {"QuestReward", Show(&P::ShowQuestRewardPopup, QuestReward(QuestTypes::CollectStar, 0, 0, 10, {}),
                            std::function<void(const QuestReward&)>(), PopupArgs::Action(), PopupArgs::Action()),
        "ShowChestRewardPopup: Popup Type -> CollectStar", "", "QuestRewardPopup"},
@@ -353,7 +353,9 @@ TEST_F(PopupShowOperationsTest, TheLifePopupOffersOnlyWithoutLives) {
   EXPECT_EQ(game.SupportLineIndex("ShowLifePopup"), 0);
   EXPECT_EQ(game.SupportLineIndex("ShowInAppOfferPopup"), 1);
   EXPECT_EQ(game.Ads().LastEnergyOpenTime, game.Now());
-  EXPECT_EQ(game.CountSupportLines("LifePopup is not available"), 1);
+  // The offer's popup is not in this build; the lives popup shows.
+  ASSERT_NE(game.Popups().GetCurrentActivePopup(), nullptr);
+  EXPECT_EQ(game.Popups().GetCurrentActivePopup()->GetGameObject()->GetName(), "LifePopup");
 }
 
 }  // namespace

@@ -42,9 +42,10 @@ engine::CanvasGroup* UiBuilder::PopupRoot(engine::GameObject& root) {
   return root.AddComponent<engine::CanvasGroup>();
 }
 
-engine::Image* UiBuilder::Picture(const std::string& name, engine::Transform* parent, const std::string& sprite,
-                                  engine::Vec2 position, engine::Vec2 size, engine::Color color) {
-  auto* image = Rect(name, parent, {0.5f, 0.5f}, position, size)->GetGameObject()->AddComponent<engine::Image>();
+engine::Image* UiBuilder::Image(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                                engine::Vec2 position, engine::Vec2 size, const std::string& sprite,
+                                engine::Color color) {
+  auto* image = Rect(name, parent, anchor, position, size)->GetGameObject()->AddComponent<engine::Image>();
   if (!sprite.empty()) image->SetSprite(sprite);
   image->SetColor(color);
   return image;
@@ -52,7 +53,7 @@ engine::Image* UiBuilder::Picture(const std::string& name, engine::Transform* pa
 
 engine::Image* UiBuilder::FillBar(const std::string& name, engine::Transform* parent, const std::string& sprite,
                                   engine::Vec2 position, engine::Vec2 size) {
-  engine::Image* image = Picture(name, parent, sprite, position, size);
+  engine::Image* image = Image(name, parent, {0.5f, 0.5f}, position, size, sprite);
   image->SetType(engine::Image::Type::Filled);
   image->SetFillMethod(engine::Image::FillMethod::Horizontal);
   image->SetFillAmount(0.0f);
@@ -60,23 +61,25 @@ engine::Image* UiBuilder::FillBar(const std::string& name, engine::Transform* pa
   return image;
 }
 
-engine::Text* UiBuilder::Label(const std::string& name, engine::Transform* parent, const std::string& text,
-                               int fontSize, engine::Vec2 position, engine::Vec2 size, engine::Color color) {
-  auto* label = Rect(name, parent, {0.5f, 0.5f}, position, size)->GetGameObject()->AddComponent<engine::Text>();
+engine::Text* UiBuilder::Label(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                               engine::Vec2 position, engine::Vec2 size, const std::string& text, int fontSize,
+                               engine::TextAnchor alignment, engine::Color color) {
+  auto* label = Rect(name, parent, anchor, position, size)->GetGameObject()->AddComponent<engine::Text>();
   label->SetText(text);
   label->SetFontSize(fontSize);
-  label->SetAlignment(engine::TextAnchor::MiddleCenter);
+  label->SetAlignment(alignment);
   label->SetColor(color);
   label->SetRaycastTarget(false);
   return label;
 }
 
-engine::Button* UiBuilder::Button(const std::string& name, engine::Transform* parent, const std::string& sprite,
-                                  const std::string& caption, engine::Vec2 position, engine::Vec2 size) {
-  engine::Image* image = Picture(name, parent, sprite, position, size);
+engine::Button* UiBuilder::Button(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                                  engine::Vec2 position, engine::Vec2 size, const std::string& sprite,
+                                  const std::string& caption) {
+  engine::Image* image = Image(name, parent, anchor, position, size, sprite);
   auto* button = image->GetGameObject()->AddComponent<engine::Button>();
   if (!caption.empty()) {
-    Label(name + "Text", image->GetTransform(), caption, static_cast<int>(size.y * 0.4f), {0, 0}, size);
+    Label(name + "Text", image->GetTransform(), {0.5f, 0.5f}, {0, 0}, size, caption, static_cast<int>(size.y * 0.4f));
   }
   return button;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 class Button;
@@ -35,20 +36,22 @@ struct UiBuilder {
   // Makes a prefab's root the full-size rectangle of a popup, with the canvas group that carries
   // its fade.
   static engine::CanvasGroup* PopupRoot(engine::GameObject& root);
-  // The pieces below are centred on their parent, their centre `position` away from its centre.
-  // A picture of a sprite (empty: a plain rectangle tinted by `color`).
-  static engine::Image* Picture(const std::string& name, engine::Transform* parent, const std::string& sprite,
-                                engine::Vec2 position, engine::Vec2 size,
-                                engine::Color color = engine::Color(1, 1, 1, 1));
-  // A horizontally filled picture, for bars.
+  // A Rect with an image of `sprite` (empty: a plain rectangle) tinted by `color`.
+  static engine::Image* Image(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                              engine::Vec2 position, engine::Vec2 size, const std::string& sprite,
+                              engine::Color color = engine::Color(1, 1, 1, 1));
+  // A centred Image filled horizontally from the left, empty at first and taking no touches, for bars.
   static engine::Image* FillBar(const std::string& name, engine::Transform* parent, const std::string& sprite,
                                 engine::Vec2 position, engine::Vec2 size);
-  static engine::Text* Label(const std::string& name, engine::Transform* parent, const std::string& text,
-                             int fontSize, engine::Vec2 position, engine::Vec2 size,
+  // A Rect with a text that takes no touches.
+  static engine::Text* Label(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                             engine::Vec2 position, engine::Vec2 size, const std::string& text, int fontSize,
+                             engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
                              engine::Color color = engine::Color(1, 1, 1, 1));
-  // A button on a picture, with an optional caption.
-  static engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& sprite,
-                                const std::string& caption, engine::Vec2 position, engine::Vec2 size);
+  // An Image of `sprite` that is pressed as a button, with an optional centred caption.
+  static engine::Button* Button(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+                                engine::Vec2 position, engine::Vec2 size, const std::string& sprite,
+                                const std::string& caption = "");
 };
 
 }  // namespace orvane

@@ -38,7 +38,7 @@ engine::AnimationCurve PopCurve() { return engine::AnimationCurve({{0, 0, 0, 0},
 
 RectTransform* Panel(GameObject& root, Vec2 size) {
   UiBuilder::PopupRoot(root);
-  return UiBuilder::Picture("Panel", root.GetTransform(), "PopupBackground", {0, 0}, size)
+  return UiBuilder::Image("Panel", root.GetTransform(), {0.5f, 0.5f}, {0, 0}, size, "PopupBackground")
       ->GetGameObject()
       ->GetRectTransform();
 }
@@ -61,16 +61,18 @@ struct CrownRushBar {
 CrownRushBar BuildCrownRushBar(engine::Transform* root) {
   CrownRushBar bar;
   RectTransform* anchor = UiBuilder::Rect("CrownRushAnchor", root, {0.5f, 0.5f}, {0, 300}, {760, 150});
-  bar.panel = UiBuilder::Picture("CrownRushPanel", anchor, "PanelDark", {0, 700}, {760, 150})->GetGameObject()->GetRectTransform();
+  bar.panel = UiBuilder::Image("CrownRushPanel", anchor, {0.5f, 0.5f}, {0, 700}, {760, 150}, "PanelDark")
+                  ->GetGameObject()
+                  ->GetRectTransform();
   for (int tier = 0; tier < 4; ++tier) {
-    engine::Image* picture = UiBuilder::Picture("CrownRushTier" + std::to_string(tier), bar.panel, "UfoIcon", {-300, 0},
-                                                {110, 110}, kTierColors[tier]);
+    engine::Image* picture = UiBuilder::Image("CrownRushTier" + std::to_string(tier), bar.panel, {0.5f, 0.5f},
+                                              {-300, 0}, {110, 110}, "UfoIcon", kTierColors[tier]);
     picture->GetGameObject()->SetActive(false);
     bar.tiers.emplace_back(picture);
   }
-  UiBuilder::Picture("CrownRushBarBackground", bar.panel, "BarBackground", {60, 0}, {460, 56});
+  UiBuilder::Image("CrownRushBarBackground", bar.panel, {0.5f, 0.5f}, {60, 0}, {460, 56}, "BarBackground");
   bar.fill = UiBuilder::FillBar("CrownRushFill", bar.panel, "BarFill", {60, 0}, {450, 46});
-  bar.text = UiBuilder::Label("CrownRushTierText", bar.panel, "0/3", 40, {60, 0}, {300, 56});
+  bar.text = UiBuilder::Label("CrownRushTierText", bar.panel, {0.5f, 0.5f}, {60, 0}, {300, 56}, "0/3", 40);
   GameObject* particles = UiBuilder::Rect("CrownRushParticle", bar.panel, {0.5f, 0.5f}, {-300, 0}, {10, 10})->GetGameObject();
   bar.particles = particles->AddComponent<engine::ParticleSystem>();
   particles->SetActive(false);
@@ -91,11 +93,12 @@ CrownRushPanelReferences CrownRushReferences(const CrownRushBar& bar) {
 
 template <class PopupClass>
 CrossPromotionPanelReferences BuildCrossPromotionPanel(engine::Transform* parent, PopupClass* popup) {
-  RectTransform* panel = UiBuilder::Picture("CrossPromotionPanel", parent, "Panel", {1080, -305}, {760, 300})
-                             ->GetGameObject()
-                             ->GetRectTransform();
-  engine::Image* gif = UiBuilder::Picture("CrossPromotionGif", panel, "Splash", {-180, 0}, {320, 240});
-  UiBuilder::Button("CrossPromotionPlayButton", panel, "ButtonGreen", "Play", {200, 0}, {280, 110})
+  RectTransform* panel =
+      UiBuilder::Image("CrossPromotionPanel", parent, {0.5f, 0.5f}, {1080, -305}, {760, 300}, "Panel")
+          ->GetGameObject()
+          ->GetRectTransform();
+  engine::Image* gif = UiBuilder::Image("CrossPromotionGif", panel, {0.5f, 0.5f}, {-180, 0}, {320, 240}, "Splash");
+  UiBuilder::Button("CrossPromotionPlayButton", panel, {0.5f, 0.5f}, {200, 0}, {280, 110}, "ButtonGreen", "Play")
       ->OnClick()
       .Subscribe(popup, &PopupClass::OnCrossPromotionPlayButtonClicked);
   panel->GetGameObject()->SetActive(false);
@@ -114,38 +117,44 @@ void BuildLevelEndPopup(GameObject& root, LevelEndPopup::LevelEndPopupType kind)
   RectTransform* panel = Panel(root, {900, 1100});
   auto* popup = root.AddComponent<LevelEndPopup>();
   LevelEndPopup::SceneReferences r;
-  UiBuilder::Picture("Header", panel, "PopupHeader", {0, 480}, {760, 140});
+  UiBuilder::Image("Header", panel, {0.5f, 0.5f}, {0, 480}, {760, 140}, "PopupHeader");
   const char* title = kind == Kind::LevelFail ? "关卡失败" : kind == Kind::LevelSuccess ? "胜利!" : "新关卡即将推出";
-  UiBuilder::Label("HeaderText", panel, title, 64, {0, 480}, {720, 120});
-  UiBuilder::Picture("ResultIcon", panel, kind == Kind::LevelFail ? "HeartIcon" : "StarIcon", {0, 40}, {300, 300});
-  if (kind == Kind::LevelSuccess) r.LevelClearText = UiBuilder::Label("LevelClearText", panel, "", 60, {0, -200}, {760, 260}, kDarkText);
+  UiBuilder::Label("HeaderText", panel, {0.5f, 0.5f}, {0, 480}, {720, 120}, title, 64);
+  UiBuilder::Image("ResultIcon", panel, {0.5f, 0.5f}, {0, 40}, {300, 300},
+                   kind == Kind::LevelFail ? "HeartIcon" : "StarIcon");
+  if (kind == Kind::LevelSuccess)
+    r.LevelClearText = UiBuilder::Label("LevelClearText", panel, {0.5f, 0.5f}, {0, -200}, {760, 260}, "", 60,
+                                        engine::TextAnchor::MiddleCenter, kDarkText);
   if (kind == Kind::LevelFail) {
-    UiBuilder::Label("FailText", panel, "再试一次!", 60, {0, -200}, {760, 140}, kDarkText);
-    GameObject* removeAds = UiBuilder::Picture("RemoveAdsPanel", panel, "ButtonYellow", {0, -420}, {520, 110})->GetGameObject();
-    UiBuilder::Label("RemoveAdsText", removeAds->GetTransform(), "去除广告", 44, {0, 0}, {500, 100});
+    UiBuilder::Label("FailText", panel, {0.5f, 0.5f}, {0, -200}, {760, 140}, "再试一次!", 60,
+                     engine::TextAnchor::MiddleCenter, kDarkText);
+    GameObject* removeAds =
+        UiBuilder::Image("RemoveAdsPanel", panel, {0.5f, 0.5f}, {0, -420}, {520, 110}, "ButtonYellow")->GetGameObject();
+    UiBuilder::Label("RemoveAdsText", removeAds->GetTransform(), {0.5f, 0.5f}, {0, 0}, {500, 100}, "去除广告", 44);
     removeAds->AddComponent<engine::Button>()->OnClick().Subscribe(popup, &LevelEndPopup::OnRemoveAdsButtonClicked);
     r.RemoveAdsPanel = removeAds;
   }
 
   RectTransform* buttons = BottomButtons(root);
-  r.HomeButton = UiBuilder::Button("HomeButton", buttons, "HomeButton", "", {-220, 350}, {180, 180});
+  r.HomeButton = UiBuilder::Button("HomeButton", buttons, {0.5f, 0.5f}, {-220, 350}, {180, 180}, "HomeButton");
   r.HomeButton->OnClick().Subscribe(popup, &LevelEndPopup::OnHomeButtonClicked);
   if (kind == Kind::LevelFail) {
-    r.ReplayButton = UiBuilder::Button("ReplayButton", buttons, "ReplayButton", "", {220, 350}, {180, 180});
+    r.ReplayButton = UiBuilder::Button("ReplayButton", buttons, {0.5f, 0.5f}, {220, 350}, {180, 180}, "ReplayButton");
     r.ReplayButton->OnClick().Subscribe(popup, &LevelEndPopup::OnReplayButtonClicked);
   } else {
-    r.NextButton = UiBuilder::Button("NextButton", buttons, "ButtonGreen", "下一关", {220, 350}, {360, 160});
+    r.NextButton =
+        UiBuilder::Button("NextButton", buttons, {0.5f, 0.5f}, {220, 350}, {360, 160}, "ButtonGreen", "下一关");
     r.NextButton->OnClick().Subscribe(popup, &LevelEndPopup::OnNextButtonClicked);
   }
 
   r.NextLevelCountdownRectTransform = UiBuilder::Rect("NextLevelCountdown", panel, {0.5f, 0.5f}, {0, -330}, {200, 200});
-  UiBuilder::Picture("NextLevelCounterBackground", r.NextLevelCountdownRectTransform.Get(), "Circle", {0, 0}, {180, 180},
-                     engine::Color::FromBytes(30, 42, 74, 255));
+  UiBuilder::Image("NextLevelCounterBackground", r.NextLevelCountdownRectTransform.Get(), {0.5f, 0.5f}, {0, 0},
+                   {180, 180}, "Circle", engine::Color::FromBytes(30, 42, 74, 255));
   r.NextLevelCounterFillImage =
       UiBuilder::FillBar("NextLevelCounterFill", r.NextLevelCountdownRectTransform.Get(), "Circle", {0, 0}, {180, 180});
   r.NextLevelCounterFillImage->SetFillMethod(engine::Image::FillMethod::Radial360);
-  r.NextLevelCountdownText = UiBuilder::Label("NextLevelCountdownText", r.NextLevelCountdownRectTransform.Get(), "5", 72,
-                                              {0, 0}, {180, 180});
+  r.NextLevelCountdownText = UiBuilder::Label("NextLevelCountdownText", r.NextLevelCountdownRectTransform.Get(),
+                                              {0.5f, 0.5f}, {0, 0}, {180, 180}, "5", 72);
   r.NextLevelCountdownRectTransform->GetGameObject()->SetActive(false);
 
   r.CrownRush = CrownRushReferences(BuildCrownRushBar(root.GetTransform()));
@@ -157,30 +166,36 @@ void BuildLevelSuccessRewardPopup(GameObject& root) {
   RectTransform* panel = Panel(root, {900, 1100});
   auto* popup = root.AddComponent<LevelEndRewardPopup>();
   LevelEndRewardPopup::SceneReferences r;
-  UiBuilder::Picture("Header", panel, "PopupHeader", {0, 480}, {760, 140});
-  UiBuilder::Label("HeaderText", panel, "胜利!", 64, {0, 480}, {720, 120});
-  r._levelClearText = UiBuilder::Label("LevelClearText", panel, "", 60, {0, 250}, {760, 260}, kDarkText);
+  UiBuilder::Image("Header", panel, {0.5f, 0.5f}, {0, 480}, {760, 140}, "PopupHeader");
+  UiBuilder::Label("HeaderText", panel, {0.5f, 0.5f}, {0, 480}, {720, 120}, "胜利!", 64);
+  r._levelClearText = UiBuilder::Label("LevelClearText", panel, {0.5f, 0.5f}, {0, 250}, {760, 260}, "", 60,
+                                       engine::TextAnchor::MiddleCenter, kDarkText);
 
   GameObject* progress = Group("RewardProgress", panel, {0, -120}, {800, 440});
   r._rewardProgressParent = progress;
-  engine::Image* silhouette = UiBuilder::Picture("PackSilhouette", progress->GetTransform(), "PackSilhouette", {0, 90}, {240, 240});
+  engine::Image* silhouette =
+      UiBuilder::Image("PackSilhouette", progress->GetTransform(), {0.5f, 0.5f}, {0, 90}, {240, 240}, "PackSilhouette");
   r._packRewardSilhouetteCanvasGroup = silhouette->GetGameObject()->AddComponent<engine::CanvasGroup>();
-  engine::Image* barBackground = UiBuilder::Picture("RewardFillBar", progress->GetTransform(), "BarBackground", {0, -120}, {700, 70});
+  engine::Image* barBackground =
+      UiBuilder::Image("RewardFillBar", progress->GetTransform(), {0.5f, 0.5f}, {0, -120}, {700, 70}, "BarBackground");
   engine::Image* barFill = UiBuilder::FillBar("RewardFill", barBackground->GetTransform(), "BarFill", {0, 0}, {690, 60});
   auto* fillBar = barBackground->GetGameObject()->AddComponent<RewardFillBar>();
   fillBar->SetSceneReferences({._fillBarImage = barFill});
   r._rewardFillBar = fillBar;
-  r._rewardProgressPercentageText = UiBuilder::Label("RewardProgressText", barBackground->GetTransform(), "0%", 44, {0, 0}, {300, 60});
+  r._rewardProgressPercentageText =
+      UiBuilder::Label("RewardProgressText", barBackground->GetTransform(), {0.5f, 0.5f}, {0, 0}, {300, 60}, "0%", 44);
 
   GameObject* comingSoon = Group("RewardComingSoon", panel, {0, -120}, {800, 440});
-  UiBuilder::Label("ComingSoonText", comingSoon->GetTransform(), "更多物品即将推出", 52, {0, 0}, {760, 200}, kDarkText);
+  UiBuilder::Label("ComingSoonText", comingSoon->GetTransform(), {0.5f, 0.5f}, {0, 0}, {760, 200}, "更多物品即将推出",
+                   52, engine::TextAnchor::MiddleCenter, kDarkText);
   comingSoon->SetActive(false);
   r._rewardComingSoonParent = comingSoon;
 
   RectTransform* buttons = BottomButtons(root);
-  r._homeButton = UiBuilder::Button("HomeButton", buttons, "HomeButton", "", {-220, 350}, {180, 180});
+  r._homeButton = UiBuilder::Button("HomeButton", buttons, {0.5f, 0.5f}, {-220, 350}, {180, 180}, "HomeButton");
   r._homeButton->OnClick().Subscribe(popup, &LevelEndRewardPopup::OnHomeButtonClicked);
-  r._nextButton = UiBuilder::Button("NextButton", buttons, "ButtonGreen", "下一关", {220, 350}, {360, 160});
+  r._nextButton =
+      UiBuilder::Button("NextButton", buttons, {0.5f, 0.5f}, {220, 350}, {360, 160}, "ButtonGreen", "下一关");
   r._nextButton->OnClick().Subscribe(popup, &LevelEndRewardPopup::OnNextButtonClicked);
 
   r.CrownRush = CrownRushReferences(BuildCrownRushBar(root.GetTransform()));
@@ -203,18 +218,19 @@ struct WarningPanel {
 WarningPanel BuildWarningPanel(engine::Transform* parent) {
   WarningPanel w;
   w.panel = UiBuilder::Rect("OneMoreChancePanel", parent, {1.0f, 0.5f}, {400, -520}, {720, 420});
-  UiBuilder::Picture("Background", w.panel, "PanelDark", {0, 0}, {720, 420});
+  UiBuilder::Image("Background", w.panel, {0.5f, 0.5f}, {0, 0}, {720, 420}, "PanelDark");
   w.stars = Group("StarGroup", w.panel, {0, 100}, {400, 160});
-  UiBuilder::Picture("StarIcon", w.stars->GetTransform(), "StarIcon", {-60, 0}, {140, 140});
-  w.starCount = UiBuilder::Label("CollectedStarCount", w.stars->GetTransform(), "0", 60, {90, 0}, {200, 120});
+  UiBuilder::Image("StarIcon", w.stars->GetTransform(), {0.5f, 0.5f}, {-60, 0}, {140, 140}, "StarIcon");
+  w.starCount =
+      UiBuilder::Label("CollectedStarCount", w.stars->GetTransform(), {0.5f, 0.5f}, {90, 0}, {200, 120}, "0", 60);
   w.crownRush = Group("CrownRushGroup", w.panel, {0, 100}, {400, 160});
   for (int tier = 1; tier <= 3; ++tier) {
-    engine::Image* picture = UiBuilder::Picture("CrownRushTier" + std::to_string(tier), w.crownRush->GetTransform(), "UfoIcon",
-                                                {0, 0}, {140, 140}, kTierColors[tier]);
+    engine::Image* picture = UiBuilder::Image("CrownRushTier" + std::to_string(tier), w.crownRush->GetTransform(),
+                                              {0.5f, 0.5f}, {0, 0}, {140, 140}, "UfoIcon", kTierColors[tier]);
     picture->GetGameObject()->SetActive(false);
     w.tiers.emplace_back(picture);
   }
-  w.description = UiBuilder::Label("OneMoreChanceDesc", w.panel, "", 40, {0, -90}, {680, 200});
+  w.description = UiBuilder::Label("OneMoreChanceDesc", w.panel, {0.5f, 0.5f}, {0, -90}, {680, 200}, "", 40);
   w.panel->GetGameObject()->SetActive(false);
   return w;
 }
@@ -233,46 +249,66 @@ void BuildRewardedPopup(GameObject& root) {
   RectTransform* panel = Panel(root, {900, 1200});
   auto* popup = root.AddComponent<RewardedPopup>();
   RewardedPopup::SceneReferences r;
-  UiBuilder::Picture("Header", panel, "PopupHeader", {0, 530}, {760, 140});
-  r._headerText = UiBuilder::Label("HeaderText", panel, "", 60, {0, 530}, {720, 120});
-  r._headerImageTimeOver = UiBuilder::Picture("HeaderTimeOver", panel, "ClockIcon", {0, 300}, {260, 260}, kDarkText)->GetGameObject();
-  r._headerImageCleanBox = UiBuilder::Picture("HeaderCleanBox", panel, "GiftIcon", {0, 300}, {260, 260})->GetGameObject();
+  UiBuilder::Image("Header", panel, {0.5f, 0.5f}, {0, 530}, {760, 140}, "PopupHeader");
+  r._headerText = UiBuilder::Label("HeaderText", panel, {0.5f, 0.5f}, {0, 530}, {720, 120}, "", 60);
+  r._headerImageTimeOver =
+      UiBuilder::Image("HeaderTimeOver", panel, {0.5f, 0.5f}, {0, 300}, {260, 260}, "ClockIcon", kDarkText)
+          ->GetGameObject();
+  r._headerImageCleanBox =
+      UiBuilder::Image("HeaderCleanBox", panel, {0.5f, 0.5f}, {0, 300}, {260, 260}, "GiftIcon")->GetGameObject();
 
   GameObject* goldBar = Group("GoldBar", root.GetTransform(), {0, 820}, {420, 120});
-  UiBuilder::Picture("GoldBarBackground", goldBar->GetTransform(), "BarBackground", {30, 0}, {360, 90});
-  r._currentGoldImage = UiBuilder::Picture("GoldIcon", goldBar->GetTransform(), "GoldIcon", {-170, 0}, {110, 110})
-                            ->GetGameObject()
-                            ->GetRectTransform();
-  r._currentGoldText = UiBuilder::Label("GoldText", goldBar->GetTransform(), "0", 48, {50, 0}, {300, 90});
+  UiBuilder::Image("GoldBarBackground", goldBar->GetTransform(), {0.5f, 0.5f}, {30, 0}, {360, 90}, "BarBackground");
+  r._currentGoldImage =
+      UiBuilder::Image("GoldIcon", goldBar->GetTransform(), {0.5f, 0.5f}, {-170, 0}, {110, 110}, "GoldIcon")
+          ->GetGameObject()
+          ->GetRectTransform();
+  r._currentGoldText = UiBuilder::Label("GoldText", goldBar->GetTransform(), {0.5f, 0.5f}, {50, 0}, {300, 90}, "0", 48);
   r._goldBarParent = goldBar;
   r._collectGoldParent = UiBuilder::Rect("CollectGoldParent", root.GetTransform(), {0.5f, 0.5f}, {0, 0}, {10, 10});
-  r._collectAmountText = UiBuilder::Label("CollectAmountText", root.GetTransform(), "", 60, {0, -340}, {400, 100},
-                                          engine::Color::FromBytes(255, 200, 61, 255));
+  r._collectAmountText =
+      UiBuilder::Label("CollectAmountText", root.GetTransform(), {0.5f, 0.5f}, {0, -340}, {400, 100}, "", 60,
+                       engine::TextAnchor::MiddleCenter, engine::Color::FromBytes(255, 200, 61, 255));
   r._collectAmountText->GetGameObject()->SetActive(false);
   r._collectItemPrefab = GameplayPopupTemplates::kCollectGoldItem;
 
   GameObject* video = Group("MidVideo", panel, {-210, -120}, {380, 300});
-  engine::Button* videoButton = UiBuilder::Button("VideoButton", video->GetTransform(), "ButtonGreen", "", {0, 0}, {360, 280});
+  engine::Button* videoButton =
+      UiBuilder::Button("VideoButton", video->GetTransform(), {0.5f, 0.5f}, {0, 0}, {360, 280}, "ButtonGreen");
   videoButton->OnClick().Subscribe(popup, &RewardedPopup::OnRewardedButtonClicked);
-  UiBuilder::Picture("VideoIcon", videoButton->GetTransform(), "VideoIcon", {0, 50}, {120, 120});
-  r._midVideoAddSecondsText = UiBuilder::Label("VideoAddSeconds", videoButton->GetTransform(), "", 48, {0, -70}, {300, 80});
-  r._timeOverVideoParent = UiBuilder::Picture("TimeOverVideo", video->GetTransform(), "ClockIcon", {130, 100}, {70, 70})->GetGameObject();
-  r._cleanBoxVideoParent = UiBuilder::Picture("CleanBoxVideo", video->GetTransform(), "ShuffleIcon", {130, 100}, {70, 70})->GetGameObject();
+  UiBuilder::Image("VideoIcon", videoButton->GetTransform(), {0.5f, 0.5f}, {0, 50}, {120, 120}, "VideoIcon");
+  r._midVideoAddSecondsText =
+      UiBuilder::Label("VideoAddSeconds", videoButton->GetTransform(), {0.5f, 0.5f}, {0, -70}, {300, 80}, "", 48);
+  r._timeOverVideoParent =
+      UiBuilder::Image("TimeOverVideo", video->GetTransform(), {0.5f, 0.5f}, {130, 100}, {70, 70}, "ClockIcon")
+          ->GetGameObject();
+  r._cleanBoxVideoParent =
+      UiBuilder::Image("CleanBoxVideo", video->GetTransform(), {0.5f, 0.5f}, {130, 100}, {70, 70}, "ShuffleIcon")
+          ->GetGameObject();
   r._midVideoParent = video;
 
   GameObject* gold = Group("MidGold", panel, {210, -120}, {380, 300});
-  engine::Button* goldButton = UiBuilder::Button("GoldButton", gold->GetTransform(), "ButtonYellow", "", {0, 0}, {360, 280});
+  engine::Button* goldButton =
+      UiBuilder::Button("GoldButton", gold->GetTransform(), {0.5f, 0.5f}, {0, 0}, {360, 280}, "ButtonYellow");
   goldButton->OnClick().Subscribe(popup, &RewardedPopup::OnRewardedGoldClicked);
-  UiBuilder::Picture("GoldIcon", goldButton->GetTransform(), "GoldIcon", {-70, 50}, {90, 90});
-  r._midGoldAmountText = UiBuilder::Label("GoldPrice", goldButton->GetTransform(), "", 52, {50, 50}, {180, 90});
-  r._midGoldAddSecondsText = UiBuilder::Label("GoldAddSeconds", goldButton->GetTransform(), "", 48, {0, -70}, {300, 80});
-  r._timeOverGoldParent = UiBuilder::Picture("TimeOverGold", gold->GetTransform(), "ClockIcon", {130, 100}, {70, 70})->GetGameObject();
-  r._cleanBoxGoldParent = UiBuilder::Picture("CleanBoxGold", gold->GetTransform(), "ShuffleIcon", {130, 100}, {70, 70})->GetGameObject();
+  UiBuilder::Image("GoldIcon", goldButton->GetTransform(), {0.5f, 0.5f}, {-70, 50}, {90, 90}, "GoldIcon");
+  r._midGoldAmountText =
+      UiBuilder::Label("GoldPrice", goldButton->GetTransform(), {0.5f, 0.5f}, {50, 50}, {180, 90}, "", 52);
+  r._midGoldAddSecondsText =
+      UiBuilder::Label("GoldAddSeconds", goldButton->GetTransform(), {0.5f, 0.5f}, {0, -70}, {300, 80}, "", 48);
+  r._timeOverGoldParent =
+      UiBuilder::Image("TimeOverGold", gold->GetTransform(), {0.5f, 0.5f}, {130, 100}, {70, 70}, "ClockIcon")
+          ->GetGameObject();
+  r._cleanBoxGoldParent =
+      UiBuilder::Image("CleanBoxGold", gold->GetTransform(), {0.5f, 0.5f}, {130, 100}, {70, 70}, "ShuffleIcon")
+          ->GetGameObject();
   r._midGoldParent = gold;
 
-  r._closeButton = UiBuilder::Button("CloseButton", panel, "CloseButton", "", {410, 560}, {120, 120});
+  r._closeButton = UiBuilder::Button("CloseButton", panel, {0.5f, 0.5f}, {410, 560}, {120, 120}, "CloseButton");
   r._closeButton->OnClick().Subscribe(popup, &RewardedPopup::OnCloseButtonClicked);
-  r._botPanel = UiBuilder::Label("GiveUpHint", panel, "放弃", 44, {0, -450}, {400, 80}, kDarkText)->GetGameObject();
+  r._botPanel = UiBuilder::Label("GiveUpHint", panel, {0.5f, 0.5f}, {0, -450}, {400, 80}, "放弃", 44,
+                                 engine::TextAnchor::MiddleCenter, kDarkText)
+                    ->GetGameObject();
 
   UseWarningPanel(r, BuildWarningPanel(root.GetTransform()));
   popup->SetSceneReferences(std::move(r));
@@ -282,13 +318,14 @@ void BuildPauseGamePopup(GameObject& root, bool oneMoreChance) {
   RectTransform* panel = Panel(root, {860, 1000});
   auto* popup = root.AddComponent<PauseGamePopup>();
   PauseGamePopup::SceneReferences r;
-  UiBuilder::Picture("Header", panel, "PopupHeader", {0, 430}, {720, 140});
-  UiBuilder::Label("HeaderText", panel, "Paused", 64, {0, 430}, {680, 120});
-  UiBuilder::Button("ContinueButton", panel, "ButtonGreen", "Continue", {0, 150}, {560, 160})
+  UiBuilder::Image("Header", panel, {0.5f, 0.5f}, {0, 430}, {720, 140}, "PopupHeader");
+  UiBuilder::Label("HeaderText", panel, {0.5f, 0.5f}, {0, 430}, {680, 120}, "Paused", 64);
+  UiBuilder::Button("ContinueButton", panel, {0.5f, 0.5f}, {0, 150}, {560, 160}, "ButtonGreen", "Continue")
       ->OnClick()
       .Subscribe(popup, &PauseGamePopup::OnContinueButtonClicked);
-  r._replayButton = UiBuilder::Button("ReplayButton", panel, "ButtonYellow", "Replay", {0, -60}, {560, 160});
-  r._homeButton = UiBuilder::Button("HomeButton", panel, "ButtonBlue", "Home", {0, -270}, {560, 160});
+  r._replayButton =
+      UiBuilder::Button("ReplayButton", panel, {0.5f, 0.5f}, {0, -60}, {560, 160}, "ButtonYellow", "Replay");
+  r._homeButton = UiBuilder::Button("HomeButton", panel, {0.5f, 0.5f}, {0, -270}, {560, 160}, "ButtonBlue", "Home");
   if (oneMoreChance) {
     r._replayButton->OnClick().Subscribe(popup, &PauseGamePopup::OnReplayButtonOneMoreChanceABClicked);
     r._homeButton->OnClick().Subscribe(popup, &PauseGamePopup::OnHomeButtonOneMoreChanceABClicked);
@@ -296,7 +333,7 @@ void BuildPauseGamePopup(GameObject& root, bool oneMoreChance) {
     r._replayButton->OnClick().Subscribe(popup, &PauseGamePopup::OnReplayButtonClicked);
     r._homeButton->OnClick().Subscribe(popup, &PauseGamePopup::OnHomeButtonClicked);
   }
-  UiBuilder::Button("CloseButton", panel, "CloseButton", "", {390, 460}, {120, 120})
+  UiBuilder::Button("CloseButton", panel, {0.5f, 0.5f}, {390, 460}, {120, 120}, "CloseButton")
       ->OnClick()
       .Subscribe(popup, &PauseGamePopup::OnCloseButtonClicked);
   if (oneMoreChance) {
@@ -342,9 +379,10 @@ PackRewardUI* GameplayPopupTemplates::BuildPackRewardUI(engine::Transform* paren
   RectTransform* screen = UiBuilder::Stretched("PackRewardScreen", holder);
   r._packRewardCanvasGroup = screen->GetGameObject()->AddComponent<engine::CanvasGroup>();
   screen->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0.05f, 0.08f, 0.16f, 0.92f));
-  UiBuilder::Label("Title", screen, "新物品包!", 72, {0, 700}, {900, 140});
+  UiBuilder::Label("Title", screen, {0.5f, 0.5f}, {0, 700}, {900, 140}, "新物品包!", 72);
 
-  engine::Image* silhouette = UiBuilder::Picture("PackSilhouette", screen, "PackSilhouette", {0, 250}, {420, 420});
+  engine::Image* silhouette =
+      UiBuilder::Image("PackSilhouette", screen, {0.5f, 0.5f}, {0, 250}, {420, 420}, "PackSilhouette");
   r._packRewardSilhouetteImage = silhouette;
   r._packRewardSilhouetteCanvasGroup = silhouette->GetGameObject()->AddComponent<engine::CanvasGroup>();
 
@@ -353,19 +391,22 @@ PackRewardUI* GameplayPopupTemplates::BuildPackRewardUI(engine::Transform* paren
   for (int i = 0; i < 8; ++i) {
     const float x = -330.0f + 220.0f * static_cast<float>(i % 4);
     const float y = i < 4 ? 130.0f : -130.0f;
-    UiBuilder::Picture("SlotBackground" + std::to_string(i + 1), preview, "Circle", {x, y}, {190, 190},
-                       engine::Color(1, 1, 1, 0.12f));
+    UiBuilder::Image("SlotBackground" + std::to_string(i + 1), preview, {0.5f, 0.5f}, {x, y}, {190, 190}, "Circle",
+                     engine::Color(1, 1, 1, 0.12f));
     r._rewardPreviewSlots.emplace_back(UiBuilder::Rect("PreviewSlot" + std::to_string(i + 1), preview, {0.5f, 0.5f}, {x, y}, {190, 190}));
   }
 
-  engine::Image* barBackground = UiBuilder::Picture("RewardFillBar", screen, "BarBackground", {0, -200}, {760, 80});
+  engine::Image* barBackground =
+      UiBuilder::Image("RewardFillBar", screen, {0.5f, 0.5f}, {0, -200}, {760, 80}, "BarBackground");
   engine::Image* barFill = UiBuilder::FillBar("RewardFill", barBackground->GetTransform(), "BarFill", {0, 0}, {750, 70});
   auto* fillBar = barBackground->GetGameObject()->AddComponent<RewardFillBar>();
   fillBar->SetSceneReferences({._fillBarImage = barFill});
   r._rewardFillBar = fillBar;
-  r._rewardProgressPercentageText = UiBuilder::Label("RewardProgressText", barBackground->GetTransform(), "0%", 48, {0, 0}, {300, 70});
+  r._rewardProgressPercentageText =
+      UiBuilder::Label("RewardProgressText", barBackground->GetTransform(), {0.5f, 0.5f}, {0, 0}, {300, 70}, "0%", 48);
 
-  r._packRewardClaimButton = UiBuilder::Button("ClaimButton", screen, "ButtonGreen", "领取", {0, -520}, {440, 170});
+  r._packRewardClaimButton =
+      UiBuilder::Button("ClaimButton", screen, {0.5f, 0.5f}, {0, -520}, {440, 170}, "ButtonGreen", "领取");
   r._packRewardClaimButton->OnClick().Subscribe(ui, &PackRewardUI::OnClaimButtonClicked);
   r._packRewardClaimButton->GetGameObject()->SetActive(false);
   r._packRewardPreviewParticleSpawnerPrefab = std::string(GameplayEffectPrefabs::kConfettiParticleDiamond);

@@ -44,8 +44,12 @@ TEST(LevelCoursePlayerTest, TheScriptedPlayerWinsAWholeLevelWithEveryCounterOfTh
   user.SetUserDifficultyTier(3);
   const int livesBefore = game.Lives().GetCurrentLife();
   LevelCoursePlayer player(game.world, Script{});
+  ASSERT_EQ(ActiveScene(), GameConstants::TOKEN_SCENE_NAME_MENU);
   ASSERT_TRUE(player.EnterLevel());
   EXPECT_EQ(game.Lives().GetCurrentLife(), livesBefore - 1) << "the level takes a life";
+  // The way in is a player's: the menu's play button, then the pre-level popup's.
+  EXPECT_EQ(game.SupportLinesContaining("ShowPreLevelPowerUpPopup"), 1);
+  EXPECT_EQ(game.Statistics().CountCustomEvents("level", "enter", "17"), 1);
   GamePlaySceneController& course = *player.Course();
   const engine::Ref<GamePlaySceneController> won(&course);
 

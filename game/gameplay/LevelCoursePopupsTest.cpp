@@ -23,8 +23,9 @@
 #include "game/gameplay/PackRewardUI.h"
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PauseGamePopup.h"
-#include "game/gameplay/PreLevelPowerUpPopupArgs.h"
+#include "game/gameplay/PreLevelPowerUpPopup.h"
 #include "game/gameplay/RewardedPopup.h"
+#include "game/menu/LifePopup.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/rewards/PiggyBankCollectPopup.h"
 #include "game/rewards/StarPopup.h"
@@ -104,18 +105,16 @@ TEST(LevelCoursePopupsTest, AWinFillsThePiggyBankTakesTheStarClaimAndTheRewardPo
   EXPECT_EQ(game.PopupLines(kResultPopups),
             (std::vector<std::string>{"ShowPiggyBankCollectPopup", "ShowStarPopup", "ShowLevelSuccessRewardPopup"}));
 
-  // Next: the pre-level popup for level 6 (not built yet: it only keeps its record), whose play
-  // button opens the gameplay scene anew at the new level.
+  // Next: the pre-level popup for level 6, whose play button opens the gameplay scene anew at the
+  // new level.
   game.world.StepSeconds(1.0);
   ASSERT_TRUE(Tap(game, reward, "NextButton"));
-  ASSERT_TRUE(game.world.StepUntil(
-      [&] { return game.world.CountLog(engine::LogType::Warning, "PreLevelPowerUpPopup is not available") > 0; }, 120));
-  auto* preLevel = dynamic_cast<PreLevelPowerUpPopupArgs*>(game.Popups().LastUnavailablePopupArgs().get());
+  PreLevelPowerUpPopup* preLevel = StepUntilPopupShown<PreLevelPowerUpPopup>(game.world);
   ASSERT_NE(preLevel, nullptr);
-  EXPECT_EQ(preLevel->Level, 6);
-  ASSERT_TRUE(preLevel->OnPlayButtonClicked);
+  EXPECT_EQ(preLevel->Level(), 6);
+  game.world.StepSeconds(0.5);
   const engine::Ref<GamePlaySceneController> previous(game.Course());
-  preLevel->OnPlayButtonClicked();
+  ASSERT_TRUE(Tap(game, preLevel, "PlayButton"));
   ASSERT_TRUE(game.world.StepUntil(
       [&] {
         GamePlaySceneController* course = game.Course();
@@ -307,20 +306,24 @@ TEST(LevelCoursePopupsTest, ThePausePopupResumesReplaysThroughTheLifeCheckAndGoe
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
   EXPECT_FALSE(course->IsGamePaused());
 
-  // Replay with a life left: the pre-level popup (not built yet) closes and the level starts again
-  // with another life taken.
+  // Replay with a life left: the pre-level popup's play button closes it and the level starts
+  // again with another life taken.
   const int lives = game.Lives().GetCurrentLife();
   game.StepScaled(2.0);
   pause = PressPause(game);
   ASSERT_NE(pause, nullptr);
   ASSERT_TRUE(Tap(game, pause, "ReplayButton"));
+  PreLevelPowerUpPopup* preLevel = StepUntilPopupShown<PreLevelPowerUpPopup>(game.world);
+  ASSERT_NE(preLevel, nullptr);
+  game.world.StepSeconds(0.5);
+  ASSERT_TRUE(Tap(game, preLevel, "PlayButton"));
   ASSERT_TRUE(game.world.StepUntil([&] { return course->CountdownSeconds == course->GetCalculatedLevelTime(); }, 120));
   EXPECT_EQ(course->CurrentState, GameStates::InGame);
   EXPECT_EQ(game.Lives().GetCurrentLife(), lives - 1);
   EXPECT_EQ(game.SupportLinesContaining("INFO [PopupController] ShowPreLevelPowerUpPopup"), 1);
 
-  // Replay without a life: the lives popup (not built yet) closes without a life gained, and the
-  // pause popup's close runs once more as the way home.
+  // Replay without a life: the lives popup closed without a life gained, and the pause popup's
+  // close runs once more as the way home.
   const int now = game.Registry().TimeController->GetClientUTCTimestamp();
   game.User().SetFullLifeTimestamp(now + 10 * LifeController::kUnitFillSeconds);
   ASSERT_TRUE(game.Lives().IsLifeEmpty());
@@ -328,6 +331,10 @@ TEST(LevelCoursePopupsTest, ThePausePopupResumesReplaysThroughTheLifeCheckAndGoe
   ASSERT_NE(pause, nullptr);
   const int menusBefore = game.menuScenesEntered;
   ASSERT_TRUE(Tap(game, pause, "ReplayButton"));
+  LifePopup* livesPopup = StepUntilPopupShown<LifePopup>(game.world);
+  ASSERT_NE(livesPopup, nullptr);
+  game.world.StepSeconds(0.3);
+  ASSERT_TRUE(Tap(game, livesPopup, "CloseButton"));
   EXPECT_TRUE(game.WaitForMenuStart(menusBefore + 1));
   EXPECT_EQ(game.SupportLinesContaining("INFO [PopupController] ShowLifePopup"), 1);
   EXPECT_EQ(game.SupportLinesContaining("INFO [PopupController] ShowPreLevelPowerUpPopup"), 1);

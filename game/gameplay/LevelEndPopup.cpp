@@ -22,8 +22,6 @@
 
 namespace orvane {
 
-using LevelEndPopupType = LevelEndPopup::LevelEndPopupType;
-
 void LevelEndPopup::Awake() {
   if (ControllerManager* registry = ControllerManager::Instance()) {
     _userController = registry->UserController;

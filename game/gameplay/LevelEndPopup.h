@@ -11,6 +11,7 @@
 #include "game/core/Popup.h"
 #include "game/core/PopupArgs.h"
 #include "game/gameplay/LevelEndCommon.h"
+#include "game/gameplay/LevelResultPopupArgs.h"
 
 namespace engine {
 class Button;
@@ -31,7 +32,6 @@ class AdvertisementController;
 class SessionDataController;
 class SceneLoadingController;
 class CrownRushController;
-struct LevelResultPopupArgs;
 
 // The result popup that closes a level, in three templates told apart by LevelEndPopupType: the
 // level-failed popup (after the continue offer was turned down), the level-success popup (after
@@ -45,7 +45,7 @@ struct LevelResultPopupArgs;
 // has gone (the life popup's close, the next popup's queueing) use only what they kept.
 class LevelEndPopup : public Popup {
  public:
-  enum class LevelEndPopupType : std::int32_t { LevelFail = 0, LevelSuccess = 1, LevelComing = 2 };
+  using LevelEndPopupType = orvane::LevelEndPopupType;
 
   static constexpr const char* kFailAdType = "level_fail";
 
@@ -110,22 +110,6 @@ class LevelEndPopup : public Popup {
   std::int32_t _level = 0;
   engine::Coroutine _nextLevelCounterCoroutine;
   engine::Tween _nextLevelCounterFillTween;
-};
-
-// The level-end popup's record: the won level for a success (0 for a failure), the kind, and a
-// next action the popup carries but does not call.
-struct LevelResultPopupArgs : PopupArgs {
-  LevelResultPopupArgs() = default;
-  LevelResultPopupArgs(std::int32_t level, LevelEndPopup::LevelEndPopupType levelEndPopupType, Action onNext,
-                       Action onPopupOpen, Action onPopupClose)
-      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
-        Level(level),
-        LevelEndPopupType(levelEndPopupType),
-        OnNext(std::move(onNext)) {}
-
-  std::int32_t Level = 0;
-  LevelEndPopup::LevelEndPopupType LevelEndPopupType = LevelEndPopup::LevelEndPopupType::LevelFail;
-  Action OnNext;
 };
 
 }  // namespace orvane

@@ -9,6 +9,7 @@
 #include "game/core/PopupTestSupport.h"
 #include "game/gameplay/LevelEndPopup.h"
 #include "game/gameplay/PreLevelPowerUpPopupArgs.h"
+#include "game/menu/LifePopup.h"
 #include "game/menu/LifePopupArgs.h"
 #include "game/monetisation/SubscriptionOfferPopupArgs.h"
 
@@ -87,10 +88,13 @@ TEST_F(LevelEndPopupTest, ReplayWithoutALifeOpensTheLivesPopupAndTheMenuWhenLive
   LevelEndPopup* popup = ShowFailed();
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(game.Tap(popup, "ReplayButton"));
-  // The lives popup is not in this build: it closes at once, lives are still empty, the menu opens.
+  // The lives popup opens; closed with lives still empty, the menu opens.
+  LifePopup* lives = game.StepUntilShown<LifePopup>();
+  ASSERT_NE(lives, nullptr);
+  game.world.StepSeconds(0.3);
+  ASSERT_TRUE(game.Tap(lives, "CloseButton"));
   ASSERT_TRUE(game.StepUntilSceneChangeTo("MenuScene"));
   EXPECT_EQ(game.CountSupportLines("ShowLifePopup"), 1);
-  EXPECT_EQ(game.CountSupportLines("LifePopup is not available"), 1);
   EXPECT_EQ(game.CountSupportLines("ShowPreLevelPowerUpPopup"), 0);
   // The menu is not left behind the dim overlay.
   EXPECT_FALSE(game.Popups().GetSceneReferences().darkImage->GetGameObject()->ActiveSelf());

@@ -9,7 +9,9 @@
 #include "game/core/PopupTestSupport.h"
 #include "game/gameplay/PauseGamePopup.h"
 #include "game/gameplay/PausePopupArgs.h"
+#include "game/gameplay/PreLevelPowerUpPopup.h"
 #include "game/gameplay/PreLevelPowerUpPopupArgs.h"
+#include "game/menu/LifePopup.h"
 #include "game/menu/LifePopupArgs.h"
 
 using namespace orvane;
@@ -46,6 +48,14 @@ class PauseGamePopupTest : public ::testing::Test {
         },
         stars));
     return game.StepUntilShown<PauseGamePopup>();
+  }
+
+  // The pre-level popup of a replay: shown, grown in, then its play button.
+  bool PlayThroughThePreLevelPopup() {
+    PreLevelPowerUpPopup* preLevel = game.StepUntilShown<PreLevelPowerUpPopup>();
+    if (preLevel == nullptr) return false;
+    game.world.StepSeconds(0.5);
+    return game.Tap(preLevel, "PlayButton");
   }
 
   GameWorld game;
@@ -90,7 +100,13 @@ TEST_F(PauseGamePopupTest, ReplayWithALifeGoesThroughThePreLevelPopupToTheRestar
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(game.Tap(popup, "ReplayButton"));
   EXPECT_EQ(game.Statistics().CountCustomEvents("level", "paused_restart", "9"), 1);
-  // The pre-level popup is not in this build: it closes at once, and its close restarts.
+  // The pre-level popup: its play button closes it, and its close restarts.
+  auto* plain = game.StepUntilShown<PreLevelPowerUpPopup>();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->Location(), ShowPreLevelPowerUpLocations::InGame);
+  game.world.StepSeconds(0.5);
+  EXPECT_EQ(course.replayed, 0);
+  ASSERT_TRUE(game.Tap(plain, "PlayButton"));
   ASSERT_TRUE(game.world.StepUntil([&] { return course.replayed == 1; }, 60));
   EXPECT_EQ(game.CountSupportLines("ShowPreLevelPowerUpPopup"), 1);
   EXPECT_EQ(course.home + course.resumed, 0);
@@ -119,6 +135,11 @@ TEST_F(PauseGamePopupTest, ReplayWithoutALifeReturnsHomeWhenTheLivesPopupLeavesT
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(game.Tap(popup, "ReplayButton"));
   // The pause popup has gone before the lives popup's close runs its close once more.
+  LifePopup* lives = game.StepUntilShown<LifePopup>();
+  ASSERT_NE(lives, nullptr);
+  EXPECT_EQ(course.home, 0);
+  game.world.StepSeconds(0.3);
+  ASSERT_TRUE(game.Tap(lives, "CloseButton"));
   ASSERT_TRUE(game.world.StepUntil([&] { return course.home == 1; }, 120));
   EXPECT_EQ(game.CountSupportLines("ShowLifePopup"), 1);
   EXPECT_EQ(course.replayed, 0);
@@ -137,6 +158,7 @@ TEST_F(PauseGamePopupTest, ReplayWithoutALifeRestartsWhenTheLivesPopupGaveOne) {
   EXPECT_EQ(std::dynamic_pointer_cast<LifePopupArgs>(lives->Args())->ShowLifePopupLocation, ShowLifePopupLocations::InGame);
   game.User().SetFullLifeTimestamp(game.Now());
   lives->OnCloseButtonClicked();
+  ASSERT_TRUE(PlayThroughThePreLevelPopup());
   ASSERT_TRUE(game.world.StepUntil([&] { return course.replayed == 1; }, 120));
   EXPECT_EQ(course.home, 0);
 }
@@ -198,6 +220,7 @@ TEST_F(PauseGamePopupTest, TheOneMoreChanceReplayWarnsThenReplays) {
   EXPECT_TRUE(popup->IsOneMoreChancePanelShown());
   game.world.StepSeconds(0.45);
   ASSERT_TRUE(game.Tap(popup, "ReplayButton"));
+  ASSERT_TRUE(PlayThroughThePreLevelPopup());
   ASSERT_TRUE(game.world.StepUntil([&] { return course.replayed == 1; }, 60));
 }
 

@@ -1,33 +1,19 @@
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/core/VexoLogController.h"
+#include "game/gameplay/PowerUpConfig.h"
 #include "game/profile/PowerUpDTO.h"
 #include "game/profile/PowerUpTypes.h"
 
 namespace orvane {
 
 class UserController;
-
-// The presentation and rules of one power-up: what the buy popup and the power-up buttons show,
-// the gold price of one purchase of three, and the player level from which it is unlocked.
-struct PowerUpConfig {
-  PowerUpTypes PowerUpType = PowerUpTypes::None;
-  std::string PowerUpName;
-  std::string PowerUpDescription;
-  std::string PowerUpSpriteSmall;  // sprite names
-  std::string PowerUpSpriteBig;
-  std::int32_t PowerUpRequiredGoldAmount = 0;
-  std::int32_t PowerUpRequiredLevelToOpen = 0;
-
-  bool operator==(const PowerUpConfig&) const = default;
-};
 
 // The one place where the player's power-up stock is looked up, used, bought and granted, and
 // where each power-up's configuration (scene data, one entry per type) is held. The stock lives in

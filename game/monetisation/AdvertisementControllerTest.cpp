@@ -270,12 +270,16 @@ TEST(AdvertisementControllerTest, AfterAdsAreRemovedBannerAndNativeStayOffButSti
   StartedGame game;
   AdvertisementController& ads = game.Ads();
   auto& service = game.AdService();
+  // The menu's pager shows the banner when it arranges itself.
+  EXPECT_TRUE(ads.IsBannerShown);
+  EXPECT_EQ(service.OpenCount("banner"), 1);
+  ads.HideBanner();
   ads.ShowBanner();
   ads.ShowNative();
   EXPECT_TRUE(ads.IsBannerShown);
   EXPECT_TRUE(service.IsShowing("banner"));
   EXPECT_TRUE(service.IsShowing("load_msg"));
-  EXPECT_EQ(game.SupportLinesContaining("[AdvertisementController] Show Banner Ad"), 1);
+  EXPECT_EQ(game.SupportLinesContaining("[AdvertisementController] Show Banner Ad"), 2);
 
   // Bought through the channel: the reward removes the ads and hides the banner.
   game.Purchases().BuyProduct(ProductTypes::RemoveAds);
@@ -288,7 +292,7 @@ TEST(AdvertisementControllerTest, AfterAdsAreRemovedBannerAndNativeStayOffButSti
   ads.ShowNative();
   EXPECT_FALSE(ads.IsBannerShown);
   EXPECT_FALSE(service.IsShowing("banner"));
-  EXPECT_EQ(service.OpenCount("banner"), 1);
+  EXPECT_EQ(service.OpenCount("banner"), 2);
   EXPECT_EQ(service.OpenCount("load_msg"), 1);
   const std::size_t requests = service.Requests().size();
   ads.HideBanner();
@@ -303,16 +307,19 @@ TEST(AdvertisementControllerTest, AfterAdsAreRemovedBannerAndNativeStayOffButSti
 TEST(AdvertisementControllerTest, TheBannerWaitsForACrossPromotionAndForItsSwitch) {
   StartedGame game;
   AdvertisementController& ads = game.Ads();
+  // The menu's pager has shown the banner once; what follows comes on top of that.
+  ads.HideBanner();
+  const int shown = game.AdService().OpenCount("banner");
   game.Registry().CrossPromotionController->IsCrossPromotionShowing = true;
   ads.ShowBanner();
   EXPECT_TRUE(ads.IsBannerShown);
-  EXPECT_EQ(game.AdService().OpenCount("banner"), 0);
+  EXPECT_EQ(game.AdService().OpenCount("banner"), shown);
   game.Registry().CrossPromotionController->IsCrossPromotionShowing = false;
   ads.HideBanner();
   game.Registry().ConfigController->IsBannerActive = false;
   ads.ShowBanner();
   EXPECT_FALSE(ads.IsBannerShown);
-  EXPECT_EQ(game.AdService().OpenCount("banner"), 0);
+  EXPECT_EQ(game.AdService().OpenCount("banner"), shown);
 }
 
 TEST(AdvertisementControllerTest, TheDayRulesRefillAndResetOnTheLocalDay) {
@@ -408,12 +415,14 @@ TEST(AdvertisementControllerTest, TheAdaptiveBannerSwitchActsOnlyForItsGroupAndO
   ads.SwitchToAdaptiveBannerIfNecessary();
   EXPECT_EQ(mediation.CreatedBanners().size(), 1u) << "once an adaptive banner exists, nothing more";
 
-  // The loaded banner shows itself; its handler then leaves.
+  // The loaded banner shows itself; its handler then leaves. (The menu's pager showed the banner
+  // once before.)
+  const int shown = game.AdService().OpenCount("banner");
   mediation.RaiseBannerLoaded("banner", std::nullopt);
   EXPECT_TRUE(ads.IsBannerShown);
-  EXPECT_EQ(game.AdService().OpenCount("banner"), 1);
+  EXPECT_EQ(game.AdService().OpenCount("banner"), shown + 1);
   mediation.RaiseBannerLoaded("banner", std::nullopt);
-  EXPECT_EQ(game.AdService().OpenCount("banner"), 1);
+  EXPECT_EQ(game.AdService().OpenCount("banner"), shown + 1);
   EXPECT_EQ(game.SupportLinesContaining("MAXBannerOnAdLoadedEvent -> banner - Network -> Unknown - Creative Identifier -> Unknown"), 1);
 }
 

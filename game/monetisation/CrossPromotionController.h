@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "game/monetisation/CrossPromotionTypes.h"
 #include "game/core/VexoLogController.h"
 
 namespace orvane {
@@ -12,6 +14,10 @@ class CrossPromotionController : public engine::Component {
  public:
   // A promotion video is on screen; the banner waits for it to close.
   bool IsCrossPromotionShowing = false;
+
+  // Raised when a promotion video opens and when it closes (the menu pager stops paging between).
+  engine::Event<CrossPromotionTypes> OnCrossPromotionVideoOpened;
+  engine::Event<CrossPromotionTypes> OnCrossPromotionVideoClosed;
 
   bool IsCrossPromotionRewardedVideoLoaded() const { return false; }
   bool IsCrossPromotionDailyRewardedVideoLoaded() const { return false; }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/PopupController.h"
@@ -19,6 +20,11 @@ void InAppOfferController::Start() {
     _popupController = registry->PopupController;
     _timeController = registry->TimeController;
   }
+}
+
+void InAppOfferController::ArrangeInAppOfferType() {
+  engine::Debug::Log(
+      "InAppOfferController: the starter and remove-ads offers are not in this build; the current offer stays as it is");
 }
 
 int InAppOfferController::UserLevel() const {

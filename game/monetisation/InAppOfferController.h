@@ -10,12 +10,15 @@ class PopupController;
 class TimeController;
 
 // The starter and remove-ads offers, a long-lived controller of the registry. This build holds the
-// checks the popup controller's automatic offer asks and opens the offer popup without the
-// purchase relays; the purchase flow of the offers is not here yet.
+// checks the popup controller's automatic offer and the menu's side bars ask, and opens the offer
+// popup without the purchase relays; the purchase flow of the offers and the choice of the current
+// offer at each menu start are not here yet (that choice logs and changes nothing).
 class InAppOfferController : public engine::Component {
  public:
   void Start() override;
 
+  // At each menu start: the choice of the current offer. Not built yet: it logs and changes nothing.
+  void ArrangeInAppOfferType();
   // Player level above 4 and the offer not yet bought.
   bool IsInAppOfferAvailable(InAppOfferTypes inAppOfferType) const;
   // Player level above 4 and a type other than None.

@@ -9,6 +9,7 @@
 
 #include "game/profile/BaseRequestDTO.h"
 #include "game/profile/BaseResponseDTO.h"
+#include "game/profile/WaitingHelpDTO.h"
 
 namespace orvane {
 
@@ -38,8 +39,10 @@ struct ClearWaitingHelpsRequestDTO : BaseRequestDTO {
 };
 ORVANE_REQUEST_JSON(ClearWaitingHelpsRequestDTO, clearHelpIds)
 
-struct GetWaitingHelpsResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(GetWaitingHelpsResponseDTO)
+struct GetWaitingHelpsResponseDTO : BaseResponseDTO {
+  std::vector<WaitingHelpDTO> waitingHelps;
+};
+ORVANE_RESPONSE_JSON(GetWaitingHelpsResponseDTO, waitingHelps)
 
 // ---- Subscription and survey ---------------------------------------------------------------
 

@@ -31,13 +31,18 @@ constexpr Zone kZones[] = {{555, 630, 2},   {368, 555, 3},   {138, 368, 4},  {-1
 void BuildStarPopup(GameObject& root) {
   UiBuilder::PopupRoot(root);
   RectTransform* panel =
-      UiBuilder::Picture("Panel", root.GetTransform(), "PopupBackground", {0, 0}, {1000, 1100})->GetGameObject()->GetRectTransform();
+      UiBuilder::Image("Panel", root.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1000, 1100}, "PopupBackground")
+          ->GetGameObject()
+          ->GetRectTransform();
   auto* popup = root.AddComponent<StarPopup>();
   StarPopup::SceneReferences r;
-  UiBuilder::Picture("Header", panel, "PopupHeader", {0, 480}, {800, 140});
-  UiBuilder::Label("HeaderText", panel, "收集星星", 64, {0, 480}, {760, 120});
-  r._starIconRectTransform = UiBuilder::Picture("StarIcon", panel, "StarIcon", {-90, 250}, {200, 200})->GetGameObject()->GetRectTransform();
-  r._starCountText = UiBuilder::Label("StarCountText", panel, "0", 90, {110, 250}, {260, 160}, kDarkText);
+  UiBuilder::Image("Header", panel, {0.5f, 0.5f}, {0, 480}, {800, 140}, "PopupHeader");
+  UiBuilder::Label("HeaderText", panel, {0.5f, 0.5f}, {0, 480}, {760, 120}, "收集星星", 64);
+  r._starIconRectTransform = UiBuilder::Image("StarIcon", panel, {0.5f, 0.5f}, {-90, 250}, {200, 200}, "StarIcon")
+                                 ->GetGameObject()
+                                 ->GetRectTransform();
+  r._starCountText = UiBuilder::Label("StarCountText", panel, {0.5f, 0.5f}, {110, 250}, {260, 160}, "0", 90,
+                                      engine::TextAnchor::MiddleCenter, kDarkText);
 
   // The track, centred where the indicator swings (anchored x 630 to -630 at y -109.5 in the
   // popup).
@@ -49,27 +54,33 @@ void BuildStarPopup(GameObject& root) {
                                  : zone.multiplier == 4 ? engine::Color::FromBytes(255, 200, 61, 255)
                                  : zone.multiplier == 3 ? engine::Color::FromBytes(76, 194, 107, 255)
                                                         : engine::Color::FromBytes(63, 124, 217, 255);
-    engine::Image* part = UiBuilder::Picture("Zone" + std::to_string(zone.multiplier), track, "White", {centre, 0},
-                                             {width - 4, 80}, colour);
-    UiBuilder::Label("ZoneText", part->GetTransform(), "x" + std::to_string(zone.multiplier), 36, {0, 0}, {width, 80});
+    engine::Image* part = UiBuilder::Image("Zone" + std::to_string(zone.multiplier), track, {0.5f, 0.5f}, {centre, 0},
+                                           {width - 4, 80}, "White", colour);
+    UiBuilder::Label("ZoneText", part->GetTransform(), {0.5f, 0.5f}, {0, 0}, {width, 80},
+                     "x" + std::to_string(zone.multiplier), 36);
   }
   r._gamificationIndicatorRectTransform =
-      UiBuilder::Picture("Indicator", root.GetTransform(), "Indicator", {StarPopup::kIndicatorRightX, StarPopup::kIndicatorY},
-                         {70, 90})
+      UiBuilder::Image("Indicator", root.GetTransform(), {0.5f, 0.5f},
+                       {StarPopup::kIndicatorRightX, StarPopup::kIndicatorY}, {70, 90}, "Indicator")
           ->GetGameObject()
           ->GetRectTransform();
   r._gamificationIndicatorRectTransform->SetLocalEulerAngles({0, 0, -90});
 
-  r._claimX3Button = UiBuilder::Button("ClaimX3Button", panel, "ButtonGreen", "", {0, -260}, {560, 170});
-  r._rewardedImage = UiBuilder::Picture("RewardedImage", r._claimX3Button.Get()->GetTransform(), "VideoIcon", {-170, 0}, {110, 110});
-  r._claimMultiplierText = UiBuilder::Label("ClaimMultiplierText", r._claimX3Button.Get()->GetTransform(), "x2", 72, {60, 0}, {300, 140});
+  r._claimX3Button = UiBuilder::Button("ClaimX3Button", panel, {0.5f, 0.5f}, {0, -260}, {560, 170}, "ButtonGreen");
+  r._rewardedImage = UiBuilder::Image("RewardedImage", r._claimX3Button.Get()->GetTransform(), {0.5f, 0.5f}, {-170, 0},
+                                      {110, 110}, "VideoIcon");
+  r._claimMultiplierText = UiBuilder::Label("ClaimMultiplierText", r._claimX3Button.Get()->GetTransform(), {0.5f, 0.5f},
+                                            {60, 0}, {300, 140}, "x2", 72);
   r._claimX3Button->OnClick().Subscribe(popup, &StarPopup::OnClaimX3StarButtonClicked);
-  r._claimX1Button = UiBuilder::Button("ClaimX1Button", panel, "ButtonGrey", "领取", {0, -450}, {360, 120});
+  r._claimX1Button =
+      UiBuilder::Button("ClaimX1Button", panel, {0.5f, 0.5f}, {0, -450}, {360, 120}, "ButtonGrey", "领取");
   r._claimX1Button->OnClick().Subscribe(popup, &StarPopup::OnClaimX1StarButtonClicked);
   // The continue button: enabled together with the claims; it takes the stars as they are.
-  r._continueButton = UiBuilder::Button("ContinueButton", panel, "CloseButton", "", {440, 510}, {110, 110});
+  r._continueButton = UiBuilder::Button("ContinueButton", panel, {0.5f, 0.5f}, {440, 510}, {110, 110}, "CloseButton");
   r._continueButton->OnClick().Subscribe(popup, &StarPopup::OnClaimX1StarButtonClicked);
-  r._preloader = UiBuilder::Picture("Preloader", r._claimX3Button.Get()->GetTransform(), "ClockIcon", {230, 0}, {80, 80})->GetGameObject();
+  r._preloader = UiBuilder::Image("Preloader", r._claimX3Button.Get()->GetTransform(), {0.5f, 0.5f}, {230, 0}, {80, 80},
+                                  "ClockIcon")
+                     ->GetGameObject();
   r._preloader->SetActive(false);
 
   r._collectStarItemContainer = UiBuilder::Stretched("CollectStarItems", root.GetTransform());
@@ -81,24 +92,28 @@ void BuildStarPopup(GameObject& root) {
 void BuildPiggyBankCollectPopup(GameObject& root) {
   UiBuilder::PopupRoot(root);
   RectTransform* panel =
-      UiBuilder::Picture("Panel", root.GetTransform(), "PopupBackground", {0, 0}, {900, 1000})->GetGameObject()->GetRectTransform();
+      UiBuilder::Image("Panel", root.GetTransform(), {0.5f, 0.5f}, {0, 0}, {900, 1000}, "PopupBackground")
+          ->GetGameObject()
+          ->GetRectTransform();
   auto* popup = root.AddComponent<PiggyBankCollectPopup>();
   PiggyBankCollectPopup::SceneReferences r;
-  UiBuilder::Picture("Header", panel, "PopupHeader", {0, 430}, {760, 140});
-  UiBuilder::Label("HeaderText", panel, "存钱罐", 64, {0, 430}, {720, 120});
-  r._piggyBankImageRectTransform =
-      UiBuilder::Picture("PiggyBank", panel, "PiggyBank", {0, 40}, {460, 380})->GetGameObject()->GetRectTransform();
+  UiBuilder::Image("Header", panel, {0.5f, 0.5f}, {0, 430}, {760, 140}, "PopupHeader");
+  UiBuilder::Label("HeaderText", panel, {0.5f, 0.5f}, {0, 430}, {720, 120}, "存钱罐", 64);
+  r._piggyBankImageRectTransform = UiBuilder::Image("PiggyBank", panel, {0.5f, 0.5f}, {0, 40}, {460, 380}, "PiggyBank")
+                                       ->GetGameObject()
+                                       ->GetRectTransform();
   r._piggyBankProgressRectTransform =
-      UiBuilder::Picture("PiggyBankProgress", r._piggyBankImageRectTransform.Get(), "Circle", {0, -20}, {300, 260},
-                         engine::Color::FromBytes(255, 200, 61, 140))
+      UiBuilder::Image("PiggyBankProgress", r._piggyBankImageRectTransform.Get(), {0.5f, 0.5f}, {0, -20}, {300, 260},
+                       "Circle", engine::Color::FromBytes(255, 200, 61, 140))
           ->GetGameObject()
           ->GetRectTransform();
   r._piggyBankMaskImageRectTransform =
-      UiBuilder::Picture("PiggyBankMask", r._piggyBankImageRectTransform.Get(), "Circle", {0, 190}, {160, 40},
-                         engine::Color::FromBytes(30, 42, 74, 255))
+      UiBuilder::Image("PiggyBankMask", r._piggyBankImageRectTransform.Get(), {0.5f, 0.5f}, {0, 190}, {160, 40},
+                       "Circle", engine::Color::FromBytes(30, 42, 74, 255))
           ->GetGameObject()
           ->GetRectTransform();
-  r._totalCollectedGoldCountText = UiBuilder::Label("TotalCollectedGold", panel, "0", 72, {0, -300}, {600, 120}, kDarkText);
+  r._totalCollectedGoldCountText = UiBuilder::Label("TotalCollectedGold", panel, {0.5f, 0.5f}, {0, -300}, {600, 120},
+                                                    "0", 72, engine::TextAnchor::MiddleCenter, kDarkText);
   r._totalCollectedGoldCountRectTransform = r._totalCollectedGoldCountText->GetGameObject()->GetRectTransform();
   r._goldCollectItemContainer = UiBuilder::Rect("GoldCollectItems", root.GetTransform(), {0.5f, 0.5f}, {-380, 650}, {10, 10});
   r._goldCollectItemPrefab = RewardPopupTemplates::kPiggyBankCoin;

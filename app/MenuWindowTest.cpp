@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/WindowTestSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectLayout.h"
+#include "game/core/ControllerManager.h"
+#include "game/core/PopupController.h"
+#include "game/gameplay/PreLevelPowerUpPopup.h"
+
+namespace orvane {
+namespace {
+
+using engine::Vec2;
+using orvane_window_test::Distance;
+using orvane_window_test::GameWindow;
+using orvane_window_test::Screenshot;
+
+constexpr const char* kPlayButton = "MenuCanvas/SafeArea/PageStrip/MainMenuPage/PlayArea/PlayButton";
+
+engine::RectTransform* RectOf(const std::string& path) {
+  engine::GameObject* go = engine::GameObject::Find(path);
+  return go != nullptr ? go->GetRectTransform() : nullptr;
+}
+
+// The share of the points of a grid over `rect` where two pictures differ clearly.
+float DifferingShare(const Screenshot& a, const Screenshot& b, engine::RectTransform* rect) {
+  const engine::Rect area = engine::RectLayout::GetWorldRect(rect);
+  int differing = 0;
+  int all = 0;
+  for (int i = 1; i < 10; ++i) {
+    for (int j = 1; j < 10; ++j) {
+      const Vec2 p{area.x + area.width * static_cast<float>(i) / 10.0f, area.y + area.height * static_cast<float>(j) / 10.0f};
+      ++all;
+      if (Distance(a.At(p), b.At(p)) > 0.15f) ++differing;
+    }
+  }
+  return static_cast<float>(differing) / static_cast<float>(all);
+}
+
+class MenuWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ORVANE_NEED_DISPLAY();
+    ASSERT_TRUE(w.Ok()) << w.Error();
+    ASSERT_TRUE(w.StartGame());
+  }
+  PopupController& Popups() { return *ControllerManager::Instance()->PopupController; }
+
+  GameWindow w;
+};
+
+TEST_F(MenuWindowTest, ThePlayButtonIsDrawnWhereTheLayoutPutsIt) {
+  engine::RectTransform* play = RectOf(kPlayButton);
+  ASSERT_NE(play, nullptr);
+  const engine::Rect area = engine::RectLayout::GetWorldRect(play);
+  EXPECT_GE(area.x, 0.0f);
+  EXPECT_GE(area.y, 0.0f);
+  EXPECT_LE(area.x + area.width, static_cast<float>(engine::Screen::Width()));
+  EXPECT_LE(area.y + area.height, static_cast<float>(engine::Screen::Height()));
+
+  const Screenshot menu = w.Shoot();
+  menu.Keep("menu");
+  play->GetGameObject()->SetActive(false);
+  const Screenshot without = w.Shoot();
+  play->GetGameObject()->SetActive(true);
+  EXPECT_GT(DifferingShare(menu, without, play), 0.8f) << "the button covers its rectangle";
+  // Beside the button the two pictures are the same.
+  const Vec2 beside{area.x + area.width * 0.5f, area.y - area.height * 0.6f};
+  EXPECT_LT(Distance(menu.At(beside), without.At(beside)), 0.05f);
+}
+
+TEST_F(MenuWindowTest, ClicksOnThePlayButtonsLeadThroughThePreLevelPopupIntoTheLevel) {
+  w.Click(engine::RectLayout::GetScreenCenter(RectOf(kPlayButton)));
+  auto* popup = dynamic_cast<PreLevelPowerUpPopup*>(Popups().GetCurrentActivePopup());
+  ASSERT_NE(popup, nullptr) << "the pre-level popup opens";
+  w.World().StepSeconds(0.5);  // grown in
+  w.Shoot().Keep("menu-pre-level-popup");
+  engine::Button* popupPlay = popup->GetSceneReferences().playButton.Get();
+  ASSERT_NE(popupPlay, nullptr);
+  w.Click(engine::RectLayout::GetScreenCenter(popupPlay->GetGameObject()->GetRectTransform()));
+  EXPECT_TRUE(w.World().StepUntil(
+      [] { return engine::SceneManager::GetActiveScene().name == GameConstants::TOKEN_SCENE_NAME_GAMEPLAY; }, 600));
+  w.World().StepSeconds(GameWindow::kFadeSeconds);
+  w.Shoot().Keep("menu-into-level");
+}
+
+}  // namespace
+}  // namespace orvane

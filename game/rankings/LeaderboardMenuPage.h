@@ -1,0 +1,22 @@
+#pragma once
+#include <utility>
+
+#include "game/menu/BaseMenuPage.h"
+
+namespace orvane {
+
+// The leaderboard page of the menu pager. Leaderboards are not in this build yet: the page is empty
+// and never restricts scrolling.
+class LeaderboardMenuPage : public BaseMenuPage {
+ public:
+  struct SceneReferences {
+    BaseMenuPage::SceneReferences page;
+  };
+  void SetSceneReferences(SceneReferences references) { SetPageReferences(std::move(references.page)); }
+
+  void ShowPage() override {}
+  void HidePage() override {}
+  bool IsScrollRestricted() override { return false; }
+};
+
+}  // namespace orvane

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/EnumTable.h"
+
+namespace orvane {
+
+// The team event that runs for the player's team.
+ORVANE_ENUM(GuildEventTypes, std::uint8_t,
+  None = 0,
+  GuildStarChest = 1,
+  GuildTournament = 2,
+);
+
+}  // namespace orvane

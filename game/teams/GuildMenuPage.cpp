@@ -1,0 +1,11 @@
+#include "game/teams/GuildMenuPage.h"
+
+#include "engine/core/Log.h"
+
+namespace orvane {
+
+void GuildMenuPage::ShowGuildFirstTab() {
+  engine::Debug::Log("GuildMenuPage: the teams page is not in this build; its first tab is not opened");
+}
+
+}  // namespace orvane
