@@ -9,13 +9,21 @@
 
 namespace orvane_app {
 
-int RunAutoplay(const RunOptions& options) {
+int RunAutoplay(const RunOptions& options, const AutoplayShot* shot) {
   testing_support::WorldOptions world;
   world.dataDir = options.dataDir.empty() ? engine::DefaultDataDir().string() : options.dataDir;
   const std::int64_t now = engine::SystemClock().UtcNowMilliseconds();
   world.startUtcMs = now;
   world.seed = options.seed >= 0 ? static_cast<int>(options.seed) : static_cast<int>(now % 1000000007);
   testing_support::ShippedGame game(world);
+  if (shot != nullptr && shot->attach) shot->attach(game.World().Engine());
+  // What was attached goes before the engine it draws, on every way out.
+  struct Detach {
+    const AutoplayShot* shot;
+    ~Detach() {
+      if (shot != nullptr && shot->detach) shot->detach();
+    }
+  } detach{shot};
   if (!game.Start()) {
     std::fprintf(stderr, "orvane: the game did not reach the menu\n");
     return kExitAutoplayStuck;
@@ -40,7 +48,19 @@ int RunAutoplay(const RunOptions& options) {
     }
     game.World().ClearLog();  // the run keeps no history of its own
   }
-  return 0;
+  if (shot == nullptr) return 0;
+
+  // The picture: the next level entered, its board left to settle for the run's seconds (2 when
+  // none are given), the last frame drawn.
+  if (!player.EnterLevel()) {
+    std::fprintf(stderr, "orvane: the level could not be entered\n");
+    return kExitAutoplayStuck;
+  }
+  const double seconds = options.secondsGiven ? options.seconds : 2.0;
+  if (seconds > 1.0 / 60.0) game.World().StepSeconds(seconds - 1.0 / 60.0);
+  if (shot->beforeLastFrame) shot->beforeLastFrame();
+  game.World().Step(1);
+  return shot->write ? shot->write() : 0;
 }
 
 }  // namespace orvane_app

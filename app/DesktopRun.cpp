@@ -67,6 +67,46 @@ int RunScreenshot(const RunOptions& options) {
     std::fprintf(stderr, "orvane: cannot draw off-screen: %s\n", error.c_str());
     return kExitNoWindow;
   }
+  auto writePng = [&options](engine::Renderer& renderer, engine::OffscreenTarget& target) {
+    std::string why;
+    const std::vector<std::uint8_t> pixels = target.ReadPixels();
+    if (!engine::WritePng(options.screenshotFile, target.Width(), target.Height(), pixels, &why)) {
+      std::fprintf(stderr, "orvane: cannot write the screenshot: %s\n", why.c_str());
+      return kExitNoScreenshot;
+    }
+    std::fprintf(stderr, "orvane: wrote %s (%dx%d, %d draw calls)\n", options.screenshotFile.c_str(), target.Width(),
+                 target.Height(), renderer.LastStats().drawCalls);
+    return 0;
+  };
+  if (options.autoplayAttempts > 0) {
+    // The scripted player's run, drawn only in its last frame.
+    std::unique_ptr<engine::OffscreenTarget> target;
+    std::unique_ptr<engine::Renderer> renderer;
+    AutoplayShot shot;
+    bool drawable = true;
+    shot.attach = [&](engine::Engine& engine) {
+      try {
+        target = std::make_unique<engine::OffscreenTarget>(engine::Screen::Width(), engine::Screen::Height());
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvane: cannot draw off-screen: %s\n", e.what());
+        drawable = false;
+        return;
+      }
+      renderer = std::make_unique<engine::Renderer>(engine);
+      renderer->SetTarget(target.get());
+      renderer->SetEnabled(false);
+    };
+    shot.beforeLastFrame = [&] {
+      if (renderer) renderer->SetEnabled(true);
+    };
+    shot.write = [&] { return drawable && renderer ? writePng(*renderer, *target) : kExitNoWindow; };
+    shot.detach = [&] {
+      renderer.reset();
+      target.reset();
+    };
+    return RunAutoplay(options, &shot);
+  }
+
   auto clock = std::make_shared<engine::ScriptedClock>(SimulatedStartUtcMs(options));
   engine::EngineOptions eo = EngineOptionsFor(options);
   eo.clock = clock;
@@ -84,14 +124,7 @@ int RunScreenshot(const RunOptions& options) {
   StartGame(engine, options);
   RunSimulated(engine, *clock, options, [&renderer] { renderer.SetEnabled(true); });
   if (options.seconds * 60.0 < 0.5) renderer.RenderNow();  // no frame ran: draw the start
-  const std::vector<std::uint8_t> pixels = target->ReadPixels();
-  if (!engine::WritePng(options.screenshotFile, target->Width(), target->Height(), pixels, &error)) {
-    std::fprintf(stderr, "orvane: cannot write the screenshot: %s\n", error.c_str());
-    return kExitNoScreenshot;
-  }
-  std::fprintf(stderr, "orvane: wrote %s (%dx%d, %d draw calls)\n", options.screenshotFile.c_str(), target->Width(),
-               target->Height(), renderer.LastStats().drawCalls);
-  return 0;
+  return writePng(renderer, *target);
 }
 
 }  // namespace orvane_app

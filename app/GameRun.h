@@ -49,7 +49,8 @@ std::int64_t SimulatedStartUtcMs(const RunOptions& options);
 int RunHeadless(const RunOptions& options);
 // The game in a window on the real clock, until the window is closed (or S seconds with --seconds).
 int RunWindowed(const RunOptions& options);
-// The game as RunHeadless runs it, its last frame drawn off-screen and written as a PNG.
+// The game as RunHeadless runs it (or, with --autoplay, as RunAutoplay plays it), its last frame
+// drawn off-screen and written as a PNG.
 int RunScreenshot(const RunOptions& options);
 // The game on a simulated clock from its real start-up, the scripted player playing N level
 // attempts from the stored profile's level through the level course and its result popups: a
@@ -57,7 +58,18 @@ int RunScreenshot(const RunOptions& options);
 // no life left it waits on the simulated clock for the refill. One line per attempt on stdout
 // ("level 12 won stars=34 seconds=57.2", "level 12 lost fail=TimeOver stars=3 seconds=131.0");
 // the support log is not printed.
-int RunAutoplay(const RunOptions& options);
+//
+// With `shot` (--screenshot with --autoplay): `attach` gets the game's engine before it starts,
+// and after the attempts the next level is entered, left for S seconds (2 when not given),
+// `beforeLastFrame` runs before its last frame and `write` gives the exit code; `detach` runs
+// before the game's engine goes, however the run ends.
+struct AutoplayShot {
+  std::function<void(engine::Engine&)> attach;
+  std::function<void()> detach;
+  std::function<void()> beforeLastFrame;
+  std::function<int()> write;
+};
+int RunAutoplay(const RunOptions& options, const AutoplayShot* shot = nullptr);
 
 // Shared by every mode: prints each scene entered and every
 // support-log line (and, when asked, the channel's statistics journal at exit), registers the

@@ -34,6 +34,12 @@ grep -q "Session count: 2" "$data/again.log" || { echo "the second window run di
 "$orvane" --screenshot "$data/shot.png" --seconds 2 --data-dir "$data/shot" >"$data/shot.log" 2>&1
 head -c 8 "$data/shot.png" | od -An -c | grep -q "P   N   G" || { echo "no PNG written"; cat "$data/shot.log"; exit 1; }
 
+# With --autoplay the scripted player plays first; the picture is of the next level's board.
+"$orvane" --screenshot "$data/board.png" --autoplay 1 --seed 3 --data-dir "$data/board" >"$data/board.log" 2>&1 ||
+  { echo "the autoplay screenshot failed"; cat "$data/board.log"; exit 1; }
+grep -q "^level 1 " "$data/board.log" || { echo "no attempt was played"; cat "$data/board.log"; exit 1; }
+head -c 8 "$data/board.png" | od -An -c | grep -q "P   N   G" || { echo "no board PNG written"; cat "$data/board.log"; exit 1; }
+
 for mode in "" "--screenshot $data/none.png"; do
   status=0
   # shellcheck disable=SC2086

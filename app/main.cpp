@@ -6,6 +6,8 @@
 //                                            written to FILE as a PNG
 //   orvane --headless --autoplay N           no window: the scripted player plays N level attempts
 //                                            from the stored profile's level, one line each
+//   orvane --screenshot FILE --autoplay N    the same, then the next level entered and, S seconds
+//                                            (2 when not given) later, its board written to FILE
 // Every mode takes [--data-dir DIR] [--seed N] [--channel-journal]; the window also takes --seconds
 // (it closes after S real seconds). Each scene entered and every support-log line is printed; with
 // --channel-journal the statistics events sent to the distribution channel follow at exit.
@@ -140,7 +142,7 @@ const std::vector<OptionSpec>& Options() {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: orvane [--headless [--autoplay N] | --screenshot FILE] [--data-dir DIR] [--seconds S] [--seed N]\n"
+               "usage: orvane [--headless | --screenshot FILE] [--autoplay N] [--data-dir DIR] [--seconds S] [--seed N]\n"
                "              [--start-time YYYY-MM-DDTHH:MM:SS[.mmm]Z] [--channel-journal]\n");
 }
 
@@ -185,8 +187,8 @@ int main(int argc, char** argv) {
     Usage();
     return 2;
   }
-  if (options.autoplayAttempts > 0 && options.mode != RunOptions::Mode::Headless) {
-    std::fprintf(stderr, "orvane: --autoplay runs only with --headless\n");
+  if (options.autoplayAttempts > 0 && options.mode == RunOptions::Mode::Window) {
+    std::fprintf(stderr, "orvane: --autoplay runs only with --headless or --screenshot\n");
     Usage();
     return 2;
   }

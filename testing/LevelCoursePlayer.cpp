@@ -94,14 +94,18 @@ bool Settled(PopupWait& wait, double seconds) {
 
 // One frame on the way into a level: the pre-level popup on screen is played by its button once
 // shown; while the lives popup is up, the clock runs on a minute a frame until the lives it waits
-// for are back (it closes by itself then).
+// for are back (it closes by itself then); another popup in the way (the star chest after a win)
+// is claimed or closed once it has stood for a while.
 void StepTowardsTheLevel(LevelCoursePlayer& player, HeadlessWorld& world, PopupWait& wait) {
   static const std::vector<std::string> kPlay = {"PlayButton"};
+  static const std::vector<std::string> kInTheWay = {"ClaimX1Button", "CloseButton", "ContinueButton"};
   orvane::Popup* popup = ActivePopup();
   if (dynamic_cast<orvane::PreLevelPowerUpPopup*>(popup) != nullptr) {
     if (Settled(wait, kPopupSettleSeconds) && player.PressPopupButton(kPlay)) return;
   } else if (dynamic_cast<orvane::LifePopup*>(popup) != nullptr) {
     world.Clock().AdvanceMilliseconds(kLifeWaitStepMs);
+  } else if (popup != nullptr && Settled(wait, kPopupInTheWaySeconds) && player.PressPopupButton(kInTheWay)) {
+    return;
   }
   world.Step(1);
 }
@@ -147,7 +151,11 @@ class LevelCoursePlayer::CourseWatch : public engine::Component {
     if (course == nullptr || course->CurrentState == last_) return;
     const double now = engine::Time::TimeSinceStart();
     if (course->CurrentState == GameStates::InGame && startedAt < 0) startedAt = now;
-    if (last_ == GameStates::InGame && course->CurrentState == GameStates::AfterGame) finishedAt = now;
+    // A level with no triple to play ends as it starts, without a frame in game.
+    if (course->CurrentState == GameStates::AfterGame) {
+      if (startedAt < 0) startedAt = now;
+      finishedAt = now;
+    }
     last_ = course->CurrentState;
   }
 
@@ -246,7 +254,7 @@ bool LevelCoursePlayer::EnterLevel() {
     GamePlaySceneController* found = FindCourse();
     if (found != nullptr && (found != previous.Get() || preLevelUp)) {
       if (found != course_.Get() || !watch_) Follow(found);
-      if (InPlay(found)) return true;
+      if (InPlay(found) || watch_->finishedAt >= 0) return true;
     }
     StepTowardsTheLevel(*this, world_, wait);
   }
@@ -254,16 +262,17 @@ bool LevelCoursePlayer::EnterLevel() {
 }
 
 std::optional<LevelCoursePlayer::Attempt> LevelCoursePlayer::PlayAttempt() {
+  ControllerManager* registry = Registry();
+  Attempt attempt;
+  // The level as it is entered: one that ends as it starts has counted its win already.
+  attempt.level = registry != nullptr && registry->UserController ? registry->UserController->GetUserLevel() : 0;
   GamePlaySceneController* course = FindCourse();
   const bool inPlay = course != nullptr && course == course_.Get() && InPlay(course);
+  if (watch_) watch_->Restart();
   if (!inPlay && !EnterLevel()) return std::nullopt;
   course = course_.Get();
   if (course == nullptr || !watch_) return std::nullopt;
-  watch_->Restart();
 
-  Attempt attempt;
-  ControllerManager* registry = Registry();
-  attempt.level = registry != nullptr && registry->UserController ? registry->UserController->GetUserLevel() : 0;
   std::size_t offers = 0;
   for (;;) {
     if (!PlayUntilTheLevelEnds(attempt)) return attempt;

@@ -33,6 +33,7 @@
 #include "game/gameplay/GameplayPopupTemplates.h"
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PowerUpController.h"
+#include "game/gameplay/PowerUpPopupPrefabs.h"
 #include "game/gameplay/PreLevelPowerUpPopupPrefabs.h"
 #include "game/menu/MenuPrefabs.h"
 #include "game/monetisation/AdvertisementController.h"
@@ -127,6 +128,20 @@ void BuildAudio(GameObject& registryObject, AudioController& audio) {
   audio.WheelOfFortuneIndicatorAudioClip = clip("WheelOfFortuneIndicator");
 }
 
+// The four power-ups as the buy popup and the power-up buttons show them: gold price of three,
+// and the player level from which each is unlocked.
+std::vector<PowerUpConfig> PowerUpConfigs() {
+  return {
+      {PowerUpTypes::Hint, "Hint", "Finds a set of three and merges it for you.", "HintIcon", "HintIcon", 300, 5},
+      {PowerUpTypes::Shuffle, "Shuffle", "Stirs the pile so hidden items come to the top.", "ShuffleIcon",
+       "ShuffleIcon", 300, 7},
+      {PowerUpTypes::Magnet, "Magnet", "Pulls five sets of three off the board before the level starts.",
+       "MagnetIcon", "MagnetIcon", 450, 9},
+      {PowerUpTypes::ExtraTime, "Extra Time", "Adds 60 seconds to the clock before the level starts.",
+       "ExtraTimeIcon", "ExtraTimeIcon", 450, 12},
+  };
+}
+
 // The popup templates this build has; every other kind stays empty and its show operation takes
 // the not-available path.
 void AssignPopupTemplates(PopupController& popups) {
@@ -149,20 +164,9 @@ void AssignPopupTemplates(PopupController& popups) {
   popups._lifePopup = std::string(MenuPrefabs::kLifePopup);
   popups._preLevelPowerUpPopup = std::string(PreLevelPowerUpPopupPrefabs::kPlain);
   popups._preLevelPowerUpPopupAB = std::string(PreLevelPowerUpPopupPrefabs::kCrownRush);
-}
-
-// The four power-ups as the buy popup and the power-up buttons show them: gold price of three,
-// and the player level from which each is unlocked.
-std::vector<PowerUpConfig> PowerUpConfigs() {
-  return {
-      {PowerUpTypes::Hint, "Hint", "Finds a set of three and merges it for you.", "HintIcon", "HintIcon", 300, 5},
-      {PowerUpTypes::Shuffle, "Shuffle", "Stirs the pile so hidden items come to the top.", "ShuffleIcon",
-       "ShuffleIcon", 300, 7},
-      {PowerUpTypes::Magnet, "Magnet", "Pulls five sets of three off the board before the level starts.",
-       "MagnetIcon", "MagnetIcon", 450, 9},
-      {PowerUpTypes::ExtraTime, "Extra Time", "Adds 60 seconds to the clock before the level starts.",
-       "ExtraTimeIcon", "ExtraTimeIcon", 450, 12},
-  };
+  PowerUpPopupPrefabs::Register();
+  popups._buyPowerUpPopup = PowerUpPopupPrefabs::kBuyPowerUpPopup;
+  popups._crownRushInfoPopup = PowerUpPopupPrefabs::kCrownRushInfoPopup;
 }
 
 }  // namespace

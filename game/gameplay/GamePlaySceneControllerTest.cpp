@@ -23,6 +23,7 @@
 #include "game/gameplay/PauseGamePopup.h"
 #include "game/gameplay/PairController.h"
 #include "game/gameplay/PausePopupArgs.h"
+#include "game/gameplay/TutorialController.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/rewards/StarPopup.h"
@@ -137,7 +138,7 @@ TEST(GamePlaySceneControllerTest, AWonLevelRaisesTheLevelGivesTheLifeBackAndLead
   EXPECT_EQ(popups[0], "ShowPiggyBankCollectPopup");
   EXPECT_EQ(popups[1], "ShowStarPopup");
   EXPECT_TRUE(popups[2] == "ShowLevelSuccessRewardPopup" || popups[2] == "ShowLevelSuccessPopup") << popups[2];
-  EXPECT_EQ(game.LogCount("CrownRushController: RaiseCrownRushTierFromSessionData"), 1);
+  EXPECT_EQ(user.GetCrownRushTier(), CrownRushTiers::Tier1) << "the win raised the UFO Rush tier";
 }
 
 TEST(GamePlaySceneControllerTest, TheTierGrowsByTwoWithMoreThanHalfTheTimeLeftElseByOneAndTheStreakWaitsForLevel17) {
@@ -172,8 +173,7 @@ TEST(GamePlaySceneControllerTest, BelowLevel3TheWinSkipsThePiggyBankAndTheStarPo
   EXPECT_FALSE(course.IsCountdownRunning());
   EXPECT_FALSE(course.IsComboCountdownRunning());
   EXPECT_FALSE(CountdownBar(course)->GetGameObject()->ActiveSelf());
-  EXPECT_EQ(game.LogCount("TutorialController: PrepareTutorial("), 1);
-  EXPECT_EQ(game.LogCount("TutorialController: ShowTutorial"), 1);
+  EXPECT_TRUE(course.GetSceneReferences().TutorialController->IsTutorialShowed());
   game.StepScaled(2.5);
   TriplePlayer player(game);
   ASSERT_TRUE(player.PlayToTheEnd());

@@ -52,6 +52,7 @@ void GameplayEffectPrefabs::Register() {
   RegisterEffect(kCollectGoldItemMenu, 1.0f, 8, true);
   RegisterEffect(kCollectGoldItemStore, 1.0f, 8, true);
   RegisterEffect(kCollectGoldItemPiggyBank, 1.0f, 8, true);
+  RegisterEffect(kExtraTimePowerUpParticle, 1.0f, 14, true);
 }
 
 }  // namespace orvane

@@ -17,6 +17,7 @@ struct GameplayEffectPrefabs {
   static constexpr std::string_view kCollectGoldItemMenu = "Particles/CollectGoldItemMenu";
   static constexpr std::string_view kCollectGoldItemStore = "Particles/CollectGoldItemStore";
   static constexpr std::string_view kCollectGoldItemPiggyBank = "Particles/CollectGoldItemPiggyBank";
+  static constexpr std::string_view kExtraTimePowerUpParticle = "Particles/ExtraTimePowerUpParticle";
 
   // Registers every template (a burst with a trail of sparks; the glowing ones fade their shared
   // material); calling it again registers them anew.

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/particles/Material.h"
 #include "engine/tween/AnimationCurve.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SafeArea.h"
 #include "game/core/UiBuilder.h"
@@ -19,6 +20,7 @@
 #include "game/gameplay/GameplayUI.h"
 #include "game/gameplay/GameplayPopupTemplates.h"
 #include "game/gameplay/PackRewardUI.h"
+#include "game/gameplay/PairMatchController.h"
 #include "game/gameplay/PowerUpItemUI.h"
 #include "game/gameplay/PowerUpUI.h"
 
@@ -33,6 +35,8 @@ using engine::Vec2;
 // Below the popups (100) and the information text.
 constexpr int kGameplayCanvasOrder = 10;
 constexpr Color kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+// The hand over a power-up button rests at this scale and pulses to 0.2 on its unlock level.
+constexpr float kPowerUpHandRestScale = 0.17f;
 
 engine::Image* AddImage(RectTransform* rect, const std::string& sprite, bool raycastTarget = false) {
   auto* image = rect->GetGameObject()->AddComponent<engine::Image>();
@@ -64,7 +68,7 @@ engine::AnimationCurve InGameFlightCurve() {
 
 }  // namespace
 
-GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController* course) {
+GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController* course, PairMatchController* board) {
   GameplayHud hud;
   engine::Canvas* canvas = UiBuilder::Canvas("GameplayCanvas", nullptr, kGameplayCanvasOrder);
   hud.Canvas = canvas;
@@ -141,8 +145,38 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
   bottom->SetPivot({0.5f, 0});
   hud.BottomPanel = bottom;
   auto button = [&](const std::string& name, Vec2 anchor, Vec2 position, PowerUpTypes type) {
-    auto* item = UiBuilder::Rect(name, bottom, anchor, position, {170, 170})->GetGameObject()->AddComponent<PowerUpItemUI>();
+    RectTransform* rect = UiBuilder::Rect(name, bottom, anchor, position, {170, 170});
+    AddImage(rect, "BoostSlot", true);
+    auto* press = rect->GetGameObject()->AddComponent<engine::Button>();
+    auto* item = rect->GetGameObject()->AddComponent<PowerUpItemUI>();
     item->SetPowerUpType(type);
+    PowerUpItemUI::SceneReferences refs;
+    RectTransform* icon = UiBuilder::Rect("PowerUpImage", rect, {0.5f, 0.5f}, {0, 0}, {130, 130});
+    refs._powerUpImage = AddImage(icon, "");
+    refs._powerUpImageTransform = icon;
+    RectTransform* lock = UiBuilder::Rect("LockImage", rect, {0.5f, 0.5f}, {0, 10}, {110, 110});
+    AddImage(lock, "LockBadge");
+    refs._lockImage = lock;
+    refs._usePowerUpButton = press;
+    RectTransform* amount = UiBuilder::Rect("PowerUpAmount", rect, {0.5f, 0.5f}, {60, 60}, {70, 70});
+    AddImage(amount, "CountBadge");
+    refs._powerUpAmountTransform = amount;
+    refs._powerUpAmountText = AddText(amount, "PowerUpAmountText", {0.5f, 0.5f}, {0, 0}, {70, 70}, 40);
+    RectTransform* ad = UiBuilder::Rect("PowerUpAD", rect, {0.5f, 0.5f}, {60, 60}, {70, 70});
+    AddImage(ad, "VideoBadge");
+    refs._powerUpADTransform = ad;
+    RectTransform* price = UiBuilder::Rect("PowerUpPrice", rect, {0.5f, 0.5f}, {0, -70}, {120, 50});
+    AddImage(price, "GoldIcon");
+    refs._powerUpPriceTransform = price;
+    refs._powerUpRequiredLevelText = AddText(rect, "PowerUpRequiredLevelText", {0.5f, 0.5f}, {0, -60}, {170, 50}, 34);
+    RectTransform* hand = UiBuilder::Rect("TutorialHand", rect, {0.5f, 0.5f}, {40, -60}, {700, 700});
+    hand->SetLocalScale(engine::Vec3(kPowerUpHandRestScale));
+    AddImage(hand, "HandIcon");
+    refs._tutorialHand = hand;
+    refs._gamePlaySceneController = course;
+    refs._pairMatchController = board;
+    item->SetSceneReferences(std::move(refs));
+    press->OnClick().Subscribe(item, &PowerUpItemUI::OnPowerUpButtonClicked);
     return item;
   };
   hud.HintButton = button("HintPowerUpItemUI", {0, 0.5f}, {140, 0}, PowerUpTypes::Hint);

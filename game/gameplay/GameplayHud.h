@@ -17,6 +17,7 @@ class GamePlaySceneController;
 class GameplayStarBarUI;
 class GameplayUI;
 class PackRewardUI;
+class PairMatchController;
 class PowerUpItemUI;
 class PowerUpUI;
 
@@ -43,11 +44,11 @@ struct GameplayHud {
 };
 
 // Builds the level's HUD on a canvas of its own, seen through `gameCamera` and driven by `course`
-// (whose own references the gameplay scene builder wires), as scene data: the
+// (whose own references the gameplay scene builder wires) and `board`, as scene data: the
 // pause button and the level title at the top left and centre, the star bar at the top right,
 // the countdown bar and the combo bar under the title, the combo-rank text in the middle, the
 // bottom panel with the two power-up buttons (hint and shuffle), the pack-reward screen and a
 // layer for flying stars above everything.
-GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController* course);
+GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController* course, PairMatchController* board);
 
 }  // namespace orvane

@@ -1,5 +1,6 @@
 #include "game/gameplay/GameplaySceneBuilder.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,14 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/SetBoxColliderSizeToRectSize.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "engine/mesh/MeshFilter.h"
+#include "engine/mesh/MeshRenderer.h"
+#include "engine/mesh/PrimitiveMesh.h"
+#include "game/core/UiBuilder.h"
 #include "game/gameplay/CameraFollowController.h"
+#include "game/gameplay/ClockUI.h"
+#include "game/gameplay/GameplayBoostPrefabs.h"
+#include "game/gameplay/PowerUpPopupPrefabs.h"
 #include "game/gameplay/ComboBarUI.h"
 #include "game/gameplay/CrownRushUfoController.h"
 #include "game/gameplay/GamePlaySceneController.h"
@@ -121,6 +129,10 @@ void ForwardTouchesToTheBoard(InputController& input, PairMatchController& board
   input.OnTouchUp.Subscribe(&board, &PairMatchController::StopDetectPairMatchItem);
 }
 
+// The tutorial hand: a flat pointer lying over the board.
+constexpr Vec3 kTutorialHandSize{0.5f, 0.1f, 0.8f};
+constexpr engine::Color kTutorialHandColor{1.0f, 0.85f, 0.7f, 1.0f};
+
 // Where the win confetti starts: two points at the top corners of the view, on the canvas plane.
 constexpr Vec3 kWinConfettiLeftLocalPosition{-2.6f, 3.2f, L::kCanvasPlaneDistance};
 constexpr Vec3 kWinConfettiRightLocalPosition{2.6f, 3.2f, L::kCanvasPlaneDistance};
@@ -132,26 +144,77 @@ engine::Transform* ConfettiSpawnPoint(const std::string& name, engine::Transform
   return point->GetTransform();
 }
 
+// The tutorial: its object on the board with the pointing hand inside, both hidden until shown.
+TutorialController* BuildTutorial(const GameplayScene& scene) {
+  auto* tutorial = GameObject::Create("TutorialController")->AddComponent<TutorialController>();
+  GameObject* object = GameObject::Create("Tutorial", tutorial->GetTransform());
+  GameObject* hand = GameObject::Create("TutorialHand", object->GetTransform());
+  hand->AddComponent<engine::MeshFilter>()->SetMesh(
+      std::make_shared<const engine::Mesh>(engine::PrimitiveMesh::Box(kTutorialHandSize)));
+  hand->AddComponent<engine::MeshRenderer>()->SetColor(kTutorialHandColor);
+  hand->SetActive(false);
+  object->SetActive(false);
+  tutorial->SetSceneReferences({scene.Course, scene.Board, object->GetTransform(), hand->GetTransform()});
+  return tutorial;
+}
+
+// The boosts: the magnet's parent above the board, the token's parent on the HUD's canvas, the
+// countdown clock as the token's target.
+PreLevelPowerUpController* BuildPreLevelPowerUps(const GameplayScene& scene) {
+  auto* boosts = GameObject::Create("PreLevelPowerUpController")->AddComponent<PreLevelPowerUpController>();
+  GameObject* magnetParent = GameObject::Create("MagnetParent");
+  magnetParent->SetActive(false);
+  engine::RectTransform* extraTimeParent =
+      UiBuilder::Rect("ExtraTimeParent", scene.Hud.Canvas->GetTransform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
+  extraTimeParent->GetGameObject()->SetActive(false);
+  PreLevelPowerUpController::SceneReferences refs;
+  refs._magnetPrefab = std::string(GameplayBoostPrefabs::kMagnetPrefab);
+  refs._extraTimePrefab = std::string(GameplayBoostPrefabs::kExtraTimePrefab);
+  refs._magnetParentTransform = magnetParent->GetTransform();
+  refs._extraTimeParentTransform = extraTimeParent;
+  refs._countdownTimeIconRectTransform = scene.Hud.Clock->GetGameObject()->GetRectTransform();
+  refs._extraTimePowerUpParticleSpawnerPrefab = std::string(GameplayEffectPrefabs::kExtraTimePowerUpParticle);
+  refs._gamePlaySceneController = scene.Course;
+  boosts->SetSceneReferences(std::move(refs));
+  return boosts;
+}
+
+CrownRushUfoController* BuildCrownRushUfo(const GameplayScene& scene) {
+  auto* ufo = GameObject::Create("CrownRushUfoController")->AddComponent<CrownRushUfoController>();
+  GameObject* parent = GameObject::Create("UfoParent");
+  parent->SetActive(false);
+  CrownRushUfoController::SceneReferences refs;
+  refs._gamePlaySceneController = scene.Course;
+  refs._ufo1Prefab = std::string(GameplayBoostPrefabs::kUfo1Prefab);
+  refs._ufo2Prefab = std::string(GameplayBoostPrefabs::kUfo2Prefab);
+  refs._ufo3Prefab = std::string(GameplayBoostPrefabs::kUfo3Prefab);
+  refs._ufoParentTransform = parent->GetTransform();
+  ufo->SetSceneReferences(std::move(refs));
+  return ufo;
+}
+
 // The level course's HUD and the scene components it drives, with the course's references.
 void BuildLevelCourse(GameplayScene& scene) {
   engine::Camera* camera = scene.GameCamera.Get();
   GamePlaySceneController* course = scene.Course.Get();
-  scene.Hud = BuildGameplayHud(camera, course);
+  scene.Hud = BuildGameplayHud(camera, course, scene.Board.Get());
   for (MatchPoint* row : {scene.MatchPoint7.Get(), scene.MatchPoint5.Get(), scene.MatchPoint6.Get()}) {
     if (row == nullptr) continue;
     row->SetShowComboBarAction([bar = scene.Hud.ComboBar] {
       if (ComboBarUI* comboBar = bar.Get()) comboBar->ShowComboBar();
     });
   }
-  scene.Tutorial = GameObject::Create("TutorialController")->AddComponent<TutorialController>();
-  scene.PreLevelPowerUps = GameObject::Create("PreLevelPowerUpController")->AddComponent<PreLevelPowerUpController>();
-  scene.CrownRushUfo = GameObject::Create("CrownRushUfoController")->AddComponent<CrownRushUfoController>();
+  scene.Tutorial = BuildTutorial(scene);
+  scene.PreLevelPowerUps = BuildPreLevelPowerUps(scene);
+  scene.CrownRushUfo = BuildCrownRushUfo(scene);
   scene.WinConfettiLeftSpawn = ConfettiSpawnPoint("WinConfettiLeftSpawn", camera->GetTransform(),
                                                   kWinConfettiLeftLocalPosition);
   scene.WinConfettiRightSpawn = ConfettiSpawnPoint("WinConfettiRightSpawn", camera->GetTransform(),
                                                    kWinConfettiRightLocalPosition);
   // Touches that start on the HUD's buttons stay on the interface.
   scene.AddUiTouchArea("PauseButtonTouchArea", scene.Hud.PauseButton->GetGameObject()->GetRectTransform());
+  scene.AddUiTouchArea("HintButtonTouchArea", scene.Hud.HintButton->GetGameObject()->GetRectTransform());
+  scene.AddUiTouchArea("ShuffleButtonTouchArea", scene.Hud.ShuffleButton->GetGameObject()->GetRectTransform());
 
   GamePlaySceneController::SceneReferences refs;
   refs.LevelController = scene.Levels;
@@ -307,6 +370,7 @@ GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
 
 void RegisterGameplayContent() {
   RegisterPairMatchItemPrefabs();
+  GameplayBoostPrefabs::Register();
   GameplayEffectPrefabs::Register();
   GameplayCollectStarItem::RegisterPrefabs();
 }

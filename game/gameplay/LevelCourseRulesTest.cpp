@@ -44,13 +44,8 @@ class LevelCourseRulesTest : public ::testing::Test {
     return *course->GetSceneReferences().ComboRankFeedbackTextController->GetSceneReferences()._comboRankFeedbackText;
   }
   void Merge() { course->OnPairItemMergeCompleted(10, engine::Vec3(0, 1, 16)); }
-  // How often the player has used the power-up (the profile's usage counter).
-  std::int32_t Uses(PowerUpTypes type) {
-    for (const PowerUpUsageDTO& entry : game.User().GetPowerUpUsageList()) {
-      if (entry.powerUpType == type) return entry.powerUpUsageAmount;
-    }
-    return 0;
-  }
+  int Uses(PowerUpTypes type) { return testing_course::PowerUpUsage(game.User(), type); }
+  int HintUsage() { return Uses(PowerUpTypes::Hint); }
 
   CourseGame game;
   GamePlaySceneController* course = nullptr;
@@ -358,10 +353,10 @@ TEST_F(LevelCourseRulesTest, TouchesAreDroppedWhileAPopupIsOpen) {
 TEST_F(LevelCourseRulesTest, HintAndShuffleCostAPowerUpOnlyWhenTheBoardActed) {
   Open(12);
   PowerUpController& powerUps = *game.Registry().PowerUpController;
-  const std::int32_t hintsUsed = Uses(PowerUpTypes::Hint);
+  const int hintsUsed = HintUsage();
   powerUps.PreparePowerUp(PowerUpTypes::Hint);
   EXPECT_EQ(game.Statistics().CountCustomEvents("level", "hint", "12"), 1);
-  EXPECT_EQ(Uses(PowerUpTypes::Hint), hintsUsed + 1);
+  EXPECT_EQ(HintUsage(), hintsUsed + 1) << "the hint acted: one use";
 
   engine::Transform* camera = course->GetSceneReferences().GameCamera->GetTransform();
   const engine::Vec3 rest = camera->GetPosition();
@@ -385,10 +380,12 @@ TEST_F(LevelCourseRulesTest, HintAndShuffleCostAPowerUpOnlyWhenTheBoardActed) {
     item->DestroyPairMatchItem();
   }
   game.world.Step(2);
-  const std::vector<PowerUpUsageDTO> used = game.User().GetPowerUpUsageList();
+  const int used = HintUsage();
+  const std::vector<PowerUpDTO> stock = game.User().GetPowerUpList();
   powerUps.PreparePowerUp(PowerUpTypes::Hint);
   powerUps.PreparePowerUp(PowerUpTypes::Magnet);
-  EXPECT_EQ(game.User().GetPowerUpUsageList(), used);
+  EXPECT_EQ(HintUsage(), used);
+  EXPECT_EQ(game.User().GetPowerUpList(), stock);
 }
 
 TEST_F(LevelCourseRulesTest, EnteringALevelTwiceCountsThePersonOnceAndTheEntryTwiceWithTheChosenBoosts) {

@@ -33,6 +33,20 @@
 
 namespace orvane::testing_course {
 
+// The player's stock of a power-up (-1 without an entry) and how often it was used.
+inline int PowerUpStock(const UserController& user, PowerUpTypes type) {
+  for (const PowerUpDTO& entry : user.GetPowerUpList()) {
+    if (entry.powerUpType == type) return entry.powerUpAmount;
+  }
+  return -1;
+}
+inline int PowerUpUsage(const UserController& user, PowerUpTypes type) {
+  for (const PowerUpUsageDTO& entry : user.GetPowerUpUsageList()) {
+    if (entry.powerUpType == type) return entry.powerUpUsageAmount;
+  }
+  return 0;
+}
+
 inline testing_support::WorldOptions CourseWorldOptions() {
   testing_support::WorldOptions options;
   options.fixedDeltaTime = BoardPhysicsSettings::kFixedDeltaTime;
@@ -52,6 +66,7 @@ class CourseGame : public testing_monetisation::StartedGame {
   // pre-level popup's play button does, then steps until the new scene's level is being played
   // (or `maxFrames` ran out). False when it never started.
   bool OpenLevel(int level, int maxFrames = 600) {
+    WaitForSceneChange();
     if (level > 0) User().SetUserLevel(level);
     const engine::Ref<GamePlaySceneController> previous(Course());
     Registry().SceneLoadingController->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), true);
@@ -59,6 +74,28 @@ class CourseGame : public testing_monetisation::StartedGame {
         [this, previous] {
           GamePlaySceneController* course = Course();
           return course != nullptr && course != previous.Get() && course->CurrentState == GameStates::InGame;
+        },
+        maxFrames);
+  }
+
+  // Steps until a scene change still under way (its fade) has ended: a new one is refused before.
+  void WaitForSceneChange() {
+    world.StepUntil([this] { return !Registry().SceneLoadingController->IsChangingScene(); }, 600);
+  }
+
+  // Sets the player's level and opens "GameplayScene" anew, stepping only until the new course has
+  // prepared its board (before the interstitial wait, the UFO and the boosts); false when it never
+  // did.
+  bool OpenLevelPrepared(int level, int maxFrames = 600) {
+    WaitForSceneChange();
+    User().SetUserLevel(level);
+    const engine::Ref<GamePlaySceneController> previous(Course());
+    Registry().SceneLoadingController->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), true);
+    return world.StepUntil(
+        [this, previous] {
+          GamePlaySceneController* course = Course();
+          return course != nullptr && course != previous.Get() && Board() != nullptr &&
+                 Board()->GetRemainingPairCountOnMatchComplete() > 0;
         },
         maxFrames);
   }

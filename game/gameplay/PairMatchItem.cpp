@@ -82,6 +82,12 @@ void PairMatchItem::EnterThrownBackState() {
   SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode::Discrete);
 }
 
+void PairMatchItem::EnterCarriedState() {
+  SetColliderStatus(false);
+  ResetAllVelocity();
+  SetRigidbodyGravityStatus(false);
+}
+
 void PairMatchItem::SetColliderStatus(bool status) {
   if (engine::Collider* c = _sceneReferences.collider.Get()) c->SetEnabled(status);
 }

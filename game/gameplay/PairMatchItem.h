@@ -76,6 +76,8 @@ class PairMatchItem : public engine::Component {
   void EnterHighlightedState();
   void EnterSelectedState();
   void EnterThrownBackState();
+  // Lifted off the pile by the UFO or the magnet: collider off, no velocity, no gravity.
+  void EnterCarriedState();
 
   // Direct settings of the body.
   void SetColliderStatus(bool status);

@@ -1,9 +1,11 @@
 #include "game/gameplay/PowerUpUI.h"
 
-#include "engine/core/Log.h"
-
 namespace orvane {
 
-void PowerUpUI::PreparePowerUpUI() { engine::Debug::Log("PowerUpUI: PreparePowerUpUI is not available"); }
+void PowerUpUI::PreparePowerUpUI() {
+  for (const engine::Ref<PowerUpItemUI>& item : _sceneReferences._powerUpItemUIList) {
+    if (PowerUpItemUI* button = item.Get()) button->PreparePowerUpItemUI();
+  }
+}
 
 }  // namespace orvane

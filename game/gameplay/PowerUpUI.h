@@ -8,8 +8,7 @@
 
 namespace orvane {
 
-// The in-level power-up buttons of the HUD. Only the preparation the HUD calls before each level
-// is here; until the buttons are built it logs.
+// The in-level power-up buttons of the HUD; the HUD prepares them before each level.
 class PowerUpUI : public engine::Component {
  public:
   struct SceneReferences {

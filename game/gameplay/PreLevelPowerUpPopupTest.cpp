@@ -11,7 +11,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/ConfigController.h"
 #include "game/core/SceneLoadingController.h"
+#include "game/gameplay/BuyPowerUpPopup.h"
 #include "game/gameplay/BuyPowerUpPopupArgs.h"
+#include "game/gameplay/CrownRushInfoPopup.h"
 #include "game/gameplay/PowerUpController.h"
 #include "game/gameplay/PreLevelPowerUpItemUI.h"
 #include "game/gameplay/PreLevelPowerUpPopup.h"
@@ -176,14 +178,14 @@ TEST_F(PreLevelPopup, ABoostWithoutStockLeadsToTheBuyPopupAndThisPopupComesBackW
   game.world.StepSeconds(0.3);
   engine::Ref<PreLevelPowerUpPopup> first(popup);
   game.Tap(Item(popup, PowerUpTypes::Magnet)->GetSceneReferences().button.Get());
-  ASSERT_TRUE(game.world.StepUntil(
-      [&] {
-        const auto* buy = dynamic_cast<const BuyPowerUpPopupArgs*>(game.Popups().LastUnavailablePopupArgs().get());
-        return buy != nullptr && buy->PowerUpType == PowerUpTypes::Magnet &&
-               buy->ShowBuyPowerUpLocation == ShowBuyPowerUpLocations::MainMenu;
-      },
-      60));
-  ASSERT_TRUE(game.world.StepUntil([&] { return !first && game.ActivePopup<PreLevelPowerUpPopup>() != nullptr; }, 60));
+  ASSERT_TRUE(game.world.StepUntil([&] { return game.ActivePopup<BuyPowerUpPopup>() != nullptr; }, 60));
+  BuyPowerUpPopup* buy = game.ActivePopup<BuyPowerUpPopup>();
+  EXPECT_EQ(buy->GetCurrentPowerUpType(), PowerUpTypes::Magnet);
+  EXPECT_EQ(buy->GetShowBuyPowerUpLocation(), ShowBuyPowerUpLocations::MainMenu);
+  // Closed without buying: the pre-level popup comes back.
+  game.world.StepSeconds(0.3);
+  game.Tap(buy->GetSceneReferences()._closeButton.Get());
+  ASSERT_TRUE(game.world.StepUntil([&] { return !first && game.ActivePopup<PreLevelPowerUpPopup>() != nullptr; }, 120));
   PreLevelPowerUpPopup* again = game.ActivePopup<PreLevelPowerUpPopup>();
   EXPECT_EQ(again->Level(), 20);
   EXPECT_EQ(again->Location(), ShowPreLevelPowerUpLocations::MainMenu);
@@ -215,8 +217,12 @@ TEST_F(PreLevelPopup, TheUfoRushPanelShowsTheTierAndItsInfoDetourComesBack) {
   }
   game.world.StepSeconds(0.3);
   popup->OnCrownRushInfoButtonClicked();
-  ASSERT_TRUE(game.world.StepUntil([&] { return game.SupportLinesContaining("ShowCrownRushInfoPopup") == 1; }, 60));
-  ASSERT_TRUE(game.world.StepUntil([&] { return game.SupportLinesContaining("ShowPreLevelPowerUpPopup") == 1; }, 60));
+  ASSERT_TRUE(game.world.StepUntil([&] { return game.ActivePopup<CrownRushInfoPopup>() != nullptr; }, 60));
+  CrownRushInfoPopup* info = game.ActivePopup<CrownRushInfoPopup>();
+  EXPECT_EQ(info->GetLevel(), 30);
+  game.world.StepSeconds(0.3);
+  game.Tap(info->GetSceneReferences()._closeButton.Get());
+  ASSERT_TRUE(game.world.StepUntil([&] { return game.SupportLinesContaining("ShowPreLevelPowerUpPopup") == 1; }, 120));
   game.world.Step(2);
   PreLevelPowerUpPopup* again = game.ActivePopup<PreLevelPowerUpPopup>();
   ASSERT_NE(again, nullptr);
