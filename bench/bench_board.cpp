@@ -126,6 +126,13 @@ double SettleUntilAsleep(testing_support::HeadlessWorld& world, const std::vecto
   return -1.0;
 }
 
+// Whether the item lies on the pile: the tapped item on its way to the row and the items in the
+// row have left the simulation and can never sleep, so they do not count when the pile rests.
+bool OnPile(PairMatchItem* item) {
+  const engine::Rigidbody* body = item->GetRigidbody();
+  return body->IsInSimulation() && !body->GetIsKinematic();
+}
+
 int SleepingCount(const std::vector<PairMatchItem*>& items) {
   int sleeping = 0;
   for (PairMatchItem* item : items) sleeping += item->GetRigidbody()->IsSleeping();
@@ -150,7 +157,8 @@ void BM_BoardFrameAsleep(benchmark::State& state) {
 
 // The pile as a player keeps it: from the pile at rest, a tap takes an item off it every 16 frames. Reports the
 // median and the 99th percentile of the frames, how much of the pile was awake on average, and in
-// how many of the gaps between two taps the whole pile fell asleep ("at rest": every item asleep).
+// how many of the gaps between two taps the whole pile fell asleep ("at rest": every item on the
+// pile asleep; the tapped item in flight and the row's items are off the pile).
 void BM_BoardFrameAwakePile(benchmark::State& state) {
   testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
   TestBoard board;
@@ -177,11 +185,15 @@ void BM_BoardFrameAwakePile(benchmark::State& state) {
     frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     --framesLeft;
     state.PauseTiming();
-    const auto pile = board.controller->GetInstantiatedPairMatchItemList();
+    int onPile = 0;
     int sleeping = 0;
-    for (PairMatchItem* item : pile) sleeping += item->GetRigidbody()->IsSleeping();
-    awake += pile.empty() ? 0.0 : 1.0 - static_cast<double>(sleeping) / static_cast<double>(pile.size());
-    atRestInGap = atRestInGap || sleeping == static_cast<int>(pile.size());
+    for (PairMatchItem* item : board.controller->GetInstantiatedPairMatchItemList()) {
+      if (!OnPile(item)) continue;
+      ++onPile;
+      sleeping += item->GetRigidbody()->IsSleeping();
+    }
+    awake += onPile == 0 ? 0.0 : 1.0 - static_cast<double>(sleeping) / static_cast<double>(onPile);
+    atRestInGap = atRestInGap || sleeping == onPile;
     state.ResumeTiming();
   }
   if (atRestInGap) ++gapsAtRest;

@@ -316,6 +316,10 @@ BENCHMARK(BM_StepFalling300)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 // over all steps.
 void SideBySide(benchmark::State& state, bool falling) {
   GameBoard ours;
+  // Plain Bullet does not sweep fast discrete bodies; our world does for the board. Both worlds
+  // run the same simulation here, so the figures show what the layer costs, not the sweeps (which
+  // BM_StepFalling300 includes).
+  ours.physics().SetSweepsFastDiscreteBodies(false);
   RawBoard raw;
   raw.AddItems(Layout());
   if (!falling) {

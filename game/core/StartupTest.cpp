@@ -345,9 +345,10 @@ TEST(StartupTest, ASceneChangeWritesThePendingSaveAndFlushesThePreferencesBefore
   EXPECT_TRUE(looked);
 }
 
-// A returning player's start writes the profile once (the session count) with its flush of the
-// preference store, flushes the store once more at the scene change (the ads' start stamps its
-// watch times), and reads the support log at most once.
+// A returning player's start writes the profile once (the session count) with one flush of the
+// preference store, which carries the watch times the ads' start stamps too; the defaults the
+// profile already holds (an empty tournament record) ask for no save of their own. The support
+// log is read at most once.
 TEST(StartupTest, AReturningPlayersStartWritesOnlyWhatChanged) {
   TempDir dir;
   {
@@ -362,7 +363,7 @@ TEST(StartupTest, AReturningPlayersStartWritesOnlyWhatChanged) {
   ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
   EXPECT_EQ(CountContaining(run.supportLines, "Session count: 2"), 1);
   EXPECT_EQ(files.Writes("current_user"), 1);
-  EXPECT_EQ(files.Writes("preferences.json"), 2);
+  EXPECT_EQ(files.Writes("preferences.json"), 1);
   EXPECT_LE(files.Reads("support.log"), 1);
   EXPECT_EQ(files.Writes("current_user.corrupt") + files.Writes("preferences.json.corrupt"), 0);
 }

@@ -194,6 +194,16 @@ void UserController::ClearUser() {
 }
 
 void UserController::CheckDefaultVariables() {
+  // Some defaults count as missing even when the profile holds them already (an empty tournament
+  // record is filled with an empty one at every start); fixes that leave the profile as it was ask
+  // for no save, so a returning player's start writes only what the start itself changes.
+  const SaveKind pendingBefore = _pendingSave;
+  const std::string before = SerializeUser(_currentUser);
+  FillMissingDefaults();
+  if (_pendingSave != pendingBefore && SerializeUser(_currentUser) == before) _pendingSave = pendingBefore;
+}
+
+void UserController::FillMissingDefaults() {
   if (!IsNicknameSet()) SetDefaultNickname();
   if (!IsTrackerTypeSet()) SetDefaultTrackerType();
   // The stock's companion is seeded only together with a stock created here: after an upload

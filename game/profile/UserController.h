@@ -71,7 +71,8 @@ class UserController : public engine::Component {
   // is tried. Raises OnUserDataLoaded.
   void LoadUserDataFromLocal();
   // Fills in what the profile lacks (nickname, power-ups, inventories, quests, empty records) and
-  // caps the full-life time; each fix goes through its setter.
+  // caps the full-life time; each fix goes through its setter. Fixes that leave the profile as it
+  // was ask for no save.
   void CheckDefaultVariables();
   // Asks for a save of both copies: it is written with the frame's one save (or by the next
   // FlushPendingSave), the preference store flushed first, plain or forced; a forced save whose
@@ -691,6 +692,8 @@ class UserController : public engine::Component {
   std::int32_t LevelSizeTierMaxValue() const;
   void SupportLog(const std::string& message) const;
   std::string PowerUpLine(bool delta) const;
+  // The fixes of CheckDefaultVariables, each through its setter.
+  void FillMissingDefaults();
 
   UserStore _store;
   User _currentUser;

@@ -931,6 +931,36 @@ TEST_F(UserControllerSaveTest, AnUnchangedProfileWritesNothing) {
   EXPECT_FALSE(Preferences::Store().IsDirty());
 }
 
+TEST_F(UserControllerSaveTest, DefaultsTheProfileHoldsAlreadyAskForNoSave) {
+  // Every start fills in the empty tournament record again (a forced save); with nothing else
+  // changed that writes neither copy nor flushes what else waits in the preference store.
+  Preferences::SetInt("probe", 1);
+  u->CheckDefaultVariables();
+  EXPECT_FALSE(u->HasPendingSave());
+  w.world.Step();
+  EXPECT_EQ(writes.Writes("current_user"), 0);
+  EXPECT_EQ(writes.Writes("preferences.json"), 0);
+
+  // A save asked for before stays asked for.
+  u->SetGold(3);
+  u->CheckDefaultVariables();
+  EXPECT_TRUE(u->HasPendingSave());
+  w.world.Step();
+  EXPECT_EQ(writes.Writes("current_user"), 1);
+  EXPECT_EQ(FileCopy()->Gold, 3);
+
+  // A default that is missing is filled in and saved.
+  u->SetSkinInventory({});
+  w.world.Step();
+  writes.Reset();
+  u->CheckDefaultVariables();
+  EXPECT_EQ(u->GetSkinInventory(), std::vector<SkinTypes>{SkinTypes::Skin1});
+  EXPECT_TRUE(u->HasPendingSave());
+  w.world.Step();
+  EXPECT_EQ(writes.Writes("current_user"), 1);
+  EXPECT_EQ(FileCopy()->SkinInventory, std::vector<SkinTypes>{SkinTypes::Skin1});
+}
+
 TEST_F(UserControllerSaveTest, ThePendingSaveIsWrittenAtFocusLossAndWhenTheStoreEnds) {
   u->SetGold(7);
   w.world.Focus(false);
