@@ -21,7 +21,6 @@ namespace orvane {
 namespace {
 
 using testing_course::CourseGame;
-using testing_course::TriplePlayer;
 
 // A level under way in the gameplay scene the game opens, with its HUD.
 class GameplayHudTest : public ::testing::Test {

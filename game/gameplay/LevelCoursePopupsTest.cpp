@@ -37,7 +37,7 @@ using popup_test::ActivePopup;
 using popup_test::FindNamed;
 using popup_test::StepUntilPopupShown;
 using testing_course::CourseGame;
-using testing_course::TriplePlayer;
+using testing_support::ScriptedPlayer;
 
 const std::vector<std::string> kResultPopups = {"ShowPiggyBankCollectPopup", "ShowStarPopup",
                                                 "ShowLevelSuccessRewardPopup", "ShowLevelSuccessPopup",
@@ -57,8 +57,8 @@ bool Shown(const engine::Component* on, const std::string& name) {
 bool WinLevel(CourseGame& game, int level) {
   if (!game.OpenLevel(level)) return false;
   game.StepScaled(2.5);
-  TriplePlayer player(game);
-  return player.PlayToTheEnd() && game.Course()->CurrentState == GameStates::AfterGame &&
+  ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
+  return testing_course::PlayToTheEnd(game, player) && game.Course()->CurrentState == GameStates::AfterGame &&
          game.User().GetUserLevel() == level + 1;
 }
 

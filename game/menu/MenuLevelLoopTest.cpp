@@ -17,7 +17,7 @@
 
 using namespace orvane;
 using orvane::testing_course::CourseGame;
-using orvane::testing_course::TriplePlayer;
+using testing_support::ScriptedPlayer;
 
 namespace {
 
@@ -84,8 +84,8 @@ TEST_F(MenuLevelLoop, ThePlayerGoesIntoALevelAndHomeAgainAsOftenAsTheyLike) {
     if (round == 2) {
       // Played a little this time: a triple of the pile goes into the row by touch.
       game.StepScaled(2.5);
-      TriplePlayer player(game);
-      EXPECT_GT(player.TapTriple(), 0);
+      ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
+      EXPECT_GT(player.PlayTriple(), 0);
     }
     ASSERT_TRUE(GoHome(round + 1));
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, GameConstants::TOKEN_SCENE_NAME_MENU);
