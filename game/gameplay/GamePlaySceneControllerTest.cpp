@@ -32,7 +32,7 @@
 namespace orvane {
 namespace {
 
-using testing_course::CourseGame;
+using testing_support::CourseGame;
 using testing_support::ScriptedPlayer;
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -49,8 +49,8 @@ int HintStock(UserController& user) {
 
 // Takes the star popup's plain claim once it is on screen; false when none came.
 bool ClaimTheStarPopup(CourseGame& game) {
-  StarPopup* star = popup_test::StepUntilPopupShown<StarPopup>(game.world, 900);
-  return star != nullptr && popup_test::TapNamed(game.world, star->GetGameObject(), "ClaimX1Button");
+  StarPopup* star = testing_support::StepUntilPopupShown<StarPopup>(game.world, 900);
+  return star != nullptr && testing_support::TapNamed(game.world, star->GetGameObject(), "ClaimX1Button");
 }
 
 CountdownBarUI* CountdownBar(GamePlaySceneController& course) {
@@ -76,9 +76,9 @@ TEST(GamePlaySceneControllerTest, AWonLevelRaisesTheLevelGivesTheLifeBackAndLead
   EXPECT_EQ(game.Statistics().CountCustomEvents("level", "person", "17"), 1);
 
   game.StepScaled(2.5);
-  ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   double endedAt = -1.0;
-  ASSERT_TRUE(testing_course::PlayToTheEnd(game, player, 300.0, &endedAt));
+  ASSERT_TRUE(testing_support::PlayToTheEnd(game, player, 300.0, &endedAt));
   ASSERT_EQ(course.CurrentState, GameStates::AfterGame);
   const int secondsLeft = course.CountdownSeconds;
   ASSERT_GT(secondsLeft, course.GetCalculatedLevelTime() / 2) << "played in under half the time";
@@ -157,8 +157,8 @@ TEST(GamePlaySceneControllerTest, TheTierGrowsByTwoWithMoreThanHalfTheTimeLeftEl
     GamePlaySceneController& course = *game.Course();
     if (c.secondsTakenAway > 0) course.DecreaseCountdownSeconds(c.secondsTakenAway, true);
     game.StepScaled(2.5);
-    ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
-    ASSERT_TRUE(testing_course::PlayToTheEnd(game, player)) << c.level;
+    ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+    ASSERT_TRUE(testing_support::PlayToTheEnd(game, player)) << c.level;
     EXPECT_EQ(game.User().GetUserLevel(), c.level + 1);
     EXPECT_EQ(game.User().GetUserDifficultyTier(), 1 + c.tierStep)
         << c.level << ": " << course.CountdownSeconds << " of " << course.GetCalculatedLevelTime() << " s left";
@@ -176,8 +176,8 @@ TEST(GamePlaySceneControllerTest, BelowLevel3TheWinSkipsThePiggyBankAndTheStarPo
   EXPECT_FALSE(CountdownBar(course)->GetGameObject()->ActiveSelf());
   EXPECT_TRUE(course.GetSceneReferences().TutorialController->IsTutorialShowed());
   game.StepScaled(2.5);
-  ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
-  ASSERT_TRUE(testing_course::PlayToTheEnd(game, player));
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+  ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
   game.StepScaled(5.0);
   const std::vector<std::string> popups = game.PopupLines(kResultPopups);
   ASSERT_EQ(popups.size(), 1u);
@@ -191,8 +191,8 @@ TEST(GamePlaySceneControllerTest, TheStarPopupsMultipliedClaimShowsAndHandsOnThe
   ASSERT_TRUE(game.OpenLevel(3));
   GamePlaySceneController& course = *game.Course();
   game.StepScaled(2.5);
-  ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
-  ASSERT_TRUE(testing_course::PlayToTheEnd(game, player));
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+  ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
   game.StepScaled(6.0);
   const int levelStars = course.GetPreviousEarnedStarCount();
   ASSERT_GT(levelStars, 0);
@@ -226,18 +226,18 @@ TEST(GamePlaySceneControllerTest, AfterTheStarPopupTheNextPackDecidesBetweenTheP
         pairs.GetPairMatchPackLevelOffset(pairs.GetNextPairMatchPack(c.earned)) - c.levelsShortOfTheNextPack);
     ASSERT_TRUE(game.OpenLevel(3));
     game.StepScaled(2.5);
-    ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
-    ASSERT_TRUE(testing_course::PlayToTheEnd(game, player));
+    ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+    ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
     ASSERT_TRUE(ClaimTheStarPopup(game));
     game.StepScaled(1.0);
     // The pack reward screen comes before the level-success popup, and grants the pack at once.
     const bool packReward = std::string(c.popup) == "ShowLevelSuccessPopup";
     PackRewardUI& pack = *game.Course()->GetSceneReferences()._packRewardUI;
-    engine::GameObject* claim = popup_test::FindNamed(pack.GetGameObject(), "ClaimButton");
+    engine::GameObject* claim = testing_support::FindNamed(pack.GetGameObject(), "ClaimButton");
     ASSERT_TRUE(game.world.StepUntil([&] { return claim->ActiveInHierarchy(); }, 300) == packReward);
     if (packReward) {
       EXPECT_EQ(game.PopupLines(kResultPopups), (std::vector<std::string>{"ShowStarPopup"}));
-      ASSERT_TRUE(popup_test::TapNamed(game.world, pack.GetGameObject(), "ClaimButton"));
+      ASSERT_TRUE(testing_support::TapNamed(game.world, pack.GetGameObject(), "ClaimButton"));
       game.StepScaled(1.0);
     }
     const std::vector<std::string> popups = game.PopupLines(kResultPopups);
@@ -339,7 +339,7 @@ TEST(GamePlaySceneControllerTest, AFullRowLosesTheLevelWhenTheFillingFlightLands
   ASSERT_TRUE(game.OpenLevel(12));
   GamePlaySceneController& course = *game.Course();
   game.StepScaled(2.5);
-  ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   const double filled = FillTheRowWithoutATriple(game, player);
   ASSERT_GT(filled, 0.0) << "the row could not be filled";
   ASSERT_TRUE(game.world.StepUntil([&] { return course.CurrentState == GameStates::AfterGame; }, 120));
@@ -369,7 +369,7 @@ TEST(GamePlaySceneControllerTest, AFullRowLosesTheLevelWhenTheFillingFlightLands
   if (game.Registry().PopupController->IsPopupActive()) {
     game.Registry().PopupController->CloseActivePopupImmediate(nullptr);
   }
-  ASSERT_TRUE(testing_course::PlayToTheEnd(game, player));
+  ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
   EXPECT_EQ(game.User().GetUserLevel(), 13);
 }
 
@@ -400,7 +400,7 @@ TEST(GamePlaySceneControllerTest, ThePauseFreezesEveryScaledTimerWhileStarFlight
   ASSERT_TRUE(game.OpenLevel(12));
   GamePlaySceneController& course = *game.Course();
   game.StepScaled(2.5);
-  ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   ASSERT_EQ(player.PlayTriple(), 3);
   ASSERT_TRUE(game.world.StepUntil([&] { return course.ComboLeftTime > 0.0f; }, 120));
   course.OnInterstitialClosed();  // its 2 s wait is a scaled wait as well
@@ -444,10 +444,10 @@ TEST(GamePlaySceneControllerTest, ThePauseButtonPausesAndThePausePopupsCloseResu
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
   EXPECT_EQ(game.SupportLinesContaining("INFO [PopupController] ShowPauseGamePopup"), 1);
   // The pause popup's continue closes it, and its close resumes.
-  PauseGamePopup* pause = popup_test::StepUntilPopupShown<PauseGamePopup>(game.world);
+  PauseGamePopup* pause = testing_support::StepUntilPopupShown<PauseGamePopup>(game.world);
   ASSERT_NE(pause, nullptr);
   EXPECT_TRUE(course.IsGamePaused());
-  ASSERT_TRUE(popup_test::TapNamed(game.world, pause->GetGameObject(), "ContinueButton"));
+  ASSERT_TRUE(testing_support::TapNamed(game.world, pause->GetGameObject(), "ContinueButton"));
   ASSERT_TRUE(game.world.StepUntil([&] { return !game.Popups().IsPopupActive(); }, 120));
   EXPECT_FALSE(course.IsGamePaused());
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
@@ -460,7 +460,7 @@ TEST(GamePlaySceneControllerTest, AReplayFromPauseTakesAnotherLifeAndStartsTheLe
   ASSERT_TRUE(game.OpenLevel(12));
   GamePlaySceneController& course = *game.Course();
   game.StepScaled(2.5);
-  ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   player.PlayTriple();
   course.SetIsGamePaused(true);
   course.CreatePausePopupArgs()->OnReplay();
@@ -475,7 +475,7 @@ TEST(GamePlaySceneControllerTest, AReplayFromPauseTakesAnotherLifeAndStartsTheLe
   EXPECT_EQ(game.LogCount("CrownRushUfoController: DestroyCrownRushUfo"), 1);
   EXPECT_EQ(game.LogCount("PreLevelPowerUpController: DestroyPreLevelPowerUps"), 1);
   game.StepScaled(2.5);
-  ASSERT_TRUE(testing_course::PlayToTheEnd(game, player));
+  ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
   EXPECT_EQ(game.User().GetUserLevel(), 13);
 }
 
@@ -505,14 +505,14 @@ struct RestoreRun {
 };
 
 RestoreRun LeaveAndComeBack(std::int64_t ageSeconds, bool zeroStamp = false, bool otherLevel = false) {
-  testing_support::WorldOptions options = testing_course::CourseWorldOptions();
+  testing_support::WorldOptions options = testing_support::BoardWorldOptions();
   options.clockFollowsFrames = false;
   CourseGame game(options);
   RestoreRun run;
   EXPECT_TRUE(game.OpenLevel(5));
   GamePlaySceneController& course = *game.Course();
   game.StepScaled(2.5);
-  ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   EXPECT_TRUE(player.TapItem(player.FirstReachableItem()));
   game.StepScaled(1.0);
   run.countdownSaved = course.CountdownSeconds;
@@ -638,7 +638,7 @@ TEST(GamePlaySceneControllerTest, TheRowHasTheTileCountTheConfigurationChooses) 
       EXPECT_EQ(row->GetGameObject()->ActiveSelf(), row == board.GetCurrentMatchPoint());
     }
     // A tap fills the chosen row's first tile.
-    ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
+    ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
     game.StepScaled(1.5);
     ASSERT_TRUE(player.TapItem(player.FirstReachableItem()));
     EXPECT_EQ(board.GetHoldingMatchTiles().size(), 1u);

@@ -92,7 +92,7 @@ std::vector<Vec3> Corners(const PairMatchItem& item) {
 
 class GameplaySceneBuilderTest : public ::testing::Test {
  protected:
-  void SetUp() override { scene = board_test::LoadGameplayScene(world); }
+  void SetUp() override { scene = testing_support::LoadGameplayScene(world); }
   PairMatchItem* Drop(std::size_t configIndex, const Vec3& position, const engine::Quat& rotation = engine::kQuatIdentity) {
     const auto& configs = PairMatchItemCatalog::Current().Configs();
     const PairMatchItemConfig& config = configs[configIndex % configs.size()];
@@ -120,7 +120,7 @@ class GameplaySceneBuilderTest : public ::testing::Test {
            p.y > f.ground - 0.05f - slack && p.y < f.ceiling + slack;
   }
 
-  testing_support::HeadlessWorld world{board_test::BoardWorldOptions()};
+  testing_support::HeadlessWorld world{testing_support::BoardWorldOptions()};
   GameplayScene scene;
 };
 
@@ -239,7 +239,7 @@ TEST_F(GameplaySceneBuilderTest, ThrownBackAndShuffledItemsStayInsideTheWallsAnd
   PairMatchController* controller = StartBoard({});
   std::vector<PairMatchItem*> row;
   for (int id = 1; id <= L::kMatchPointTileCount; ++id) {
-    PairMatchItem* item = board_test::TestBoard::Spawn(light[static_cast<std::size_t>(id)]->PairMatchItemType,
+    PairMatchItem* item = testing_support::TestBoard::Spawn(light[static_cast<std::size_t>(id)]->PairMatchItemType,
                                                        {0, 3, 16}, false);
     item->GetTransform()->SetLocalScale(Vec3(1.25f));
     item->PreparePairMatchItem(*light[static_cast<std::size_t>(id)]);
@@ -393,9 +393,9 @@ TEST(GameplaySceneShapeTest, TheBoardBetweenTheWallsIsOnScreenOnEveryScreenShape
   };
   for (const Shape shape : {Shape{1080, 2400}, Shape{1080, 1920}, Shape{1200, 1920}, Shape{1536, 2048}}) {
     SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
-    testing_support::HeadlessWorld world(board_test::BoardWorldOptions());
+    testing_support::HeadlessWorld world(testing_support::BoardWorldOptions());
     engine::Screen::SetSize(shape.width, shape.height);
-    const GameplayScene scene = board_test::LoadGameplayScene(world);
+    const GameplayScene scene = testing_support::LoadGameplayScene(world);
     const engine::Camera& camera = *scene.GameCamera;
     const Faces f = FacesOf(scene);
     const Bounds view = CommonUtil::OrthographicBounds(&camera);

@@ -26,7 +26,7 @@
 namespace orvane {
 namespace {
 
-using testing_course::CourseGame;
+using testing_support::CourseGame;
 using testing_support::ScriptedPlayer;
 
 // The game with a level of `level` under way, the pile settled.
@@ -44,7 +44,7 @@ class LevelCourseRulesTest : public ::testing::Test {
     return *course->GetSceneReferences().ComboRankFeedbackTextController->GetSceneReferences()._comboRankFeedbackText;
   }
   void Merge() { course->OnPairItemMergeCompleted(10, engine::Vec3(0, 1, 16)); }
-  int Uses(PowerUpTypes type) { return testing_course::PowerUpUsage(game.User(), type); }
+  int Uses(PowerUpTypes type) { return testing_support::PowerUpUsage(game.User(), type); }
   int HintUsage() { return Uses(PowerUpTypes::Hint); }
 
   CourseGame game;
@@ -148,7 +148,7 @@ TEST(LevelCourseRulesEachLevelTest, ALossWithTenOrFewerItemsLeftListsThemInTheSu
     ASSERT_TRUE(other.OpenLevel(3));
     other.StepScaled(2.5);
     if (playATriple) {
-      ScriptedPlayer player(other.world, *other.Board(), testing_course::QuickPlay());
+      ScriptedPlayer player(other.world, *other.Board(), testing_support::QuickPlay());
       ASSERT_EQ(player.PlayTriple(), 3);
       other.StepScaled(1.0);
     }
@@ -320,7 +320,7 @@ TEST_F(LevelCourseRulesTest, ATakenItemVibratesLightlyATenthOfASecondAfterItReac
   Open(12);
   platform::SimulatedHaptics& haptics = *platform::SimulatedHaptics::Current();
   haptics.Clear();
-  ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   PairMatchItem* target = player.FirstReachableItem();
   ASSERT_NE(target, nullptr);
   ASSERT_TRUE(player.TapItem(target));
@@ -340,7 +340,7 @@ TEST_F(LevelCourseRulesTest, TouchesAreDroppedWhileAPopupIsOpen) {
   args->PopupPrefab = "Popups/CourseTestPopup";
   popups.AddPopupToQueue(args);
   ASSERT_TRUE(popups.IsPopupActive());
-  ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   PairMatchItem* target = player.FirstReachableItem();
   ASSERT_NE(target, nullptr);
   EXPECT_FALSE(player.TapItem(target));

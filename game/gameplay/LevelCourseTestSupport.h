@@ -19,6 +19,7 @@
 #include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/BoardTestSupport.h"
 #include "game/gameplay/GamePlaySceneController.h"
 #include "game/gameplay/GameplayBoardLayout.h"
 #include "game/gameplay/InputController.h"
@@ -32,7 +33,9 @@
 #include "testing/ScriptedPlayer.h"
 #include "testing/TouchInjector.h"
 
-namespace orvane::testing_course {
+namespace testing_support {
+
+using namespace orvane;
 
 // The player's stock of a power-up (-1 without an entry) and how often it was used.
 inline int PowerUpStock(const UserController& user, PowerUpTypes type) {
@@ -48,16 +51,10 @@ inline int PowerUpUsage(const UserController& user, PowerUpTypes type) {
   return 0;
 }
 
-inline testing_support::WorldOptions CourseWorldOptions() {
-  testing_support::WorldOptions options;
-  options.fixedDeltaTime = BoardPhysicsSettings::kFixedDeltaTime;
-  return options;
-}
-
 // The game started headless through its real start-up, ready to open levels.
-class CourseGame : public testing_monetisation::StartedGame {
+class CourseGame : public testing_support::StartedGame {
  public:
-  explicit CourseGame(testing_support::WorldOptions options = CourseWorldOptions(),
+  explicit CourseGame(testing_support::WorldOptions options = BoardWorldOptions(),
                       const std::function<void(StartedGame&)>& atRegistry = {})
       : StartedGame(options, atRegistry) {}
 
@@ -184,4 +181,4 @@ inline bool PlayToTheEnd(CourseGame& game, testing_support::ScriptedPlayer& play
   return !inGame();
 }
 
-}  // namespace orvane::testing_course
+}  // namespace testing_support

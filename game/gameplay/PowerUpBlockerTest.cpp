@@ -10,7 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/RectLayout.h"
-#include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/BoardTestSupport.h"
 #include "game/gameplay/GamePlaySceneController.h"
 #include "game/gameplay/GameplayBoardLayout.h"
 #include "game/gameplay/PairMatchController.h"
@@ -135,11 +135,7 @@ class PowerUpBlockerTest : public ::testing::TestWithParam<ScreenCase> {
     return game.Board()->GetHoldingMatchTiles().size() - before;
   }
 
-  ShippedGame game{[] {
-    testing_support::WorldOptions options;
-    options.fixedDeltaTime = BoardPhysicsSettings::kFixedDeltaTime;
-    return options;
-  }()};
+  ShippedGame game{testing_support::BoardWorldOptions()};
   testing_support::TouchInjector touch;
   std::set<PairMatchItem*> shown;
 };

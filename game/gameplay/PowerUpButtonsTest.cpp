@@ -13,9 +13,9 @@
 namespace orvane {
 namespace {
 
-using testing_course::CourseGame;
-using testing_course::PowerUpStock;
-using testing_course::PowerUpUsage;
+using testing_support::CourseGame;
+using testing_support::PowerUpStock;
+using testing_support::PowerUpUsage;
 using testing_support::ScriptedPlayer;
 
 // The HUD's power-up buttons in a level, pressed through the touch path.
@@ -62,7 +62,7 @@ class PowerUpButtonsTest : public ::testing::Test {
 TEST_F(PowerUpButtonsTest, TheHintIsEnabledExactlyWhileTheBoardCanUseOne) {
   game.User().SetPowerUpList({{PowerUpTypes::Hint, 2}});
   Open(12);
-  ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   std::set<PairMatchItemTypes> tapped;
   ASSERT_TRUE(TapDistinctTypes(player, 5, tapped));
   EXPECT_TRUE(Interactable(Hint())) << "two tiles empty";
@@ -76,7 +76,7 @@ TEST_F(PowerUpButtonsTest, TheHintIsEnabledExactlyWhileTheBoardCanUseOne) {
 
   // The same moment with a pair in the row: enabled.
   Open(12);
-  ScriptedPlayer again(game.world, *game.Board(), testing_course::QuickPlay());
+  ScriptedPlayer again(game.world, *game.Board(), testing_support::QuickPlay());
   tapped.clear();
   ASSERT_TRUE(TapDistinctTypes(again, 5, tapped));
   PairMatchItem* pairing = nullptr;

@@ -16,7 +16,7 @@
 namespace orvane {
 namespace {
 
-using testing_course::CourseGame;
+using testing_support::CourseGame;
 using testing_support::ScriptedPlayer;
 
 // The tutorial levels as the player meets them: the hand over the item to tap, one step on at
@@ -79,7 +79,7 @@ TEST_F(TutorialTest, TheShippedTutorialLevelsArePlayedByFollowingTheHand) {
     EXPECT_TRUE(Tutorial().IsTutorialShowed());
     EXPECT_FALSE(Tutorial().IsHandShown()) << "the first step comes 0.36 s later";
     game.StepScaled(0.4);
-    ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
+    ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
     int followed = 0;
     while (Tutorial().IsTutorialShowed() && followed < 10) {
       ASSERT_TRUE(Tutorial().IsHandShown());
@@ -98,7 +98,7 @@ TEST_F(TutorialTest, TheShippedTutorialLevelsArePlayedByFollowingTheHand) {
     EXPECT_EQ(followed, static_cast<int>(record.tutorialSteps.size()));
     EXPECT_FALSE(Tutorial().IsHandShown());
     EXPECT_FALSE(Tutorial().GetSceneReferences()._tutorialObject->GetGameObject()->ActiveSelf());
-    ASSERT_TRUE(testing_course::PlayToTheEnd(game, player));
+    ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
     EXPECT_EQ(game.User().GetUserLevel(), level + 1) << "won";
   }
 }
@@ -108,7 +108,7 @@ TEST_F(TutorialTest, StepsShowAndHideTheHandAndAMissingNumberEndsTheTutorialEarl
   PlantLevelOneSteps({{1, 1, true}, {2, 4, false}, {3, 7, true}});
   ASSERT_TRUE(game.OpenLevel(1, 120));
   game.StepScaled(0.4);
-  ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   EXPECT_TRUE(HandOver(1));
   TapAny(player);
   EXPECT_TRUE(Tutorial().IsTutorialShowed());
@@ -124,7 +124,7 @@ TEST_F(TutorialTest, StepsShowAndHideTheHandAndAMissingNumberEndsTheTutorialEarl
   game.User().SetUserLevel(1);
   ASSERT_TRUE(game.OpenLevel(1, 120));
   game.StepScaled(0.4);
-  ScriptedPlayer second(game.world, *game.Board(), testing_course::QuickPlay());
+  ScriptedPlayer second(game.world, *game.Board(), testing_support::QuickPlay());
   EXPECT_TRUE(HandOver(1));
   TapAny(second);
   EXPECT_FALSE(Tutorial().IsTutorialShowed());
@@ -148,7 +148,7 @@ TEST_F(TutorialTest, AStepShowingTheHandOverAnUnknownItemHidesTheHandAndGoesOn) 
   EXPECT_TRUE(Tutorial().IsTutorialShowed());
   EXPECT_FALSE(Tutorial().IsHandShown());
   EXPECT_TRUE(game.world.HasLog("which is no tutorial item"));
-  ScriptedPlayer player(game.world, *game.Board(), testing_course::QuickPlay());
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   TapAny(player);
   EXPECT_TRUE(Tutorial().IsHandShown());
   // Showing twice listens once: one highlight is still one step.
