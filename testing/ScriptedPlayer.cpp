@@ -29,6 +29,8 @@ constexpr float kTapPointShares[] = {0.5f, 0.85f};
 // having come to rest (a pile still falling may uncover items by itself).
 constexpr double kIdleSeconds = 0.25;
 constexpr float kRestingSpeed = 0.5f;
+// Frames a finger may slide, after landing on the wrong item, before it is lifted anyway.
+constexpr int kMaxSlides = 3;
 // Frames a wait may take at most, whatever the time scale.
 constexpr int kMaxWaitFrames = 600000;
 
@@ -104,6 +106,13 @@ PairMatchItem* ScriptedPlayer::ItemUnder(const engine::Vec2& screenPoint) const 
   const engine::Ray ray = camera->ScreenPointToRay(screenPoint);
   // The touch reader never follows a touch that starts on the user interface.
   if (engine::Physics::Raycast(ray.origin, ray.direction, L::kUiRaycastDistance, L::kUiLayerMask)) return nullptr;
+  return ItemUnderFinger(screenPoint);
+}
+
+PairMatchItem* ScriptedPlayer::ItemUnderFinger(const engine::Vec2& screenPoint) const {
+  engine::Camera* camera = Camera();
+  if (camera == nullptr) return nullptr;
+  const engine::Ray ray = camera->ScreenPointToRay(screenPoint);
   // The board: a touch blocker in the way hides everything behind it, else the first item met.
   if (engine::Physics::Raycast(ray.origin, ray.direction, L::kDetectDistance, L::kBlockLayerMask)) return nullptr;
   engine::RaycastHit hit;
@@ -136,6 +145,20 @@ std::optional<engine::Vec2> ScriptedPlayer::FindTapPoint(const PairMatchItem& it
         offset[axis] = sign * share * half[axis];
         if (auto point = reaches(centre + turn * offset)) return point;
       }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<engine::Vec2> ScriptedPlayer::FindPointOverNothing() const {
+  const float w = static_cast<float>(engine::Screen::Width());
+  const float h = static_cast<float>(engine::Screen::Height());
+  constexpr int kColumns = 12;
+  constexpr int kRows = 20;
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const engine::Vec2 point{(column + 0.5f) * w / kColumns, (row + 0.5f) * h / kRows};
+      if (ItemUnderFinger(point) == nullptr) return point;
     }
   }
   return std::nullopt;
@@ -296,8 +319,20 @@ void ScriptedPlayer::Tap(const Candidate& candidate) {
   const double start = Now();
   const engine::Ref<PairMatchItem> aimed(candidate.item);
   touch_.PressScreen(candidate.screenPoint);
+  world_.Step(1);  // the press reaches the board in one frame, the lift in the next
+  // The pile can shift under a finger as it lands. A careful player who sees another item light
+  // up slides the finger onto the one aimed at, or off the pile, before lifting it.
+  for (int slide = 0; slide < kMaxSlides && board != nullptr && aimed && board->GetHighlightedPairMatchItem() != nullptr &&
+                      board->GetHighlightedPairMatchItem() != aimed.Get();
+       ++slide) {
+    std::optional<engine::Vec2> point = FindTapPoint(*aimed);
+    if (!point) point = FindPointOverNothing();
+    if (!point) break;
+    touch_.MoveScreen(*point);
+    world_.Step(1);
+  }
   touch_.Release();
-  world_.Step(2);  // the press reaches the board in one frame, the lift in the next
+  world_.Step(1);
   ++result_.taps;
   // Taken: held by a tile now, or merged at once (a merged item leaves the board's list).
   bool taken = !aimed;

@@ -135,6 +135,12 @@ class ScriptedPlayer {
   engine::Camera* Camera() const;
   // The item a touch at `screenPoint` reaches, as the touch reader and the board find it.
   orvane::PairMatchItem* ItemUnder(const engine::Vec2& screenPoint) const;
+  // The item a finger already down finds at `screenPoint` (the board follows a moving finger over
+  // the interface too), or null.
+  orvane::PairMatchItem* ItemUnderFinger(const engine::Vec2& screenPoint) const;
+  // Where a finger already down highlights nothing; empty when every point of a coarse grid over
+  // the screen meets an item.
+  std::optional<engine::Vec2> FindPointOverNothing() const;
   std::optional<Candidate> ChooseTap();
   void Tap(const Candidate& candidate);
   bool PressHint();
