@@ -10,6 +10,7 @@
 #include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/BoardTestSupport.h"
 #include "game/gameplay/ComboRankFeedbackTextController.h"
 #include "game/gameplay/GamePlaySceneController.h"
 #include "game/gameplay/GameplayStarBarUI.h"
@@ -20,14 +21,8 @@ namespace orvane {
 namespace {
 
 using engine::Color;
-using orvane_window_test::Distance;
-using orvane_window_test::GameWindow;
-
-testing_support::WorldOptions CourseOptions() {
-  testing_support::WorldOptions o;
-  o.fixedDeltaTime = BoardPhysicsSettings::kFixedDeltaTime;
-  return o;
-}
+using testing_support::Distance;
+using testing_support::GameWindow;
 
 // After the real start-up, a level opened the way the game opens it: the HUD drawn over the board.
 class LevelHudWindowTest : public ::testing::Test {
@@ -46,14 +41,14 @@ class LevelHudWindowTest : public ::testing::Test {
     w.World().StepSeconds(GameWindow::kFadeSeconds + 1.5);
   }
 
-  GameWindow w{CourseOptions()};
+  GameWindow w{testing_support::BoardWorldOptions()};
   GamePlaySceneController* course = nullptr;
 };
 
 TEST_F(LevelHudWindowTest, TheHudShowsTheLevelTheTimeTheStarsAndTheCombo) {
   const GameplayUI* hud = course->GetSceneReferences().GameplayUI.Get();
   ASSERT_NE(hud, nullptr);
-  const orvane_window_test::Screenshot shot = w.Shoot();
+  const testing_support::Screenshot shot = w.Shoot();
   shot.Keep("level-hud");
   // The pause button's face is drawn at its place, and the title reads the level.
   engine::RectTransform* pause = hud->GetSceneReferences()._pauseButton->GetGameObject()->GetRectTransform();
@@ -66,7 +61,7 @@ TEST_F(LevelHudWindowTest, TheHudShowsTheLevelTheTimeTheStarsAndTheCombo) {
   w.World().StepSeconds(0.35);
   w.Shoot().Keep("level-hud-stars-flying");
   w.World().StepSeconds(1.5);
-  const orvane_window_test::Screenshot combo = w.Shoot();
+  const testing_support::Screenshot combo = w.Shoot();
   combo.Keep("level-hud-combo");
   EXPECT_EQ(course->GetSceneReferences().GameplayStarBarUI->GetCollectedStarCount(), 6);
 

@@ -15,9 +15,9 @@ namespace orvane {
 namespace {
 
 using engine::Vec2;
-using orvane_window_test::Distance;
-using orvane_window_test::GameWindow;
-using orvane_window_test::Screenshot;
+using testing_support::Distance;
+using testing_support::GameWindow;
+using testing_support::Screenshot;
 
 constexpr const char* kPlayButton = "MenuCanvas/SafeArea/PageStrip/MainMenuPage/PlayArea/PlayButton";
 

@@ -24,9 +24,9 @@ namespace {
 
 using engine::Color;
 using engine::Vec2;
-using orvane_window_test::Distance;
-using orvane_window_test::GameWindow;
-using orvane_window_test::Screenshot;
+using testing_support::Distance;
+using testing_support::GameWindow;
+using testing_support::Screenshot;
 
 // The popups as the desktop window draws them: the same UI trees the headless tests press,
 // with no popup-specific drawing code.

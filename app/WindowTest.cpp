@@ -11,6 +11,7 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/BoardTestSupport.h"
 #include "game/gameplay/GameplaySceneBuilder.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/LevelGeneratorController.h"
@@ -23,15 +24,9 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
-using orvane_window_test::Distance;
-using orvane_window_test::GameWindow;
-using orvane_window_test::Screenshot;
-
-testing_support::WorldOptions BoardOptions() {
-  testing_support::WorldOptions o;
-  o.fixedDeltaTime = BoardPhysicsSettings::kFixedDeltaTime;
-  return o;
-}
+using testing_support::Distance;
+using testing_support::GameWindow;
+using testing_support::Screenshot;
 
 // After the real start-up, the gameplay scene's board as its builder makes it without the level
 // course, with a level's items generated on it and the board listening to the touch reader.
@@ -68,7 +63,7 @@ class BoardWindowTest : public ::testing::Test {
     return {p.x, p.y};
   }
 
-  GameWindow w{BoardOptions()};
+  GameWindow w{testing_support::BoardWorldOptions()};
   GameplayScene board;
   PairMatchController* controller = nullptr;
   LevelGeneratorController* generator = nullptr;

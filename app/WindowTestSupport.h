@@ -23,7 +23,7 @@
 #include "game/core/GameConstants.h"
 #include "testing/HeadlessWorld.h"
 
-namespace orvane_window_test {
+namespace testing_support {
 
 // Skips the test when there is no display at all, unless ORVANE_REQUIRE_DISPLAY is set (as
 // scripts/test sets it under xvfb-run), where a missing display is a failure.
@@ -143,4 +143,4 @@ class GameWindow {
   std::unique_ptr<engine::Renderer> renderer_;
 };
 
-}  // namespace orvane_window_test
+}  // namespace testing_support

@@ -16,7 +16,7 @@
 namespace {
 
 using orvane::PairMatchItem;
-using orvane::board_test::TestBoard;
+using testing_support::TestBoard;
 
 constexpr int kItemCount = 300;
 // A flight takes 0.28 s: about 17 frames.
@@ -79,7 +79,7 @@ std::vector<PairMatchItem*> StartSettledBoard(testing_support::HeadlessWorld& wo
 }
 
 void BM_BoardFrameWithFlight(benchmark::State& state) {
-  testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
+  testing_support::HeadlessWorld world(testing_support::BoardWorldOptions());
   TestBoard board;
   StartSettledBoard(world, board);
 
@@ -102,7 +102,7 @@ void BM_BoardFrameWithFlight(benchmark::State& state) {
 }
 // The same board at rest, for comparison.
 void BM_BoardFrameAtRest(benchmark::State& state) {
-  testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
+  testing_support::HeadlessWorld world(testing_support::BoardWorldOptions());
   TestBoard board;
   const auto items = StartSettledBoard(world, board);
   for (auto _ : state) world.Step(1);
@@ -142,7 +142,7 @@ int SleepingCount(const std::vector<PairMatchItem*>& items) {
 // The board with every item of the pile asleep: "at rest" as a player leaves it. Also reports how
 // long the pile took to fall asleep after the drop, and the heap allocations of one such frame.
 void BM_BoardFrameAsleep(benchmark::State& state) {
-  testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
+  testing_support::HeadlessWorld world(testing_support::BoardWorldOptions());
   TestBoard board;
   const auto items = StartSettledBoard(world, board);
   const double seconds = SettleUntilAsleep(world, items);
@@ -160,7 +160,7 @@ void BM_BoardFrameAsleep(benchmark::State& state) {
 // how many of the gaps between two taps the whole pile fell asleep ("at rest": every item on the
 // pile asleep; the tapped item in flight and the row's items are off the pile).
 void BM_BoardFrameAwakePile(benchmark::State& state) {
-  testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
+  testing_support::HeadlessWorld world(testing_support::BoardWorldOptions());
   TestBoard board;
   SettleUntilAsleep(world, StartSettledBoard(world, board));
   std::vector<double> frames;

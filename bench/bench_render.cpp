@@ -27,7 +27,7 @@
 
 namespace {
 
-using orvane::board_test::TestBoard;
+using testing_support::TestBoard;
 
 constexpr int kItemCount = 300;
 
@@ -78,7 +78,7 @@ void BuildScene() {
 }
 
 void BM_RenderBoardFrame(benchmark::State& state) {
-  testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
+  testing_support::HeadlessWorld world(testing_support::BoardWorldOptions());
   std::string error;
   engine::WindowOptions wo;
   wo.hidden = true;
@@ -114,7 +114,7 @@ void BM_RenderBoardFrame(benchmark::State& state) {
 
 // Building alone: what the engine's own code costs the CPU per frame, whatever draws it.
 void BM_BuildBoardFrame(benchmark::State& state) {
-  testing_support::HeadlessWorld world(orvane::board_test::BoardWorldOptions());
+  testing_support::HeadlessWorld world(testing_support::BoardWorldOptions());
   world.LoadScene("RenderBench", [](const engine::Scene&) { BuildScene(); });
   world.StepSeconds(5.0);
   engine::FrameBuilder builder;

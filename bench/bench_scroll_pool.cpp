@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace orvane::scroll_pool_test;
+using namespace testing_support;
 
 constexpr int kTenMillion = 10000000;
 constexpr double kFrame = 1.0 / 60.0;

@@ -164,18 +164,72 @@ std::optional<engine::Vec2> ScriptedPlayer::FindPointOverNothing() const {
   return std::nullopt;
 }
 
-std::vector<PairMatchItem*> ScriptedPlayer::ReachableItems() const {
-  std::vector<PairMatchItem*> reachable;
+std::vector<PairMatchItem*> ScriptedPlayer::PileItems() const {
+  std::vector<PairMatchItem*> pile;
   orvane::PairMatchController* board = Board();
-  if (board == nullptr) return reachable;
+  if (board == nullptr) return pile;
   std::vector<const PairMatchItem*> held;
   for (MatchTile* tile : board->GetHoldingMatchTiles()) held.push_back(tile->GetHoldingPairMatchItem());
   for (PairMatchItem* item : board->GetInstantiatedPairMatchItemList()) {
     if (std::find(held.begin(), held.end(), item) != held.end()) continue;
     if (item == board->GetHighlightedPairMatchItem()) continue;
+    pile.push_back(item);
+  }
+  return pile;
+}
+
+std::vector<PairMatchItem*> ScriptedPlayer::ReachableItems() const {
+  std::vector<PairMatchItem*> reachable;
+  for (PairMatchItem* item : PileItems()) {
     if (FindTapPoint(*item)) reachable.push_back(item);
   }
   return reachable;
+}
+
+PairMatchItem* ScriptedPlayer::FirstReachableItem() const {
+  for (PairMatchItem* item : PileItems()) {
+    if (FindTapPoint(*item)) return item;
+  }
+  return nullptr;
+}
+
+int ScriptedPlayer::RowCount(PairMatchItemTypes type) const {
+  int count = 0;
+  if (orvane::PairMatchController* board = Board()) {
+    for (MatchTile* tile : board->GetHoldingMatchTiles()) {
+      const PairMatchItem* held = tile->GetHoldingPairMatchItem();
+      count += held != nullptr && held->PairMatchItemType == type;
+    }
+  }
+  return count;
+}
+
+bool ScriptedPlayer::TapItem(PairMatchItem* item) {
+  engine::Camera* camera = Camera();
+  if (item == nullptr || camera == nullptr || !engine::IsAlive(item)) return false;
+  const std::optional<engine::Vec2> point = FindTapPoint(*item);
+  const engine::Vec3 centre = camera->WorldToScreenPoint(item->GetTransform()->GetPosition());
+  const engine::Ref<PairMatchItem> aimed(item);
+  touch_.PressScreen(point ? *point : engine::Vec2(centre.x, centre.y));
+  touch_.Release();
+  world_.Step(3);  // the press, the lift, and the frame the board takes the item in
+  ++result_.taps;
+  return aimed && aimed->IsActivated();
+}
+
+int ScriptedPlayer::PlayTriple() {
+  int taken = 0;
+  std::optional<PairMatchItemTypes> type;
+  for (int attempt = 0; attempt < 2 * orvane::GameplayBoardLayout::kPairItemCount && taken < 3 && !IsOver();
+       ++attempt) {
+    const std::optional<Candidate> candidate = ChooseTap();
+    if (!candidate) break;
+    if (type && candidate->item->PairMatchItemType != *type) break;
+    type = candidate->item->PairMatchItemType;
+    if (TapItem(candidate->item)) ++taken;
+    if (RowCount(*type) == 0) break;  // the triple merged
+  }
+  return taken;
 }
 
 std::optional<ScriptedPlayer::Candidate> ScriptedPlayer::ChooseTap() {
@@ -391,7 +445,8 @@ ScriptedPlayer::Result ScriptedPlayer::Play() {
   const double start = Now();
   auto finish = [&](Outcome outcome) {
     result_.outcome = outcome;
-    result_.secondsUsed = (outcome == Outcome::Cleared ? clearedAt_ : Now()) - start;
+    result_.endedAt = outcome == Outcome::Cleared ? clearedAt_ : Now();
+    result_.secondsUsed = result_.endedAt - start;
     return result_;
   };
   WaitUntil(start + options_.secondsBeforeFirstTap);

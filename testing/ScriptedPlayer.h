@@ -74,6 +74,8 @@ class ScriptedPlayer {
     int missedTaps = 0;
     int hintsUsed = 0;
     int shufflesUsed = 0;
+    // The scaled time (engine::Time::TimeSinceStart) at the end: the last merge when cleared.
+    double endedAt = 0.0;
   };
 
   // What one move did.
@@ -98,10 +100,25 @@ class ScriptedPlayer {
   // the caller checks the board between moves. Play() is made of these.
   Move PlayMove();
 
+  // Taps until three items of one type went into the row (the moves of one triple), the triple
+  // merged, or no move is left; the number of items taken into the row. For tests that want a
+  // triple made at once, whatever the player's pace and the board's state.
+  int PlayTriple();
+  // Taps `item` where a touch reaches it (at its centre when none does, so a refused touch can be
+  // shown) and runs the frames the touch needs; true when the item went into the row.
+  bool TapItem(orvane::PairMatchItem* item);
+
   // Where a touch reaches `item` now, in screen pixels; empty when no point of it can be reached.
   std::optional<engine::Vec2> FindTapPoint(const orvane::PairMatchItem& item) const;
   // The items on the pile (not held by the row, not under the finger) a touch reaches now.
   std::vector<orvane::PairMatchItem*> ReachableItems() const;
+  // The first of those; null when a touch reaches none.
+  orvane::PairMatchItem* FirstReachableItem() const;
+  bool IsReachable(const orvane::PairMatchItem& item) const { return FindTapPoint(item).has_value(); }
+  // The items on the pile, in the board's order, whether a touch reaches them or not.
+  std::vector<orvane::PairMatchItem*> PileItems() const;
+  // How many of the row's tiles hold an item of `type`.
+  int RowCount(orvane::PairMatchItemTypes type) const;
 
   const Options& GetOptions() const { return options_; }
   int HintsLeft() const { return hintsLeft_; }

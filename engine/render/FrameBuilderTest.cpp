@@ -126,14 +126,14 @@ TEST(FrameBuilderTest, OutlinesParticlesAndCamerasInDepthOrder) {
 
 TEST(FrameBuilderTest, TheUiDrawsShapesGlyphsMasksAndPressedTints) {
   HeadlessWorld world;
-  Canvas* canvas = ui_test::MakeCanvas();
-  Image* button = ui_test::MakeImage("Play", canvas->GetTransform(), {0, 0}, {300, 120});
+  Canvas* canvas = testing_support::MakeCanvas();
+  Image* button = testing_support::MakeImage("Play", canvas->GetTransform(), {0, 0}, {300, 120});
   button->SetSprite("PlayButton");
   button->GetGameObject()->AddComponent<Button>();
-  RectTransform* viewport = ui_test::MakeRect("Viewport", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+  RectTransform* viewport = testing_support::MakeRect("Viewport", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                               {0.5f, 0.5f}, {0, 400}, {200, 100});
   viewport->GetGameObject()->AddComponent<RectMask2D>();
-  auto* text = ui_test::MakeRect("Label", viewport, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100})
+  auto* text = testing_support::MakeRect("Label", viewport, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100})
                    ->GetGameObject()
                    ->AddComponent<Text>();
   text->SetText("关卡 12");

@@ -19,7 +19,7 @@
 namespace {
 
 using namespace engine;
-using namespace ui_test;
+using namespace testing_support;
 
 // A list of rows in a masked view; each row lays out a label and two cells with a badge each, and
 // the list fits its height to the rows.

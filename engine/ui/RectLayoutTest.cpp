@@ -12,7 +12,7 @@
 
 using namespace engine;
 using testing_support::HeadlessWorld;
-using namespace ui_test;
+using namespace testing_support;
 
 namespace {
 

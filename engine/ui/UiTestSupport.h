@@ -9,7 +9,7 @@
 #include "engine/ui/RectLayout.h"
 #include "testing/HeadlessWorld.h"
 
-namespace ui_test {
+namespace testing_support {
 
 using namespace engine;
 
@@ -47,4 +47,4 @@ inline void Tap(testing_support::HeadlessWorld& world, RectTransform* rt, int fi
   Tap(world, RectLayout::GetScreenCenter(rt), finger);
 }
 
-}  // namespace ui_test
+}  // namespace testing_support

@@ -13,7 +13,7 @@
 #include "platform/device/SimulatedInternetReachability.h"
 
 using namespace orvane;
-using popup_test::GameWorld;
+using testing_support::GameWorld;
 
 namespace {
 
@@ -101,8 +101,8 @@ TEST_F(MessagePopupsTest, TheNoGoldStoreButtonClosesThePopupAndAsksForTheStoreOn
   ASSERT_NE(popup, nullptr);
   engine::GameObject* store = GameWorld::Find(popup->GetGameObject(), "StoreButton");
   const engine::Vec2 point = engine::RectLayout::GetScreenCenter(store->GetRectTransform());
-  ui_test::Tap(game.world, point);
-  ui_test::Tap(game.world, point);
+  testing_support::Tap(game.world, point);
+  testing_support::Tap(game.world, point);
   EXPECT_EQ(storeAsked, 1);
   ASSERT_TRUE(game.StepUntilNoPopup(60));
 }

@@ -27,7 +27,7 @@ class PlayTimeControllerTest : public ::testing::Test {
   void Advance(int seconds) { profile.world.Clock().AdvanceMilliseconds(seconds * 1000LL); }
   int Stored() const { return profile.user->GetTotalPlayTime(); }
 
-  orvane::testing_profile::ProfileWorld profile;
+  testing_support::ProfileWorld profile;
   PlayTimeController* playTime = nullptr;
 };
 

@@ -53,7 +53,7 @@
 #include "game/teams/GuildUpdatePopupArgs.h"
 
 using namespace orvane;
-using popup_test::GameWorld;
+using testing_support::GameWorld;
 
 namespace {
 

@@ -35,7 +35,9 @@
 #include "platform/channel/SimulatedChannelStatisticsService.h"
 #include "testing/HeadlessWorld.h"
 
-namespace orvane::popup_test {
+namespace testing_support {
+
+using namespace orvane;
 
 // A popup kind that a later build adds, as a test template: it keeps the records it was shown
 // with and closes with the record's close callback.
@@ -85,7 +87,7 @@ inline bool TapNamed(testing_support::HeadlessWorld& world, engine::GameObject* 
     ADD_FAILURE() << "no \"" << name << "\" to tap";
     return false;
   }
-  ui_test::Tap(world, engine::RectLayout::GetScreenCenter(target->GetRectTransform()));
+  testing_support::Tap(world, engine::RectLayout::GetScreenCenter(target->GetRectTransform()));
   return true;
 }
 
@@ -243,4 +245,4 @@ class GameWorld {
   double _videoSeconds = 30.0;
 };
 
-}  // namespace orvane::popup_test
+}  // namespace testing_support

@@ -15,7 +15,9 @@
 #include "game/core/IVexoScrollPoolItem.h"
 #include "game/core/VexoVerticalScrollRectPoolController.h"
 
-namespace orvane::scroll_pool_test {
+namespace testing_support {
+
+using namespace orvane;
 
 // A cell that remembers what it was bound to.
 class TestScrollCell : public engine::Component, public IVexoScrollPoolItem {
@@ -116,4 +118,4 @@ struct ScrollPoolScene {
   VexoVerticalScrollRectPoolController* list = nullptr;
 };
 
-}  // namespace orvane::scroll_pool_test
+}  // namespace testing_support

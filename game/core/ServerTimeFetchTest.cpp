@@ -33,7 +33,7 @@ class ServerTimeFetchTest : public ::testing::Test {
     ASSERT_TRUE(server.Start());
     server.Respond("POST", kPath, TimeAnswer(std::to_string(kServerNow)));
     engine::Settings::Override("time.serverUrl", server.BaseUrl() + "/");
-    registry = orvane::testing_profile::CreateRegistry();
+    registry = testing_support::CreateRegistry();
     time = registry->GetGameObject()->AddComponent<TimeController>();
     registry->TimeController = time;
   }

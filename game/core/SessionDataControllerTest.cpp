@@ -22,7 +22,7 @@ namespace {
 class SessionDataControllerTest : public ::testing::Test {
  protected:
   SessionDataControllerTest() {
-    registry = orvane::testing_profile::CreateRegistry();
+    registry = testing_support::CreateRegistry();
     supportLog = registry->GetGameObject()->AddComponent<orvane::SupportLogController>();
     registry->SupportLogController = supportLog;
     advertising = SimulatedAdvertisingIdService::Current();

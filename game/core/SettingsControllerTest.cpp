@@ -22,7 +22,7 @@ class SettingsControllerTest : public ::testing::Test {
  protected:
   // Builds the registry with its audio and settings controllers and runs the first frame.
   SettingsController* Start() {
-    auto* registry = orvane::testing_profile::CreateRegistry();
+    auto* registry = testing_support::CreateRegistry();
     registry->AudioController = registry->GetGameObject()->AddComponent<orvane::AudioController>();
     auto* settings = registry->GetGameObject()->AddComponent<SettingsController>();
     registry->SettingsController = settings;
@@ -102,7 +102,7 @@ TEST(SettingsControllerFallbackTest, UnreadableSettingsFallBackToTheDefaults) {
     Preferences::SetString("settings", c.text);
     if (c.plain) Preferences::SetString("settings_hash", "null");
     engine::AudioListener::SetVolume(0.0f);
-    auto* registry = orvane::testing_profile::CreateRegistry();
+    auto* registry = testing_support::CreateRegistry();
     registry->AudioController = registry->GetGameObject()->AddComponent<orvane::AudioController>();
     auto* settings = registry->GetGameObject()->AddComponent<SettingsController>();
     fresh.Step();
@@ -115,7 +115,7 @@ TEST(SettingsControllerFallbackTest, UnreadableSettingsFallBackToTheDefaults) {
 }
 
 TEST_F(SettingsControllerTest, WorksWithoutAnAudioController) {
-  auto* registry = orvane::testing_profile::CreateRegistry();
+  auto* registry = testing_support::CreateRegistry();
   auto* settings = registry->GetGameObject()->AddComponent<SettingsController>();
   world.Step();
   settings->MuteAudio();

@@ -261,7 +261,7 @@ class SupportLogWithProfileTest : public ::testing::Test {
     profile.registry->SessionDataController = session;
     profile.world.Step();
   }
-  orvane::testing_profile::ProfileWorld profile;
+  testing_support::ProfileWorld profile;
   orvane::SessionDataController* session = nullptr;
 };
 

@@ -13,7 +13,7 @@
 #include "testing/HeadlessWorld.h"
 
 using namespace orvane;
-using namespace orvane::scroll_pool_test;
+using namespace testing_support;
 using engine::Vec2;
 using testing_support::HeadlessWorld;
 

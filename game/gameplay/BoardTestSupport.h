@@ -22,8 +22,12 @@
 #include "game/gameplay/PairMatchItemPrefabs.h"
 #include "testing/HeadlessWorld.h"
 
-namespace orvane::board_test {
+namespace testing_support {
 
+using namespace orvane;
+
+// The world every test of the board and the level course runs in: frames stepped by the harness,
+// physics at the board's fixed step.
 inline testing_support::WorldOptions BoardWorldOptions() {
   testing_support::WorldOptions options;
   options.fixedDeltaTime = BoardPhysicsSettings::kFixedDeltaTime;
@@ -128,4 +132,4 @@ struct TestBoard {
   }
 };
 
-}  // namespace orvane::board_test
+}  // namespace testing_support

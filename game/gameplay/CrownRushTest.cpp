@@ -13,8 +13,8 @@
 namespace orvane {
 namespace {
 
-using testing_course::CourseGame;
-using testing_course::TriplePlayer;
+using testing_support::CourseGame;
+using testing_support::ScriptedPlayer;
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -164,8 +164,8 @@ TEST_F(CrownRushTest, ALevelPlayedDownAfterTheUfoIsWonWithTheRaisedTier) {
   game.User().SetCrownRushTier(CrownRushTiers::Tier2);
   ASSERT_TRUE(game.OpenLevel(20, 1200));
   EXPECT_EQ(game.Board()->GetRemainingPairCountOnMatchComplete(), 8) << "twelve triples, four lifted";
-  TriplePlayer player(game);
-  ASSERT_TRUE(player.PlayToTheEnd());
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+  ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
   EXPECT_EQ(game.User().GetUserLevel(), 21) << "won";
   EXPECT_EQ(Stored(), CrownRushTiers::Tier3);
 }

@@ -32,8 +32,8 @@
 namespace orvane {
 namespace {
 
-using testing_course::CourseGame;
-using testing_course::TriplePlayer;
+using testing_support::CourseGame;
+using testing_support::ScriptedPlayer;
 
 constexpr double kFrame = 1.0 / 60.0;
 const std::vector<std::string> kResultPopups = {"ShowPiggyBankCollectPopup", "ShowStarPopup",
@@ -49,8 +49,8 @@ int HintStock(UserController& user) {
 
 // Takes the star popup's plain claim once it is on screen; false when none came.
 bool ClaimTheStarPopup(CourseGame& game) {
-  StarPopup* star = popup_test::StepUntilPopupShown<StarPopup>(game.world, 900);
-  return star != nullptr && popup_test::TapNamed(game.world, star->GetGameObject(), "ClaimX1Button");
+  StarPopup* star = testing_support::StepUntilPopupShown<StarPopup>(game.world, 900);
+  return star != nullptr && testing_support::TapNamed(game.world, star->GetGameObject(), "ClaimX1Button");
 }
 
 CountdownBarUI* CountdownBar(GamePlaySceneController& course) {
@@ -76,8 +76,9 @@ TEST(GamePlaySceneControllerTest, AWonLevelRaisesTheLevelGivesTheLifeBackAndLead
   EXPECT_EQ(game.Statistics().CountCustomEvents("level", "person", "17"), 1);
 
   game.StepScaled(2.5);
-  TriplePlayer player(game);
-  ASSERT_TRUE(player.PlayToTheEnd());
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+  double endedAt = -1.0;
+  ASSERT_TRUE(testing_support::PlayToTheEnd(game, player, 300.0, &endedAt));
   ASSERT_EQ(course.CurrentState, GameStates::AfterGame);
   const int secondsLeft = course.CountdownSeconds;
   ASSERT_GT(secondsLeft, course.GetCalculatedLevelTime() / 2) << "played in under half the time";
@@ -99,7 +100,7 @@ TEST(GamePlaySceneControllerTest, AWonLevelRaisesTheLevelGivesTheLifeBackAndLead
   GameplayStarBarUI& stars = *course.GetSceneReferences().GameplayStarBarUI;
   const int mergeStars = course.GetEarnedStarCount();
   ASSERT_TRUE(game.world.StepUntil([&] { return course.IsCollectingEndGameStars(); }, 120));
-  EXPECT_NEAR(game.Now() - player.endTime, 1.0, kFrame + 1e-6);
+  EXPECT_NEAR(game.Now() - endedAt, 1.0, kFrame + 1e-6);
   EXPECT_EQ(course.GetEarnedStarCount(), mergeStars + secondsLeft) << "every second left is a star at once";
   std::vector<float> landings;
   float last = stars.GetCollectedStarValue();
@@ -156,8 +157,8 @@ TEST(GamePlaySceneControllerTest, TheTierGrowsByTwoWithMoreThanHalfTheTimeLeftEl
     GamePlaySceneController& course = *game.Course();
     if (c.secondsTakenAway > 0) course.DecreaseCountdownSeconds(c.secondsTakenAway, true);
     game.StepScaled(2.5);
-    TriplePlayer player(game);
-    ASSERT_TRUE(player.PlayToTheEnd()) << c.level;
+    ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+    ASSERT_TRUE(testing_support::PlayToTheEnd(game, player)) << c.level;
     EXPECT_EQ(game.User().GetUserLevel(), c.level + 1);
     EXPECT_EQ(game.User().GetUserDifficultyTier(), 1 + c.tierStep)
         << c.level << ": " << course.CountdownSeconds << " of " << course.GetCalculatedLevelTime() << " s left";
@@ -175,8 +176,8 @@ TEST(GamePlaySceneControllerTest, BelowLevel3TheWinSkipsThePiggyBankAndTheStarPo
   EXPECT_FALSE(CountdownBar(course)->GetGameObject()->ActiveSelf());
   EXPECT_TRUE(course.GetSceneReferences().TutorialController->IsTutorialShowed());
   game.StepScaled(2.5);
-  TriplePlayer player(game);
-  ASSERT_TRUE(player.PlayToTheEnd());
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+  ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
   game.StepScaled(5.0);
   const std::vector<std::string> popups = game.PopupLines(kResultPopups);
   ASSERT_EQ(popups.size(), 1u);
@@ -190,8 +191,8 @@ TEST(GamePlaySceneControllerTest, TheStarPopupsMultipliedClaimShowsAndHandsOnThe
   ASSERT_TRUE(game.OpenLevel(3));
   GamePlaySceneController& course = *game.Course();
   game.StepScaled(2.5);
-  TriplePlayer player(game);
-  ASSERT_TRUE(player.PlayToTheEnd());
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+  ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
   game.StepScaled(6.0);
   const int levelStars = course.GetPreviousEarnedStarCount();
   ASSERT_GT(levelStars, 0);
@@ -225,18 +226,18 @@ TEST(GamePlaySceneControllerTest, AfterTheStarPopupTheNextPackDecidesBetweenTheP
         pairs.GetPairMatchPackLevelOffset(pairs.GetNextPairMatchPack(c.earned)) - c.levelsShortOfTheNextPack);
     ASSERT_TRUE(game.OpenLevel(3));
     game.StepScaled(2.5);
-    TriplePlayer player(game);
-    ASSERT_TRUE(player.PlayToTheEnd());
+    ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+    ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
     ASSERT_TRUE(ClaimTheStarPopup(game));
     game.StepScaled(1.0);
     // The pack reward screen comes before the level-success popup, and grants the pack at once.
     const bool packReward = std::string(c.popup) == "ShowLevelSuccessPopup";
     PackRewardUI& pack = *game.Course()->GetSceneReferences()._packRewardUI;
-    engine::GameObject* claim = popup_test::FindNamed(pack.GetGameObject(), "ClaimButton");
+    engine::GameObject* claim = testing_support::FindNamed(pack.GetGameObject(), "ClaimButton");
     ASSERT_TRUE(game.world.StepUntil([&] { return claim->ActiveInHierarchy(); }, 300) == packReward);
     if (packReward) {
       EXPECT_EQ(game.PopupLines(kResultPopups), (std::vector<std::string>{"ShowStarPopup"}));
-      ASSERT_TRUE(popup_test::TapNamed(game.world, pack.GetGameObject(), "ClaimButton"));
+      ASSERT_TRUE(testing_support::TapNamed(game.world, pack.GetGameObject(), "ClaimButton"));
       game.StepScaled(1.0);
     }
     const std::vector<std::string> popups = game.PopupLines(kResultPopups);
@@ -305,13 +306,13 @@ TEST(GamePlaySceneControllerTest, ATimeOverLossComesOneSecondAfterZeroAndItsCont
 
 // Taps items into the row without ever making a triple until the row is full; the time of the
 // release that fills it.
-double FillTheRowWithoutATriple(CourseGame& game, TriplePlayer& player) {
+double FillTheRowWithoutATriple(CourseGame& game, ScriptedPlayer& player) {
   PairMatchController& board = *game.Board();
   testing_support::TouchInjector touch(game.Camera());
   for (int attempt = 0; attempt < 40 && !board.GetEmptyMatchTiles().empty(); ++attempt) {
     PairMatchItem* target = nullptr;
     for (PairMatchItem* item : player.PileItems()) {
-      if (player.RowHolds(item->PairMatchItemType) < 2 && player.IsVisible(item)) {
+      if (player.RowCount(item->PairMatchItemType) < 2 && player.IsReachable(*item)) {
         target = item;
         break;
       }
@@ -338,7 +339,7 @@ TEST(GamePlaySceneControllerTest, AFullRowLosesTheLevelWhenTheFillingFlightLands
   ASSERT_TRUE(game.OpenLevel(12));
   GamePlaySceneController& course = *game.Course();
   game.StepScaled(2.5);
-  TriplePlayer player(game);
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   const double filled = FillTheRowWithoutATriple(game, player);
   ASSERT_GT(filled, 0.0) << "the row could not be filled";
   ASSERT_TRUE(game.world.StepUntil([&] { return course.CurrentState == GameStates::AfterGame; }, 120));
@@ -363,8 +364,12 @@ TEST(GamePlaySceneControllerTest, AFullRowLosesTheLevelWhenTheFillingFlightLands
   EXPECT_EQ(course.CountdownSeconds, secondsBefore);
   EXPECT_TRUE(course.IsCountdownRunning());
   EXPECT_TRUE(course.IsComboCountdownRunning());
-  // The level can be won from here.
-  ASSERT_TRUE(player.PlayToTheEnd());
+  // The level can be won from here, by touch, once the offer is off the screen (its button, which
+  // took the continue, closes it).
+  if (game.Registry().PopupController->IsPopupActive()) {
+    game.Registry().PopupController->CloseActivePopupImmediate(nullptr);
+  }
+  ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
   EXPECT_EQ(game.User().GetUserLevel(), 13);
 }
 
@@ -395,8 +400,8 @@ TEST(GamePlaySceneControllerTest, ThePauseFreezesEveryScaledTimerWhileStarFlight
   ASSERT_TRUE(game.OpenLevel(12));
   GamePlaySceneController& course = *game.Course();
   game.StepScaled(2.5);
-  TriplePlayer player(game);
-  ASSERT_EQ(player.TapTriple(), 3);
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+  ASSERT_EQ(player.PlayTriple(), 3);
   ASSERT_TRUE(game.world.StepUntil([&] { return course.ComboLeftTime > 0.0f; }, 120));
   course.OnInterstitialClosed();  // its 2 s wait is a scaled wait as well
 
@@ -439,10 +444,10 @@ TEST(GamePlaySceneControllerTest, ThePauseButtonPausesAndThePausePopupsCloseResu
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
   EXPECT_EQ(game.SupportLinesContaining("INFO [PopupController] ShowPauseGamePopup"), 1);
   // The pause popup's continue closes it, and its close resumes.
-  PauseGamePopup* pause = popup_test::StepUntilPopupShown<PauseGamePopup>(game.world);
+  PauseGamePopup* pause = testing_support::StepUntilPopupShown<PauseGamePopup>(game.world);
   ASSERT_NE(pause, nullptr);
   EXPECT_TRUE(course.IsGamePaused());
-  ASSERT_TRUE(popup_test::TapNamed(game.world, pause->GetGameObject(), "ContinueButton"));
+  ASSERT_TRUE(testing_support::TapNamed(game.world, pause->GetGameObject(), "ContinueButton"));
   ASSERT_TRUE(game.world.StepUntil([&] { return !game.Popups().IsPopupActive(); }, 120));
   EXPECT_FALSE(course.IsGamePaused());
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
@@ -455,8 +460,8 @@ TEST(GamePlaySceneControllerTest, AReplayFromPauseTakesAnotherLifeAndStartsTheLe
   ASSERT_TRUE(game.OpenLevel(12));
   GamePlaySceneController& course = *game.Course();
   game.StepScaled(2.5);
-  TriplePlayer player(game);
-  player.TapTriple();
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+  player.PlayTriple();
   course.SetIsGamePaused(true);
   course.CreatePausePopupArgs()->OnReplay();
   EXPECT_EQ(course.CurrentState, GameStates::InGame);
@@ -470,7 +475,7 @@ TEST(GamePlaySceneControllerTest, AReplayFromPauseTakesAnotherLifeAndStartsTheLe
   EXPECT_EQ(game.LogCount("CrownRushUfoController: DestroyCrownRushUfo"), 1);
   EXPECT_EQ(game.LogCount("PreLevelPowerUpController: DestroyPreLevelPowerUps"), 1);
   game.StepScaled(2.5);
-  ASSERT_TRUE(player.PlayToTheEnd());
+  ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
   EXPECT_EQ(game.User().GetUserLevel(), 13);
 }
 
@@ -500,15 +505,15 @@ struct RestoreRun {
 };
 
 RestoreRun LeaveAndComeBack(std::int64_t ageSeconds, bool zeroStamp = false, bool otherLevel = false) {
-  testing_support::WorldOptions options = testing_course::CourseWorldOptions();
+  testing_support::WorldOptions options = testing_support::BoardWorldOptions();
   options.clockFollowsFrames = false;
   CourseGame game(options);
   RestoreRun run;
   EXPECT_TRUE(game.OpenLevel(5));
   GamePlaySceneController& course = *game.Course();
   game.StepScaled(2.5);
-  TriplePlayer player(game);
-  EXPECT_TRUE(player.Tap(player.FirstVisibleItem()));
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+  EXPECT_TRUE(player.TapItem(player.FirstReachableItem()));
   game.StepScaled(1.0);
   run.countdownSaved = course.CountdownSeconds;
   run.itemsSaved = game.Board()->GetInstantiatedPairMatchItemList().size();
@@ -537,7 +542,7 @@ RestoreRun LeaveAndComeBack(std::int64_t ageSeconds, bool zeroStamp = false, boo
   run.countdownRestored = again.CountdownSeconds;
   run.itemsRestored = game.Board()->GetInstantiatedPairMatchItemList().size();
   run.rowRestored = game.Board()->GetHoldingMatchTiles().size();
-  const auto pile = TriplePlayer(game).PileItems();
+  const auto pile = ScriptedPlayer(game.world, *game.Board()).PileItems();
   if (!pile.empty()) run.restoredScale = pile.front()->GetTransform()->GetLocalScale();
   run.levelScale = again.GetSceneReferences().LevelController->CurrentLevel->itemScale.x;
   run.levelTime = again.GetSceneReferences().LevelController->CurrentLevel->levelTime;
@@ -633,9 +638,9 @@ TEST(GamePlaySceneControllerTest, TheRowHasTheTileCountTheConfigurationChooses) 
       EXPECT_EQ(row->GetGameObject()->ActiveSelf(), row == board.GetCurrentMatchPoint());
     }
     // A tap fills the chosen row's first tile.
-    TriplePlayer player(game);
+    ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
     game.StepScaled(1.5);
-    ASSERT_TRUE(player.Tap(player.FirstVisibleItem()));
+    ASSERT_TRUE(player.TapItem(player.FirstReachableItem()));
     EXPECT_EQ(board.GetHoldingMatchTiles().size(), 1u);
     EXPECT_EQ(board.GetHoldingMatchTiles().front()->MatchTileId, 1);
   }

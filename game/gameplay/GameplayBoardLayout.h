@@ -113,13 +113,9 @@ struct GameplayBoardLayout {
   // the walls' positions, lie inside the colliders.
   static constexpr float kSideWallFaceInsideView = 0.1f;
   static constexpr float kTopWallFaceInsideView = 0.6f;
-  // The power-up buttons' place on screen: a square of kPowerUpButtonViewSize view units (world
-  // units of the board camera's view) in each bottom corner, its outer side on the view's edge,
-  // so the blocker centred on its limit (kPowerUpBlockerOffsetX inside the side wall) covers it.
-  // Each touch blocker is a plate facing the camera over that square, standing where the ray
-  // through the square's centre meets the row's height in front of the board: it hides only what
-  // is seen under the button.
-  static constexpr float kPowerUpButtonViewSize = 2.0f * (kPowerUpBlockerOffsetX + kLeftBorderOffset);
+  // The touch blockers under the power-up buttons are plates this thin along the view; their X is
+  // the board's (kPowerUpBlockerOffsetX inside the side walls), their height and size on screen
+  // the buttons' (PowerUpBlocker).
   static constexpr float kPowerUpBlockerThickness = 0.1f;
   // The canvas plane: where effects drawn over the board and the touch areas of the user
   // interface stand, this far in front of the board camera (within the 10 units the touch reader

@@ -37,6 +37,12 @@ constexpr int kGameplayCanvasOrder = 10;
 constexpr Color kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
 // The hand over a power-up button rests at this scale and pulses to 0.2 on its unlock level.
 constexpr float kPowerUpHandRestScale = 0.17f;
+// The power-up buttons: squares this wide, whose centres their touch blockers move to the board's
+// blocker X (on the reference phone 74 px inside each side edge), so the button is whole on that
+// screen. Their badges sit on the side towards the middle of the screen.
+constexpr float kPowerUpButtonSize = 148.0f;
+constexpr float kPowerUpButtonInset = 74.0f;
+constexpr float kPowerUpBadgeOffset = 52.0f;
 
 engine::Image* AddImage(RectTransform* rect, const std::string& sprite, bool raycastTarget = false) {
   auto* image = rect->GetGameObject()->AddComponent<engine::Image>();
@@ -144,8 +150,10 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
   RectTransform* bottom = UiBuilder::Rect("BottomPanel", screen, {0.5f, 0}, {0, 0}, {1080, 200});
   bottom->SetPivot({0.5f, 0});
   hud.BottomPanel = bottom;
-  auto button = [&](const std::string& name, Vec2 anchor, Vec2 position, PowerUpTypes type) {
-    RectTransform* rect = UiBuilder::Rect(name, bottom, anchor, position, {170, 170});
+  auto button = [&](const std::string& name, Vec2 anchor, float inward, PowerUpTypes type) {
+    RectTransform* rect = UiBuilder::Rect(name, bottom, anchor, {inward * kPowerUpButtonInset, 0},
+                                          {kPowerUpButtonSize, kPowerUpButtonSize});
+    const Vec2 badge{inward * kPowerUpBadgeOffset, kPowerUpBadgeOffset};
     AddImage(rect, "BoostSlot", true);
     auto* press = rect->GetGameObject()->AddComponent<engine::Button>();
     auto* item = rect->GetGameObject()->AddComponent<PowerUpItemUI>();
@@ -158,11 +166,11 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
     AddImage(lock, "LockBadge");
     refs._lockImage = lock;
     refs._usePowerUpButton = press;
-    RectTransform* amount = UiBuilder::Rect("PowerUpAmount", rect, {0.5f, 0.5f}, {60, 60}, {70, 70});
+    RectTransform* amount = UiBuilder::Rect("PowerUpAmount", rect, {0.5f, 0.5f}, badge, {70, 70});
     AddImage(amount, "CountBadge");
     refs._powerUpAmountTransform = amount;
     refs._powerUpAmountText = AddText(amount, "PowerUpAmountText", {0.5f, 0.5f}, {0, 0}, {70, 70}, 40);
-    RectTransform* ad = UiBuilder::Rect("PowerUpAD", rect, {0.5f, 0.5f}, {60, 60}, {70, 70});
+    RectTransform* ad = UiBuilder::Rect("PowerUpAD", rect, {0.5f, 0.5f}, badge, {70, 70});
     AddImage(ad, "VideoBadge");
     refs._powerUpADTransform = ad;
     RectTransform* price = UiBuilder::Rect("PowerUpPrice", rect, {0.5f, 0.5f}, {0, -70}, {120, 50});
@@ -179,8 +187,8 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
     press->OnClick().Subscribe(item, &PowerUpItemUI::OnPowerUpButtonClicked);
     return item;
   };
-  hud.HintButton = button("HintPowerUpItemUI", {0, 0.5f}, {140, 0}, PowerUpTypes::Hint);
-  hud.ShuffleButton = button("ShufflePowerUpItemUI", {1, 0.5f}, {-140, 0}, PowerUpTypes::Shuffle);
+  hud.HintButton = button("HintPowerUpItemUI", {0, 0.5f}, 1.0f, PowerUpTypes::Hint);
+  hud.ShuffleButton = button("ShufflePowerUpItemUI", {1, 0.5f}, -1.0f, PowerUpTypes::Shuffle);
   auto* powerUps = bottom->GetGameObject()->AddComponent<PowerUpUI>();
   powerUps->SetSceneReferences({{hud.HintButton, hud.ShuffleButton}});
   hud.PowerUps = powerUps;

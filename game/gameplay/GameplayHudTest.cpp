@@ -20,8 +20,7 @@
 namespace orvane {
 namespace {
 
-using testing_course::CourseGame;
-using testing_course::TriplePlayer;
+using testing_support::CourseGame;
 
 // A level under way in the gameplay scene the game opens, with its HUD.
 class GameplayHudTest : public ::testing::Test {

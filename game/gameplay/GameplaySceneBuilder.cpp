@@ -26,6 +26,7 @@
 #include "game/gameplay/GameplayCollectStarItem.h"
 #include "game/gameplay/GameplayStarBarUI.h"
 #include "game/gameplay/GameplayUI.h"
+#include "game/gameplay/PowerUpBlocker.h"
 #include "game/gameplay/PowerUpItemUI.h"
 #include "game/gameplay/PreLevelPowerUpController.h"
 #include "game/gameplay/TutorialController.h"
@@ -70,24 +71,13 @@ GameObject* Box(const std::string& name, const Vec3& position, const Vec3& size,
   return go;
 }
 
-// A touch blocker over the power-up button in a bottom corner of the camera's view, the one whose
-// centre shows at world X `blockerX`: a plate facing the camera, where the ray through the button's
-// centre meets the row's height.
-GameObject* PowerUpBlocker(const std::string& name, const engine::Camera& camera, float blockerX) {
-  const engine::Transform* view = camera.GetTransform();
-  const float half = L::kPowerUpButtonViewSize * 0.5f;
-  const Vec3 right = view->TransformDirection({1, 0, 0});
-  const Vec3 up = view->TransformDirection({0, 1, 0});
-  const Vec3 forward = view->Forward();
-  // The ray through the button's centre, from the camera's plane.
-  const Vec3 origin = view->GetPosition() + up * (half - camera.orthographicSize) +
-                      right * (blockerX - view->GetPosition().x);
-  const float along = forward.y < -1e-3f ? (L::kRowY - origin.y) / forward.y : L::kCanvasPlaneDistance;
-  GameObject* go = Box(name, origin + forward * along, {L::kPowerUpButtonViewSize, L::kPowerUpButtonViewSize,
-                                                        L::kPowerUpBlockerThickness},
-                       Vec3(0), L::kTouchBlockerLayer);
-  go->GetTransform()->SetRotation(view->GetRotation());
-  return go;
+// A touch blocker under a power-up button, at the world X the board gives it. Its plate is off
+// until it has fitted itself to its button (a scene without the HUD has none, and blocks nothing).
+PowerUpBlocker* BuildPowerUpBlocker(const std::string& name, float blockerX, float rowZ) {
+  GameObject* go = Box(name, {blockerX, L::kRowY, rowZ}, {1.0f, 1.0f, L::kPowerUpBlockerThickness}, Vec3(0),
+                       L::kTouchBlockerLayer);
+  go->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+  return go->AddComponent<PowerUpBlocker>();
 }
 
 MatchPoint* BuildMatchPoint(const std::string& name, int tileCount, const Vec3& position, float tileParentScale) {
@@ -211,10 +201,19 @@ void BuildLevelCourse(GameplayScene& scene) {
                                                   kWinConfettiLeftLocalPosition);
   scene.WinConfettiRightSpawn = ConfettiSpawnPoint("WinConfettiRightSpawn", camera->GetTransform(),
                                                    kWinConfettiRightLocalPosition);
-  // Touches that start on the HUD's buttons stay on the interface.
+  // Touches that start on the HUD's buttons stay on the interface; a finger dragged under a
+  // power-up button meets its blocker.
   scene.AddUiTouchArea("PauseButtonTouchArea", scene.Hud.PauseButton->GetGameObject()->GetRectTransform());
-  scene.AddUiTouchArea("HintButtonTouchArea", scene.Hud.HintButton->GetGameObject()->GetRectTransform());
-  scene.AddUiTouchArea("ShuffleButtonTouchArea", scene.Hud.ShuffleButton->GetGameObject()->GetRectTransform());
+  auto shieldPowerUpButton = [&](const std::string& areaName, engine::RectTransform* button,
+                                 engine::Transform* blocker) {
+    GameObject* area = scene.AddUiTouchArea(areaName, button);
+    blocker->GetGameObject()->GetComponent<PowerUpBlocker>()->SetSceneReferences(
+        {camera, button, area->GetComponent<SetBoxColliderSizeToRectSize>()});
+  };
+  shieldPowerUpButton("HintButtonTouchArea", scene.Hud.HintButton->GetGameObject()->GetRectTransform(),
+                      scene.BottomLeftPowerUpBlocker.Get());
+  shieldPowerUpButton("ShuffleButtonTouchArea", scene.Hud.ShuffleButton->GetGameObject()->GetRectTransform(),
+                      scene.BottomRightPowerUpBlocker.Get());
 
   GamePlaySceneController::SceneReferences refs;
   refs.LevelController = scene.Levels;
@@ -285,13 +284,14 @@ GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
                          ->GetTransform();
 
   // Touch blockers under the power-up buttons at the bottom corners.
+  const float rowZ = b.bottomBorder - L::kMatchPointOffsetZ;
   scene.BottomLeftPowerUpBlocker =
-      PowerUpBlocker("BottomLeftPowerUpBlocker", *camera, b.leftBorder + L::kPowerUpBlockerOffsetX)->GetTransform();
+      BuildPowerUpBlocker("BottomLeftPowerUpBlocker", b.leftBorder + L::kPowerUpBlockerOffsetX, rowZ)->GetTransform();
   scene.BottomRightPowerUpBlocker =
-      PowerUpBlocker("BottomRightPowerUpBlocker", *camera, b.rightBorder - L::kPowerUpBlockerOffsetX)->GetTransform();
+      BuildPowerUpBlocker("BottomRightPowerUpBlocker", b.rightBorder - L::kPowerUpBlockerOffsetX, rowZ)->GetTransform();
 
   // The three rows, in front of the bottom wall.
-  const Vec3 rowPosition{0, L::kRowY, b.bottomBorder - L::kMatchPointOffsetZ};
+  const Vec3 rowPosition{0, L::kRowY, rowZ};
   const float tileParentScale = b.gameAreaWidth / L::kTileParentWidth;
   scene.MatchPoint7 = BuildMatchPoint("MatchPoint", options.matchPointTileCount, rowPosition, tileParentScale);
   scene.MatchPoint5 = BuildMatchPoint("MatchPoint5", L::kMatchPoint5TileCount, rowPosition, tileParentScale);

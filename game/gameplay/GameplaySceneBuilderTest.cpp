@@ -92,7 +92,7 @@ std::vector<Vec3> Corners(const PairMatchItem& item) {
 
 class GameplaySceneBuilderTest : public ::testing::Test {
  protected:
-  void SetUp() override { scene = board_test::LoadGameplayScene(world); }
+  void SetUp() override { scene = testing_support::LoadGameplayScene(world); }
   PairMatchItem* Drop(std::size_t configIndex, const Vec3& position, const engine::Quat& rotation = engine::kQuatIdentity) {
     const auto& configs = PairMatchItemCatalog::Current().Configs();
     const PairMatchItemConfig& config = configs[configIndex % configs.size()];
@@ -120,7 +120,7 @@ class GameplaySceneBuilderTest : public ::testing::Test {
            p.y > f.ground - 0.05f - slack && p.y < f.ceiling + slack;
   }
 
-  testing_support::HeadlessWorld world{board_test::BoardWorldOptions()};
+  testing_support::HeadlessWorld world{testing_support::BoardWorldOptions()};
   GameplayScene scene;
 };
 
@@ -194,69 +194,6 @@ TEST_F(GameplaySceneBuilderTest, TheWallsKeepAHundredDroppedItemsInsideEvenWhenT
   }
 }
 
-TEST_F(GameplaySceneBuilderTest, TheTouchBlockersHideWhatIsSeenUnderThePowerUpButtonsAndNothingOfThePile) {
-  engine::Camera* camera = scene.GameCamera.Get();
-  const float w = static_cast<float>(engine::Screen::Width());
-  // The buttons' squares on screen, in pixels: the view is kViewWidth units across the width.
-  const float button = L::kPowerUpButtonViewSize / L::kViewWidth * w;
-  auto blocked = [&](const Vec2& screen) {
-    const engine::Ray ray = camera->ScreenPointToRay(screen);
-    return engine::Physics::Raycast(ray.origin, ray.direction, L::kDetectDistance, L::kBlockLayerMask);
-  };
-  for (engine::Transform* blocker : {scene.BottomLeftPowerUpBlocker.Get(), scene.BottomRightPowerUpBlocker.Get()}) {
-    const Vec2 centre(camera->WorldToScreenPoint(blocker->GetPosition()));
-    const float edge = centre.x < w / 2 ? 0.0f : w;
-    EXPECT_NEAR(std::abs(centre.x - edge), button / 2, 1.0f) << blocker->GetGameObject()->GetName();
-    EXPECT_NEAR(centre.y, button / 2, 1.0f);
-    const float inward = centre.x < w / 2 ? 1.0f : -1.0f;
-    EXPECT_TRUE(blocked(centre));
-    EXPECT_TRUE(blocked({centre.x + inward * (button / 2 - 3), button - 3}));
-    EXPECT_FALSE(blocked({centre.x + inward * (button / 2 + 3), centre.y})) << "beside the button";
-    EXPECT_FALSE(blocked({centre.x, button + 3})) << "above the button";
-  }
-  // No part of the pile, however high it lies, is seen through a button.
-  const Faces f = FacesOf(scene);
-  int looked = 0;
-  for (float x = f.left; x <= f.right; x += 0.25f) {
-    for (float z = f.bottom; z <= f.top; z += 0.25f) {
-      for (float y : {0.0f, 1.0f, 2.5f}) {
-        ++looked;
-        ASSERT_FALSE(blocked(Vec2(camera->WorldToScreenPoint({x, y, z})))) << x << "," << y << "," << z;
-      }
-    }
-  }
-  EXPECT_GT(looked, 3000);
-
-  // An item seen under a button (one thrown back from the row, in flight in front of the bottom
-  // wall) is not found by a touch; the same touch on an item in the open takes it.
-  const Vec2 underButton(camera->WorldToScreenPoint(scene.BottomLeftPowerUpBlocker->GetPosition()));
-  const engine::Ray ray = camera->ScreenPointToRay(underButton);
-  const float t = (1.5f - ray.origin.y) / ray.direction.y;
-  PairMatchItem* behind = Drop(0, ray.GetPoint(t));
-  behind->SetRigidbodyKinematicStatus(true);
-  PairMatchItem* open = Drop(1, {0.0f, 1.0f, 18.0f});
-  world.StepScaledSeconds(1.5);
-  ASSERT_NEAR(Vec2(camera->WorldToScreenPoint(behind->GetTransform()->GetPosition())).x, underButton.x, 2.0f);
-  PairMatchController* controller = StartBoard({behind, open});
-  testing_support::TouchInjector touch;
-
-  touch.Press(behind->GetTransform()->GetPosition());
-  world.Step(2);
-  EXPECT_EQ(controller->GetHighlightedPairMatchItem(), nullptr);
-  touch.Release();
-  world.Step();
-  EXPECT_EQ(controller->GetSelectedPairMatchItem(), nullptr);
-  EXPECT_TRUE(controller->GetHoldingMatchTiles().empty());
-
-  touch.Press(open->GetTransform()->GetPosition());
-  world.Step(2);
-  EXPECT_EQ(controller->GetHighlightedPairMatchItem(), open);
-  touch.Release();
-  world.Step();
-  EXPECT_EQ(controller->GetSelectedPairMatchItem(), open);
-  ASSERT_EQ(controller->GetHoldingMatchTiles().size(), 1u);
-}
-
 TEST_F(GameplaySceneBuilderTest, TheNarrowingWallsPushASleepingPileBeforeThem) {
   // Two rows of items along each side wall, fallen asleep against it.
   const Faces f = FacesOf(scene);
@@ -302,7 +239,7 @@ TEST_F(GameplaySceneBuilderTest, ThrownBackAndShuffledItemsStayInsideTheWallsAnd
   PairMatchController* controller = StartBoard({});
   std::vector<PairMatchItem*> row;
   for (int id = 1; id <= L::kMatchPointTileCount; ++id) {
-    PairMatchItem* item = board_test::TestBoard::Spawn(light[static_cast<std::size_t>(id)]->PairMatchItemType,
+    PairMatchItem* item = testing_support::TestBoard::Spawn(light[static_cast<std::size_t>(id)]->PairMatchItemType,
                                                        {0, 3, 16}, false);
     item->GetTransform()->SetLocalScale(Vec3(1.25f));
     item->PreparePairMatchItem(*light[static_cast<std::size_t>(id)]);
@@ -456,9 +393,9 @@ TEST(GameplaySceneShapeTest, TheBoardBetweenTheWallsIsOnScreenOnEveryScreenShape
   };
   for (const Shape shape : {Shape{1080, 2400}, Shape{1080, 1920}, Shape{1200, 1920}, Shape{1536, 2048}}) {
     SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
-    testing_support::HeadlessWorld world(board_test::BoardWorldOptions());
+    testing_support::HeadlessWorld world(testing_support::BoardWorldOptions());
     engine::Screen::SetSize(shape.width, shape.height);
-    const GameplayScene scene = board_test::LoadGameplayScene(world);
+    const GameplayScene scene = testing_support::LoadGameplayScene(world);
     const engine::Camera& camera = *scene.GameCamera;
     const Faces f = FacesOf(scene);
     const Bounds view = CommonUtil::OrthographicBounds(&camera);

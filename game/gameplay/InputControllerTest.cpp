@@ -32,13 +32,9 @@ struct TouchLog {
 
 class InputControllerTest : public ::testing::Test {
  protected:
-  static testing_support::WorldOptions Options() {
-    testing_support::WorldOptions o;
-    o.fixedDeltaTime = BoardPhysicsSettings::kFixedDeltaTime;
-    return o;
-  }
+  static testing_support::WorldOptions Options() { return testing_support::BoardWorldOptions(); }
   void SetUp() override {
-    board = board_test::LoadGameplayScene(world);
+    board = testing_support::LoadGameplayScene(world);
     input = board.Input.Get();
     ASSERT_NE(input, nullptr);
     input->OnTouchDown.Subscribe([this] { ++log.downs; });

@@ -14,9 +14,9 @@ namespace orvane {
 namespace {
 
 using engine::LogType;
-using testing_levels::CountByType;
-using testing_levels::LevelJson;
-using testing_levels::LevelsJson;
+using testing_support::CountByType;
+using testing_support::LevelJson;
+using testing_support::LevelsJson;
 
 class LevelControllerTest : public ::testing::Test {
  protected:
@@ -25,7 +25,7 @@ class LevelControllerTest : public ::testing::Test {
   }
   std::size_t ItemCount() const { return w.generator->GetInstantiatedPairMatchItemList().size(); }
 
-  testing_levels::LevelWorld w;
+  testing_support::LevelWorld w;
 };
 
 TEST_F(LevelControllerTest, TheShippedLevelsAreReadWhenNoPreferenceIsSet) {

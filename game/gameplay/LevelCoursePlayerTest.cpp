@@ -26,7 +26,7 @@
 namespace orvane {
 namespace {
 
-using testing_course::CourseGame;
+using testing_support::CourseGame;
 using testing_support::LevelCoursePlayer;
 using Script = LevelCoursePlayer::Script;
 

@@ -33,11 +33,11 @@
 namespace orvane {
 namespace {
 
-using popup_test::ActivePopup;
-using popup_test::FindNamed;
-using popup_test::StepUntilPopupShown;
-using testing_course::CourseGame;
-using testing_course::TriplePlayer;
+using testing_support::ActivePopup;
+using testing_support::FindNamed;
+using testing_support::StepUntilPopupShown;
+using testing_support::CourseGame;
+using testing_support::ScriptedPlayer;
 
 const std::vector<std::string> kResultPopups = {"ShowPiggyBankCollectPopup", "ShowStarPopup",
                                                 "ShowLevelSuccessRewardPopup", "ShowLevelSuccessPopup",
@@ -45,7 +45,7 @@ const std::vector<std::string> kResultPopups = {"ShowPiggyBankCollectPopup", "Sh
 constexpr const char* kNoFillText = "广告未填充,请稍候重试";
 
 bool Tap(CourseGame& game, const engine::Component* on, const std::string& name) {
-  return on != nullptr && popup_test::TapNamed(game.world, on->GetGameObject(), name);
+  return on != nullptr && testing_support::TapNamed(game.world, on->GetGameObject(), name);
 }
 
 bool Shown(const engine::Component* on, const std::string& name) {
@@ -57,8 +57,8 @@ bool Shown(const engine::Component* on, const std::string& name) {
 bool WinLevel(CourseGame& game, int level) {
   if (!game.OpenLevel(level)) return false;
   game.StepScaled(2.5);
-  TriplePlayer player(game);
-  return player.PlayToTheEnd() && game.Course()->CurrentState == GameStates::AfterGame &&
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+  return testing_support::PlayToTheEnd(game, player) && game.Course()->CurrentState == GameStates::AfterGame &&
          game.User().GetUserLevel() == level + 1;
 }
 
@@ -171,7 +171,7 @@ TEST(LevelCoursePopupsTest, TheContinueVideoResumesWhenRewardedOrOpenTwentySecon
   ASSERT_TRUE(game.OpenLevel(12));
   game.StepScaled(2.0);
   GamePlaySceneController& course = *game.Course();
-  platform::SimulatedChannelAdService& ads = popup_test::GameWorld::AdService();
+  platform::SimulatedChannelAdService& ads = testing_support::GameWorld::AdService();
 
   // The placement stops being ready after the readiness check: nothing is shown, the no-fill text
   // comes and the button answers again.
@@ -194,11 +194,11 @@ TEST(LevelCoursePopupsTest, TheContinueVideoResumesWhenRewardedOrOpenTwentySecon
     if (!first) popup = LoseToTheContinuePopup(game);
     first = false;
     ASSERT_NE(popup, nullptr);
-    popup_test::ScriptRewardedVideos(c.rewarded, c.openSeconds);
+    testing_support::ScriptRewardedVideos(c.rewarded, c.openSeconds);
     const int opens = ads.OpenCount("level_fail_mfzs");
     ASSERT_TRUE(Tap(game, popup, "VideoButton"));
     EXPECT_EQ(ads.OpenCount("level_fail_mfzs"), opens + 1) << "the video goes through the channel";
-    popup_test::LetRewardedVideoEnd(game.world, c.openSeconds);
+    testing_support::LetRewardedVideoEnd(game.world, c.openSeconds);
     if (c.resumes) {
       EXPECT_EQ(course.CurrentState, GameStates::InGame);
       EXPECT_EQ(course.CountdownSeconds, 60);
@@ -266,7 +266,7 @@ TEST(LevelCoursePopupsTest, GivingUpWarnsOnceAboutTheUfoRushTierThenShowsTheLeve
     for (int press = 1; press < c.closePresses; ++press) {
       ASSERT_TRUE(Tap(game, popup, "CloseButton"));
       EXPECT_TRUE(Shown(popup, "OneMoreChancePanel"));
-      EXPECT_NE(popup_test::GameWorld::FindComponent<engine::Text>(popup, "OneMoreChanceDesc")->GetText().find("第2级"),
+      EXPECT_NE(testing_support::GameWorld::FindComponent<engine::Text>(popup, "OneMoreChanceDesc")->GetText().find("第2级"),
                 std::string::npos);
       EXPECT_EQ(ActivePopup<RewardedPopup>(), popup) << "the warning keeps the popup open";
       game.world.StepSeconds(0.5);
@@ -285,7 +285,7 @@ TEST(LevelCoursePopupsTest, GivingUpWarnsOnceAboutTheUfoRushTierThenShowsTheLeve
 
 PauseGamePopup* PressPause(CourseGame& game) {
   GameplayUI* hud = game.Course()->GetSceneReferences().GameplayUI.Get();
-  if (hud == nullptr || !popup_test::TapNamed(game.world, hud->GetSceneReferences()._pauseButton->GetGameObject(), "PauseButton")) {
+  if (hud == nullptr || !testing_support::TapNamed(game.world, hud->GetSceneReferences()._pauseButton->GetGameObject(), "PauseButton")) {
     return nullptr;
   }
   return StepUntilPopupShown<PauseGamePopup>(game.world);

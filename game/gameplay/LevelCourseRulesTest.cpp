@@ -26,8 +26,8 @@
 namespace orvane {
 namespace {
 
-using testing_course::CourseGame;
-using testing_course::TriplePlayer;
+using testing_support::CourseGame;
+using testing_support::ScriptedPlayer;
 
 // The game with a level of `level` under way, the pile settled.
 class LevelCourseRulesTest : public ::testing::Test {
@@ -44,7 +44,7 @@ class LevelCourseRulesTest : public ::testing::Test {
     return *course->GetSceneReferences().ComboRankFeedbackTextController->GetSceneReferences()._comboRankFeedbackText;
   }
   void Merge() { course->OnPairItemMergeCompleted(10, engine::Vec3(0, 1, 16)); }
-  int Uses(PowerUpTypes type) { return testing_course::PowerUpUsage(game.User(), type); }
+  int Uses(PowerUpTypes type) { return testing_support::PowerUpUsage(game.User(), type); }
   int HintUsage() { return Uses(PowerUpTypes::Hint); }
 
   CourseGame game;
@@ -148,8 +148,8 @@ TEST(LevelCourseRulesEachLevelTest, ALossWithTenOrFewerItemsLeftListsThemInTheSu
     ASSERT_TRUE(other.OpenLevel(3));
     other.StepScaled(2.5);
     if (playATriple) {
-      TriplePlayer player(other);
-      ASSERT_EQ(player.TapTriple(), 3);
+      ScriptedPlayer player(other.world, *other.Board(), testing_support::QuickPlay());
+      ASSERT_EQ(player.PlayTriple(), 3);
       other.StepScaled(1.0);
     }
     const std::size_t left = other.Board()->GetInstantiatedPairMatchItemList().size();
@@ -320,10 +320,10 @@ TEST_F(LevelCourseRulesTest, ATakenItemVibratesLightlyATenthOfASecondAfterItReac
   Open(12);
   platform::SimulatedHaptics& haptics = *platform::SimulatedHaptics::Current();
   haptics.Clear();
-  TriplePlayer player(game);
-  PairMatchItem* target = player.FirstVisibleItem();
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+  PairMatchItem* target = player.FirstReachableItem();
   ASSERT_NE(target, nullptr);
-  ASSERT_TRUE(player.Tap(target));
+  ASSERT_TRUE(player.TapItem(target));
   game.StepScaled(0.3);
   ASSERT_EQ(haptics.Requests().size(), 1u);
   EXPECT_EQ(haptics.Requests()[0].milliseconds, 16);
@@ -340,14 +340,14 @@ TEST_F(LevelCourseRulesTest, TouchesAreDroppedWhileAPopupIsOpen) {
   args->PopupPrefab = "Popups/CourseTestPopup";
   popups.AddPopupToQueue(args);
   ASSERT_TRUE(popups.IsPopupActive());
-  TriplePlayer player(game);
-  PairMatchItem* target = player.FirstVisibleItem();
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+  PairMatchItem* target = player.FirstReachableItem();
   ASSERT_NE(target, nullptr);
-  EXPECT_FALSE(player.Tap(target));
+  EXPECT_FALSE(player.TapItem(target));
   popups.CloseActivePopup(true, nullptr);
   game.StepScaled(0.4);
   ASSERT_FALSE(popups.IsPopupActive());
-  EXPECT_TRUE(player.Tap(target));
+  EXPECT_TRUE(player.TapItem(target));
 }
 
 TEST_F(LevelCourseRulesTest, HintAndShuffleCostAPowerUpOnlyWhenTheBoardActed) {

@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the level course: the game after its real start-up, "GameplayScene" opened the
-// way the game opens it (through the scene loader, with the fade), and a small player that taps
-// the items of one type three at a time through the real touch path.
+// way the game opens it (through the scene loader, with the fade), and the scripted player set to
+// play a level through quickly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/BoardTestSupport.h"
 #include "game/gameplay/GamePlaySceneController.h"
 #include "game/gameplay/GameplayBoardLayout.h"
 #include "game/gameplay/InputController.h"
@@ -29,9 +30,12 @@
 #include "game/monetisation/MonetisationTestSupport.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/LifeController.h"
+#include "testing/ScriptedPlayer.h"
 #include "testing/TouchInjector.h"
 
-namespace orvane::testing_course {
+namespace testing_support {
+
+using namespace orvane;
 
 // The player's stock of a power-up (-1 without an entry) and how often it was used.
 inline int PowerUpStock(const UserController& user, PowerUpTypes type) {
@@ -47,16 +51,10 @@ inline int PowerUpUsage(const UserController& user, PowerUpTypes type) {
   return 0;
 }
 
-inline testing_support::WorldOptions CourseWorldOptions() {
-  testing_support::WorldOptions options;
-  options.fixedDeltaTime = BoardPhysicsSettings::kFixedDeltaTime;
-  return options;
-}
-
 // The game started headless through its real start-up, ready to open levels.
-class CourseGame : public testing_monetisation::StartedGame {
+class CourseGame : public testing_support::StartedGame {
  public:
-  explicit CourseGame(testing_support::WorldOptions options = CourseWorldOptions(),
+  explicit CourseGame(testing_support::WorldOptions options = BoardWorldOptions(),
                       const std::function<void(StartedGame&)>& atRegistry = {})
       : StartedGame(options, atRegistry) {}
 
@@ -138,164 +136,49 @@ class CourseGame : public testing_monetisation::StartedGame {
   int LogCount(const std::string& fragment) const { return world.CountLog(engine::LogType::Log, fragment); }
 };
 
-// A player for tests: taps items on the pile through the touch path, aiming at items the camera
-// can see (the first thing a ray through the item's centre meets is the item itself). It picks
-// the type whose items are already in the row, else the type with the most visible items, so the
-// row never fills while triples can still be made.
-class TriplePlayer {
- public:
-  explicit TriplePlayer(CourseGame& game) : _game(game) {}
+// The scripted player on the level being played, at the pace of a quick player (a tap every
+// three frames, from the first frame on). The level course's own hint press is given by
+// PlayToTheEnd; the shuffle is left alone.
+inline testing_support::ScriptedPlayer::Options QuickPlay() {
+  testing_support::ScriptedPlayer::Options options;
+  options.secondsPerTap = 3.0 / 60.0;
+  options.secondsBeforeFirstTap = 0.0;
+  options.hintStock = 1000;
+  options.shuffleStock = 0;
+  return options;
+}
 
-  // Taps one visible item; the frames until it has been taken into the row or refused run.
-  bool Tap(PairMatchItem* item) {
-    if (item == nullptr) return false;
-    const engine::Ref<PairMatchItem> tapped(item);
-    testing_support::TouchInjector touch(_game.Camera());
-    touch.Tap(item->GetTransform()->GetPosition());
-    Step(3);
-    return tapped && tapped->IsActivated();
-  }
-
-  // Runs frames one at a time, noting the scaled time of the frame in which play ended.
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      const bool wasInGame = InGame();
-      _game.world.Step(1);
-      if (wasInGame && !InGame()) endTime = _game.Now();
-    }
-  }
-
-  // Items on the pile (not in the row), visible or not.
-  std::vector<PairMatchItem*> PileItems() const {
-    std::vector<PairMatchItem*> pile;
-    if (PairMatchController* board = _game.Board()) {
-      for (PairMatchItem* item : board->GetInstantiatedPairMatchItemList()) {
-        if (!item->IsActivated()) pile.push_back(item);
-      }
-    }
-    return pile;
-  }
-
-  // The first pile item the camera sees; null when there is none.
-  PairMatchItem* FirstVisibleItem() const {
-    for (PairMatchItem* item : PileItems()) {
-      if (IsVisible(item)) return item;
-    }
-    return nullptr;
-  }
-
-  bool IsVisible(PairMatchItem* item) const {
-    engine::Camera* camera = _game.Camera();
-    if (camera == nullptr || item == nullptr) return false;
-    const engine::Vec3 screen = camera->WorldToScreenPoint(item->GetTransform()->GetPosition());
-    const engine::Ray ray = camera->ScreenPointToRay({screen.x, screen.y});
-    if (engine::Physics::Raycast(ray.origin, ray.direction, 40.0f, GameplayBoardLayout::kBlockLayerMask)) return false;
-    engine::RaycastHit hit;
-    if (!engine::Physics::SphereCast(ray.origin, 0.02f, ray.direction, hit, 40.0f,
-                                     GameplayBoardLayout::kPairMatchItemLayerMask)) {
-      return false;
-    }
-    engine::GameObject* go = hit.GetGameObject();
-    return go != nullptr && go->GetComponentInParent<PairMatchItem>() == item;
-  }
-
-  // The type to tap next: one already in the row when it can be reached, else the type with the
-  // most visible items.
-  std::optional<PairMatchItemTypes> NextType() const {
-    std::map<PairMatchItemTypes, int> visible;
-    for (PairMatchItem* item : PileItems()) {
-      if (IsVisible(item)) ++visible[item->PairMatchItemType];
-    }
-    if (PairMatchController* board = _game.Board()) {
-      for (MatchTile* tile : board->GetHoldingMatchTiles()) {
-        const PairMatchItem* held = tile->GetHoldingPairMatchItem();
-        if (held != nullptr && visible.count(held->PairMatchItemType) != 0) return held->PairMatchItemType;
-      }
-    }
-    std::optional<PairMatchItemTypes> best;
-    int most = 0;
-    for (const auto& [type, count] : visible) {
-      if (count > most) {
-        best = type;
-        most = count;
-      }
-    }
-    return best;
-  }
-
-  // Taps items of one type until three of it have gone into the row (or none of it is visible).
-  // The number of items taken into the row.
-  int TapTriple() {
-    const std::optional<PairMatchItemTypes> type = NextType();
-    if (!type) return 0;
-    int taken = 0;
-    for (int attempt = 0; attempt < 6 && taken < 3 && InGame(); ++attempt) {
-      PairMatchItem* target = nullptr;
-      for (PairMatchItem* item : PileItems()) {
-        if (item->PairMatchItemType == *type && IsVisible(item)) {
-          target = item;
-          break;
-        }
-      }
-      if (target == nullptr) break;
-      if (Tap(target)) ++taken;
-      if (RowHolds(*type) == 0) break;  // the triple merged
-    }
-    return taken;
-  }
-
-  // Plays until the level ends or `maxSeconds` of scaled time pass; false when it did not end.
-  // When nothing it needs can be reached for a while (items hidden under the power-up buttons'
-  // corners) it presses the hint, as a player would.
-  bool PlayToTheEnd(double maxSeconds = 300.0) {
-    const double until = _game.Now() + maxSeconds;
-    int stuck = 0;
-    while (InGame() && _game.Now() < until) {
-      if (TapTriple() == 0) {
-        // Nothing reachable: let the pile settle and the merges run.
-        Step(10);
-        if (++stuck >= 3) {
-          UseHint();
-          stuck = 0;
-        }
-      } else {
-        stuck = 0;
-      }
-      Step(2);
-    }
-    return !InGame();
-  }
-
-  // The hint button's press with stock: the level course applies the hint.
-  void UseHint() {
-    ++hintsUsed;
-    _game.Registry().PowerUpController->PreparePowerUp(PowerUpTypes::Hint);
-    Step(30);
-  }
-
-  int hintsUsed = 0;
-
-  int RowHolds(PairMatchItemTypes type) const {
-    int n = 0;
-    if (PairMatchController* board = _game.Board()) {
-      for (MatchTile* tile : board->GetHoldingMatchTiles()) {
-        const PairMatchItem* held = tile->GetHoldingPairMatchItem();
-        n += held != nullptr && held->PairMatchItemType == type;
-      }
-    }
-    return n;
-  }
-
-  bool InGame() const {
-    const GamePlaySceneController* course = _game.Course();
+// Plays the level being played until the course leaves play (won, or lost by its countdown) or
+// `maxSeconds` of scaled time pass; false when play did not end. When nothing it needs can be
+// reached it presses the hint as the hint button does (the course applies it from the stock).
+// `endedAt`, when given, receives the scaled time of the frame in which play ended.
+inline bool PlayToTheEnd(CourseGame& game, testing_support::ScriptedPlayer& player, double maxSeconds = 300.0,
+                         double* endedAt = nullptr) {
+  auto inGame = [&game] {
+    const GamePlaySceneController* course = game.Course();
     return course != nullptr && course->CurrentState == GameStates::InGame;
+  };
+  player.SetHintPress([&game] {
+    UserController& user = game.User();
+    const int used = PowerUpUsage(user, PowerUpTypes::Hint);
+    game.Registry().PowerUpController->PreparePowerUp(PowerUpTypes::Hint);
+    return PowerUpUsage(user, PowerUpTypes::Hint) > used;
+  });
+  const double until = game.Now() + maxSeconds;
+  while (inGame() && game.Now() < until) {
+    const testing_support::ScriptedPlayer::Result result = player.Play();
+    if (!inGame()) {
+      if (endedAt != nullptr) *endedAt = result.endedAt;
+      return true;
+    }
+    // Cleared or stopped while the course still plays: the frames until it leaves play.
+    for (int frame = 0; frame < 600 && inGame(); ++frame) game.world.Step(1);
+    if (!inGame()) {
+      if (endedAt != nullptr) *endedAt = game.Now();
+      return true;
+    }
   }
+  return !inGame();
+}
 
-  // The scaled time at which play ended while this player stepped.
-  double endTime = -1.0;
-
- private:
-  CourseGame& _game;
-};
-
-}  // namespace orvane::testing_course
+}  // namespace testing_support

@@ -14,8 +14,8 @@
 #include "game/monetisation/SubscriptionOfferPopupArgs.h"
 
 using namespace orvane;
-using popup_test::GameWorld;
-using popup_test::RecordingPopup;
+using testing_support::GameWorld;
+using testing_support::RecordingPopup;
 using Kind = LevelEndPopup::LevelEndPopupType;
 
 namespace {
@@ -25,8 +25,8 @@ class LevelEndPopupTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(game.started);
     ASSERT_TRUE(game.OpenScene("GameplayScene"));
-    popup_test::UseRecordingTemplate(game.Popups()._preLevelPowerUpPopup, "Popups/TestPreLevelPopup");
-    popup_test::UseRecordingTemplate(game.Popups()._preLevelPowerUpPopupAB, "Popups/TestPreLevelPopupAB");
+    testing_support::UseRecordingTemplate(game.Popups()._preLevelPowerUpPopup, "Popups/TestPreLevelPopup");
+    testing_support::UseRecordingTemplate(game.Popups()._preLevelPowerUpPopupAB, "Popups/TestPreLevelPopupAB");
     game.supportLines.clear();
     game.sceneChanges.clear();
     game.Statistics().ClearJournal();
@@ -101,7 +101,7 @@ TEST_F(LevelEndPopupTest, ReplayWithoutALifeOpensTheLivesPopupAndTheMenuWhenLive
 }
 
 TEST_F(LevelEndPopupTest, ReplayWithoutALifeGoesOnToThePreLevelPopupWhenTheLivesPopupGaveOne) {
-  popup_test::UseRecordingTemplate(game.Popups()._lifePopup, "Popups/TestLifePopup");
+  testing_support::UseRecordingTemplate(game.Popups()._lifePopup, "Popups/TestLifePopup");
   game.User().SetUserLevel(7);
   game.User().SetFullLifeTimestamp(game.Now() + 5 * 1800 + 100);
   LevelEndPopup* popup = ShowFailed();
@@ -180,8 +180,8 @@ TEST_F(LevelEndPopupTest, ADoubleTapOnNextQueuesOnePreLevelPopup) {
   ASSERT_NE(popup, nullptr);
   engine::GameObject* next = GameWorld::Find(popup->GetGameObject(), "NextButton");
   const engine::Vec2 point = engine::RectLayout::GetScreenCenter(next->GetRectTransform());
-  ui_test::Tap(game.world, point);
-  ui_test::Tap(game.world, point);
+  testing_support::Tap(game.world, point);
+  testing_support::Tap(game.world, point);
   game.world.StepSeconds(1.0);
   EXPECT_EQ(game.CountSupportLines("ShowPreLevelPowerUpPopup"), 1);
   EXPECT_EQ(RecordingPopup::Records().size(), 1u);
@@ -241,7 +241,7 @@ TEST_F(LevelEndPopupTest, TheUfoRushBarClimbsOrDrainsToTheStoredTier) {
 }
 
 TEST_F(LevelEndPopupTest, RemoveAdsOpensTheSubscriptionOfferAndThenTheSamePopupAgain) {
-  popup_test::UseRecordingTemplate(game.Popups()._subscriptionAdvancedOfferPopup, "Popups/TestSubscriptionOffer");
+  testing_support::UseRecordingTemplate(game.Popups()._subscriptionAdvancedOfferPopup, "Popups/TestSubscriptionOffer");
   LevelEndPopup* popup = ShowSuccess(6);
   ASSERT_NE(popup, nullptr);
   popup->OnRemoveAdsButtonClicked();

@@ -18,7 +18,7 @@
 #include "game/gameplay/RewardFillBar.h"
 
 using namespace orvane;
-using popup_test::GameWorld;
+using testing_support::GameWorld;
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST_F(LevelEndRewardPopupTest, WithEveryPackEarnedTheComingSoonGroupShowsAndNot
 }
 
 TEST_F(LevelEndRewardPopupTest, NextFollowsTheReturnToMenuRuleAndHomeOpensTheMenu) {
-  popup_test::UseRecordingTemplate(game.Popups()._preLevelPowerUpPopupAB, "Popups/TestPreLevelPopup");
+  testing_support::UseRecordingTemplate(game.Popups()._preLevelPowerUpPopupAB, "Popups/TestPreLevelPopup");
   game.User().SetLastEarnedPairMatchPack(PairMatchPacks::Pack3);
   LevelEndRewardPopup* popup = ShowReward(9, true);
   ASSERT_NE(popup, nullptr);
@@ -104,7 +104,7 @@ TEST_F(LevelEndRewardPopupTest, NextFollowsTheReturnToMenuRuleAndHomeOpensTheMen
   popup = ShowReward(10, true);
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(game.Tap(popup, "NextButton"));
-  auto* preLevel = game.StepUntilShown<popup_test::RecordingPopup>();
+  auto* preLevel = game.StepUntilShown<testing_support::RecordingPopup>();
   ASSERT_NE(preLevel, nullptr);
 
   game.Popups().CloseActivePopupImmediate(nullptr);

@@ -19,8 +19,8 @@ namespace {
 
 using engine::LogType;
 using engine::Vec3;
-using testing_levels::ConfigAs;
-using testing_levels::CountByType;
+using testing_support::ConfigAs;
+using testing_support::CountByType;
 using T = PairMatchItemTypes;
 using P = PairMatchPacks;
 using C = PairMatchCategories;
@@ -54,7 +54,7 @@ class LevelGeneratorControllerTest : public ::testing::Test {
     return {sets.begin(), sets.end()};
   }
 
-  testing_levels::LevelWorld w;
+  testing_support::LevelWorld w;
 };
 
 TEST_F(LevelGeneratorControllerTest, SetListCountsFollowTheGridAndThePairCount) {

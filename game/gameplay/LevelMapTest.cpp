@@ -23,7 +23,7 @@
 namespace orvane {
 namespace {
 
-using testing_menu::MenuGame;
+using testing_support::MenuGame;
 
 bool Shown(const engine::RectTransform* rt) { return rt != nullptr && rt->GetGameObject()->ActiveSelf(); }
 

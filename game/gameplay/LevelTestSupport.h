@@ -16,7 +16,9 @@
 #include "game/gameplay/PairMatchItemPrefabs.h"
 #include "game/profile/ProfileTestSupport.h"
 
-namespace orvane::testing_levels {
+namespace testing_support {
+
+using namespace orvane;
 
 // A level record as text, with `extra` members appended (later members win).
 inline std::string LevelJson(int id, int rows, int columns, int pairCount, const std::string& extra = "") {
@@ -72,7 +74,7 @@ class LevelWorld {
   testing_support::HeadlessWorld& world() { return profile.world; }
   ConfigController& config() { return *profile.config; }
 
-  testing_profile::ProfileWorld profile;
+  testing_support::ProfileWorld profile;
   UserController* user = nullptr;
   PairController* pairs = nullptr;
   GameplayScene scene;
@@ -81,4 +83,4 @@ class LevelWorld {
   LevelController* levels = nullptr;
 };
 
-}  // namespace orvane::testing_levels
+}  // namespace testing_support

@@ -20,7 +20,7 @@ using engine::Vec3;
 class MatchPointTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scene = board_test::LoadGameplayScene(world);
+    scene = testing_support::LoadGameplayScene(world);
     row = scene.MatchPoint7.Get();
     ASSERT_NE(row, nullptr);
     tiles = row->GetMatchTiles();
@@ -28,13 +28,13 @@ class MatchPointTest : public ::testing::Test {
   }
   // An item held as the match controller holds one in flight: kinematic, off the pile.
   PairMatchItem* Item(std::size_t kind, const Vec3& position, const engine::Quat& rotation = engine::kQuatIdentity) {
-    PairMatchItem* item = board_test::TestBoard::Spawn(board_test::TestBoard::Types(kind + 1)[kind], position, false);
+    PairMatchItem* item = testing_support::TestBoard::Spawn(testing_support::TestBoard::Types(kind + 1)[kind], position, false);
     item->GetTransform()->SetRotation(rotation);
     item->SetRigidbodyKinematicStatus(true);
     return item;
   }
 
-  testing_support::HeadlessWorld world{board_test::BoardWorldOptions()};
+  testing_support::HeadlessWorld world{testing_support::BoardWorldOptions()};
   GameplayScene scene;
   MatchPoint* row = nullptr;
   std::vector<MatchTile*> tiles;

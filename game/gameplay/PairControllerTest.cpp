@@ -156,7 +156,7 @@ TEST(PairControllerDefaultListTest, StartsWithTheShippedCatalogue) {
 // The registry's profile store supplies the pack inventory: a new profile owns only Default, and a
 // pack added later counts from the next question on.
 TEST(PairControllerProfileTest, OwnedKindsFollowTheProfilesPackInventory) {
-  testing_profile::ProfileWorld w;
+  testing_support::ProfileWorld w;
   auto* controller = w.registry->GetGameObject()->AddComponent<PairController>();
   w.registry->PairController = controller;
   controller->SetPairMatchItemConfigList({

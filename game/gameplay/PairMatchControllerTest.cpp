@@ -21,7 +21,7 @@
 namespace orvane {
 namespace {
 
-using board_test::TestBoard;
+using testing_support::TestBoard;
 using engine::Vec3;
 
 // One event as a listener saw it.
@@ -145,7 +145,7 @@ class PairMatchControllerTest : public ::testing::Test {
   float TileX(int id) const { return board_.tiles[static_cast<std::size_t>(id - 1)]->GetPreviewPosition().x; }
   static float X(PairMatchItem* item) { return item->GetTransform()->GetPosition().x; }
 
-  testing_support::HeadlessWorld world_{board_test::BoardWorldOptions()};
+  testing_support::HeadlessWorld world_{testing_support::BoardWorldOptions()};
   TestBoard board_;
   std::vector<PairMatchItemTypes> types_;
   std::vector<Seen> seen_;

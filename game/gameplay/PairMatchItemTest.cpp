@@ -16,6 +16,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/tween/Tween.h"
 #include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/BoardTestSupport.h"
 #include "game/gameplay/GameplayBoardLayout.h"
 #include "game/gameplay/PairMatchItem.h"
 #include "game/gameplay/PairMatchItemCatalog.h"
@@ -62,11 +63,7 @@ struct Board {
 
 class PairMatchItemTest : public ::testing::Test {
  protected:
-  static testing_support::WorldOptions Options() {
-    testing_support::WorldOptions o;
-    o.fixedDeltaTime = BoardPhysicsSettings::kFixedDeltaTime;
-    return o;
-  }
+  static testing_support::WorldOptions Options() { return testing_support::BoardWorldOptions(); }
   void SetUp() override {
     BoardPhysicsSettings::Apply();
     RegisterPairMatchItemPrefabs();

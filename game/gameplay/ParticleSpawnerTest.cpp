@@ -29,13 +29,9 @@ const std::string kGreen(GameplayEffectPrefabs::kGreenExplodeParticle);
 // The gameplay board with its pools warmed, as a level finds it.
 class ParticleSpawnerTest : public ::testing::Test {
  protected:
-  static testing_support::WorldOptions Options() {
-    testing_support::WorldOptions o;
-    o.fixedDeltaTime = BoardPhysicsSettings::kFixedDeltaTime;
-    return o;
-  }
+  static testing_support::WorldOptions Options() { return testing_support::BoardWorldOptions(); }
   void SetUp() override {
-    board = board_test::LoadGameplayScene(world);
+    board = testing_support::LoadGameplayScene(world);
     world.StepUntil([this] { return !board.PoolController->IsWarmingUp(); });
   }
   GlowParticleSpawner* SpawnMerge() {

@@ -15,8 +15,8 @@
 #include "game/menu/LifePopupArgs.h"
 
 using namespace orvane;
-using popup_test::GameWorld;
-using popup_test::RecordingPopup;
+using testing_support::GameWorld;
+using testing_support::RecordingPopup;
 
 namespace {
 
@@ -112,7 +112,7 @@ TEST_F(PauseGamePopupTest, ReplayWithALifeGoesThroughThePreLevelPopupToTheRestar
   EXPECT_EQ(course.home + course.resumed, 0);
 
   // With the pre-level popup: its record, and the restart when it closes after play.
-  popup_test::UseRecordingTemplate(game.Popups()._preLevelPowerUpPopupAB, "Popups/TestPreLevelPopupAB");
+  testing_support::UseRecordingTemplate(game.Popups()._preLevelPowerUpPopupAB, "Popups/TestPreLevelPopupAB");
   popup = Pause(4);
   ASSERT_TRUE(game.Tap(popup, "ReplayButton"));
   auto* preLevel = game.StepUntilShown<RecordingPopup>();
@@ -148,7 +148,7 @@ TEST_F(PauseGamePopupTest, ReplayWithoutALifeReturnsHomeWhenTheLivesPopupLeavesT
 }
 
 TEST_F(PauseGamePopupTest, ReplayWithoutALifeRestartsWhenTheLivesPopupGaveOne) {
-  popup_test::UseRecordingTemplate(game.Popups()._lifePopup, "Popups/TestLifePopup");
+  testing_support::UseRecordingTemplate(game.Popups()._lifePopup, "Popups/TestLifePopup");
   game.User().SetFullLifeTimestamp(game.Now() + 5 * 1800 + 100);
   PauseGamePopup* popup = Pause(4);
   ASSERT_NE(popup, nullptr);

@@ -13,10 +13,10 @@
 namespace orvane {
 namespace {
 
-using testing_course::CourseGame;
-using testing_course::PowerUpStock;
-using testing_course::PowerUpUsage;
-using testing_course::TriplePlayer;
+using testing_support::CourseGame;
+using testing_support::PowerUpStock;
+using testing_support::PowerUpUsage;
+using testing_support::ScriptedPlayer;
 
 // The HUD's power-up buttons in a level, pressed through the touch path.
 class PowerUpButtonsTest : public ::testing::Test {
@@ -39,18 +39,18 @@ class PowerUpButtonsTest : public ::testing::Test {
   bool Shown(const engine::Ref<engine::Transform>& part) { return part->GetGameObject()->ActiveSelf(); }
   // Taps visible pile items of types not yet tapped until `count` types are in the row; false when
   // not enough types are visible.
-  bool TapDistinctTypes(TriplePlayer& player, int count, std::set<PairMatchItemTypes>& tapped) {
+  bool TapDistinctTypes(ScriptedPlayer& player, int count, std::set<PairMatchItemTypes>& tapped) {
     while (static_cast<int>(tapped.size()) < count) {
       PairMatchItem* next = nullptr;
       for (PairMatchItem* item : player.PileItems()) {
-        if (tapped.count(item->PairMatchItemType) == 0 && player.IsVisible(item)) {
+        if (tapped.count(item->PairMatchItemType) == 0 && player.IsReachable(*item)) {
           next = item;
           break;
         }
       }
       if (next == nullptr) return false;
       const PairMatchItemTypes type = next->PairMatchItemType;
-      if (!player.Tap(next)) return false;
+      if (!player.TapItem(next)) return false;
       tapped.insert(type);
     }
     return true;
@@ -62,7 +62,7 @@ class PowerUpButtonsTest : public ::testing::Test {
 TEST_F(PowerUpButtonsTest, TheHintIsEnabledExactlyWhileTheBoardCanUseOne) {
   game.User().SetPowerUpList({{PowerUpTypes::Hint, 2}});
   Open(12);
-  TriplePlayer player(game);
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   std::set<PairMatchItemTypes> tapped;
   ASSERT_TRUE(TapDistinctTypes(player, 5, tapped));
   EXPECT_TRUE(Interactable(Hint())) << "two tiles empty";
@@ -76,15 +76,15 @@ TEST_F(PowerUpButtonsTest, TheHintIsEnabledExactlyWhileTheBoardCanUseOne) {
 
   // The same moment with a pair in the row: enabled.
   Open(12);
-  TriplePlayer again(game);
+  ScriptedPlayer again(game.world, *game.Board(), testing_support::QuickPlay());
   tapped.clear();
   ASSERT_TRUE(TapDistinctTypes(again, 5, tapped));
   PairMatchItem* pairing = nullptr;
   for (PairMatchItem* item : again.PileItems()) {
-    if (item->PairMatchItemType == *tapped.begin() && again.IsVisible(item)) pairing = item;
+    if (item->PairMatchItemType == *tapped.begin() && again.IsReachable(*item)) pairing = item;
   }
   ASSERT_NE(pairing, nullptr);
-  ASSERT_TRUE(again.Tap(pairing));
+  ASSERT_TRUE(again.TapItem(pairing));
   EXPECT_TRUE(game.Board()->IsHintAvailableForUse());
   EXPECT_TRUE(Interactable(Hint()));
 }

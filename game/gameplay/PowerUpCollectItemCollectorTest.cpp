@@ -14,7 +14,7 @@
 namespace orvane {
 namespace {
 
-using testing_monetisation::StartedGame;
+using testing_support::StartedGame;
 
 constexpr const char* kIconPrefab = "PowerUpCollectItemCollectorTest/Icon";
 

@@ -9,7 +9,7 @@
 #include "game/monetisation/MonetisationTestSupport.h"
 
 using namespace orvane;
-using orvane::testing_monetisation::StartedGame;
+using testing_support::StartedGame;
 using T = PowerUpTypes;
 
 namespace {

@@ -17,8 +17,8 @@
 namespace orvane {
 namespace {
 
-using testing_course::PowerUpStock;
-using testing_monetisation::StartedGame;
+using testing_support::PowerUpStock;
+using testing_support::StartedGame;
 
 // The buy and UFO Rush info popups over the menu, pressed through the touch path.
 class PowerUpPopupsTest : public ::testing::Test {

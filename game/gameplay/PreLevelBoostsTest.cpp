@@ -13,9 +13,9 @@
 namespace orvane {
 namespace {
 
-using testing_course::CourseGame;
-using testing_course::PowerUpStock;
-using testing_course::PowerUpUsage;
+using testing_support::CourseGame;
+using testing_support::PowerUpStock;
+using testing_support::PowerUpUsage;
 
 // The countdown text ("m:ss") in seconds.
 int TextSeconds(const std::string& text) {

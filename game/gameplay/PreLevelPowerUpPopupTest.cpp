@@ -21,8 +21,8 @@
 #include "game/menu/MenuTestSupport.h"
 
 using namespace orvane;
-using orvane::testing_menu::Find;
-using orvane::testing_menu::MenuGame;
+using testing_support::Find;
+using testing_support::MenuGame;
 
 namespace {
 
@@ -31,7 +31,7 @@ class PreLevelPopup : public ::testing::Test {
   // Opens the popup through the menu's play button at `level`.
   PreLevelPowerUpPopup* Open(int level) {
     game.User().SetUserLevel(level);
-    game.Tap(Find<engine::Button>(testing_menu::kPlayButton));
+    game.Tap(Find<engine::Button>(testing_support::kPlayButton));
     game.world.Step(2);  // the popup and its buttons start
     return game.ActivePopup<PreLevelPowerUpPopup>();
   }

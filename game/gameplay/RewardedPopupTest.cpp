@@ -17,7 +17,7 @@
 #include "game/monetisation/StorePopupArgs.h"
 
 using namespace orvane;
-using popup_test::GameWorld;
+using testing_support::GameWorld;
 
 namespace {
 
@@ -161,8 +161,8 @@ TEST_F(RewardedPopupTest, TwoHundredGoldBuyTheSecondChanceOnceWhateverTheTaps) {
   ASSERT_NE(popup, nullptr);
   engine::GameObject* button = GameWorld::Find(popup->GetGameObject(), "GoldButton");
   const engine::Vec2 point = engine::RectLayout::GetScreenCenter(button->GetRectTransform());
-  ui_test::Tap(game.world, point);
-  ui_test::Tap(game.world, point);
+  testing_support::Tap(game.world, point);
+  testing_support::Tap(game.world, point);
   EXPECT_EQ(game.User().GetGold(), 200);
   ASSERT_EQ(outcomes.watched.size(), 1u);
   EXPECT_EQ(outcomes.watched[0].first, 60);
@@ -204,14 +204,14 @@ TEST_F(RewardedPopupTest, TooLittleGoldLeadsToTheStoreWhichReturnsToANewContinue
 }
 
 TEST_F(RewardedPopupTest, TooLittleGoldLetsADueAutomaticOfferGoFirst) {
-  popup_test::UseRecordingTemplate(game.Popups()._inAppOfferPopup, "Popups/TestInAppOffer");
+  testing_support::UseRecordingTemplate(game.Popups()._inAppOfferPopup, "Popups/TestInAppOffer");
   game.User().SetGold(10);
   game.User().SetUserLevel(6);
   RewardedPopup* popup = Show();
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(game.Tap(popup, "GoldButton"));
   EXPECT_EQ(game.Ads().LastReviveOpenTime, game.Now());
-  auto* offer = game.StepUntilShown<popup_test::RecordingPopup>();
+  auto* offer = game.StepUntilShown<testing_support::RecordingPopup>();
   ASSERT_NE(offer, nullptr);
   EXPECT_LT(game.SupportLineIndex("ShowInAppOfferPopup"), game.SupportLineIndex("ShowStorePopup"));
   // The continue popup comes back behind the offer.

@@ -4,7 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "game/core/ControllerManager.h"
-#include "game/gameplay/BoardPhysicsSettings.h"
+#include "game/gameplay/BoardTestSupport.h"
 #include "game/gameplay/GamePlaySceneController.h"
 #include "game/gameplay/LevelController.h"
 #include "game/profile/UserController.h"
@@ -37,9 +37,7 @@ class ShippedBoardPlayTest : public ::testing::TestWithParam<PlayCase> {};
 
 TEST_P(ShippedBoardPlayTest, TheScriptedPlayerClearsTheLevelByTouch) {
   const PlayCase c = GetParam();
-  testing_support::WorldOptions options;
-  options.fixedDeltaTime = BoardPhysicsSettings::kFixedDeltaTime;
-  ShippedGame game(options);
+  ShippedGame game(testing_support::BoardWorldOptions());
   ASSERT_TRUE(game.Start());
   game.SetProgressTo(c.level);
   engine::Random::InitState(c.seed);

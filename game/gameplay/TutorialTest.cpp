@@ -16,8 +16,8 @@
 namespace orvane {
 namespace {
 
-using testing_course::CourseGame;
-using testing_course::TriplePlayer;
+using testing_support::CourseGame;
+using testing_support::ScriptedPlayer;
 
 // The tutorial levels as the player meets them: the hand over the item to tap, one step on at
 // every highlight of the board.
@@ -27,7 +27,7 @@ class TutorialTest : public ::testing::Test {
   engine::Vec3 HandPosition() { return Tutorial().GetSceneReferences()._handSpriteRenderer->GetPosition(); }
   // The pile item lying nearest under the hand (the hand stands over the item's place in the
   // level data, offset by its own offset).
-  PairMatchItem* ItemUnderTheHand(TriplePlayer& player) {
+  PairMatchItem* ItemUnderTheHand(ScriptedPlayer& player) {
     const engine::Vec3 target = HandPosition() - Tutorial()._handMoveOffset;
     PairMatchItem* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
@@ -65,7 +65,7 @@ class TutorialTest : public ::testing::Test {
            std::abs(hand.z - item.itemPosition.z) < 1e-4f;
   }
   // Taps any visible item: a highlight, whichever item it is.
-  void TapAny(TriplePlayer& player) { ASSERT_TRUE(player.Tap(player.FirstVisibleItem())); }
+  void TapAny(ScriptedPlayer& player) { ASSERT_TRUE(player.TapItem(player.FirstReachableItem())); }
 
   CourseGame game;
 };
@@ -79,7 +79,7 @@ TEST_F(TutorialTest, TheShippedTutorialLevelsArePlayedByFollowingTheHand) {
     EXPECT_TRUE(Tutorial().IsTutorialShowed());
     EXPECT_FALSE(Tutorial().IsHandShown()) << "the first step comes 0.36 s later";
     game.StepScaled(0.4);
-    TriplePlayer player(game);
+    ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
     int followed = 0;
     while (Tutorial().IsTutorialShowed() && followed < 10) {
       ASSERT_TRUE(Tutorial().IsHandShown());
@@ -92,13 +92,13 @@ TEST_F(TutorialTest, TheShippedTutorialLevelsArePlayedByFollowingTheHand) {
           EXPECT_EQ(static_cast<int>(target->PairMatchItemType), item.pairMatchItemType) << "step " << followed + 1;
         }
       }
-      ASSERT_TRUE(player.Tap(target));
+      ASSERT_TRUE(player.TapItem(target));
       ++followed;
     }
     EXPECT_EQ(followed, static_cast<int>(record.tutorialSteps.size()));
     EXPECT_FALSE(Tutorial().IsHandShown());
     EXPECT_FALSE(Tutorial().GetSceneReferences()._tutorialObject->GetGameObject()->ActiveSelf());
-    ASSERT_TRUE(player.PlayToTheEnd());
+    ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
     EXPECT_EQ(game.User().GetUserLevel(), level + 1) << "won";
   }
 }
@@ -108,7 +108,7 @@ TEST_F(TutorialTest, StepsShowAndHideTheHandAndAMissingNumberEndsTheTutorialEarl
   PlantLevelOneSteps({{1, 1, true}, {2, 4, false}, {3, 7, true}});
   ASSERT_TRUE(game.OpenLevel(1, 120));
   game.StepScaled(0.4);
-  TriplePlayer player(game);
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   EXPECT_TRUE(HandOver(1));
   TapAny(player);
   EXPECT_TRUE(Tutorial().IsTutorialShowed());
@@ -124,7 +124,7 @@ TEST_F(TutorialTest, StepsShowAndHideTheHandAndAMissingNumberEndsTheTutorialEarl
   game.User().SetUserLevel(1);
   ASSERT_TRUE(game.OpenLevel(1, 120));
   game.StepScaled(0.4);
-  TriplePlayer second(game);
+  ScriptedPlayer second(game.world, *game.Board(), testing_support::QuickPlay());
   EXPECT_TRUE(HandOver(1));
   TapAny(second);
   EXPECT_FALSE(Tutorial().IsTutorialShowed());
@@ -148,7 +148,7 @@ TEST_F(TutorialTest, AStepShowingTheHandOverAnUnknownItemHidesTheHandAndGoesOn) 
   EXPECT_TRUE(Tutorial().IsTutorialShowed());
   EXPECT_FALSE(Tutorial().IsHandShown());
   EXPECT_TRUE(game.world.HasLog("which is no tutorial item"));
-  TriplePlayer player(game);
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   TapAny(player);
   EXPECT_TRUE(Tutorial().IsHandShown());
   // Showing twice listens once: one highlight is still one step.

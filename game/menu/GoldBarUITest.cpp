@@ -20,8 +20,8 @@
 #include "platform/channel/SimulatedChannelAdService.h"
 
 using namespace orvane;
-using orvane::testing_menu::Find;
-using orvane::testing_menu::MenuGame;
+using testing_support::Find;
+using testing_support::MenuGame;
 using platform::ChannelAdResult;
 
 namespace {
@@ -190,7 +190,7 @@ class FreeGold : public ::testing::Test {
   void SetUp() override { game.world.StepSeconds(1.1); }
 
   engine::Button* Button() {
-    return Find<engine::Button>(std::string(testing_menu::kMainPage) + "/FreeGoldAdButtonHolder/FreeGoldAdButton");
+    return Find<engine::Button>(std::string(testing_support::kMainPage) + "/FreeGoldAdButtonHolder/FreeGoldAdButton");
   }
   // Taps the button and waits for the video's end, the fly-in included.
   void Watch(std::int32_t result, std::int64_t milliseconds) {

@@ -11,7 +11,7 @@
 #include "game/menu/MenuTestSupport.h"
 
 using namespace orvane;
-using orvane::testing_menu::MenuGame;
+using testing_support::MenuGame;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "game/teams/ChatController.h"
 
 using namespace orvane;
-using orvane::testing_menu::MenuGame;
+using testing_support::MenuGame;
 
 namespace {
 
@@ -36,11 +36,11 @@ class LifePage : public ::testing::Test {
   }
   LifeMenuPage& Page() { return game.LifePage(); }
   std::string Text(const std::string& child) {
-    engine::GameObject* go = engine::GameObject::Find(std::string(testing_menu::kLifePage) + "/" + child);
+    engine::GameObject* go = engine::GameObject::Find(std::string(testing_support::kLifePage) + "/" + child);
     return go != nullptr ? go->GetComponent<engine::Text>()->GetText() : "<hidden>";
   }
   bool Shown(const std::string& child) {
-    return engine::GameObject::Find(std::string(testing_menu::kLifePage) + "/" + child) != nullptr;
+    return engine::GameObject::Find(std::string(testing_support::kLifePage) + "/" + child) != nullptr;
   }
 
   MenuGame game;
@@ -139,7 +139,7 @@ TEST_F(LifePage, WithFullLivesAGiftIsKept) {
 TEST_F(LifePage, TheAskButtonLeadsToTheTeamsPage) {
   game.User().SetGuildData(GuildDataDTO{"team-1"});
   Start({});
-  game.Tap(engine::GameObject::Find(std::string(testing_menu::kLifePage) + "/EmptyLifeState/AskLivesButton")->GetRectTransform());
+  game.Tap(engine::GameObject::Find(std::string(testing_support::kLifePage) + "/EmptyLifeState/AskLivesButton")->GetRectTransform());
   EXPECT_EQ(game.Pager().CurrentMenuPage(), MenuPages::GuildMenu);
   EXPECT_TRUE(game.world.HasLog("GuildMenuPage: the teams page is not in this build; its first tab is not opened"));
 }
@@ -156,7 +156,7 @@ TEST_F(LifePage, AHelpMessageForAnotherPlayerChangesNothing) {
 
 TEST_F(LifePage, TheHeaderLiesClearOfTheScenesTopButtons) {
   Start({});
-  engine::GameObject* header = engine::GameObject::Find(std::string(testing_menu::kLifePage) + "/Header");
+  engine::GameObject* header = engine::GameObject::Find(std::string(testing_support::kLifePage) + "/Header");
   ASSERT_NE(header, nullptr);
   const engine::Rect headerRect = engine::RectLayout::GetCanvasRect(header->GetRectTransform());
   for (const char* button : {"MenuCanvas/SafeArea/TopBar/ShopButton", "MenuCanvas/SafeArea/TopBar/SettingsButton"}) {
@@ -169,7 +169,7 @@ TEST_F(LifePage, TheHeaderLiesClearOfTheScenesTopButtons) {
 }
 
 TEST(LifePageLook, TheEnergyLookSaysEnergy) {
-  testing_menu::StoredProfile stored([](User& u) {
+  testing_support::StoredProfile stored([](User& u) {
     u.EnergyABStatus = 1;
     u.LifeInventory = {Gift("a", LifeEarnTypes::GuildHelpRequest, "Ann")};
   });
@@ -187,9 +187,9 @@ TEST(LifePageLook, TheEnergyLookSaysEnergy) {
 
 class WaitingHelps : public ::testing::Test {
  protected:
-  WaitingHelps() : backend(testing_backend::kPepper, testing_backend::kAdminKey) {
+  WaitingHelps() : backend(testing_support::kPepper, testing_support::kAdminKey) {
     EXPECT_TRUE(backend.Start());
-    testing_backend::UseBackend(backend);
+    testing_support::UseBackend(backend);
     game = std::make_unique<MenuGame>();
   }
   ~WaitingHelps() override {
@@ -205,7 +205,7 @@ class WaitingHelps : public ::testing::Test {
   bool StartAndWait(std::size_t requests) {
     game->User().SetIsWaitingHelp(true);
     if (!game->OpenMenuAgain()) return false;
-    return testing_backend::StepUntilAnswered(
+    return testing_support::StepUntilAnswered(
         game->world, [&] { return backend.RequestCount("/app/getWaitingHelps") >= requests; }, 600);
   }
 
@@ -221,7 +221,7 @@ TEST_F(WaitingHelps, NewHelpsBecomeGiftsAndEveryGiftIsClearedOnTheBackend) {
   backend.ScriptNext("/app/getWaitingHelps", script);
   const std::size_t before = backend.RequestCount("/app/getWaitingHelps");
   ASSERT_TRUE(StartAndWait(before + 1));
-  ASSERT_TRUE(testing_backend::StepUntilAnswered(
+  ASSERT_TRUE(testing_support::StepUntilAnswered(
       game->world, [&] { return backend.RequestCount("/app/clearWaitingHelps") == 1; }, 600));
   std::vector<std::string> ids;
   for (const LifeDTO& gift : game->User().GetLifeInventory()) ids.push_back(gift.id + ":" + gift.senderName);

@@ -15,8 +15,8 @@
 #include "platform/channel/SimulatedChannelStatisticsService.h"
 
 using namespace orvane;
-using orvane::testing_menu::Find;
-using orvane::testing_menu::MenuGame;
+using testing_support::Find;
+using testing_support::MenuGame;
 using platform::ChannelAdResult;
 
 namespace {
@@ -27,7 +27,7 @@ class LifePopupTest : public ::testing::Test {
   // button, or (for the level locations) the show operation with a close callback.
   LifePopup* Open(ShowLifePopupLocations location) {
     if (location == ShowLifePopupLocations::StartGame) {
-      game.Tap(Find<engine::Button>(testing_menu::kPlayButton));
+      game.Tap(Find<engine::Button>(testing_support::kPlayButton));
     } else if (location == ShowLifePopupLocations::MainMenu) {
       game.LifeBar().UpdateLifeVariables();
       game.Tap(game.LifeBar().GetSceneReferences().lifeAddButton.Get());
@@ -145,10 +145,10 @@ TEST_F(LifePopupTest, WhenTheLivesFilledMeanwhileTheMenuPopupDoesNotComeBackFrom
 }
 
 TEST(LifePopupLook, TheEnergyLookSellsTenForOneHundredAndTwentyFive) {
-  testing_menu::StoredProfile stored([](User& u) { u.EnergyABStatus = 1; });
+  testing_support::StoredProfile stored([](User& u) { u.EnergyABStatus = 1; });
   MenuGame energy(stored.Options());
   energy.SetLives(0);
-  energy.Tap(Find<engine::Button>(testing_menu::kPlayButton));
+  energy.Tap(Find<engine::Button>(testing_support::kPlayButton));
   LifePopup* popup = energy.ActivePopup<LifePopup>();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->GetSceneReferences().energyGetWithGoldEarnAmountText->GetText(), "+10");

@@ -16,8 +16,8 @@
 #include "testing/TouchInjector.h"
 
 using namespace orvane;
-using orvane::testing_course::CourseGame;
-using orvane::testing_course::TriplePlayer;
+using testing_support::CourseGame;
+using testing_support::ScriptedPlayer;
 
 namespace {
 
@@ -43,7 +43,7 @@ class MenuLevelLoop : public ::testing::Test {
 
   // From the menu into the level by the two play buttons; false when the level did not start.
   bool PlayFromTheMenu(int round) {
-    TapButton(testing_menu::Find<engine::Button>(testing_menu::kPlayButton));
+    TapButton(testing_support::Find<engine::Button>(testing_support::kPlayButton));
     PreLevelPowerUpPopup* popup = dynamic_cast<PreLevelPowerUpPopup*>(game.Popups().GetCurrentActivePopup());
     if (popup == nullptr) return false;
     EXPECT_EQ(popup->Location(), ShowPreLevelPowerUpLocations::MainMenu);
@@ -62,10 +62,10 @@ class MenuLevelLoop : public ::testing::Test {
   bool GoHome(int menus) {
     GamePlaySceneController* course = game.Course();
     TapButton(course->GetSceneReferences().GameplayUI->GetSceneReferences()._pauseButton.Get());
-    PauseGamePopup* pause = popup_test::StepUntilPopupShown<PauseGamePopup>(game.world);
+    PauseGamePopup* pause = testing_support::StepUntilPopupShown<PauseGamePopup>(game.world);
     if (pause == nullptr) return false;
     game.world.StepSeconds(0.5);  // the popup has grown in
-    if (!popup_test::TapNamed(game.world, pause->GetGameObject(), "HomeButton")) return false;
+    if (!testing_support::TapNamed(game.world, pause->GetGameObject(), "HomeButton")) return false;
     return game.WaitForMenuStart(menus);
   }
 
@@ -84,13 +84,13 @@ TEST_F(MenuLevelLoop, ThePlayerGoesIntoALevelAndHomeAgainAsOftenAsTheyLike) {
     if (round == 2) {
       // Played a little this time: a triple of the pile goes into the row by touch.
       game.StepScaled(2.5);
-      TriplePlayer player(game);
-      EXPECT_GT(player.TapTriple(), 0);
+      ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+      EXPECT_GT(player.PlayTriple(), 0);
     }
     ASSERT_TRUE(GoHome(round + 1));
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, GameConstants::TOKEN_SCENE_NAME_MENU);
     EXPECT_EQ(game.Course(), nullptr);
-    EXPECT_NE(testing_menu::Find<engine::Button>(testing_menu::kPlayButton), nullptr);
+    EXPECT_NE(testing_support::Find<engine::Button>(testing_support::kPlayButton), nullptr);
   }
   EXPECT_EQ(levelScenes, 2);
   EXPECT_EQ(game.User().GetUserLevel(), level) << "a level left for home is not won";

@@ -27,8 +27,8 @@
 #include "platform/signin/SimulatedPlayGamesSignIn.h"
 
 using namespace orvane;
-using orvane::testing_menu::Find;
-using orvane::testing_menu::MenuGame;
+using testing_support::Find;
+using testing_support::MenuGame;
 using testing_support::WorldOptions;
 
 namespace {
@@ -208,10 +208,10 @@ TEST(MenuSceneControllerTest, RetentionMilestonesEndAtTheHighestReached) {
 // ---- Gold help --------------------------------------------------------------------------------
 
 TEST(MenuSceneControllerTest, WaitingGoldHelpQueuesItsPopupAndItsClaimFliesTheGoldIn) {
-  testing_support::FakeBackend backend(testing_backend::kPepper, testing_backend::kAdminKey);
+  testing_support::FakeBackend backend(testing_support::kPepper, testing_support::kAdminKey);
   ASSERT_TRUE(backend.Start());
   struct Settings {
-    explicit Settings(const testing_support::FakeBackend& b) { testing_backend::UseBackend(b); }
+    explicit Settings(const testing_support::FakeBackend& b) { testing_support::UseBackend(b); }
     ~Settings() { engine::Settings::ClearOverrides(); }
   } settings(backend);
   MenuGame game;
@@ -231,9 +231,9 @@ TEST(MenuSceneControllerTest, WaitingGoldHelpQueuesItsPopupAndItsClaimFliesTheGo
   EXPECT_EQ(game.User().GetGold(), gold + 25);
   const auto& counter = game.GoldBar().GetSceneReferences().goldAmountText;
   EXPECT_EQ(counter->GetText(), std::to_string(gold)) << "frozen until the coins land";
-  ASSERT_TRUE(testing_backend::StepUntilAnswered(game.world, [&] { return !game.GoldBar().IsGoldBarFreezed(); }, 600));
+  ASSERT_TRUE(testing_support::StepUntilAnswered(game.world, [&] { return !game.GoldBar().IsGoldBarFreezed(); }, 600));
   EXPECT_EQ(counter->GetText(), std::to_string(gold + 25));
-  ASSERT_TRUE(testing_backend::StepUntilAnswered(
+  ASSERT_TRUE(testing_support::StepUntilAnswered(
       game.world, [&] { return backend.RequestCount("/app/claimWaitingGoldHelp") == 1; }, 600));
 }
 
@@ -242,7 +242,7 @@ TEST(MenuSceneControllerTest, WaitingGoldHelpQueuesItsPopupAndItsClaimFliesTheGo
 // The first accepted upload of a menu visit signs in to Play Games two seconds later, when the
 // automatic rule allows it: from level 10, once per UTC day, never with a stored Play Games id.
 TEST(MenuSceneControllerTest, TheVisitsFirstAcceptedUploadSignsInToPlayGamesOncePerDay) {
-  testing_backend::ShippedGameWorld w;
+  testing_support::ShippedGameWorld w;
   LoggingOn logging;  // after the start-up, which sets it from the build
   platform::SimulatedPlayGamesSignIn* signIn = platform::SimulatedPlayGamesSignIn::Current();
   ASSERT_NE(signIn, nullptr);
@@ -267,7 +267,7 @@ TEST(MenuSceneControllerTest, TheVisitsFirstAcceptedUploadSignsInToPlayGamesOnce
   w.user->SetUserLevel(12);
   EXPECT_EQ(visitAndUpload(), 0);
   // The backend knows this player's profile by its Play Games id.
-  w.backend.SetProfile(testing_backend::kToken, engine::Json{{"currentLevel", 12}, {"googlePlayGamesId", "g-own"}});
+  w.backend.SetProfile(testing_support::kToken, engine::Json{{"currentLevel", 12}, {"googlePlayGamesId", "g-own"}});
   w.world.StepScaledSeconds(1.9);
   EXPECT_EQ(signIn->AuthenticateCount(), 0) << "not before two seconds";
   w.world.StepScaledSeconds(0.2);
@@ -283,7 +283,7 @@ TEST(MenuSceneControllerTest, TheVisitsFirstAcceptedUploadSignsInToPlayGamesOnce
   EXPECT_EQ(signIn->AuthenticateCount(), 1) << "once per UTC day";
 
   // The next day: a stored Play Games id blocks it; without one it runs again.
-  w.world.SetUtcSeconds(testing_profile::kNow + 86400 * 2);
+  w.world.SetUtcSeconds(testing_support::kNow + 86400 * 2);
   w.user->SetGooglePlayGamesId("g-own");
   visitAndUpload();
   w.world.StepScaledSeconds(3.0);
@@ -327,7 +327,7 @@ TEST(MenuSceneControllerTest, TheBackKeySendsTheAppToTheBackgroundUnlessAPopupIs
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MenuScene") << "the game does not quit";
 
   // With the pre-level popup up, the key belongs to the popup: it closes, the app stays.
-  game.Tap(Find<engine::Button>(testing_menu::kPlayButton));
+  game.Tap(Find<engine::Button>(testing_support::kPlayButton));
   ASSERT_NE(game.ActivePopup<PreLevelPowerUpPopup>(), nullptr);
   engine::Input::PressBack();
   game.world.Step(2);
@@ -359,7 +359,7 @@ class MenuToLevel : public ::testing::Test {
     return game.world.StepUntil([&] { return levelScenes >= n && !game.Registry().SceneLoadingController->IsChangingScene(); },
                                 1200);
   }
-  void PressPlay() { game.Tap(Find<engine::Button>(testing_menu::kPlayButton)); }
+  void PressPlay() { game.Tap(Find<engine::Button>(testing_support::kPlayButton)); }
   void StoreSnapshot(int level, int secondsAgo, bool withItems) {
     Progress progress;
     progress.LevelId = level;

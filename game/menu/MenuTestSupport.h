@@ -25,7 +25,9 @@
 #include "game/rewards/LifeController.h"
 #include "testing/TempDir.h"
 
-namespace orvane::testing_menu {
+namespace testing_support {
+
+using namespace orvane;
 
 // The component T on the active object at `path` ("MenuCanvas/SafeArea/..."), or null.
 template <class T>
@@ -43,7 +45,7 @@ inline constexpr const char* kTabBar = "MenuCanvas/SafeArea/BottomBar";
 // made by `edit`, for profile values no setter reaches (the lives A/B group).
 struct StoredProfile {
   explicit StoredProfile(const std::function<void(User&)>& edit) {
-    std::ofstream(dir.Path() / "current_user") << testing_profile::ProfileJson(0, edit);
+    std::ofstream(dir.Path() / "current_user") << testing_support::ProfileJson(0, edit);
   }
   testing_support::WorldOptions Options() const {
     testing_support::WorldOptions options;
@@ -53,7 +55,7 @@ struct StoredProfile {
   testing_support::TempDir dir{"orvane-menu"};
 };
 
-class MenuGame : public testing_monetisation::StartedGame {
+class MenuGame : public testing_support::StartedGame {
  public:
   explicit MenuGame(testing_support::WorldOptions options = {},
                     const std::function<void(StartedGame&)>& atRegistry = {})
@@ -122,4 +124,4 @@ class MenuGame : public testing_monetisation::StartedGame {
   }
 };
 
-}  // namespace orvane::testing_menu
+}  // namespace testing_support

@@ -18,8 +18,8 @@
 
 using namespace orvane;
 using engine::Vec2;
-using orvane::testing_menu::Find;
-using orvane::testing_menu::MenuGame;
+using testing_support::Find;
+using testing_support::MenuGame;
 
 namespace {
 
@@ -162,7 +162,7 @@ TEST_F(Pager, ADragFromTheLowestSixthOrTheTopTenthNeverMovesTheStrip) {
 }
 
 TEST_F(Pager, NoPagingWhileAPopupIsUpOrPagingIsSwitchedOff) {
-  game.Tap(Find<engine::Button>(testing_menu::kPlayButton));
+  game.Tap(Find<engine::Button>(testing_support::kPlayButton));
   ASSERT_TRUE(game.Popups().IsPopupActive());
   const float rest = StripX();
   game.Drag(kDragStart, {0.4f * kScreenWidth, 0.0f}, 0.15);
@@ -230,7 +230,7 @@ TEST_F(Pager, TabsSnapTheStripInEightTenthsOfASecondAndTheSnapComesAgainForTheCu
   // page anew (its free-gold button, hidden here by hand, stays hidden).
   game.Tap(Tab(MenuPages::MainMenu));
   game.world.StepSeconds(1.0);
-  engine::GameObject* button = engine::GameObject::Find(std::string(testing_menu::kMainPage) + "/FreeGoldAdButtonHolder/FreeGoldAdButton");
+  engine::GameObject* button = engine::GameObject::Find(std::string(testing_support::kMainPage) + "/FreeGoldAdButtonHolder/FreeGoldAdButton");
   ASSERT_NE(button, nullptr);
   button->SetActive(false);
   snaps.clear();
@@ -313,7 +313,7 @@ TEST(PagerLook, TheTabBarLeavesRoomForTheBannerUnlessAdsAreRemoved) {
 }
 
 TEST(PagerLook, TheEnergyGroupNamesTheLivesTabEnergy) {
-  testing_menu::StoredProfile stored([](User& u) { u.EnergyABStatus = 1; });
+  testing_support::StoredProfile stored([](User& u) { u.EnergyABStatus = 1; });
   MenuGame game(stored.Options());
   ASSERT_EQ(game.User().GetEnergyABStatus(), 1);
   const auto& refs = game.Pager().GetSceneReferences();

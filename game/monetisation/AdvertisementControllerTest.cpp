@@ -17,7 +17,7 @@
 #include "testing/TempDir.h"
 
 using namespace orvane;
-using orvane::testing_monetisation::StartedGame;
+using testing_support::StartedGame;
 using platform::ChannelAdResult;
 using testing_support::WorldOptions;
 

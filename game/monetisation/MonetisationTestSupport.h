@@ -28,7 +28,9 @@
 #include "platform/channel/SimulatedChannelStatisticsService.h"
 #include "testing/HeadlessWorld.h"
 
-namespace orvane::testing_monetisation {
+namespace testing_support {
+
+using namespace orvane;
 
 inline int CountContaining(const std::vector<std::string>& lines, const std::string& part) {
   int n = 0;
@@ -110,4 +112,4 @@ class StartedGame {
   }
 };
 
-}  // namespace orvane::testing_monetisation
+}  // namespace testing_support

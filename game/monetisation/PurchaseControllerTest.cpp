@@ -18,7 +18,7 @@
 #include "platform/device/SimulatedInternetReachability.h"
 
 using namespace orvane;
-using orvane::testing_monetisation::StartedGame;
+using testing_support::StartedGame;
 using platform::SimulatedPayOutcome;
 
 namespace {

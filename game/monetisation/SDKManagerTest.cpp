@@ -11,7 +11,7 @@
 #include "testing/TempDir.h"
 
 using namespace orvane;
-using orvane::testing_monetisation::StartedGame;
+using testing_support::StartedGame;
 using platform::SimulatedPayOutcome;
 using testing_support::HeadlessWorld;
 using testing_support::WorldOptions;

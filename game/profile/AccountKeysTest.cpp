@@ -18,7 +18,7 @@ using testing_support::BackendScript;
 std::string Suffix(int n) { return engine::Settings::GetString(std::string(UserController::kAccountKeySuffixSettings[n])); }
 
 TEST(AccountKeysTest, KeysAreTheFirst62HexDigitsOfTheIdAndItsSuffix) {
-  testing_profile::ProfileWorld world;
+  testing_support::ProfileWorld world;
   UserController& user = world.Start();
   for (int n = 0; n < 3; ++n) ASSERT_EQ(Suffix(n).size(), 5u) << "suffix " << n + 1;
 
@@ -43,7 +43,7 @@ TEST(AccountKeysTest, KeysAreTheFirst62HexDigitsOfTheIdAndItsSuffix) {
 }
 
 TEST(AccountKeysTest, ANewProfileHasNoKeysUntilTheyAreStored) {
-  testing_profile::ProfileWorld world;
+  testing_support::ProfileWorld world;
   UserController& user = world.Start();
   EXPECT_FALSE(user.IsUserHaveEmailPassword());
   EXPECT_EQ(user.GetUserId(), "");
@@ -62,7 +62,7 @@ TEST(AccountKeysTest, ANewProfileHasNoKeysUntilTheyAreStored) {
 }
 
 TEST(AccountKeysTest, ZeroOrEmptyAdvertisingIdsGiveFreshGuidsOthersPassThrough) {
-  testing_profile::ProfileWorld world;
+  testing_support::ProfileWorld world;
   UserController& user = world.Start();
   std::set<std::string> guids;
   for (const char* id : {"", "00000000-0000-0000-0000-000000000000", "", "00000000-0000-0000-0000-000000000000"}) {
@@ -80,7 +80,7 @@ TEST(AccountKeysTest, ZeroOrEmptyAdvertisingIdsGiveFreshGuidsOthersPassThrough) 
 // The install report goes once per profile, only with a real advertising identifier, and only an
 // accepted answer marks it sent.
 TEST(AccountKeysTest, TheInstallReportIsSentUntilTheBackendAcceptsIt) {
-  testing_backend::BackendWorld w;
+  testing_support::BackendWorld w;
   auto* session = w.profile.registry->GetGameObject()->AddComponent<SessionDataController>();
   w.profile.registry->SessionDataController = session;
   UserController& user = w.profile.Start();

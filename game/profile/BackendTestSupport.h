@@ -22,7 +22,9 @@
 #include "game/profile/ProfileTestSupport.h"
 #include "testing/FakeBackend.h"
 
-namespace orvane::testing_backend {
+namespace testing_support {
+
+using namespace orvane;
 
 inline constexpr const char* kPepper = "TstPepr9x";
 inline constexpr const char* kAdminKey = "admin-key-for-tests";
@@ -71,7 +73,7 @@ class BackendWorld {
 
   testing_support::HeadlessWorld& world() { return profile.world; }
 
-  testing_profile::ProfileWorld profile;
+  testing_support::ProfileWorld profile;
   testing_support::FakeBackend backend;
   NetworkController* network = nullptr;
 };
@@ -138,4 +140,4 @@ struct Answers {
   }
 };
 
-}  // namespace orvane::testing_backend
+}  // namespace testing_support

@@ -38,7 +38,7 @@ class CountryWorld {
     return std::find(flags.begin(), flags.end(), SyncFlagEnum::Country) != flags.end();
   }
 
-  testing_backend::BackendWorld w;
+  testing_support::BackendWorld w;
   CountryFlagController* flagsController = nullptr;
   UserController* user = nullptr;
   std::vector<std::string> codeEvents;

@@ -25,10 +25,10 @@ constexpr const char* kOtherToken = "session-token-of-another-player";
 
 // The shipped game in its menu, with this player's account and another player's on the fake
 // backend: the other one owns the Play Games id "g-other".
-class PlayGamesWorld : public testing_backend::ShippedGameWorld {
+class PlayGamesWorld : public testing_support::ShippedGameWorld {
  public:
   PlayGamesWorld() {
-    backend.SetProfile(testing_backend::kToken, Json{{"currentLevel", 1}, {"gold", 0}, {"googlePlayGamesId", "g-own"}});
+    backend.SetProfile(testing_support::kToken, Json{{"currentLevel", 1}, {"gold", 0}, {"googlePlayGamesId", "g-own"}});
     backend.SetProfile(kOtherToken, Json{{"deviceUniqueId", "dev-other-0001"},
                                          {"googlePlayGamesId", "g-other"},
                                          {"nickname", "Ayla"},
@@ -287,7 +287,7 @@ TEST(GooglePlayGamesControllerTest, TheAutomaticConnectionRunsOncePerUtcDayFromI
   EXPECT_TRUE(w.world.HasLog("Google Play Games Automatic Login Started!"));
   EXPECT_FALSE(w.playGames->ShouldConnectToGooglePlayGamesAutomatic()) << "the failed attempt used up the day";
 
-  constexpr std::int64_t kNextMidnight = testing_profile::kNow + 86400;
+  constexpr std::int64_t kNextMidnight = testing_support::kNow + 86400;
   w.world.SetUtcSeconds(kNextMidnight - 1);
   EXPECT_FALSE(w.playGames->ShouldConnectToGooglePlayGamesAutomatic());
   w.world.SetUtcSeconds(kNextMidnight);

@@ -12,12 +12,12 @@
 namespace {
 
 using namespace orvane;
-using orvane::testing_backend::Answers;
-using orvane::testing_backend::BackendWorld;
+using testing_support::Answers;
+using testing_support::BackendWorld;
 using testing_support::BackendFault;
 using testing_support::BackendScript;
 
-constexpr std::int32_t kNow = orvane::testing_profile::kNow;
+constexpr std::int32_t kNow = testing_support::kNow;
 
 class NetworkControllerTest : public ::testing::Test {
  protected:
@@ -31,7 +31,7 @@ TEST_F(NetworkControllerTest, RequestsAreSignedOverTheirRawBodyAndTheBackendVeri
   record.salt = "123";
   engine::HttpRequest request = w.network->PrepareAppRequest("/app/claimTournamentReward", record);
   EXPECT_EQ(request.body, "{\"salt\":\"123\"}");
-  const std::string expected = engine::Sha256Hex(std::string(testing_backend::kPepper) + "123" + "{\"salt\":\"123\"}");
+  const std::string expected = engine::Sha256Hex(std::string(testing_support::kPepper) + "123" + "{\"salt\":\"123\"}");
   std::string header;
   for (const auto& [name, value] : request.headers) {
     if (name == "hash") header = value;
@@ -40,7 +40,7 @@ TEST_F(NetworkControllerTest, RequestsAreSignedOverTheirRawBodyAndTheBackendVeri
   EXPECT_EQ(header.size(), 64u);
 
   // Real exchanges: every body the client sends verifies on the server's side, over its bytes.
-  w.profile.user->Token = testing_backend::kToken;
+  w.profile.user->Token = testing_support::kToken;
   Answers<BaseResponseDTO> claimed;
   Answers<SetCountryResponseDTO> country;
   w.network->ClaimTournamentRewardRequest(claimed.Callback());
@@ -52,7 +52,7 @@ TEST_F(NetworkControllerTest, RequestsAreSignedOverTheirRawBodyAndTheBackendVeri
   for (const auto& exchange : w.backend.Exchanges()) {
     EXPECT_TRUE(exchange.signatureValid) << exchange.request.path;
     EXPECT_EQ(exchange.request.Header("Content-Type"), "application/json; charset=UTF-8");
-    EXPECT_EQ(exchange.request.cookies.at("__session"), testing_backend::kToken);
+    EXPECT_EQ(exchange.request.cookies.at("__session"), testing_support::kToken);
     const engine::Json body = engine::ParseJson(exchange.request.body).value();
     const std::string salt = body.at("salt").get<std::string>();
     EXPECT_FALSE(salt.empty());
@@ -236,7 +236,7 @@ TEST_F(NetworkControllerTest, OnlyVerifiedAddressesAreUsed) {
 
 // Peer verification is on: a backend whose certificate nobody vouches for is never talked to.
 TEST_F(NetworkControllerTest, AnHttpsBackendWithAnUntrustedCertificateGivesNoAnswer) {
-  testing_support::FakeBackend secure(testing_backend::kPepper, {}, testing_support::LocalHttpServer::Scheme::Https);
+  testing_support::FakeBackend secure(testing_support::kPepper, {}, testing_support::LocalHttpServer::Scheme::Https);
   ASSERT_TRUE(secure.Start());
   engine::Settings::Override(std::string(NetworkController::kBackendUrlSetting), secure.BaseUrl());
   Answers<BaseResponseDTO> answers;
@@ -291,7 +291,7 @@ TEST_F(NetworkControllerTest, SecretsInRequestBodiesNeverReachTheLog) {
   EXPECT_TRUE(w.world().HasLog("\"googlePlayGamesAuthToken\":\"***\""));
   EXPECT_TRUE(w.world().HasLog("PrepareAdminRequest -> URL: /adminPanel/getEditorLevels"));
   for (const auto& entry : w.world().Log()) {
-    for (const char* secret : {"SECRET", testing_backend::kAdminKey, testing_backend::kPepper,
+    for (const char* secret : {"SECRET", testing_support::kAdminKey, testing_support::kPepper,
                                "cmVjZWlwdC1TRUNSRVQ0"}) {
       EXPECT_EQ(entry.message.find(secret), std::string::npos) << entry.message;
     }
@@ -299,7 +299,7 @@ TEST_F(NetworkControllerTest, SecretsInRequestBodiesNeverReachTheLog) {
   // The backend still received the real values.
   EXPECT_EQ(w.backend.LastBody("/app/getUserDataWithGooglePlayGamesId").at("googlePlayGamesAuthToken"),
             "auth-code-SECRET1");
-  EXPECT_EQ(w.backend.LastBody("/adminPanel/getEditorLevels").at("key"), testing_backend::kAdminKey);
+  EXPECT_EQ(w.backend.LastBody("/adminPanel/getEditorLevels").at("key"), testing_support::kAdminKey);
 
   EXPECT_EQ(NetworkController::MaskSecrets(engine::Json::parse(R"({"a":{"jwt":"x","list":[{"key":"k"}]},"jwt":null})")),
             R"({"a":{"jwt":"***","list":[{"key":"***"}]},"jwt":null})");
@@ -309,7 +309,7 @@ TEST_F(NetworkControllerTest, SecretsInRequestBodiesNeverReachTheLog) {
 // throws.
 TEST(NetworkAnswerReading, HostileBodiesGiveTheFreshRecord) {
   testing_support::HeadlessWorld world;
-  engine::Settings::Override(std::string(GameConstants::TOKEN_HASH_SALT_PASSWORD), testing_backend::kPepper);
+  engine::Settings::Override(std::string(GameConstants::TOKEN_HASH_SALT_PASSWORD), testing_support::kPepper);
   const std::string bodies[] = {
       "null", "[]", "42", "\"text\"", "{\"serverReturnCode\":\"0\"}", "{\"userData\":[]}", "{\"userData\":{\"gold\":\"a lot\"}}",
       "{\"powerUpsDelta\":{}}", "{\"userData\":{\"powerUps\":[{\"powerUpType\":\"x\"}]}}", "{\"salt\":5}",
@@ -338,7 +338,7 @@ TEST_F(NetworkControllerTest, AdminRequestsNeedTheKeyAndTakeTheirAnswersUnsigned
   EXPECT_FALSE(refused.received[0].success);
   EXPECT_EQ(w.backend.RequestCount(), 0u);
 
-  engine::Settings::Override(std::string(NetworkController::kAdminKeySetting), testing_backend::kAdminKey);
+  engine::Settings::Override(std::string(NetworkController::kAdminKeySetting), testing_support::kAdminKey);
   BackendScript saysFalse;
   saysFalse.members = engine::Json{{"success", false},
                                    {"levelArray", engine::Json::array({{{"level", 4}, {"levelData", "e30="}}})}};
@@ -368,7 +368,7 @@ TEST_F(NetworkControllerTest, AdminRequestsNeedTheKeyAndTakeTheirAnswersUnsigned
 // save waiting for the end of the frame is written first.
 TEST_F(NetworkControllerTest, ARequestWritesThePendingProfileSaveFirst) {
   w.profile.Start();
-  w.profile.user->Token = testing_backend::kToken;
+  w.profile.user->Token = testing_support::kToken;
   w.profile.user->SetGold(w.profile.user->GetGold() + 40);
   ASSERT_TRUE(w.profile.user->HasPendingSave());
   Answers<BaseResponseDTO> claimed;

@@ -11,7 +11,7 @@ namespace {
 
 using namespace orvane;
 using engine::Json;
-using orvane::testing_backend::BackendWorld;
+using testing_support::BackendWorld;
 using testing_support::BackendFault;
 using testing_support::BackendScript;
 
@@ -181,7 +181,7 @@ class NetworkEndpointsTest : public ::testing::Test {
   void SetUp() override {
     w.profile.Start();
     w.profile.user->SetGold(250);
-    w.profile.user->Token = testing_backend::kToken;
+    w.profile.user->Token = testing_support::kToken;
   }
   BackendWorld w;
 };
@@ -202,7 +202,7 @@ TEST_F(NetworkEndpointsTest, EverySignedEndpointSendsItsRecordAndDeliversItsAnsw
     const auto& request = exchanges.back().request;
     EXPECT_EQ(request.method, "POST") << row.path;
     EXPECT_TRUE(exchanges.back().signatureValid) << row.path;
-    EXPECT_EQ(request.cookies.at("__session"), testing_backend::kToken) << row.path;
+    EXPECT_EQ(request.cookies.at("__session"), testing_support::kToken) << row.path;
     Json body = engine::ParseJson(request.body).value();
     ASSERT_TRUE(body.contains("salt")) << row.path;
     EXPECT_EQ(body.begin().key(), "salt") << row.path;
@@ -288,7 +288,7 @@ TEST_F(NetworkEndpointsTest, SpecialRows) {
   const auto analytics = w.backend.Exchanges("/app/levelAnalytics");
   ASSERT_EQ(analytics.size(), 1u);
   EXPECT_TRUE(analytics[0].signatureValid);
-  EXPECT_EQ(analytics[0].request.cookies.at("__session"), testing_backend::kToken);
+  EXPECT_EQ(analytics[0].request.cookies.at("__session"), testing_support::kToken);
   Json report = engine::ParseJson(analytics[0].request.body).value();
   report.erase("salt");
   EXPECT_EQ(report, (Json{{"levelId", 17}, {"levelVersion", 2}, {"isLevelSuccess", false}}));

@@ -24,7 +24,9 @@
 #include "game/profile/UserController.h"
 #include "testing/HeadlessWorld.h"
 
-namespace orvane::testing_profile {
+namespace testing_support {
+
+using namespace orvane;
 
 inline constexpr const char* kSalt = "lds-test1";
 inline constexpr std::int32_t kNow = 1767225600;  // the world's start: 2026-01-01T00:00:00Z
@@ -144,4 +146,4 @@ inline std::string StageStoredCopies(StoredEntry entry, StoredFile file) {
   return entryText;
 }
 
-}  // namespace orvane::testing_profile
+}  // namespace testing_support

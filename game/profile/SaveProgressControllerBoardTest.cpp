@@ -23,7 +23,7 @@ constexpr int kLevel = 5;
 
 class SnapshotOnTheShippedBoardTest : public ::testing::Test {
  protected:
-  SnapshotOnTheShippedBoardTest() : profile(board_test::BoardWorldOptions()) {
+  SnapshotOnTheShippedBoardTest() : profile(testing_support::BoardWorldOptions()) {
     engine::GameObject* registryObject = profile.registry->GetGameObject();
     profile.registry->PairController = registryObject->AddComponent<PairController>();
     profile.registry->SaveProgressController = snapshots = registryObject->AddComponent<SaveProgressController>();
@@ -35,7 +35,7 @@ class SnapshotOnTheShippedBoardTest : public ::testing::Test {
 
   // "GameplayScene" as the game builds it, opened anew; its components have started.
   void OpenScene() {
-    scene = board_test::LoadGameplayScene(World());
+    scene = testing_support::LoadGameplayScene(World());
     World().Step();
   }
   // The level course's preparation of a new level, then the start of play.
@@ -116,7 +116,7 @@ class SnapshotOnTheShippedBoardTest : public ::testing::Test {
     }
   }
 
-  testing_profile::ProfileWorld profile;
+  testing_support::ProfileWorld profile;
   SaveProgressController* snapshots = nullptr;
   GameplayScene scene;
 };

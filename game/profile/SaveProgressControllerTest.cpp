@@ -30,7 +30,7 @@ class SaveProgressControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     VexoLogController::IsLoggingEnabled = true;
-    auto* registry = testing_profile::CreateRegistry();
+    auto* registry = testing_support::CreateRegistry();
     registry->TimeController = registry->GetGameObject()->AddComponent<TimeController>();
     registry->PairController = pairs = registry->GetGameObject()->AddComponent<PairController>();
     controller = registry->GetGameObject()->AddComponent<SaveProgressController>();

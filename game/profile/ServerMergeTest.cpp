@@ -11,7 +11,7 @@
 namespace {
 
 using namespace orvane;
-using orvane::testing_profile::ProfileWorld;
+using testing_support::ProfileWorld;
 
 class ServerMergeTest : public ::testing::Test {
  protected:

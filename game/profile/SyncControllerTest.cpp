@@ -29,7 +29,7 @@ constexpr const char* kUpdate = "/app/updateUserData";
 constexpr const char* kMigrate = "/app/syncOldUserDataForNewUpdateSystem";
 
 // The shipped start-up run up to the menu, following the sync's events.
-class SyncWorld : public testing_backend::ShippedGameWorld {
+class SyncWorld : public testing_support::ShippedGameWorld {
  public:
   explicit SyncWorld(bool withToken = true) : ShippedGameWorld(withToken) {
     sync->OnSyncSuccess.Subscribe([this] { events.push_back("success"); });
@@ -84,11 +84,11 @@ TEST(SyncControllerTest, TheCycleUploadsTheChangesAndMergesTheAnswer) {
   ASSERT_EQ(goldDeltaBefore, 120);
 
   // The backend's copy is ahead: level 12, and it applies only 100 of the 120 gold.
-  Json account = w.backend.Profile(testing_backend::kToken);
+  Json account = w.backend.Profile(testing_support::kToken);
   if (account.is_null()) account = Json::object();
   account["currentLevel"] = 12;
   account["gold"] = 500;
-  w.backend.SetProfile(testing_backend::kToken, account);
+  w.backend.SetProfile(testing_support::kToken, account);
   BackendScript partly;
   partly.members = Json{{"goldDelta", 100}};
   w.backend.ScriptNext(kUpdate, partly);
@@ -137,7 +137,7 @@ TEST(SyncControllerTest, TheCycleUploadsTheChangesAndMergesTheAnswer) {
   EXPECT_TRUE(body.at("reachLevelQuest").contains("requiredLevel"));
   EXPECT_EQ(body.at("pairMatchPackInventoryDelta"), (Json{1, 2}));
   const auto& requests = w.backend.Exchanges(kUpdate);
-  EXPECT_EQ(requests.at(0).request.cookies.at("__session"), testing_backend::kToken);
+  EXPECT_EQ(requests.at(0).request.cookies.at("__session"), testing_support::kToken);
 
   // The merge: the backend's level and gold, what it did not apply stays, the rest is settled.
   EXPECT_EQ(w.user->GetUserLevel(), 12);
@@ -221,7 +221,7 @@ TEST(SyncControllerTest, TheBackendsUpdateCodesSwitchTheUploadKindOncePerSync) {
   EXPECT_EQ(w.events, (std::vector<std::string>{"success"}));
   EXPECT_TRUE(w.user->GetIsUsingNewUpdateSystem());
   EXPECT_EQ(w.user->GetGoldDelta(), 0);
-  EXPECT_EQ(w.user->GetGold(), w.backend.Profile(testing_backend::kToken).at("gold").get<int>());
+  EXPECT_EQ(w.user->GetGold(), w.backend.Profile(testing_support::kToken).at("gold").get<int>());
 }
 
 TEST(SyncControllerTest, CheatsAndFailuresKeepTheFlagsAndLockUploadsOutLongerEachTime) {
@@ -376,7 +376,7 @@ TEST(SyncControllerTest, AChangeMadeDuringAnUploadSurvivesItsSuccess) {
   EXPECT_EQ(second.at("goldDelta"), 30);
   EXPECT_EQ(second.at("highScoreDelta"), 3);
   EXPECT_EQ(second.at("levelsDelta"), (Json{levelInFlight}));
-  EXPECT_EQ(w.backend.Profile(testing_backend::kToken).at("gold").get<int>(), w.user->GetGold());
+  EXPECT_EQ(w.backend.Profile(testing_support::kToken).at("gold").get<int>(), w.user->GetGold());
 }
 
 TEST(SyncControllerTest, TheCycleWaitsForTheNetwork) {

@@ -27,11 +27,11 @@ using testing_support::HeadlessWorld;
 
 namespace {
 
-using testing_profile::kNow;
-using testing_profile::kSalt;
-using testing_profile::ProfileJson;
-using testing_profile::LoggingOn;
-using testing_profile::ProfileWorld;
+using testing_support::kNow;
+using testing_support::kSalt;
+using testing_support::ProfileJson;
+using testing_support::LoggingOn;
+using testing_support::ProfileWorld;
 
 // ---- Start-up ---------------------------------------------------------------------------------
 
@@ -108,14 +108,14 @@ TEST(UserControllerStartTest, RestartLoadsTheSameProfile) {
 // form at once: both copies agree and the hash matches, so an earlier edition's entry is read
 // only once and a damaged copy is replaced.
 TEST(UserControllerStartTest, TheLoadedProfileIsWrittenBackInTheCurrentForm) {
-  using testing_profile::StoredEntry;
-  using testing_profile::StoredFile;
+  using testing_support::StoredEntry;
+  using testing_support::StoredFile;
   for (StoredEntry entry : {StoredEntry::None, StoredEntry::GoodPair, StoredEntry::WrongHash, StoredEntry::Legacy,
                             StoredEntry::DamagedLegacy, StoredEntry::HashedGarbage}) {
     for (StoredFile file : {StoredFile::None, StoredFile::Good, StoredFile::Broken}) {
       SCOPED_TRACE(std::to_string(static_cast<int>(entry)) + "/" + std::to_string(static_cast<int>(file)));
       ProfileWorld w;
-      testing_profile::StageStoredCopies(entry, file);
+      testing_support::StageStoredCopies(entry, file);
       UserController& u = w.Start();
       const std::string stored = Preferences::GetString("current_user");
       EXPECT_EQ(Preferences::GetString("current_user_hash"), HashStringHelper::GetSha256Hash(stored, kSalt));

@@ -26,8 +26,8 @@
 #include "testing/TempDir.h"
 
 using namespace orvane;
-using testing_profile::ProfileJson;
-using testing_profile::ProfileWorld;
+using testing_support::ProfileJson;
+using testing_support::ProfileWorld;
 
 namespace {
 

@@ -16,12 +16,12 @@ using engine::Preferences;
 
 namespace {
 
-using testing_profile::kBrokenFileText;
-using testing_profile::LoggingOn;
-using testing_profile::ProfileWorld;
-using testing_profile::StageStoredCopies;
-using testing_profile::StoredEntry;
-using testing_profile::StoredFile;
+using testing_support::kBrokenFileText;
+using testing_support::LoggingOn;
+using testing_support::ProfileWorld;
+using testing_support::StageStoredCopies;
+using testing_support::StoredEntry;
+using testing_support::StoredFile;
 
 // Which copy becomes the profile, and what happens to the copies that cannot be used.
 TEST(UserStoreTest, LoadDecisionTable) {
@@ -93,13 +93,13 @@ TEST(UserStoreTest, LoadDecisionTable) {
 TEST(UserStoreTest, SaveWritesBothCopiesWithTheHash) {
   ProfileWorld w;
   UserStore store;
-  User user("1.0.0", "01-01-2026", testing_profile::kNow);
+  User user("1.0.0", "01-01-2026", testing_support::kNow);
   user.Gold = 77;
   store.Save(user, true);
   const std::string text = SerializeUser(user);
   EXPECT_EQ(Preferences::GetString("current_user"), text);
   EXPECT_EQ(Preferences::GetString("current_user_hash"), store.HashOf(text));
-  EXPECT_EQ(Preferences::GetString("current_user_hash"), HashStringHelper::GetSha256Hash(text, testing_profile::kSalt));
+  EXPECT_EQ(Preferences::GetString("current_user_hash"), HashStringHelper::GetSha256Hash(text, testing_support::kSalt));
   EXPECT_EQ(PersistentFiles::ReadAllText("current_user").value_or(""), text);
   EXPECT_EQ(store.FileCopyPath(), (w.world.DataDir() / "current_user").string());
   EXPECT_FALSE(Preferences::Store().IsDirty());
@@ -118,7 +118,7 @@ TEST(UserStoreTest, FailedWritesAndDeletesAreLoggedWithTheirReason) {
   // A folder with something in it stands where the file copy belongs.
   const auto folder = w.world.DataDir() / "current_user";
   std::filesystem::create_directories(folder / "inside");
-  User user("1.0.0", "01-01-2026", testing_profile::kNow);
+  User user("1.0.0", "01-01-2026", testing_support::kNow);
   user.Gold = 12;
   store.Save(user, false);
   EXPECT_EQ(w.world.CountLog(LogType::Warning, "Save current user local error -> Cannot replace"), 1);

@@ -20,9 +20,9 @@
 #include "platform/notifications/SimulatedLocalNotifications.h"
 
 using namespace orvane;
-using orvane::testing_course::CourseGame;
-using orvane::testing_course::TriplePlayer;
-using orvane::testing_monetisation::StartedGame;
+using testing_support::CourseGame;
+using testing_support::ScriptedPlayer;
+using testing_support::StartedGame;
 
 namespace {
 
@@ -366,8 +366,8 @@ TEST(LivesThroughTheLevelCourseTest, ALostLevelKeepsTheLifeItTookAndAWonOneGives
   EXPECT_EQ(fullAfterSecondStart, fullAfterFirstStart + kUnit);
 
   game.StepScaled(2.5);
-  TriplePlayer player(game);
-  ASSERT_TRUE(player.PlayToTheEnd());
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+  ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
   ASSERT_EQ(user.GetUserLevel(), 13) << "won";
   EXPECT_EQ(user.GetFullLifeTimestamp(), fullAfterSecondStart - kUnit) << "the win gives exactly one back";
   EXPECT_EQ(lives.GetCurrentLife(), 4);

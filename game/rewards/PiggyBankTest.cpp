@@ -14,7 +14,7 @@
 #include "game/rewards/PiggyBankController.h"
 
 using namespace orvane;
-using popup_test::GameWorld;
+using testing_support::GameWorld;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "game/rewards/LifeController.h"
 
 using namespace orvane;
-using orvane::testing_monetisation::StartedGame;
+using testing_support::StartedGame;
 
 namespace {
 

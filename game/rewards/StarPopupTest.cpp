@@ -13,7 +13,7 @@
 #include "game/rewards/StarPopupArgs.h"
 
 using namespace orvane;
-using popup_test::GameWorld;
+using testing_support::GameWorld;
 
 namespace {
 
