@@ -20,6 +20,7 @@
 namespace {
 
 using namespace orvane;
+using testing_support::TestControllerManager;
 
 constexpr const char* kPepper = "BenchPep9";
 

@@ -32,6 +32,7 @@
 namespace {
 
 using namespace orvane;
+using testing_support::TestControllerManager;
 
 // The registry with a loaded profile owning a dozen packs, the item registry and templates, and the
 // gameplay scene with the level controller and its generator.

@@ -26,6 +26,7 @@
 namespace {
 
 using namespace orvane;
+using testing_support::TestControllerManager;
 
 constexpr const char* kNextScene = "BenchNextScene";
 

@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/CollisionListener.h"
-#include "engine/physics/PhysicsTestScene.h"
+#include "engine/physics/PhysicsTestSupport.h"
 #include "testing/HeadlessWorld.h"
 
 namespace engine {
 namespace {
 
-using physics_test::DynamicBox;
-using physics_test::DynamicSphere;
-using physics_test::StaticBox;
+using ::testing_support::DynamicBox;
+using ::testing_support::DynamicSphere;
+using ::testing_support::StaticBox;
 
 // Writes every report it gets as "<kind> <other object>".
 class Recorder : public Component, public CollisionListener {

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsTestScene.h"
+#include "engine/physics/PhysicsTestSupport.h"
 #include "testing/HeadlessWorld.h"
 
 namespace engine {
 namespace {
 
-using physics_test::DynamicBox;
-using physics_test::StaticBox;
+using ::testing_support::DynamicBox;
+using ::testing_support::StaticBox;
 
 constexpr int kItemLayer = 20;
 constexpr int kRowLayer = 21;

@@ -11,15 +11,15 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsTestScene.h"
+#include "engine/physics/PhysicsTestSupport.h"
 #include "testing/HeadlessWorld.h"
 
 namespace engine {
 namespace {
 
-using physics_test::DynamicBox;
-using physics_test::Enclosure;
-using physics_test::StaticBox;
+using ::testing_support::DynamicBox;
+using ::testing_support::Enclosure;
+using ::testing_support::StaticBox;
 
 constexpr float kStep = 1.0f / 60.0f;
 

@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsTestScene.h"
+#include "engine/physics/PhysicsTestSupport.h"
 #include "testing/HeadlessWorld.h"
 
 namespace engine {
 namespace {
 
-using physics_test::DynamicBox;
-using physics_test::DynamicSphere;
-using physics_test::StaticBox;
+using ::testing_support::DynamicBox;
+using ::testing_support::DynamicSphere;
+using ::testing_support::StaticBox;
 
 constexpr float kStep = 1.0f / 60.0f;
 

@@ -24,6 +24,7 @@
 
 using namespace orvane;
 using testing_support::HeadlessWorld;
+using testing_support::TestControllerManager;
 
 namespace {
 

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   engine::GameObject* go = engine::GameObject::Create("ControllerManager");
-  auto* registry = go->AddComponent<orvane::TestControllerManager>();
+  auto* registry = go->AddComponent<testing_support::TestControllerManager>();
   registry->TimeController = go->AddComponent<orvane::TimeController>();
   registry->ConfigController = go->AddComponent<orvane::ConfigController>();
   registry->SupportLogController = go->AddComponent<orvane::SupportLogController>();

@@ -8,7 +8,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
-namespace engine::physics_test {
+namespace testing_support {
+
+using namespace engine;
 
 inline GameObject* StaticBox(const std::string& name, const Vec3& position, const Vec3& size, int layer = 0) {
   GameObject* go = GameObject::Create(name);
@@ -61,4 +63,4 @@ struct Enclosure {
   }
 };
 
-}  // namespace engine::physics_test
+}  // namespace testing_support
