@@ -165,10 +165,8 @@ void PowerUpItemUI::OnPowerUpButtonClicked() {
   course->SetIsGamePaused(true);
   _rewardedWatched = false;
   _isListeningToAds = true;
-  ads->OnRewardedAdRewarded.Subscribe(this, &PowerUpItemUI::OnRewardedAdRewarded);
-  ads->OnRewardedAdClosed.Subscribe(this, &PowerUpItemUI::OnRewardedAdClosed);
-  ads->OnRewardedAdFailed.Subscribe(this, &PowerUpItemUI::OnRewardedAdFailed);
-  ads->OnRewardedAdFailedToDisplay.Subscribe(this, &PowerUpItemUI::OnRewardedAdFailed);
+  ads->ListenToRewardedVideo(this, &PowerUpItemUI::OnRewardedAdRewarded, &PowerUpItemUI::OnRewardedAdClosed,
+                             &PowerUpItemUI::OnRewardedAdFailed);
   ads->ShowRewardedVideo(kRewardedVideoPlacement);
 }
 

@@ -130,10 +130,8 @@ void RewardedPopup::OnRewardedButtonClicked() {
     return;
   }
   _rewardedWatched = false;
-  ads->OnRewardedAdRewarded.Subscribe(this, &RewardedPopup::OnRewardedAdRewarded);
-  ads->OnRewardedAdClosed.Subscribe(this, &RewardedPopup::OnRewardedAdClosed);
-  ads->OnRewardedAdFailedToDisplay.Subscribe(this, &RewardedPopup::OnRewardedAdFailedToDisplay);
-  ads->OnRewardedAdFailed.Subscribe(this, &RewardedPopup::OnRewardedAdFailedToDisplay);
+  ads->ListenToRewardedVideo(this, &RewardedPopup::OnRewardedAdRewarded, &RewardedPopup::OnRewardedAdClosed,
+                             &RewardedPopup::OnRewardedAdFailedToDisplay);
   _subscribedToVideo = true;
   ads->ShowRewardedVideo(kRewardedVideoPlacement);
 }
@@ -167,10 +165,8 @@ void RewardedPopup::UnsubscribeRewardedVideoEvents() {
   _subscribedToVideo = false;
   AdvertisementController* ads = _advertisementController.Get();
   if (ads == nullptr) return;
-  ads->OnRewardedAdRewarded.Unsubscribe(this, &RewardedPopup::OnRewardedAdRewarded);
-  ads->OnRewardedAdClosed.Unsubscribe(this, &RewardedPopup::OnRewardedAdClosed);
-  ads->OnRewardedAdFailedToDisplay.Unsubscribe(this, &RewardedPopup::OnRewardedAdFailedToDisplay);
-  ads->OnRewardedAdFailed.Unsubscribe(this, &RewardedPopup::OnRewardedAdFailedToDisplay);
+  ads->StopListeningToRewardedVideo(this, &RewardedPopup::OnRewardedAdRewarded, &RewardedPopup::OnRewardedAdClosed,
+                                    &RewardedPopup::OnRewardedAdFailedToDisplay);
 }
 
 void RewardedPopup::OnRewardedGoldClicked() {

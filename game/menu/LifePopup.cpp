@@ -172,19 +172,15 @@ bool LifePopup::IsOpenedInMenu() const {
 void LifePopup::SubscribeAdEvents() {
   AdvertisementController* ads = _advertisementController.Get();
   if (ads == nullptr) return;
-  ads->OnRewardedAdRewarded.Subscribe(this, &LifePopup::OnRewardedAdRewarded);
-  ads->OnRewardedAdClosed.Subscribe(this, &LifePopup::OnRewardedAdClosed);
-  ads->OnRewardedAdFailed.Subscribe(this, &LifePopup::OnRewardedAdFailed);
-  ads->OnRewardedAdFailedToDisplay.Subscribe(this, &LifePopup::OnRewardedAdFailed);
+  ads->ListenToRewardedVideo(this, &LifePopup::OnRewardedAdRewarded, &LifePopup::OnRewardedAdClosed,
+                             &LifePopup::OnRewardedAdFailed);
 }
 
 void LifePopup::UnsubscribeAdEvents() {
   AdvertisementController* ads = _advertisementController.Get();
   if (ads == nullptr) return;
-  ads->OnRewardedAdRewarded.Unsubscribe(this, &LifePopup::OnRewardedAdRewarded);
-  ads->OnRewardedAdClosed.Unsubscribe(this, &LifePopup::OnRewardedAdClosed);
-  ads->OnRewardedAdFailed.Unsubscribe(this, &LifePopup::OnRewardedAdFailed);
-  ads->OnRewardedAdFailedToDisplay.Unsubscribe(this, &LifePopup::OnRewardedAdFailed);
+  ads->StopListeningToRewardedVideo(this, &LifePopup::OnRewardedAdRewarded, &LifePopup::OnRewardedAdClosed,
+                                    &LifePopup::OnRewardedAdFailed);
 }
 
 void LifePopup::OnGetWithAdButtonClicked() {

@@ -145,20 +145,16 @@ void MainMenuPage::OnFreeGoldAdButtonClicked() {
     }
     return;
   }
-  ads->OnRewardedAdFailed.Subscribe(this, &MainMenuPage::OnRewardedAdFailed);
-  ads->OnRewardedAdClosed.Subscribe(this, &MainMenuPage::OnRewardedAdClosed);
-  ads->OnRewardedAdRewarded.Subscribe(this, &MainMenuPage::OnRewardedAdRewarded);
-  ads->OnRewardedAdFailedToDisplay.Subscribe(this, &MainMenuPage::OnRewardedAdFailed);
+  ads->ListenToRewardedVideo(this, &MainMenuPage::OnRewardedAdRewarded, &MainMenuPage::OnRewardedAdClosed,
+                             &MainMenuPage::OnRewardedAdFailed);
   ads->ShowRewardedVideo(kFreeGoldPlacement);
 }
 
 void MainMenuPage::UnsubscribeAdEvents() {
   AdvertisementController* ads = _advertisementController.Get();
   if (ads == nullptr) return;
-  ads->OnRewardedAdFailed.Unsubscribe(this, &MainMenuPage::OnRewardedAdFailed);
-  ads->OnRewardedAdClosed.Unsubscribe(this, &MainMenuPage::OnRewardedAdClosed);
-  ads->OnRewardedAdFailedToDisplay.Unsubscribe(this, &MainMenuPage::OnRewardedAdFailed);
-  ads->OnRewardedAdRewarded.Unsubscribe(this, &MainMenuPage::OnRewardedAdRewarded);
+  ads->StopListeningToRewardedVideo(this, &MainMenuPage::OnRewardedAdRewarded, &MainMenuPage::OnRewardedAdClosed,
+                                    &MainMenuPage::OnRewardedAdFailed);
 }
 
 void MainMenuPage::OnRewardedAdRewarded() {

@@ -28,9 +28,10 @@ class CrossPromotionController;
 // an ad is open, so a run that ends during an ad leaves a trace that the next start-up deletes)
 // and cooldown stamps other screens keep here. A long-lived controller of the registry.
 //
-// The rewarded-video contract of every paying screen: subscribe to OnRewardedAdRewarded and
-// OnRewardedAdClosed (and the failure events), call ShowRewardedVideo, and grant on the close when
-// the reward came, or when at least 20 s of device UTC time passed since LastRewardedOpenTime.
+// The rewarded-video contract of every paying screen: listen to OnRewardedAdRewarded,
+// OnRewardedAdClosed and the failure events (ListenToRewardedVideo), call ShowRewardedVideo, and
+// grant on the close when the reward came, or when at least 20 s of device UTC time passed since
+// LastRewardedOpenTime.
 // For one video Rewarded always comes before Closed. A request that shows nothing raises
 // OnRewardedAdFailed (also when the placement stops being ready between the two readiness
 // tests), so a screen never waits for ever.
@@ -63,6 +64,23 @@ class AdvertisementController : public engine::Component {
   engine::Event<> OnRewardedAdRewarded;
   engine::Event<> OnRewardedAdClosed;
   engine::Event<> OnRewardedAdFailedToDisplay;
+
+  // One screen's listening to a rewarded video: its handlers of the reward, the close and either
+  // failure (OnRewardedAdFailed and OnRewardedAdFailedToDisplay); the same handlers stop it.
+  template <class T>
+  void ListenToRewardedVideo(T* screen, void (T::*onRewarded)(), void (T::*onClosed)(), void (T::*onFailed)()) {
+    OnRewardedAdRewarded.Subscribe(screen, onRewarded);
+    OnRewardedAdClosed.Subscribe(screen, onClosed);
+    OnRewardedAdFailed.Subscribe(screen, onFailed);
+    OnRewardedAdFailedToDisplay.Subscribe(screen, onFailed);
+  }
+  template <class T>
+  void StopListeningToRewardedVideo(T* screen, void (T::*onRewarded)(), void (T::*onClosed)(), void (T::*onFailed)()) {
+    OnRewardedAdRewarded.Unsubscribe(screen, onRewarded);
+    OnRewardedAdClosed.Unsubscribe(screen, onClosed);
+    OnRewardedAdFailed.Unsubscribe(screen, onFailed);
+    OnRewardedAdFailedToDisplay.Unsubscribe(screen, onFailed);
+  }
 
   // The banner is meant to be on screen.
   bool IsBannerShown = false;

@@ -155,10 +155,8 @@ void StarPopup::OnClaimX3StarButtonClicked() {
 void StarPopup::SubscribeRewardedVideoEvents() {
   AdvertisementController* ads = _advertisementController.Get();
   if (ads == nullptr) return;
-  ads->OnRewardedAdRewarded.Subscribe(this, &StarPopup::OnRewardedAdRewarded);
-  ads->OnRewardedAdFailed.Subscribe(this, &StarPopup::OnRewardedAdFailed);
-  ads->OnRewardedAdFailedToDisplay.Subscribe(this, &StarPopup::OnRewardedAdFailed);
-  ads->OnRewardedAdClosed.Subscribe(this, &StarPopup::OnRewardedAdClosed);
+  ads->ListenToRewardedVideo(this, &StarPopup::OnRewardedAdRewarded, &StarPopup::OnRewardedAdClosed,
+                             &StarPopup::OnRewardedAdFailed);
   _subscribedToVideo = true;
 }
 
@@ -167,10 +165,8 @@ void StarPopup::UnsubscribeRewardedVideoEvents() {
   _subscribedToVideo = false;
   AdvertisementController* ads = _advertisementController.Get();
   if (ads == nullptr) return;
-  ads->OnRewardedAdRewarded.Unsubscribe(this, &StarPopup::OnRewardedAdRewarded);
-  ads->OnRewardedAdFailed.Unsubscribe(this, &StarPopup::OnRewardedAdFailed);
-  ads->OnRewardedAdFailedToDisplay.Unsubscribe(this, &StarPopup::OnRewardedAdFailed);
-  ads->OnRewardedAdClosed.Unsubscribe(this, &StarPopup::OnRewardedAdClosed);
+  ads->StopListeningToRewardedVideo(this, &StarPopup::OnRewardedAdRewarded, &StarPopup::OnRewardedAdClosed,
+                                    &StarPopup::OnRewardedAdFailed);
 }
 
 void StarPopup::OnRewardedAdRewarded() {
