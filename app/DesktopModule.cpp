@@ -49,24 +49,23 @@ const DesktopFrontEnd* DesktopModule::Load(std::string& error) {
   return loaded.frontEnd;
 }
 
-int RunWindowed(const RunOptions& options) {
+namespace {
+// One of the module's modes, or the exit code of a module that is not there.
+int RunInModule(int (*DesktopFrontEnd::*mode)(const RunOptions&), const char* what, const RunOptions& options) {
   std::string error;
   const DesktopFrontEnd* frontEnd = DesktopModule::Load(error);
   if (frontEnd == nullptr) {
-    std::fprintf(stderr, "orvane: cannot load the desktop front end for the window: %s\n", error.c_str());
+    std::fprintf(stderr, "orvane: cannot load the desktop front end for the %s: %s\n", what, error.c_str());
     return kExitNoWindow;
   }
-  return frontEnd->runWindowed(options);
+  return (frontEnd->*mode)(options);
 }
+}  // namespace
+
+int RunWindowed(const RunOptions& options) { return RunInModule(&DesktopFrontEnd::runWindowed, "window", options); }
 
 int RunScreenshot(const RunOptions& options) {
-  std::string error;
-  const DesktopFrontEnd* frontEnd = DesktopModule::Load(error);
-  if (frontEnd == nullptr) {
-    std::fprintf(stderr, "orvane: cannot load the desktop front end for the screenshot: %s\n", error.c_str());
-    return kExitNoWindow;
-  }
-  return frontEnd->runScreenshot(options);
+  return RunInModule(&DesktopFrontEnd::runScreenshot, "screenshot", options);
 }
 
 }  // namespace orvane_app

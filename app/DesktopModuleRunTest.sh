@@ -38,7 +38,7 @@ done
 # beside it.
 mkdir -p "$work/alone"
 cp "$orvane" "$work/alone/orvane"
-other="$(ldd "$orvane" | awk '$1 ~ /^libstdc\+\+/ {print $3}')"
+other="$(ldd "$orvane" | awk '$1 ~ /^libm\.so/ {print $3}')"
 for module in none garbage other; do
   rm -f "$work/alone/orvane-desktop.so"
   case "$module" in
