@@ -395,8 +395,10 @@ BENCHMARK(BM_ItemDetectionPile300)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------------------------------------
 // Teardown: a board of N items resting in four layers on a floor wide enough for all of them, under
-// one container as board generation puts them, torn down item by item (every item destroyed,
-// oldest first, then the frame that frees them) and built again from the item templates.
+// one container as board generation puts them, torn down item by item as the level generator does
+// it (every item destroyed through its own destroy, oldest first, then the frame that frees them)
+// and built again from the item templates the same way (each placed, scaled and prepared, then all
+// released newest first, and the new bodies brought into the simulation).
 
 class TeardownBoard {
  public:
@@ -425,15 +427,16 @@ class TeardownBoard {
       engine::GameObject* go =
           engine::Resources::Instantiate(orvane::PairMatchItemPrefabPath(*s.config), s.position, s.rotation, container_);
       auto* item = go->GetComponent<orvane::PairMatchItem>();
+      go->GetTransform()->SetLocalScale(engine::Vec3(1.0f));
       item->PreparePairMatchItem(*s.config);
-      item->ReleasePairMatchItem();
-      items_.push_back(go);
+      items_.push_back(item);
     }
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) (*it)->ReleasePairMatchItem();
     engine::PhysicsWorld::Current().SyncTransforms();
   }
   void Settle() { world_.Step(45, 1.0 / 60.0); }
   void Destroy() {
-    for (engine::GameObject* go : items_) engine::Destroy(go);
+    for (orvane::PairMatchItem* item : items_) item->DestroyPairMatchItem();
     items_.clear();
     world_.Step(1, 1.0 / 60.0);
   }
@@ -444,7 +447,7 @@ class TeardownBoard {
   int count_;
   engine::Transform* container_ = nullptr;
   std::vector<Spawn> spawns_;
-  std::vector<engine::GameObject*> items_;
+  std::vector<orvane::PairMatchItem*> items_;
 };
 
 // Reports the mean destroy (with its frame) and rebuild of the board, apart; the benchmark's time

@@ -94,8 +94,9 @@ void Engine::FlushAwakes() {
   while (!pendingAwake_.empty()) {
     std::vector<Component*> batch;
     batch.swap(pendingAwake_);
-    std::stable_sort(batch.begin(), batch.end(),
-                     [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    // Most batches (a prefab's components) are in order already; sorting them would cost a buffer.
+    if (!std::is_sorted(batch.begin(), batch.end(), byOrder)) std::stable_sort(batch.begin(), batch.end(), byOrder);
     for (Component* c : batch) {
       if (c->IsDestroyed() || c->gameObject_->IsDestroyed()) continue;
       if (c->gameObject_->ActiveInHierarchy()) Activate(c);
@@ -157,6 +158,7 @@ void Engine::DestroyComponent(Component* c) {
   Deactivate(c);
   routines_.StopAll(c);
   FinishDestroy(c);
+  if (c->gameObject_ != nullptr) componentsDestroyedOn_.push_back(c->gameObject_);
 }
 
 void Engine::FinishDestroy(Component* c) {
@@ -178,9 +180,15 @@ void Engine::DestroyGameObject(GameObject* go) {
   go->MarkDestroyed();
   destroyedObjects_.push_back(go);
   if (Transform* parent = go->transform_->GetParent()) parent->MarkLayoutChangedBelow();
-  // Disable everything first (this object, then its children), then run OnDestroy.
-  std::vector<GameObject*> subtree;
-  std::vector<GameObject*> stack{go};
+  // Disable everything first (this object, then its children), then run OnDestroy. The lists are
+  // reused from one destroy to the next; a hook that destroys more gets lists of its own.
+  if (destroyScratch_.size() <= destroyDepth_) destroyScratch_.push_back(std::make_unique<DestroyScratch>());
+  DestroyScratch& scratch = *destroyScratch_[destroyDepth_];
+  ++destroyDepth_;
+  std::vector<GameObject*>& subtree = scratch.subtree;
+  std::vector<GameObject*>& stack = scratch.stack;
+  subtree.clear();
+  stack.assign(1, go);
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
@@ -210,6 +218,7 @@ void Engine::DestroyGameObject(GameObject* go) {
       if (!c->IsDestroyed()) FinishDestroy(c);
     }
   }
+  --destroyDepth_;
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
@@ -233,11 +242,15 @@ void Engine::FreeDestroyed() {
     std::erase_if(newBehaviours_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingAwake_, dead);
-    for (auto& go : objects_) {
+    std::sort(componentsDestroyedOn_.begin(), componentsDestroyedOn_.end());
+    componentsDestroyedOn_.erase(std::unique(componentsDestroyedOn_.begin(), componentsDestroyedOn_.end()),
+                                 componentsDestroyedOn_.end());
+    for (GameObject* go : componentsDestroyedOn_) {
       if (go->IsDestroyed()) continue;
       std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); });
     }
   }
+  componentsDestroyedOn_.clear();
   if (destroyedObjects_.empty()) return;
   std::vector<GameObject*> dead;
   dead.swap(destroyedObjects_);

@@ -213,6 +213,16 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> destroyedObjects_;
   bool anyComponentDestroyed_ = false;
+  // Objects that lost a component of their own while they live on (FreeDestroyed drops the dead
+  // components of these alone); an object destroyed whole takes its components with it.
+  std::vector<GameObject*> componentsDestroyedOn_;
+  // Reused by DestroyGameObject, one per level of destroys started from a destroy hook.
+  struct DestroyScratch {
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack;
+  };
+  std::vector<std::unique_ptr<DestroyScratch>> destroyScratch_;
+  std::size_t destroyDepth_ = 0;
   std::vector<Component*> behaviours_;
   std::vector<Component*> newBehaviours_;
   std::vector<Component*> pendingAwake_;

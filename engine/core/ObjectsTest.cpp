@@ -96,6 +96,70 @@ TEST_F(ObjectsTest, RefReadsNullRightAfterDestroyAndMemoryLivesToFrameEnd) {
   EXPECT_EQ(world.Engine().Objects().size(), 0u);
 }
 
+// Destroys what it is told to when it is disabled (a hook that tears down more of the scene).
+class Chain : public Component {
+ public:
+  Object* next = nullptr;
+  void OnDisable() override {
+    if (g_calls) g_calls->push_back(GetGameObject()->GetName() + ".OnDisable");
+    if (next != nullptr) Destroy(next);
+  }
+  void OnDestroy() override {
+    if (g_calls) g_calls->push_back(GetGameObject()->GetName() + ".OnDestroy");
+  }
+};
+
+TEST_F(ObjectsTest, ComponentsDestroyedOnTheirOwnLeaveTheirObjectsAtFrameEndWhateverElseGoes) {
+  HeadlessWorld world;
+  // A keeps living and loses one component; B loses one and then goes whole in the same frame; C's
+  // component is destroyed by a hook of another object's destroy.
+  GameObject* a = GameObject::Create("A");
+  Recorder* aDoomed = a->AddComponent<Recorder>("a1");
+  a->AddComponent<Recorder>("a2");
+  GameObject* b = GameObject::Create("B");
+  Recorder* bDoomed = b->AddComponent<Recorder>("b1");
+  GameObject* c = GameObject::Create("C");
+  Recorder* cDoomed = c->AddComponent<Recorder>("c1");
+  GameObject* d = GameObject::Create("D");
+  d->AddComponent<Chain>()->next = cDoomed;
+  world.Step();
+  const std::size_t aBefore = a->Components().size();
+  const std::size_t cBefore = c->Components().size();
+  Destroy(aDoomed);
+  Destroy(bDoomed);
+  Destroy(b);
+  Destroy(d);
+  world.Step();
+  EXPECT_EQ(a->Components().size(), aBefore - 1);
+  EXPECT_EQ(c->Components().size(), cBefore - 1);
+  EXPECT_EQ(a->GetComponent<Recorder>(), a->Components().back().get());
+  EXPECT_EQ(c->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(world.Engine().Objects().size(), 2u);
+}
+
+TEST_F(ObjectsTest, ADestroyStartedByADisableHookRunsInsideTheFirstAndBothTreesGoWhole) {
+  HeadlessWorld world;
+  // Tree one: R1 with children X1 and Y1; tree two: R2 with child X2. X1's hook destroys tree two.
+  GameObject* r1 = GameObject::Create("R1");
+  GameObject* x1 = GameObject::Create("X1", r1->GetTransform());
+  GameObject* y1 = GameObject::Create("Y1", r1->GetTransform());
+  GameObject* r2 = GameObject::Create("R2");
+  GameObject* x2 = GameObject::Create("X2", r2->GetTransform());
+  r1->AddComponent<Chain>();
+  x1->AddComponent<Chain>()->next = r2;
+  y1->AddComponent<Chain>();
+  r2->AddComponent<Chain>();
+  x2->AddComponent<Chain>();
+  world.Step();
+  calls.clear();
+  Destroy(r1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"R1.OnDisable", "X1.OnDisable", "R2.OnDisable", "X2.OnDisable",
+                                             "R2.OnDestroy", "X2.OnDestroy", "Y1.OnDisable", "R1.OnDestroy",
+                                             "X1.OnDestroy", "Y1.OnDestroy"}));
+  world.Step();
+  EXPECT_EQ(world.Engine().Objects().size(), 0u);
+}
+
 TEST_F(ObjectsTest, DeactivatingAParentDisablesChildrenAndReactivatingEnablesThem) {
   HeadlessWorld world;
   GameObject* parent = GameObject::Create("P");

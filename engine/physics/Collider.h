@@ -62,6 +62,7 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;
   detail::PhysicsBody* body_ = nullptr;
   bool pending_ = false;
+  std::size_t pendingSlot_ = 0;  // its place in the world's pending list while pending_
   std::uint64_t sequence_ = 0;
   // The object's transform and its local pose and world scale when the shape was built (compared
   // at every step to find moved or scaled colliders).

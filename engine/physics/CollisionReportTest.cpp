@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -103,6 +104,80 @@ TEST_F(CollisionReportTest, AColliderSwitchedOffEndsItsContactsSilently) {
   box->GetComponent<BoxCollider>()->SetEnabled(true);
   world_.StepSeconds(0.5);
   EXPECT_EQ(log->reports, (std::vector<std::string>{"enter Ground", "enter Ground"}));
+}
+
+// Twelve boxes in a row on the ground, each with a second box on top. Half of the bottom boxes
+// are taken away, in one order or another, in one frame, one per frame, or far enough apart that
+// the boxes they held land on the ground in between: the ground's list of what touches it is
+// reordered by every removal and grows again with every landing. What rested on a removed box
+// falls; then the ground drops away, and everything still on it must hear it leave and fall after
+// it.
+TEST(CollisionReportOrderTest, RemovingBodiesInAnyOrderKeepsWhatTouchesTheirNeighboursRight) {
+  struct Case {
+    const char* name;
+    std::vector<int> removed;  // indices of bottom boxes, in the order they go
+    double secondsBetween;  // 0: all in one frame
+  };
+  const std::vector<Case> cases = {
+      {"oldest first", {0, 2, 4, 6, 8, 10}, 0},
+      {"newest first", {10, 8, 6, 4, 2, 0}, 0},
+      {"newest first, a frame each", {11, 10, 9, 8, 7, 6}, 1.0 / 60.0},
+      {"from the middle out", {5, 6, 4, 7, 3, 8}, 0},
+      {"ends first, a frame each", {0, 11, 1, 10, 2, 9}, 1.0 / 60.0},
+      {"ends first, landings between", {0, 11, 1, 10, 2, 9}, 0.6},
+      {"oldest first, landings between", {0, 1, 2, 3, 4, 5}, 0.6},
+      {"scattered, landings between", {7, 1, 10, 4, 0, 9}, 0.6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::HeadlessWorld world;
+    GameObject* ground = StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    auto* groundLog = ground->AddComponent<Recorder>();
+    std::vector<Rigidbody*> bottoms, tops;
+    for (int i = 0; i < 12; ++i) {
+      const float x = -11.0f + 2.0f * static_cast<float>(i);
+      bottoms.push_back(DynamicBox("Bottom" + std::to_string(i), {x, 0.5f, 0}));
+      tops.push_back(DynamicBox("Top" + std::to_string(i), {x, 1.5f, 0}));
+    }
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+          for (Rigidbody* rb : bottoms) if (!rb->IsSleeping()) return false;
+          for (Rigidbody* rb : tops) if (!rb->IsSleeping()) return false;
+          return true;
+        },
+        60 * 10));
+
+    std::vector<bool> gone(12, false);
+    for (int index : c.removed) {
+      Destroy(bottoms[static_cast<std::size_t>(index)]->GetGameObject());
+      gone[static_cast<std::size_t>(index)] = true;
+      if (c.secondsBetween > 0) world.StepSeconds(c.secondsBetween);
+    }
+    world.StepSeconds(1.5);
+    std::vector<std::string> staying;
+    for (std::size_t i = 0; i < 12; ++i) {
+      const float y = tops[i]->GetTransform()->GetPosition().y;
+      EXPECT_NEAR(y, gone[i] ? 0.5f : 1.5f, 0.05f) << "top " << i;
+      if (!gone[i]) staying.push_back("exit Bottom" + std::to_string(i));
+      staying.push_back(gone[i] ? "exit Top" + std::to_string(i) : std::string());
+    }
+    std::erase(staying, std::string());
+
+    groundLog->reports.clear();
+    ground->GetTransform()->SetPosition({0, -3.5f, 0});
+    world.StepSeconds(0.1);
+    std::vector<std::string> exits = groundLog->reports;
+    std::sort(exits.begin(), exits.end());
+    std::sort(staying.begin(), staying.end());
+    EXPECT_EQ(exits, staying);
+    world.StepSeconds(1.5);
+    for (std::size_t i = 0; i < 12; ++i) {
+      EXPECT_LT(tops[i]->GetTransform()->GetPosition().y, gone[i] ? -2.0f : -1.0f) << "top " << i;
+      if (!gone[i]) {
+        EXPECT_LT(bottoms[i]->GetTransform()->GetPosition().y, -2.0f) << "bottom " << i;
+      }
+    }
+  }
 }
 
 }  // namespace

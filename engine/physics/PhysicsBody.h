@@ -35,6 +35,15 @@ struct ContactSink {
 // which always gets a body of its own).
 enum class BodyKind { Dynamic, Static, Trigger };
 
+// One entry of a body's partner list: the other body's proxy, and where the entry for this body
+// sits in the other body's list (unused when the other is not one of our bodies). Dropping a pair
+// finds its entry through the shorter of the two lists and the other through this index, so a body
+// with many partners (the board's floor) costs no search when they leave.
+struct PhysicsPartner {
+  btBroadphaseProxy* proxy = nullptr;
+  std::size_t twin = 0;
+};
+
 // One collision object of the Bullet world and the colliders whose shapes it is made of. A body of
 // one collider placed on the body's own pose takes that collider's shape as it is (Bullet's pair
 // tests for plain boxes and spheres are far cheaper than for compounds); any other body is a
@@ -65,9 +74,10 @@ struct PhysicsBody {
   Vec3 velocityBeforeStep{0};
   std::size_t index = 0;  // its place in the world's list of bodies
   bool inDirty = false;   // waiting in the world's list of bodies to rebuild
+  std::size_t dirtySlot = 0;  // its place in that list while inDirty
   // The bodies whose boxes overlap this one's in the broadphase (one entry per pair), kept by the
   // world's pair cache so that a body's pairs are found without looking at every pair.
-  std::vector<btBroadphaseProxy*> partners;
+  std::vector<PhysicsPartner> partners;
 
   bool InWorld() const { return body != nullptr; }
 };

@@ -294,28 +294,74 @@ struct MotionSweep : btCollisionWorld::ClosestConvexResultCallback {
   btOverlappingPairCache* pairCache;
 };
 
+// Calls `visit` for every collider on `go` and on its active descendants, in the order of
+// GetComponentsInChildren, without gathering them first. `visit` must not add or remove components.
+template <class Visit>
+void ForEachColliderBelow(const GameObject& go, const Visit& visit) {
+  if (!go.ActiveInHierarchy()) return;
+  for (const auto& component : go.Components()) {
+    if (component->IsDestroyed()) continue;
+    if (auto* c = dynamic_cast<Collider*>(component.get())) visit(c);
+  }
+  for (const Transform* child : go.GetTransform()->Children()) {
+    const GameObject* g = child->GetGameObject();
+    if (g != nullptr && !g->IsDestroyed()) ForEachColliderBelow(*g, visit);
+  }
+}
+
 // The partners of a proxy's body, or null for a proxy that is not one of our bodies.
-std::vector<btBroadphaseProxy*>* PartnersOf(const btBroadphaseProxy* proxy) {
+std::vector<detail::PhysicsPartner>* PartnersOf(const btBroadphaseProxy* proxy) {
   const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
   if (object == nullptr || object->getUserIndex() != detail::kBodyTag) return nullptr;
   return &BodyOf(object)->partners;
 }
 
 void Link(btBroadphaseProxy* a, btBroadphaseProxy* b) {
-  if (auto* list = PartnersOf(a)) list->push_back(b);
-  if (auto* list = PartnersOf(b)) list->push_back(a);
+  auto* listA = PartnersOf(a);
+  auto* listB = PartnersOf(b);
+  const std::size_t atA = listA != nullptr ? listA->size() : 0;
+  const std::size_t atB = listB != nullptr ? listB->size() : 0;
+  if (listA != nullptr) listA->push_back({b, atB});
+  if (listB != nullptr) listB->push_back({a, atA});
+}
+
+// The place of `other` in `list`, or the list's size when it is not there.
+std::size_t FindPartner(const std::vector<detail::PhysicsPartner>& list, const btBroadphaseProxy* other) {
+  std::size_t i = 0;
+  while (i < list.size() && list[i].proxy != other) ++i;
+  return i;
+}
+
+// Takes entry `i` out of `list`, the last entry moving into its place (and its twin told where it
+// went).
+void DropPartner(std::vector<detail::PhysicsPartner>& list, std::size_t i) {
+  const std::size_t last = list.size() - 1;
+  if (i != last) {
+    list[i] = list[last];
+    if (auto* other = PartnersOf(list[i].proxy); other != nullptr && list[i].twin < other->size()) {
+      (*other)[list[i].twin].twin = i;
+    }
+  }
+  list.pop_back();
 }
 
 void Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b) {
-  auto drop = [](std::vector<btBroadphaseProxy*>* list, btBroadphaseProxy* other) {
-    if (list == nullptr) return;
-    auto it = std::find(list->begin(), list->end(), other);
-    if (it == list->end()) return;
-    *it = list->back();
-    list->pop_back();
-  };
-  drop(PartnersOf(a), b);
-  drop(PartnersOf(b), a);
+  auto* listA = PartnersOf(a);
+  auto* listB = PartnersOf(b);
+  if (listA == nullptr && listB == nullptr) return;
+  // Searched in the shorter list; the twin index gives the other entry.
+  if (listA == nullptr || (listB != nullptr && listB->size() < listA->size())) {
+    std::swap(a, b);
+    std::swap(listA, listB);
+  }
+  const std::size_t i = FindPartner(*listA, b);
+  if (i == listA->size()) return;
+  if (listB != nullptr) {
+    std::size_t j = (*listA)[i].twin;
+    if (j >= listB->size() || (*listB)[j].proxy != a) j = FindPartner(*listB, a);
+    if (j < listB->size()) DropPartner(*listB, j);
+  }
+  DropPartner(*listA, i);
 }
 
 // Bullet's pair cache finds the pairs of one proxy by looking at every pair, which makes removing
@@ -358,19 +404,30 @@ class PairCache final : public btHashedOverlappingPairCache {
         ++front;
       }
     }
-    if (std::vector<btBroadphaseProxy*>* list = PartnersOf(proxy)) list->clear();  // any stale entries
+    if (auto* list = PartnersOf(proxy)) {
+      // Any stale entries left (none when the cache and the lists agree).
+      while (!list->empty()) {
+        const detail::PhysicsPartner stale = list->back();
+        list->pop_back();
+        if (auto* other = PartnersOf(stale.proxy)) {
+          std::size_t j = stale.twin;
+          if (j >= other->size() || (*other)[j].proxy != proxy) j = FindPartner(*other, proxy);
+          if (j < other->size()) DropPartner(*other, j);
+        }
+      }
+    }
   }
 
  private:
   // The indices, in the pair array, of the pairs of `proxy`, lowest first; false for a proxy whose
   // partners are not kept.
   bool CollectPairs(btBroadphaseProxy* proxy) {
-    std::vector<btBroadphaseProxy*>* list = PartnersOf(proxy);
+    std::vector<detail::PhysicsPartner>* list = PartnersOf(proxy);
     if (list == nullptr) return false;
     indices_.clear();
     const btBroadphasePair* array = getOverlappingPairArrayPtr();
-    for (btBroadphaseProxy* other : *list) {
-      if (const btBroadphasePair* pair = findPair(proxy, other)) indices_.push_back(static_cast<int>(pair - array));
+    for (const detail::PhysicsPartner& other : *list) {
+      if (const btBroadphasePair* pair = findPair(proxy, other.proxy)) indices_.push_back(static_cast<int>(pair - array));
     }
     std::sort(indices_.begin(), indices_.end());
     indices_.erase(std::unique(indices_.begin(), indices_.end()), indices_.end());
@@ -585,23 +642,25 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   void MarkDirty(PhysicsBody* b) {
     if (b->inDirty) return;
     b->inDirty = true;
+    b->dirtySlot = dirty.size();
     dirty.push_back(b);
   }
 
   void Undirty(PhysicsBody& b) {
     if (!b.inDirty) return;
     b.inDirty = false;
-    std::erase(dirty, &b);
+    // Its place is left empty (Flush skips it), so taking many bodies out stays linear.
+    if (b.dirtySlot < dirty.size() && dirty[b.dirtySlot] == &b) dirty[b.dirtySlot] = nullptr;
   }
 
   // Wakes every body that touches `object`, so that nothing is left resting on a body that leaves,
   // changes or jumps. Looks only at the manifolds of the object's own broadphase pairs.
   void WakeTouching(const btCollisionObject* object) {
     const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-    const std::vector<btBroadphaseProxy*>* partners = proxy != nullptr ? PartnersOf(proxy) : nullptr;
+    const std::vector<detail::PhysicsPartner>* partners = proxy != nullptr ? PartnersOf(proxy) : nullptr;
     if (partners == nullptr) return;
-    for (btBroadphaseProxy* otherProxy : *partners) {
-      btBroadphasePair* pair = pairCache.findPair(const_cast<btBroadphaseProxy*>(proxy), otherProxy);
+    for (const detail::PhysicsPartner& partner : *partners) {
+      btBroadphasePair* pair = pairCache.findPair(const_cast<btBroadphaseProxy*>(proxy), partner.proxy);
       if (pair == nullptr || pair->m_algorithm == nullptr) continue;
       manifolds.resize(0);
       pair->m_algorithm->getAllContactManifolds(manifolds);
@@ -794,8 +853,10 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     for (const Transform* t = c->GetTransform(); t != nullptr; t = t->GetParent()) {
       const GameObject* go = t->GetGameObject();
       if (go == nullptr) continue;
-      for (Rigidbody* rb : go->GetComponents<Rigidbody>()) {
-        if (IsLive(rb) && rb->body_ != nullptr) return rb;
+      for (const auto& component : go->Components()) {
+        if (component->IsDestroyed()) continue;
+        auto* rb = dynamic_cast<Rigidbody*>(component.get());
+        if (rb != nullptr && IsLive(rb) && rb->body_ != nullptr) return rb;
       }
     }
     return nullptr;
@@ -804,13 +865,15 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   void Pend(Collider* c) {
     if (c->pending_ || c->body_ != nullptr || !IsLive(c)) return;
     c->pending_ = true;
+    c->pendingSlot_ = pending.size();
     pending.push_back(c);
   }
 
   void Detach(Collider* c) {
     if (c->pending_) {
       c->pending_ = false;
-      std::erase(pending, c);
+      // Its place is left empty (Flush skips it), so taking many colliders out stays linear.
+      if (c->pendingSlot_ < pending.size() && pending[c->pendingSlot_] == c) pending[c->pendingSlot_] = nullptr;
     }
     PhysicsBody* b = c->body_;
     if (b == nullptr) return;
@@ -832,6 +895,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       std::vector<Collider*> list;
       list.swap(pending);
       for (Collider* c : list) {
+        if (c == nullptr || !c->pending_) continue;
         c->pending_ = false;
         if (c->body_ != nullptr || !IsLive(c)) continue;
         Attach(c);
@@ -840,6 +904,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     if (dirty.empty()) return;
     std::vector<PhysicsBody*> list;
     list.swap(dirty);
+    std::erase(list, nullptr);
     std::sort(list.begin(), list.end(), [](const PhysicsBody* a, const PhysicsBody* b) { return a->sequence < b->sequence; });
     for (PhysicsBody* b : list) b->inDirty = false;
     for (PhysicsBody* b : list) Build(*b);
@@ -1243,7 +1308,9 @@ PhysicsWorld::~PhysicsWorld() {
     if (b->kind == BodyKind::Dynamic && b->rigidbody != nullptr) b->rigidbody->body_ = nullptr;
     if (b->body) impl_->world.removeRigidBody(b->body.get());
   }
-  for (Collider* c : impl_->pending) c->pending_ = false;
+  for (Collider* c : impl_->pending) {
+    if (c != nullptr) c->pending_ = false;
+  }
 }
 
 PhysicsWorld& PhysicsWorld::Current() { return Engine::Instance().Service<PhysicsWorld>(); }
@@ -1420,11 +1487,11 @@ void PhysicsWorld::RigidbodyEnabled(Rigidbody* rigidbody) {
   b->rigidbody = rigidbody;
   rigidbody->body_ = b;
   // Colliders below it that moved with something else (or were static) now move with it.
-  for (Collider* c : rigidbody->GetComponentsInChildren<Collider>()) {
-    if (!IsLive(c)) continue;
+  ForEachColliderBelow(*rigidbody->GetGameObject(), [this](Collider* c) {
+    if (!IsLive(c)) return;
     impl_->Detach(c);
     impl_->Pend(c);
-  }
+  });
 }
 
 void PhysicsWorld::RigidbodyDisabled(Rigidbody* rigidbody) {

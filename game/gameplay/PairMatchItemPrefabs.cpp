@@ -23,10 +23,14 @@ namespace orvane {
 
 namespace {
 
-// The drawn mesh of each shape part.
+// The drawn mesh of each shape part, and the part's object name and pose around the collider's
+// centre.
 struct PartMeshes {
   engine::PrimitiveType type = engine::PrimitiveType::Box;
   std::shared_ptr<const engine::Mesh> render;
+  std::string name;
+  engine::Vec3 localPosition{0};
+  engine::Quat localRotation = engine::kQuatIdentity;
 };
 
 // What a template makes once and every instance shares: the part meshes and the collider.
@@ -86,7 +90,14 @@ float PartBoxVolume(const PairMatchItemShapePart& part) {
 }
 
 ItemModel MakeItemModel(const PairMatchItemConfig& config) {
-  return {MakePartMeshes(config), PairMatchItemCollider(config.Shape)};
+  ItemModel model{MakePartMeshes(config), PairMatchItemCollider(config.Shape)};
+  for (std::size_t i = 0; i < model.parts.size(); ++i) {
+    const PairMatchItemShapePart& part = config.Shape.parts[i];
+    model.parts[i].name = "Part" + std::to_string(i);
+    model.parts[i].localPosition = part.offset - model.collider.center;
+    model.parts[i].localRotation = engine::EulerToQuat(part.rotation);
+  }
+  return model;
 }
 
 void BuildModel(engine::GameObject& root, const PairMatchItemConfig& config, const ItemModel& model) {
@@ -98,9 +109,9 @@ void BuildModel(engine::GameObject& root, const PairMatchItemConfig& config, con
   engine::MeshRenderer* firstRenderer = nullptr;
   for (std::size_t i = 0; i < config.Shape.parts.size() && i < meshes.size(); ++i) {
     const PairMatchItemShapePart& part = config.Shape.parts[i];
-    engine::GameObject* go = engine::GameObject::Create("Part" + std::to_string(i), root.GetTransform());
+    engine::GameObject* go = engine::GameObject::Create(meshes[i].name, root.GetTransform());
     go->SetLayer(GameplayBoardLayout::kItemLayer);
-    go->GetTransform()->SetLocalPositionAndRotation(part.offset - collider.center, engine::EulerToQuat(part.rotation));
+    go->GetTransform()->SetLocalPositionAndRotation(meshes[i].localPosition, meshes[i].localRotation);
     go->AddComponent<engine::MeshFilter>()->SetMesh(meshes[i].render);
     auto* renderer = go->AddComponent<engine::MeshRenderer>();
     renderer->SetColor(part.color);
