@@ -677,14 +677,20 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       b.shapes.push_back(std::move(shape));
     }
     btCollisionShape* bodyShape = b.shapes.front().get();
-    if (b.colliders.size() > 1 || !onBodyPose) {
+    // A static body of one collider off its object's pose (a wall whose object marks its face) is
+    // that collider's shape placed where the collider is: nothing moves it but its object, so the
+    // offset is applied whenever the object is placed.
+    b.shapeOffset.setIdentity();
+    if (b.colliders.size() == 1 && !onBodyPose && b.kind == BodyKind::Static) {
+      b.shapeOffset = compound->getChildTransform(0);
+    } else if (b.colliders.size() > 1 || !onBodyPose) {
       b.compound = std::move(compound);
       bodyShape = b.compound.get();
     }
 
     const PhysicsMaterial& material = b.colliders.front()->GetMaterial();
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, bodyShape, btVector3(0, 0, 0));
-    info.m_startWorldTransform = btTransform(ToBt(rotation), ToBt(position));
+    info.m_startWorldTransform = btTransform(ToBt(rotation), ToBt(position)) * b.shapeOffset;
     info.m_friction = material.friction;
     info.m_restitution = material.bounciness;
     info.m_rollingFriction = material.rollingFriction;
@@ -958,7 +964,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
           }
           world.updateSingleAabb(&body);
         } else if (moved) {
-          const btTransform x(ToBt(q), ToBt(p));
+          const btTransform x = btTransform(ToBt(q), ToBt(p)) * b.shapeOffset;
           if (kinematic) {
             // The motion since the last step becomes the body's velocity, which pushes what it meets.
             body.setWorldTransform(x);
@@ -1034,6 +1040,8 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     Collider* c0 = ColliderAt(*body0, pt.m_index0);
     Collider* c1 = ColliderAt(*body1, pt.m_index1);
     if (c0 == nullptr || c1 == nullptr || c0 == c1) return;
+    // A contact that nobody hears when it starts is not followed (most of a pile's are not).
+    if (!HasListener(c0) && !HasListener(c1)) return;
     const bool aIsBody0 = c0->sequence_ < c1->sequence_;
     const PairKey key = aIsBody0 ? PairKey{c0->sequence_, c1->sequence_} : PairKey{c1->sequence_, c0->sequence_};
     // The manifold remembers its pair through a slot number kept in its companion id, a field
