@@ -36,10 +36,9 @@ struct ContactSink {
 enum class BodyKind { Dynamic, Static, Trigger };
 
 // One collision object of the Bullet world and the colliders whose shapes it is made of. A body of
-// one collider placed on the body's own pose, or a static body of one collider anywhere, takes that
-// collider's shape as it is (Bullet's pair tests for plain boxes and spheres are far cheaper than
-// for compounds); any other body is a compound of its colliders' shapes, so a child index always
-// names a collider.
+// one collider placed on the body's own pose takes that collider's shape as it is (Bullet's pair
+// tests for plain boxes and spheres are far cheaper than for compounds); any other body is a
+// compound of its colliders' shapes, so a child index always names a collider.
 struct PhysicsBody {
   // Read by every step for every body; kept together.
   std::unique_ptr<btRigidBody> body;  // null while the body is out of the simulation
@@ -59,9 +58,6 @@ struct PhysicsBody {
   Rigidbody* rigidbody = nullptr;   // Dynamic: the owner; Trigger: the Rigidbody it rides on, if any
   std::vector<Collider*> colliders; // the enabled colliders, in the order they were attached
   std::unique_ptr<btCompoundShape> compound;  // null when the body is its one collider's shape
-  // Where that one shape sits in the object's frame (static bodies only; identity otherwise): the
-  // Bullet body's pose is the object's pose times this.
-  btTransform shapeOffset = btTransform::getIdentity();
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   ContactSink* sink = nullptr;
   Vec3 syncedPosition{0};

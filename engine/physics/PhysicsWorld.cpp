@@ -677,20 +677,14 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       b.shapes.push_back(std::move(shape));
     }
     btCollisionShape* bodyShape = b.shapes.front().get();
-    // A static body of one collider off its object's pose (a wall whose object marks its face) is
-    // that collider's shape placed where the collider is: nothing moves it but its object, so the
-    // offset is applied whenever the object is placed.
-    b.shapeOffset.setIdentity();
-    if (b.colliders.size() == 1 && !onBodyPose && b.kind == BodyKind::Static) {
-      b.shapeOffset = compound->getChildTransform(0);
-    } else if (b.colliders.size() > 1 || !onBodyPose) {
+    if (b.colliders.size() > 1 || !onBodyPose) {
       b.compound = std::move(compound);
       bodyShape = b.compound.get();
     }
 
     const PhysicsMaterial& material = b.colliders.front()->GetMaterial();
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, bodyShape, btVector3(0, 0, 0));
-    info.m_startWorldTransform = btTransform(ToBt(rotation), ToBt(position)) * b.shapeOffset;
+    info.m_startWorldTransform = btTransform(ToBt(rotation), ToBt(position));
     info.m_friction = material.friction;
     info.m_restitution = material.bounciness;
     info.m_rollingFriction = material.rollingFriction;
@@ -964,7 +958,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
           }
           world.updateSingleAabb(&body);
         } else if (moved) {
-          const btTransform x = btTransform(ToBt(q), ToBt(p)) * b.shapeOffset;
+          const btTransform x(ToBt(q), ToBt(p));
           if (kinematic) {
             // The motion since the last step becomes the body's velocity, which pushes what it meets.
             body.setWorldTransform(x);
