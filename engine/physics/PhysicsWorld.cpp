@@ -645,8 +645,10 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     const Quat inverse = glm::inverse(rotation);
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
     bool onBodyPose = true;
+    b.collidersOnObject = true;
     for (Collider* c : b.colliders) {
       Transform* ct = c->GetTransform();
+      b.collidersOnObject = b.collidersOnObject && ct == t;
       c->builtTransform_ = ct;
       const Vec3 scale = ct->GetLossyScale();
       c->builtScale_ = scale;
@@ -921,8 +923,11 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       Transform* t = b.transform;
       const bool transformChanged = t->ChangeCount() != b.syncedChangeCount;
       // Colliders moved on their own are looked for on awake bodies (a sleeping one is checked
-      // once something wakes it), so a resting pile costs one look per body.
-      if ((transformChanged || b.body->isActive()) && ShapeOutdated(b, t, transformChanged)) Build(b);
+      // once something wakes it), so a resting pile costs one look per body; a body whose
+      // colliders all sit on its object has none to look for.
+      if ((transformChanged || (b.body->isActive() && !b.collidersOnObject)) && ShapeOutdated(b, t, transformChanged)) {
+        Build(b);
+      }
       btRigidBody& body = *b.body;
 
       const int layer = layersChanged ? b.object->GetLayer() : b.syncedLayer;
