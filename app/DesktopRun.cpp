@@ -1,10 +1,12 @@
 // The modes of the desktop front end: the window on the real clock and the off-screen screenshot.
+// Built into the desktop module that the executable loads for them (see DesktopFrontEnd.h).
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/DesktopFrontEnd.h"
 #include "app/GameRun.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -21,9 +23,8 @@ namespace orvane_app {
 namespace {
 // A frame longer than this (a stall, a debugger) counts as this long.
 constexpr double kLongestFrame = 0.25;
-}  // namespace
 
-int RunWindowed(const RunOptions& options) {
+int WindowMode(const RunOptions& options) {
   std::string error;
   std::unique_ptr<engine::Window> window = engine::Window::Open(engine::WindowOptions{}, error);
   if (!window) {
@@ -55,7 +56,7 @@ int RunWindowed(const RunOptions& options) {
   return 0;
 }
 
-int RunScreenshot(const RunOptions& options) {
+int ScreenshotMode(const RunOptions& options) {
   std::string error;
   engine::WindowOptions wo;
   wo.hidden = true;
@@ -127,4 +128,9 @@ int RunScreenshot(const RunOptions& options) {
   return writePng(renderer, *target);
 }
 
+constexpr DesktopFrontEnd kFrontEnd{&WindowMode, &ScreenshotMode};
+}  // namespace
+
 }  // namespace orvane_app
+
+extern "C" const orvane_app::DesktopFrontEnd* OrvaneDesktopFrontEnd() { return &orvane_app::kFrontEnd; }

@@ -29,7 +29,7 @@ struct RunOptions {
 };
 
 // Exit codes besides 0: 2 for a bad command line, 3 when the window or its OpenGL context cannot
-// be had, 4 when the screenshot cannot be written.
+// be had (the desktop module that draws them among it), 4 when the screenshot cannot be written.
 constexpr int kExitNoWindow = 3;
 constexpr int kExitNoScreenshot = 4;
 // --autoplay: the game did not start, or a level could not be entered or did not end.
@@ -48,6 +48,7 @@ std::int64_t SimulatedStartUtcMs(const RunOptions& options);
 // The game on a simulated clock, without a window.
 int RunHeadless(const RunOptions& options);
 // The game in a window on the real clock, until the window is closed (or S seconds with --seconds).
+// This and RunScreenshot run in the desktop module, which they load first (DesktopModule).
 int RunWindowed(const RunOptions& options);
 // The game as RunHeadless runs it (or, with --autoplay, as RunAutoplay plays it), its last frame
 // drawn off-screen and written as a PNG.
