@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,77 @@ TEST(TransformTest, ReparentingKeepsTheWorldPose) {
   Vec3 q = other->GetPosition();
   EXPECT_NEAR(q.x, 10, 1e-4);
   EXPECT_NEAR(q.z, -2, 1e-4);  // +90° about Y turns +X into -Z, scaled by 2
+}
+
+// A change of a transform costs that transform alone; what hangs below reads it when asked. Every
+// kind of change above, and a new parent, must still reach the world pose, the change number and
+// the changed flag of a transform two levels down.
+TEST(TransformTest, AChangeAboveReachesTheWorldPoseAndChangeNumberBelow) {
+  HeadlessWorld world;
+  Transform* root = GameObject::Create("Root")->GetTransform();
+  Transform* mid = GameObject::Create("Mid", root)->GetTransform();
+  Transform* leaf = GameObject::Create("Leaf", mid)->GetTransform();
+  leaf->SetLocalPosition({1, 0, 0});
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    Vec3 expected;  // the leaf's world position afterwards
+  };
+  const Case cases[] = {
+      {"root moved", [&] { root->SetLocalPosition({0, 5, 0}); }, {1, 5, 0}},
+      {"root turned", [&] { root->SetLocalRotation(EulerToQuat({0, 90, 0})); }, {0, 5, -1}},
+      {"root scaled", [&] { root->SetLocalScale({2, 2, 2}); }, {0, 5, -2}},
+      {"mid moved", [&] { mid->SetPosition({0, 0, 0}); }, {0, 0, -2}},
+      {"mid placed and turned", [&] { mid->SetPositionAndRotation({0, 1, 0}, EulerToQuat({0, -90, 0})); }, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    // Read first, so any stale copy below would be kept.
+    leaf->GetPosition();
+    leaf->ClearHasChanged();
+    const std::uint64_t before = leaf->ChangeCount();
+    c.change();
+    EXPECT_TRUE(leaf->HasChanged()) << c.name;
+    EXPECT_NE(leaf->ChangeCount(), before) << c.name;
+    const Vec3 p = leaf->GetPosition();
+    EXPECT_NEAR(glm::length(p - c.expected), 0.0f, 1e-4f) << c.name << ": " << p.x << "," << p.y << "," << p.z;
+    EXPECT_NEAR(glm::length(leaf->TransformPoint(Vec3(0)) - c.expected), 0.0f, 1e-4f) << c.name;
+  }
+
+  // A new parent whose own last change is older than anything on the old path still counts as a
+  // change, and from then on only the new path does.
+  Transform* older = GameObject::Create("Older")->GetTransform();
+  Transform* olderChild = GameObject::Create("OlderChild", older)->GetTransform();
+  root->SetLocalPosition({0, 9, 0});
+  leaf->ClearHasChanged();
+  const std::uint64_t before = leaf->ChangeCount();
+  leaf->SetParent(olderChild, false);
+  EXPECT_TRUE(leaf->HasChanged());
+  EXPECT_NE(leaf->ChangeCount(), before);
+  EXPECT_NEAR(glm::length(leaf->GetPosition() - Vec3(1, 0, 0)), 0.0f, 1e-4f);
+  leaf->ClearHasChanged();
+  const std::uint64_t settled = leaf->ChangeCount();
+  root->SetLocalPosition({0, 0, 7});
+  EXPECT_FALSE(leaf->HasChanged());
+  EXPECT_EQ(leaf->ChangeCount(), settled);
+  older->SetLocalPosition({0, 3, 0});
+  EXPECT_TRUE(leaf->HasChanged());
+  EXPECT_NEAR(glm::length(leaf->GetPosition() - Vec3(1, 3, 0)), 0.0f, 1e-4f);
+}
+
+// A rectangle learns of a move of any object above it, however many plain objects lie between,
+// whether it was made under them or moved there later.
+TEST(TransformTest, ARectangleBelowPlainObjectsIsMarkedWhenTheyMove) {
+  HeadlessWorld world;
+  Transform* top = GameObject::Create("Top")->GetTransform();
+  Transform* between = GameObject::Create("Between", top)->GetTransform();
+  Transform* made = GameObject::CreateUI("Made", between)->GetTransform();
+  Transform* moved = GameObject::CreateUI("Moved")->GetTransform();
+  Transform* plain = GameObject::Create("Plain", between)->GetTransform();
+  moved->SetParent(plain, false);
+  for (Transform* rect : {made, moved}) rect->ClearLayoutMarks();
+  top->SetLocalPosition({3, 0, 0});
+  EXPECT_EQ(made->LayoutMarks() & Transform::kLayoutChanged, Transform::kLayoutChanged);
+  EXPECT_EQ(moved->LayoutMarks() & Transform::kLayoutChanged, Transform::kLayoutChanged);
 }
 
 TEST(TransformTest, EulerAnglesRoundTrip) {

@@ -24,12 +24,18 @@ void Transform::MarkLayoutChangedBelow() {
   }
 }
 
+std::uint64_t Transform::lastChangeStamp_ = 0;
+
 void Transform::MarkChanged() {
-  worldDirty_ = true;
-  hasChanged_ = true;
-  ++changeCount_;
+  changeStamp_ = ++lastChangeStamp_;
+  if (isRect_ || rectBelow_) MarkLayoutSubtreeChanged();
+}
+
+void Transform::MarkLayoutSubtreeChanged() {
   if (isRect_) MarkLayoutChanged();
-  for (Transform* child : children_) child->MarkChanged();
+  for (Transform* child : children_) {
+    if (child->isRect_ || child->rectBelow_) child->MarkLayoutSubtreeChanged();
+  }
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -54,11 +60,12 @@ void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
 }
 
 const Mat4& Transform::LocalToWorldMatrix() const {
-  if (worldDirty_) {
+  const std::uint64_t changes = ChangeCount();
+  if (changes != worldChangeCount_) {
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);
     world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
-    worldDirty_ = false;
+    worldChangeCount_ = changes;
   }
   return world_;
 }
@@ -157,7 +164,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_->RemoveChild(this);
   }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (isRect_ || rectBelow_) {
+      for (Transform* t = parent_; t != nullptr && !t->rectBelow_; t = t->parent_) t->rectBelow_ = true;
+    }
+  }
   if (worldPositionStays) {
     if (parent_) {
       localPosition_ = Vec3(parent_->WorldToLocalMatrix() * Vec4(worldPos, 1.0f));

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -69,11 +70,18 @@ class Transform : public Component {
   void DetachChildren();
 
   // Set whenever this transform or an ancestor changed; cleared by whoever consumes it.
-  bool HasChanged() const { return hasChanged_; }
-  void ClearHasChanged() { hasChanged_ = false; }
-  // Counts the changes of this transform and its ancestors. Whoever keeps a copy of the world pose
-  // notes the count with it, and only looks again once the count differs.
-  std::uint64_t ChangeCount() const { return changeCount_; }
+  bool HasChanged() const { return ChangeCount() != clearedChangeCount_; }
+  void ClearHasChanged() { clearedChangeCount_ = ChangeCount(); }
+  // A number that grows with every change of this transform or of an ancestor (a change, including
+  // a new parent, stamps the transform with a number larger than any given before, and this is the
+  // largest stamp on the way up). Whoever keeps a copy of the world pose notes the number with it,
+  // and only looks again once it differs. A change costs the changed transform alone, whatever
+  // hangs below it; reading costs the walk up to the root.
+  std::uint64_t ChangeCount() const {
+    std::uint64_t stamp = changeStamp_;
+    for (const Transform* t = parent_; t != nullptr; t = t->parent_) stamp = std::max(stamp, t->changeStamp_);
+    return stamp;
+  }
 
   // Change marks for the UI layout, kept on rectangles only. A rectangle is marked "changed" when
   // its rect fields, its pose, its place among its siblings, its activity or what it shows changed
@@ -103,6 +111,8 @@ class Transform : public Component {
   friend class GameObject;
   friend class Engine;
   void MarkChanged();
+  // Gives the rectangles of this subtree the layout marks of a change of their pose.
+  void MarkLayoutSubtreeChanged();
   void RemoveChild(Transform* child);
 
   Vec3 localPosition_{0, 0, 0};
@@ -111,9 +121,16 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   mutable Mat4 world_{1.0f};
-  mutable bool worldDirty_ = true;
-  bool hasChanged_ = true;
-  std::uint64_t changeCount_ = 0;
+  // The change number world_ was made at (none yet).
+  mutable std::uint64_t worldChangeCount_ = kNoChangeCount;
+  std::uint64_t clearedChangeCount_ = kNoChangeCount;
+  std::uint64_t changeStamp_ = 0;
+  // Whether a rectangle ever hung below this transform: only then does a change walk the subtree
+  // (for the layout marks).
+  bool rectBelow_ = false;
+  static constexpr std::uint64_t kNoChangeCount = ~std::uint64_t{0};
+  // The last stamp given to a change, over all transforms.
+  static std::uint64_t lastChangeStamp_;
 
  protected:
   static constexpr std::uint8_t kLayoutDrives = 4;

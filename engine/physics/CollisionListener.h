@@ -10,7 +10,9 @@ class Collider;
 // contact distance of about 2 cm), on the active and
 // enabled components of the collider's object and, when it is another object, of the object of the
 // Rigidbody the collider moves with. Reports are sent in a fixed order; an exception escaping a
-// handler is logged. Pairs that end because a collider was disabled or destroyed send no exit.
+// handler is logged. Pairs that end because a collider was disabled or destroyed send no exit. A
+// listener hears of the contacts that start once it is there: one added while two colliders
+// already touch hears neither the start nor the end of that contact.
 class CollisionListener {
  public:
   virtual ~CollisionListener() = default;

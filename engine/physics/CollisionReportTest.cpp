@@ -91,6 +91,21 @@ TEST_F(CollisionReportTest, ReportsReachTheBodysObjectAndSurviveAFailingListener
   EXPECT_EQ(world_.CountLog(LogType::Exception, "listener failed"), 1);
 }
 
+TEST_F(CollisionReportTest, AListenerAddedDuringAContactHearsTheContactsThatStartAfterIt) {
+  StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  Rigidbody* box = DynamicBox("Box", {0, 0.6f, 0});
+  world_.StepSeconds(0.5);
+  auto* log = box->GetGameObject()->AddComponent<Recorder>();
+  box->GetTransform()->SetPosition({0, 3, 0});
+  world_.StepSeconds(0.2);
+  EXPECT_TRUE(log->reports.empty());  // the contact it came into ended unheard
+  world_.StepSeconds(1.0);
+  EXPECT_EQ(log->reports, std::vector<std::string>{"enter Ground"});
+  box->GetTransform()->SetPosition({0, 3, 0});
+  world_.StepSeconds(0.2);
+  EXPECT_EQ(log->reports, (std::vector<std::string>{"enter Ground", "exit Ground"}));
+}
+
 TEST_F(CollisionReportTest, AColliderSwitchedOffEndsItsContactsSilently) {
   StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
   Rigidbody* box = DynamicBox("Box", {0, 0.6f, 0});

@@ -56,6 +56,9 @@ struct PhysicsBody {
   BodyKind kind = BodyKind::Static;
   int syncedLayer = 0;
   bool activeBeforeStep = false;
+  // Every collider sits on the object itself, so only a change of the object's transform can leave
+  // the shapes behind (set when the body is built).
+  bool collidersOnObject = false;
   // MovePosition/MoveRotation asked for a pose the next step takes.
   bool hasMoveTarget = false;
   // A kinematic body moved by MovePosition/MoveRotation writes its new pose back after the step.

@@ -704,8 +704,10 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     const Quat inverse = glm::inverse(rotation);
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
     bool onBodyPose = true;
+    b.collidersOnObject = true;
     for (Collider* c : b.colliders) {
       Transform* ct = c->GetTransform();
+      b.collidersOnObject = b.collidersOnObject && ct == t;
       c->builtTransform_ = ct;
       const Vec3 scale = ct->GetLossyScale();
       c->builtScale_ = scale;
@@ -986,8 +988,11 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       Transform* t = b.transform;
       const bool transformChanged = t->ChangeCount() != b.syncedChangeCount;
       // Colliders moved on their own are looked for on awake bodies (a sleeping one is checked
-      // once something wakes it), so a resting pile costs one look per body.
-      if ((transformChanged || b.body->isActive()) && ShapeOutdated(b, t, transformChanged)) Build(b);
+      // once something wakes it), so a resting pile costs one look per body; a body whose
+      // colliders all sit on its object has none to look for.
+      if ((transformChanged || (b.body->isActive() && !b.collidersOnObject)) && ShapeOutdated(b, t, transformChanged)) {
+        Build(b);
+      }
       btRigidBody& body = *b.body;
 
       const int layer = layersChanged ? b.object->GetLayer() : b.syncedLayer;
@@ -1099,6 +1104,8 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     Collider* c0 = ColliderAt(*body0, pt.m_index0);
     Collider* c1 = ColliderAt(*body1, pt.m_index1);
     if (c0 == nullptr || c1 == nullptr || c0 == c1) return;
+    // A contact that nobody hears when it starts is not followed (most of a pile's are not).
+    if (!HasListener(c0) && !HasListener(c1)) return;
     const bool aIsBody0 = c0->sequence_ < c1->sequence_;
     const PairKey key = aIsBody0 ? PairKey{c0->sequence_, c1->sequence_} : PairKey{c1->sequence_, c0->sequence_};
     // The manifold remembers its pair through a slot number kept in its companion id, a field

@@ -253,6 +253,46 @@ TEST(PhysicsSyncTest, TransformsMovedByGameCodeMoveTheirBodies) {
   EXPECT_NEAR(hit.point.z, 5.5f, 1e-3f);
 }
 
+// A static collider whose centre is off its object (a wall whose object marks its face) stands
+// where its centre is, turned and scaled with the object, for bodies and queries alike, and moves
+// with the object.
+TEST(PhysicsSyncTest, AStaticColliderOffItsObjectStandsAndMovesWhereItsCentreIs) {
+  struct Case {
+    float scale;
+    Vec3 centre;   // in the world, with the object at the origin turned 90 degrees about Y
+    Vec3 half;     // world half extents
+  };
+  // The collider: size (1, 2, 4) and centre (3, 1, 0) on the object, scaled; the turn takes local
+  // X to world -Z and local Z to world X.
+  for (const Case& c : {Case{1, {0, 1, -3}, {2, 1, 0.5f}}, Case{2, {0, 2, -6}, {4, 2, 1}}}) {
+    SCOPED_TRACE(c.scale);
+    testing_support::HeadlessWorld world(Options());
+    GameObject* wall = GameObject::Create("Wall");
+    wall->GetTransform()->SetRotation(EulerToQuat({0, 90, 0}));
+    wall->GetTransform()->SetLocalScale(Vec3(c.scale));
+    auto* box = wall->AddComponent<BoxCollider>();
+    box->SetSize({1, 2, 4});
+    box->SetCenter({3, 1, 0});
+    Rigidbody* falling = DynamicBox("Falling", c.centre + Vec3(0, c.half.y + 3, 0));
+    world.StepSeconds(3.0);
+    EXPECT_NEAR(falling->GetTransform()->GetPosition().y, c.centre.y + c.half.y + 0.5f, 0.05f);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(c.centre - Vec3(10, 0, 0), {1, 0, 0}, hit, 30));
+    EXPECT_EQ(hit.collider.Get(), box);
+    EXPECT_NEAR(hit.point.x, -c.half.x, 1e-3f);
+
+    wall->GetTransform()->SetPosition({0, 0, 10});
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast(c.centre - Vec3(10, 0, 0), {1, 0, 0}, hit, 30));
+    ASSERT_TRUE(Physics::Raycast(c.centre + Vec3(-10, 0, 10), {1, 0, 0}, hit, 30));
+    EXPECT_NEAR(hit.point.x, -c.half.x, 1e-3f);
+    // What rested on it falls once it has gone.
+    world.StepSeconds(1.0);
+    EXPECT_LT(falling->GetTransform()->GetPosition().y, c.centre.y);
+  }
+}
+
 TEST(PhysicsLayerTest, IgnoredLayerPairsPassThroughAndALayerChangeTakesEffect) {
   testing_support::HeadlessWorld world(Options());
   StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 40}, 9);
