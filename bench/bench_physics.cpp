@@ -452,7 +452,7 @@ class TeardownBoard {
 
 // Reports the mean destroy (with its frame) and rebuild of the board, apart; the benchmark's time
 // is both together.
-void BM_BoardDestroyAndRebuild(benchmark::State& state) {
+void BM_GridPileDestroyAndRebuild(benchmark::State& state) {
   TeardownBoard board(static_cast<int>(state.range(0)));
   board.Build();
   board.Settle();
@@ -476,6 +476,6 @@ void BM_BoardDestroyAndRebuild(benchmark::State& state) {
   state.counters["rebuild_ms"] = rebuildSeconds / n * 1e3;
   state.counters["items"] = board.Count();
 }
-BENCHMARK(BM_BoardDestroyAndRebuild)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_GridPileDestroyAndRebuild)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
