@@ -1,6 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionListener.h"
+#include "engine/physics/MovingIslandsWorld.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -458,16 +458,16 @@ class PairCache final : public btHashedOverlappingPairCache {
 // Bullet also finds a body in its list of moving bodies by a linear search on removal; this world
 // keeps each body's place there (in its second user index), so removal takes the same place out
 // in the same way (the last one moves into it) without the search.
-class DynamicsWorld : public btDiscreteDynamicsWorld {
+class DynamicsWorld : public detail::MovingIslandsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  using MovingIslandsWorld::MovingIslandsWorld;
 
   void addRigidBody(btRigidBody* body) override {
-    btDiscreteDynamicsWorld::addRigidBody(body);
+    MovingIslandsWorld::addRigidBody(body);
     NoteIndex(body);
   }
   void addRigidBody(btRigidBody* body, int group, int mask) override {
-    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    MovingIslandsWorld::addRigidBody(body, group, mask);
     NoteIndex(body);
   }
   void removeRigidBody(btRigidBody* body) override {
@@ -503,85 +503,6 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     const int last = m_nonStaticRigidBodies.size() - 1;
     body->setUserIndex2(last >= 0 && m_nonStaticRigidBodies[last] == body ? last : -1);
   }
-
-  // Islands of what moves. Bullet joins every touching body into one island and keeps the whole
-  // island awake while one of its bodies moves, so one item shifting keeps a resting pile of
-  // hundreds simulated. Here a pair joins an island only when one of its bodies moves; a sleeping
-  // body that only touches awake bodies at rest stays asleep and holds still for them this step,
-  // as if fixed, and wakes as soon as something moving reaches it.
-  void calculateSimulationIslands() override {
-    btSimulationIslandManager* islands = getSimulationIslandManager();
-    btCollisionObjectArray& objects = getCollisionObjectArray();
-    int index = 0;
-    for (int i = 0; i < objects.size(); ++i) {
-      btCollisionObject* o = objects[i];
-      if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
-      o->setCompanionId(-1);
-      o->setHitFraction(1);
-    }
-    islands->initUnionFind(index);
-    btOverlappingPairCache* pairs = getPairCache();
-    btBroadphasePair* pair = pairs->getOverlappingPairArrayPtr();
-    for (int i = 0; i < pairs->getNumOverlappingPairs(); ++i) {
-      Unite(static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject),
-            static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject));
-    }
-    for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
-      Unite(const_cast<btCollisionObject*>(m_predictiveManifolds[i]->getBody0()),
-            const_cast<btCollisionObject*>(m_predictiveManifolds[i]->getBody1()));
-    }
-    islands->storeIslandActivationState(this);
-    // Sleeping bodies touching awake ones they were not joined with hold still for this step.
-    for (int i = 0; i < pairs->getNumOverlappingPairs(); ++i) {
-      auto* a = static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
-      auto* b = static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
-      if (a == nullptr || b == nullptr || a->getIslandTag() == b->getIslandTag()) continue;
-      HoldIfAsleep(a, b);
-      HoldIfAsleep(b, a);
-    }
-  }
-
-  void internalSingleStepSimulation(btScalar timeStep) override {
-    btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
-    for (const Held& h : held_) {
-      h.body->setMassProps(h.mass, h.inertia);
-      h.body->updateInertiaTensor();
-      h.body->setLinearVelocity(btVector3(0, 0, 0));
-      h.body->setAngularVelocity(btVector3(0, 0, 0));
-    }
-    held_.clear();
-  }
-
- private:
-  struct Held {
-    btRigidBody* body;
-    btScalar mass;
-    btVector3 inertia;
-  };
-  static bool Moves(const btCollisionObject* o) {
-    const int state = o->getActivationState();
-    if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) return true;
-    if (state == ISLAND_SLEEPING) return false;
-    const btRigidBody* rb = btRigidBody::upcast(o);
-    constexpr btScalar kStill = 0.05f;
-    return rb != nullptr && (rb->getLinearVelocity().length2() > kStill * kStill ||
-                             rb->getAngularVelocity().length2() > kStill * kStill);
-  }
-  void Unite(btCollisionObject* a, btCollisionObject* b) {
-    if (a == nullptr || b == nullptr || !a->mergesSimulationIslands() || !b->mergesSimulationIslands()) return;
-    if (!Moves(a) && !Moves(b)) return;
-    getSimulationIslandManager()->getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
-  }
-  void HoldIfAsleep(btCollisionObject* sleeper, const btCollisionObject* other) {
-    if (sleeper->getActivationState() != ISLAND_SLEEPING || sleeper->isStaticOrKinematicObject()) return;
-    if (other->getActivationState() == ISLAND_SLEEPING) return;
-    btRigidBody* rb = btRigidBody::upcast(sleeper);
-    if (rb == nullptr || rb->getInvMass() == 0) return;
-    held_.push_back({rb, 1 / rb->getInvMass(), rb->getLocalInertia()});
-    rb->setMassProps(0, btVector3(0, 0, 0));
-    rb->setIslandTag(-1);
-  }
-  std::vector<Held> held_;
 
  protected:
   void integrateTransforms(btScalar timeStep) override {
