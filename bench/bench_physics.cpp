@@ -18,6 +18,7 @@
 #include "engine/core/Resources.h"
 #include "engine/mesh/PrimitiveMesh.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MovingIslandsWorld.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -157,7 +158,9 @@ class GameBoard {
 };
 
 // ---------------------------------------------------------------------------------------------
-// The same board in plain Bullet: the same shapes, masses, materials, damping and step.
+// The same board in plain Bullet: the same shapes, masses, materials, damping and step, and the
+// same islands of what moves (the one part of the engine's world that changes what Bullet
+// simulates; without it the two piles would part).
 
 btScalar DampingFor(float drag, float dt) {
   const double factor = 1.0 / (1.0 + static_cast<double>(drag) * dt);
@@ -261,7 +264,7 @@ class RawBoard {
   btCollisionDispatcher dispatcher_{&configuration_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_;
+  engine::detail::MovingIslandsWorld world_;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
   std::vector<btRigidBody*> items_;

@@ -1,16 +1,19 @@
 #include "engine/physics/PhysicsWorld.h"
 
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionListener.h"
+#include "engine/physics/MovingIslandsWorld.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -455,16 +458,16 @@ class PairCache final : public btHashedOverlappingPairCache {
 // Bullet also finds a body in its list of moving bodies by a linear search on removal; this world
 // keeps each body's place there (in its second user index), so removal takes the same place out
 // in the same way (the last one moves into it) without the search.
-class DynamicsWorld : public btDiscreteDynamicsWorld {
+class DynamicsWorld : public detail::MovingIslandsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  using MovingIslandsWorld::MovingIslandsWorld;
 
   void addRigidBody(btRigidBody* body) override {
-    btDiscreteDynamicsWorld::addRigidBody(body);
+    MovingIslandsWorld::addRigidBody(body);
     NoteIndex(body);
   }
   void addRigidBody(btRigidBody* body, int group, int mask) override {
-    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    MovingIslandsWorld::addRigidBody(body, group, mask);
     NoteIndex(body);
   }
   void removeRigidBody(btRigidBody* body) override {
@@ -501,6 +504,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     body->setUserIndex2(last >= 0 && m_nonStaticRigidBodies[last] == body ? last : -1);
   }
 
+ protected:
   void integrateTransforms(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];

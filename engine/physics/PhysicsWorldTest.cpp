@@ -333,5 +333,39 @@ TEST(PhysicsGravityTest, NewGravityReachesSleepingBodiesAndBodiesWithoutGravityI
   EXPECT_EQ(floating->GetTransform()->GetPosition().y, 3.0f);
 }
 
+// A resting row of touching boxes: a box dropped on one end wakes what it moves, while the far end
+// stays asleep and holds up what rests on it; all of it sleeps again with nothing sunk or left
+// hanging.
+TEST(PhysicsSleepTest, WhatADisturbanceDoesNotMoveStaysAsleep) {
+  testing_support::HeadlessWorld world(Options());
+  StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 10});
+  std::vector<Ref<Rigidbody>> row;
+  for (int i = 0; i < 8; ++i) row.emplace_back(DynamicBox("Row" + std::to_string(i), {i * 1.0f, 0.5f, 0}));
+  Ref<Rigidbody> onTop = DynamicBox("OnTop", {7.0f, 1.5f, 0});
+  world.StepSeconds(3.0);
+  for (auto& b : row) ASSERT_TRUE(b->IsSleeping()) << b->GetGameObject()->GetName();
+  ASSERT_TRUE(onTop->IsSleeping());
+  const float restingHeight = onTop->GetTransform()->GetPosition().y;
+
+  Ref<Rigidbody> dropped = DynamicBox("Dropped", {0.0f, 3.0f, 0});
+  bool farEndSlept = true;
+  bool nearEndWoke = false;
+  for (int frame = 0; frame < 60; ++frame) {
+    world.Step(1);
+    farEndSlept = farEndSlept && row[7]->IsSleeping() && onTop->IsSleeping();
+    nearEndWoke = nearEndWoke || !row[0]->IsSleeping();
+  }
+  EXPECT_TRUE(nearEndWoke);
+  EXPECT_TRUE(farEndSlept);
+  world.StepSeconds(3.0);
+  EXPECT_TRUE(dropped->IsSleeping());
+  for (auto& b : row) {
+    EXPECT_TRUE(b->IsSleeping()) << b->GetGameObject()->GetName();
+    EXPECT_NEAR(b->GetTransform()->GetPosition().y, 0.5f, 0.02f) << b->GetGameObject()->GetName();
+  }
+  EXPECT_NEAR(onTop->GetTransform()->GetPosition().y, restingHeight, 0.01f);
+  EXPECT_GT(dropped->GetTransform()->GetPosition().y, 1.4f);
+}
+
 }  // namespace
 }  // namespace engine

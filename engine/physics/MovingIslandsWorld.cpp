@@ -1,0 +1,100 @@
+#include "engine/physics/MovingIslandsWorld.h"
+
+namespace engine::detail {
+
+void MovingIslandsWorld::calculateSimulationIslands() {
+  btSimulationIslandManager* islands = getSimulationIslandManager();
+  btCollisionObjectArray& objects = getCollisionObjectArray();
+  int index = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(1);
+  }
+  islands->initUnionFind(index);
+  WakePushedSleepers();
+  btOverlappingPairCache* pairs = getPairCache();
+  btBroadphasePair* pair = pairs->getOverlappingPairArrayPtr();
+  for (int i = 0; i < pairs->getNumOverlappingPairs(); ++i) {
+    Unite(static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject),
+          static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject));
+  }
+  for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+    Unite(const_cast<btCollisionObject*>(m_predictiveManifolds[i]->getBody0()),
+          const_cast<btCollisionObject*>(m_predictiveManifolds[i]->getBody1()));
+  }
+  islands->storeIslandActivationState(this);
+  // Sleeping bodies touching awake ones they were not joined with hold still for this step.
+  for (int i = 0; i < pairs->getNumOverlappingPairs(); ++i) {
+    auto* a = static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+    if (a == nullptr || b == nullptr || a->getIslandTag() == b->getIslandTag()) continue;
+    HoldIfAsleep(a, b);
+    HoldIfAsleep(b, a);
+  }
+}
+
+void MovingIslandsWorld::internalSingleStepSimulation(btScalar timeStep) {
+  btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
+  for (const Held& h : held_) {
+    h.body->setMassProps(h.mass, h.inertia);
+    h.body->updateInertiaTensor();
+    h.body->setLinearVelocity(btVector3(0, 0, 0));
+    h.body->setAngularVelocity(btVector3(0, 0, 0));
+  }
+  held_.clear();
+}
+
+bool MovingIslandsWorld::Moves(const btCollisionObject* o) {
+  const int state = o->getActivationState();
+  if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) return true;
+  if (state == ISLAND_SLEEPING) return false;
+  const btRigidBody* rb = btRigidBody::upcast(o);
+  constexpr btScalar kStill = 0.3f;
+  return rb != nullptr && (rb->getLinearVelocity().length2() > kStill * kStill ||
+                           rb->getAngularVelocity().length2() > kStill * kStill);
+}
+
+// A held body that an awake one presses into (deeper than resting contact ever gets) is being
+// pushed: it wakes, and so joins the island of what pushes it.
+void MovingIslandsWorld::WakePushedSleepers() {
+  constexpr btScalar kPushDepth = 0.01f;
+  btDispatcher* dispatcher = getDispatcher();
+  for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    auto* a = const_cast<btCollisionObject*>(m->getBody0());
+    auto* b = const_cast<btCollisionObject*>(m->getBody1());
+    const bool aSleeps = a->getActivationState() == ISLAND_SLEEPING && !a->isStaticOrKinematicObject();
+    const bool bSleeps = b->getActivationState() == ISLAND_SLEEPING && !b->isStaticOrKinematicObject();
+    if (aSleeps == bSleeps) continue;
+    const btCollisionObject* pusher = aSleeps ? b : a;
+    if (pusher->isStaticOrKinematicObject()) continue;
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      if (m->getContactPoint(j).getDistance() < -kPushDepth) {
+        (aSleeps ? a : b)->activate();
+        break;
+      }
+    }
+  }
+}
+
+void MovingIslandsWorld::Unite(btCollisionObject* a, btCollisionObject* b) {
+  if (a == nullptr || b == nullptr || !a->mergesSimulationIslands() || !b->mergesSimulationIslands()) return;
+  if (!Moves(a) && !Moves(b)) return;
+  getSimulationIslandManager()->getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+}
+
+void MovingIslandsWorld::HoldIfAsleep(btCollisionObject* sleeper, const btCollisionObject* other) {
+  if (sleeper->getActivationState() != ISLAND_SLEEPING || sleeper->isStaticOrKinematicObject()) return;
+  // A moving kinematic body wakes what it meets (Bullet does that while building the islands);
+  // fixed bodies hold nothing up that needs holding.
+  if (other->isStaticOrKinematicObject() || other->getActivationState() == ISLAND_SLEEPING) return;
+  btRigidBody* rb = btRigidBody::upcast(sleeper);
+  if (rb == nullptr || rb->getInvMass() == 0) return;
+  held_.push_back({rb, 1 / rb->getInvMass(), rb->getLocalInertia()});
+  rb->setMassProps(0, btVector3(0, 0, 0));
+  rb->setIslandTag(-1);
+}
+
+}  // namespace engine::detail
