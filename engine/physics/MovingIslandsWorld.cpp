@@ -16,7 +16,8 @@ void MovingIslandsWorld::calculateSimulationIslands() {
   WakePushedSleepers();
   btOverlappingPairCache* pairs = getPairCache();
   btBroadphasePair* pair = pairs->getOverlappingPairArrayPtr();
-  for (int i = 0; i < pairs->getNumOverlappingPairs(); ++i) {
+  const int pairCount = pairs->getNumOverlappingPairs();
+  for (int i = 0; i < pairCount; ++i) {
     Unite(static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject),
           static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject));
   }
@@ -26,7 +27,7 @@ void MovingIslandsWorld::calculateSimulationIslands() {
   }
   islands->storeIslandActivationState(this);
   // Sleeping bodies touching awake ones they were not joined with hold still for this step.
-  for (int i = 0; i < pairs->getNumOverlappingPairs(); ++i) {
+  for (int i = 0; i < pairCount; ++i) {
     auto* a = static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
     if (a == nullptr || b == nullptr || a->getIslandTag() == b->getIslandTag()) continue;
@@ -61,7 +62,8 @@ bool MovingIslandsWorld::Moves(const btCollisionObject* o) {
 void MovingIslandsWorld::WakePushedSleepers() {
   constexpr btScalar kPushDepth = 0.01f;
   btDispatcher* dispatcher = getDispatcher();
-  for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+  const int manifoldCount = dispatcher->getNumManifolds();
+  for (int i = 0; i < manifoldCount; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
     auto* a = const_cast<btCollisionObject*>(m->getBody0());
     auto* b = const_cast<btCollisionObject*>(m->getBody1());
