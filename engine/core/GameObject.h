@@ -65,16 +65,25 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    ForEachComponent<T>([&out](T* t) { out.push_back(t); });
+    return out;
+  }
+  // Calls `visit` with each live component of type T, in the order GetComponents lists them,
+  // without gathering them first. `visit` must not add or remove components.
+  template <class T, class Visit>
+  void ForEachComponent(const Visit& visit) const {
     for (const auto& c : components_) {
       if (c->IsDestroyed()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get())) visit(t);
     }
-    return out;
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same for this object and its descendants, in the order GetComponentsInChildren lists them.
+  template <class T, class Visit>
+  void ForEachComponentInChildren(const Visit& visit, bool includeInactive = false) const;
   template <class T>
   T* GetComponentInParent() const;
 
@@ -128,14 +137,19 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy_) return out;
-  for (T* t : GetComponents<T>()) out.push_back(t);
+  ForEachComponentInChildren<T>([&out](T* t) { out.push_back(t); }, includeInactive);
+  return out;
+}
+
+template <class T, class Visit>
+void GameObject::ForEachComponentInChildren(const Visit& visit, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  ForEachComponent<T>(visit);
   for (Transform* child : transform_->Children()) {
     GameObject* go = child->GetGameObject();
     if (go == nullptr || go->IsDestroyed()) continue;
-    for (T* t : go->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    go->ForEachComponentInChildren<T>(visit, includeInactive);
   }
-  return out;
 }
 
 template <class T>

@@ -1,6 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
 
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -296,21 +295,6 @@ struct MotionSweep : btCollisionWorld::ClosestConvexResultCallback {
   btCollisionObject* me;
   btOverlappingPairCache* pairCache;
 };
-
-// Calls `visit` for every collider on `go` and on its active descendants, in the order of
-// GetComponentsInChildren, without gathering them first. `visit` must not add or remove components.
-template <class Visit>
-void ForEachColliderBelow(const GameObject& go, const Visit& visit) {
-  if (!go.ActiveInHierarchy()) return;
-  for (const auto& component : go.Components()) {
-    if (component->IsDestroyed()) continue;
-    if (auto* c = dynamic_cast<Collider*>(component.get())) visit(c);
-  }
-  for (const Transform* child : go.GetTransform()->Children()) {
-    const GameObject* g = child->GetGameObject();
-    if (g != nullptr && !g->IsDestroyed()) ForEachColliderBelow(*g, visit);
-  }
-}
 
 // The partners of a proxy's body, or null for a proxy that is not one of our bodies.
 std::vector<detail::PhysicsPartner>* PartnersOf(const btBroadphaseProxy* proxy) {
@@ -859,11 +843,11 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     for (const Transform* t = c->GetTransform(); t != nullptr; t = t->GetParent()) {
       const GameObject* go = t->GetGameObject();
       if (go == nullptr) continue;
-      for (const auto& component : go->Components()) {
-        if (component->IsDestroyed()) continue;
-        auto* rb = dynamic_cast<Rigidbody*>(component.get());
-        if (rb != nullptr && IsLive(rb) && rb->body_ != nullptr) return rb;
-      }
+      Rigidbody* found = nullptr;
+      go->ForEachComponent<Rigidbody>([&found](Rigidbody* rb) {
+        if (found == nullptr && IsLive(rb) && rb->body_ != nullptr) found = rb;
+      });
+      if (found != nullptr) return found;
     }
     return nullptr;
   }
@@ -1498,7 +1482,7 @@ void PhysicsWorld::RigidbodyEnabled(Rigidbody* rigidbody) {
   b->rigidbody = rigidbody;
   rigidbody->body_ = b;
   // Colliders below it that moved with something else (or were static) now move with it.
-  ForEachColliderBelow(*rigidbody->GetGameObject(), [this](Collider* c) {
+  rigidbody->GetGameObject()->ForEachComponentInChildren<Collider>([this](Collider* c) {
     if (!IsLive(c)) return;
     impl_->Detach(c);
     impl_->Pend(c);
