@@ -95,26 +95,33 @@ engine::Camera* ScriptedPlayer::Camera() const {
   return board != nullptr ? board->GetSceneReferences().gameCamera.Get() : nullptr;
 }
 
-PairMatchItem* ScriptedPlayer::ItemUnder(const engine::Vec2& screenPoint) const {
-  engine::Camera* camera = Camera();
-  if (camera == nullptr) return nullptr;
+bool ScriptedPlayer::OnScreen(const engine::Vec2& screenPoint) {
   const float w = static_cast<float>(engine::Screen::Width());
   const float h = static_cast<float>(engine::Screen::Height());
-  if (!(screenPoint.x >= 1.0f && screenPoint.x <= w - 1.0f && screenPoint.y >= 1.0f && screenPoint.y <= h - 1.0f)) {
-    return nullptr;
-  }
-  const engine::Ray ray = camera->ScreenPointToRay(screenPoint);
-  // The touch reader never follows a touch that starts on the user interface.
-  if (engine::Physics::Raycast(ray.origin, ray.direction, L::kUiRaycastDistance, L::kUiLayerMask)) return nullptr;
+  return screenPoint.x >= 1.0f && screenPoint.x <= w - 1.0f && screenPoint.y >= 1.0f && screenPoint.y <= h - 1.0f;
+}
+
+PairMatchItem* ScriptedPlayer::ItemUnder(const engine::Vec2& screenPoint) const {
+  engine::Camera* camera = Camera();
+  if (camera == nullptr || !OnScreen(screenPoint)) return nullptr;
+  if (TouchStartsOnTheInterface(*camera, screenPoint)) return nullptr;
   return ItemUnderFinger(screenPoint);
 }
 
-PairMatchItem* ScriptedPlayer::ItemUnderFinger(const engine::Vec2& screenPoint) const {
-  engine::Camera* camera = Camera();
-  if (camera == nullptr) return nullptr;
-  const engine::Ray ray = camera->ScreenPointToRay(screenPoint);
-  // The board: a touch blocker in the way hides everything behind it, else the first item met.
-  if (engine::Physics::Raycast(ray.origin, ray.direction, L::kDetectDistance, L::kBlockLayerMask)) return nullptr;
+bool ScriptedPlayer::TouchStartsOnTheInterface(const engine::Camera& camera, const engine::Vec2& screenPoint) {
+  // The touch reader never follows a touch that starts on the user interface.
+  const engine::Ray ray = camera.ScreenPointToRay(screenPoint);
+  return engine::Physics::Raycast(ray.origin, ray.direction, L::kUiRaycastDistance, L::kUiLayerMask);
+}
+
+bool ScriptedPlayer::BlockedByTouchBlocker(const engine::Camera& camera, const engine::Vec2& screenPoint) {
+  // A touch blocker in the way hides everything behind it.
+  const engine::Ray ray = camera.ScreenPointToRay(screenPoint);
+  return engine::Physics::Raycast(ray.origin, ray.direction, L::kDetectDistance, L::kBlockLayerMask);
+}
+
+PairMatchItem* ScriptedPlayer::FirstItemMet(const engine::Camera& camera, const engine::Vec2& screenPoint) {
+  const engine::Ray ray = camera.ScreenPointToRay(screenPoint);
   engine::RaycastHit hit;
   if (!engine::Physics::SphereCast(ray.origin, L::kDetectSphereRadius, ray.direction, hit, L::kDetectDistance,
                                    L::kPairMatchItemLayerMask)) {
@@ -124,6 +131,12 @@ PairMatchItem* ScriptedPlayer::ItemUnderFinger(const engine::Vec2& screenPoint) 
   return go != nullptr ? go->GetComponentInParent<PairMatchItem>() : nullptr;
 }
 
+PairMatchItem* ScriptedPlayer::ItemUnderFinger(const engine::Vec2& screenPoint) const {
+  engine::Camera* camera = Camera();
+  if (camera == nullptr || BlockedByTouchBlocker(*camera, screenPoint)) return nullptr;
+  return FirstItemMet(*camera, screenPoint);
+}
+
 std::optional<engine::Vec2> ScriptedPlayer::FindTapPoint(const PairMatchItem& item) const {
   engine::Camera* camera = Camera();
   if (camera == nullptr || !engine::IsAlive(&item)) return std::nullopt;
@@ -131,11 +144,13 @@ std::optional<engine::Vec2> ScriptedPlayer::FindTapPoint(const PairMatchItem& it
   const engine::Vec3 centre = transform->GetPosition();
   const engine::Quat turn = transform->GetRotation();
   const engine::Vec3 half = HalfExtents(item);
+  // The checks of ItemUnder, the one that fails most (another item in front) first.
   auto reaches = [&](const engine::Vec3& world) -> std::optional<engine::Vec2> {
     const engine::Vec3 screen = camera->WorldToScreenPoint(world);
     const engine::Vec2 point{screen.x, screen.y};
-    if (ItemUnder(point) == &item) return point;
-    return std::nullopt;
+    if (!OnScreen(point) || FirstItemMet(*camera, point) != &item) return std::nullopt;
+    if (BlockedByTouchBlocker(*camera, point) || TouchStartsOnTheInterface(*camera, point)) return std::nullopt;
+    return point;
   };
   if (auto point = reaches(centre)) return point;
   for (float share : kTapPointShares) {
@@ -301,15 +316,22 @@ std::optional<ScriptedPlayer::Candidate> ScriptedPlayer::ChooseTap() {
     }
   }
   // 3. Start a type whose triple is on the pile, while the row has room for all of it: the item in
-  // reach that the player happens to look at first (a seeded choice; nothing tells a player where
-  // the rest of the triple lies).
+  // reach that the player happens to look at first (a seeded choice among the items in reach;
+  // nothing tells a player where the rest of the triple lies). Items are looked at in a seeded
+  // order until one is in reach, which picks each item in reach alike.
   if (empty >= 3) {
-    std::vector<Candidate> seen;
+    std::vector<PairMatchItem*> unseen;
     for (PairMatchItemTypes type : order) {
       if (inRow(type) > 0 || pile[type].size() < 3) continue;
-      for (const Candidate& found : reachableOf(type, static_cast<int>(pile[type].size()))) seen.push_back(found);
+      unseen.insert(unseen.end(), pile[type].begin(), pile[type].end());
     }
-    if (!seen.empty()) return seen[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(seen.size())))];
+    while (!unseen.empty()) {
+      const std::size_t pick = static_cast<std::size_t>(rng_.Range(0, static_cast<int>(unseen.size())));
+      PairMatchItem* item = unseen[pick];
+      if (const auto& point = pointOf(item)) return Candidate{item, *point};
+      unseen[pick] = unseen.back();
+      unseen.pop_back();
+    }
   }
   return std::nullopt;
 }

@@ -138,6 +138,12 @@ class ScriptedPlayer {
   // The item a finger already down finds at `screenPoint` (the board follows a moving finger over
   // the interface too), or null.
   orvane::PairMatchItem* ItemUnderFinger(const engine::Vec2& screenPoint) const;
+  // The checks of a touch (the casts one each): a point away from the screen's edge, no interface
+  // under it, no touch blocker in front, and the first item the board's sphere meets.
+  static bool OnScreen(const engine::Vec2& screenPoint);
+  static bool TouchStartsOnTheInterface(const engine::Camera& camera, const engine::Vec2& screenPoint);
+  static bool BlockedByTouchBlocker(const engine::Camera& camera, const engine::Vec2& screenPoint);
+  static orvane::PairMatchItem* FirstItemMet(const engine::Camera& camera, const engine::Vec2& screenPoint);
   // Where a finger already down highlights nothing; empty when every point of a coarse grid over
   // the screen meets an item.
   std::optional<engine::Vec2> FindPointOverNothing() const;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,7 +20,9 @@ class Transform;
 //   OnEnable / OnDisable   whenever the component becomes active-and-enabled or stops being so;
 //   Start        once, in the Start phase of the first frame in which it is active and enabled;
 //                a component added during Update therefore starts in the next frame;
-//   FixedUpdate, Update, LateUpdate   every frame (FixedUpdate per fixed step) once started;
+//   FixedUpdate, Update, LateUpdate   every frame (FixedUpdate per fixed step) once started; a
+//                class that leaves one of them as it is here hears it once, and the engine
+//                calls it no more;
 //   OnDestroy    when it or its object is destroyed;
 //   OnApplicationFocus / OnApplicationPause   when the host reports them.
 // An exception escaping any hook is logged as an exception entry; the frame goes on.
@@ -60,9 +63,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate() { unusedFrameHooks_ |= kUnusedFixedUpdate; }
+  virtual void Update() { unusedFrameHooks_ |= kUnusedUpdate; }
+  virtual void LateUpdate() { unusedFrameHooks_ |= kUnusedLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -102,6 +105,11 @@ class Component : public Object {
   // Routines started on it and not finished, counted while it is not destroyed, so that stopping
   // the routines of a component that has none costs nothing.
   std::uint32_t routineCount_ = 0;
+  // The per-frame hooks its class does not override, found on their first call (one bit each).
+  static constexpr std::uint8_t kUnusedFixedUpdate = 1;
+  static constexpr std::uint8_t kUnusedUpdate = 2;
+  static constexpr std::uint8_t kUnusedLateUpdate = 4;
+  std::uint8_t unusedFrameHooks_ = 0;
 };
 
 }  // namespace engine

@@ -239,6 +239,9 @@ void Engine::FreeDestroyed() {
     anyComponentDestroyed_ = false;
     auto dead = [](Component* c) { return c->IsDestroyed(); };
     std::erase_if(behaviours_, dead);
+    for (std::vector<HookEntry>& list : hookLists_) {
+      std::erase_if(list, [](const HookEntry& e) { return e.component->IsDestroyed(); });
+    }
     std::erase_if(newBehaviours_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingAwake_, dead);
@@ -303,7 +306,8 @@ void Engine::DestroyAllObjects() {
 // The frame
 
 void Engine::MergeNewBehaviours() {
-  if (newBehaviours_.empty()) return;
+  // Behaviours added by a per-frame hook join once its pass is over.
+  if (newBehaviours_.empty() || dispatching_) return;
   std::vector<Component*> added;
   added.swap(newBehaviours_);
   std::erase_if(added, [](Component* c) { return c->IsDestroyed(); });
@@ -317,21 +321,44 @@ void Engine::MergeNewBehaviours() {
     std::inplace_merge(behaviours_.begin(), behaviours_.begin() + static_cast<std::ptrdiff_t>(mid),
                        behaviours_.end(), byOrder);
   }
+  auto byKey = [](const HookEntry& a, const HookEntry& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+  };
+  for (std::vector<HookEntry>& list : hookLists_) {
+    mid = list.size();
+    for (Component* c : added) list.push_back({c->order_, c->sequence_, c});
+    if (mid > 0 && mid < list.size() && byKey(list[mid], list[mid - 1])) {
+      std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(mid), list.end(), byKey);
+    }
+  }
 }
 
 template <class F>
-void Engine::Dispatch(F&& call, const char* hook) {
+void Engine::Dispatch(FrameHook hook, F&& call) {
+  static constexpr const char* kHookNames[kFrameHookCount] = {"FixedUpdate", "Update", "LateUpdate"};
+  static constexpr std::uint8_t kUnusedBits[kFrameHookCount] = {
+      Component::kUnusedFixedUpdate, Component::kUnusedUpdate, Component::kUnusedLateUpdate};
+  const std::uint8_t unusedBit = kUnusedBits[hook];
   MergeNewBehaviours();
-  const std::size_t n = behaviours_.size();
-  Component* const* list = behaviours_.data();
+  std::vector<HookEntry>& list = hookLists_[hook];
+  const std::size_t n = list.size();
+  const HookEntry* entries = list.data();
+  bool anyUnused = false;
+  const bool outerDispatch = !dispatching_;
+  dispatching_ = true;
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
+    Component* c = entries[i].component;
     if (!c->running_ || !c->started_) continue;
     try {
       call(c);
     } catch (...) {
-      Debug::LogCurrentException(hook);
+      Debug::LogCurrentException(kHookNames[hook]);
     }
+    anyUnused = anyUnused || (c->unusedFrameHooks_ & unusedBit) != 0;
+  }
+  if (outerDispatch) dispatching_ = false;
+  if (anyUnused) {
+    std::erase_if(list, [unusedBit](const HookEntry& e) { return (e.component->unusedFrameHooks_ & unusedBit) != 0; });
   }
 }
 
@@ -426,17 +453,17 @@ void Engine::Frame(double realDeltaSeconds) {
     ++t.fixedStepCount;
     t.inFixedTimeStep = true;
     t.deltaTime = t.fixedDeltaTime;
-    Dispatch([](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
+    Dispatch(kFixedUpdateHook, [](Component* c) { c->FixedUpdate(); });
     RunSystems(FramePhase::Physics);
     routines_.Step(true);
     t.inFixedTimeStep = false;
     t.deltaTime = frameDelta;
   }
 
-  Dispatch([](Component* c) { c->Update(); }, "Update");
+  Dispatch(kUpdateHook, [](Component* c) { c->Update(); });
   routines_.Step(false);
   RunSystems(FramePhase::Tweens);
-  Dispatch([](Component* c) { c->LateUpdate(); }, "LateUpdate");
+  Dispatch(kLateUpdateHook, [](Component* c) { c->LateUpdate(); });
   FreeDestroyed();
   RunSystems(FramePhase::Render);
   current_ = saved;

@@ -184,8 +184,9 @@ class Engine {
   void FlushAwakes();
   void MergeNewBehaviours();
   void RunStarts();
+  enum FrameHook : std::uint8_t { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kFrameHookCount };
   template <class F>
-  void Dispatch(F&& call, const char* hook);
+  void Dispatch(FrameHook hook, F&& call);
   void RunSystems(FramePhase phase);
   void SettleSystems();
   void FreeDestroyed();
@@ -224,6 +225,16 @@ class Engine {
   std::vector<std::unique_ptr<DestroyScratch>> destroyScratch_;
   std::size_t destroyDepth_ = 0;
   std::vector<Component*> behaviours_;
+  // Per frame hook, the behaviours that may override it, in the order of behaviours_; one found
+  // not to override it leaves the list after the hook's pass. Each entry keeps its component's
+  // sort key, so that merging new behaviours in reads no component.
+  struct HookEntry {
+    int order;
+    std::uint64_t sequence;
+    Component* component;
+  };
+  std::vector<HookEntry> hookLists_[kFrameHookCount];
+  bool dispatching_ = false;
   std::vector<Component*> newBehaviours_;
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;

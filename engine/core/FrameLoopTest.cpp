@@ -146,6 +146,48 @@ TEST(FrameLoopTest, ExecutionOrderAppliesToUpdate) {
   EXPECT_EQ(order, (std::vector<std::string>{"first", "middle", "late"}));
 }
 
+// Components hear only the hooks their class overrides, frame after frame and in execution
+// order, also once a component added by another's Update joins (it starts in the next frame).
+TEST(FrameLoopTest, EachHookReachesTheComponentsThatOverrideItInOrder) {
+  std::vector<std::string> order;
+  struct UpdateOnly : Component {
+    UpdateOnly(std::vector<std::string>* o, std::string n, int ord) : out(o), name(std::move(n)), order(ord) {}
+    int ExecutionOrder() const override { return order; }
+    void Update() override {
+      out->push_back(name + ".Update");
+      if (spawn) {
+        spawn = false;
+        GameObject::Create("spawned")->AddComponent<UpdateOnly>(out, "spawned", -5)->alsoLate = true;
+      }
+    }
+    void LateUpdate() override {
+      if (alsoLate) out->push_back(name + ".LateUpdate");
+    }
+    std::vector<std::string>* out;
+    std::string name;
+    int order;
+    bool spawn = false;
+    bool alsoLate = false;
+  };
+  struct LateOnly : Component {
+    explicit LateOnly(std::vector<std::string>* o) : out(o) {}
+    void LateUpdate() override { out->push_back("late.LateUpdate"); }
+    std::vector<std::string>* out;
+  };
+  HeadlessWorld world;
+  GameObject::Create("a")->AddComponent<UpdateOnly>(&order, "a", 10)->spawn = true;
+  GameObject::Create("b")->AddComponent<LateOnly>(&order);
+  GameObject::Create("idle")->AddComponent<Component>();
+  world.Step(1, 0.02);
+  EXPECT_EQ(order, (std::vector<std::string>{"a.Update", "late.LateUpdate"}));
+  for (int frame = 0; frame < 2; ++frame) {
+    order.clear();
+    world.Step(1, 0.02);
+    EXPECT_EQ(order, (std::vector<std::string>{"spawned.Update", "a.Update", "spawned.LateUpdate", "late.LateUpdate"}))
+        << "frame " << frame;
+  }
+}
+
 // A hook may add and remove hooks: a hook removed before its turn does not run, and one added
 // runs from the next call of its phase (later in the same frame for a later phase).
 TEST(FrameLoopTest, SystemsChangedByASystemTakeEffectAfterThePhase) {

@@ -17,9 +17,12 @@ void MovingIslandsWorld::calculateSimulationIslands() {
   btOverlappingPairCache* pairs = getPairCache();
   btBroadphasePair* pair = pairs->getOverlappingPairArrayPtr();
   const int pairCount = pairs->getNumOverlappingPairs();
+  sleeperPairs_.clear();
   for (int i = 0; i < pairCount; ++i) {
-    Unite(static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject),
-          static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject));
+    if (Unite(static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject),
+              static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject))) {
+      sleeperPairs_.push_back(i);
+    }
   }
   for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
     Unite(const_cast<btCollisionObject*>(m_predictiveManifolds[i]->getBody0()),
@@ -27,7 +30,7 @@ void MovingIslandsWorld::calculateSimulationIslands() {
   }
   islands->storeIslandActivationState(this);
   // Sleeping bodies touching awake ones they were not joined with hold still for this step.
-  for (int i = 0; i < pairCount; ++i) {
+  for (int i : sleeperPairs_) {
     auto* a = static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
     if (a == nullptr || b == nullptr || a->getIslandTag() == b->getIslandTag()) continue;
@@ -45,6 +48,16 @@ void MovingIslandsWorld::internalSingleStepSimulation(btScalar timeStep) {
     h.body->setAngularVelocity(btVector3(0, 0, 0));
   }
   held_.clear();
+}
+
+void MovingIslandsWorld::predictUnconstraintMotion(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    // Velocities are integrated by the solver; this only damps them and predicts the pose.
+    body->applyDamping(timeStep);
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
 }
 
 bool MovingIslandsWorld::Moves(const btCollisionObject* o) {
@@ -81,10 +94,15 @@ void MovingIslandsWorld::WakePushedSleepers() {
   }
 }
 
-void MovingIslandsWorld::Unite(btCollisionObject* a, btCollisionObject* b) {
-  if (a == nullptr || b == nullptr || !a->mergesSimulationIslands() || !b->mergesSimulationIslands()) return;
-  if (!Moves(a) && !Moves(b)) return;
+bool MovingIslandsWorld::Unite(btCollisionObject* a, btCollisionObject* b) {
+  if (a == nullptr || b == nullptr) return false;
+  const bool aSleeps = a->getActivationState() == ISLAND_SLEEPING;
+  const bool bSleeps = b->getActivationState() == ISLAND_SLEEPING;
+  const bool oneSleeper = aSleeps != bSleeps && !a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject();
+  if (!a->mergesSimulationIslands() || !b->mergesSimulationIslands()) return oneSleeper;
+  if (!Moves(a) && !Moves(b)) return oneSleeper;
   getSimulationIslandManager()->getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+  return oneSleeper;
 }
 
 void MovingIslandsWorld::HoldIfAsleep(btCollisionObject* sleeper, const btCollisionObject* other) {

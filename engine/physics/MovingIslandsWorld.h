@@ -15,6 +15,10 @@ namespace engine::detail {
 // wakes when something moving reaches it, when a moving kinematic body meets it, or when an awake
 // body presses into it deeper than resting contact gets (it is being pushed).
 //
+// Sleeping bodies are also left out of the motion prediction at the start of a step (Bullet runs
+// it for every body; a sleeper has no velocity to damp and stays where it is, and it is predicted
+// again before anything reads its prediction once it wakes).
+//
 // The engine's world and the benchmark's plain-Bullet world both step this way, so the two
 // simulate the same pile.
 class MovingIslandsWorld : public btDiscreteDynamicsWorld {
@@ -24,6 +28,7 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
  protected:
   void calculateSimulationIslands() override;
   void internalSingleStepSimulation(btScalar timeStep) override;
+  void predictUnconstraintMotion(btScalar timeStep) override;
 
  private:
   struct Held {
@@ -33,11 +38,15 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   };
   static bool Moves(const btCollisionObject* o);
   void WakePushedSleepers();
-  void Unite(btCollisionObject* a, btCollisionObject* b);
+  // Unites the pair's islands when one of them moves; true when one of the two is a sleeping body
+  // and the other an awake one that is not fixed (a pair the sleeper may have to hold still for).
+  bool Unite(btCollisionObject* a, btCollisionObject* b);
   void HoldIfAsleep(btCollisionObject* sleeper, const btCollisionObject* other);
 
   // Sleeping bodies given no mass for the current step, given theirs back after it.
   std::vector<Held> held_;
+  // The pairs of the current step Unite found one sleeper in (indices into the pair array).
+  std::vector<int> sleeperPairs_;
 };
 
 }  // namespace engine::detail
