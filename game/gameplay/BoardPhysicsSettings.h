@@ -11,7 +11,8 @@ struct BoardPhysicsSettings {
   // One physics step per frame at the game's 60 frames per second.
   static constexpr float kFixedDeltaTime = 1.0f / 60.0f;
   static constexpr engine::Vec3 kGravity{0.0f, -9.81f, 0.0f};
-  static constexpr int kSolverIterations = 10;
+  // Contact solver passes per step: enough for piles of items to rest without jitter.
+  static constexpr int kSolverIterations = 6;
 
   // Items. A catalogue entry without a usable mass gets kDefaultItemMass. An item collides as one
   // box, or as a ball when it is round (see PairMatchItemCollider). Balls get rolling friction so
