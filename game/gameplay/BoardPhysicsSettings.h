@@ -11,7 +11,7 @@ struct BoardPhysicsSettings {
   // One physics step per frame at the game's 60 frames per second.
   static constexpr float kFixedDeltaTime = 1.0f / 60.0f;
   static constexpr engine::Vec3 kGravity{0.0f, -9.81f, 0.0f};
-  // Contact solver passes per step: enough for piles of items to rest without jitter.
+  // Contact solver passes per step (a pile after a tap comes to rest a little later than with ten).
   static constexpr int kSolverIterations = 6;
 
   // Items. A catalogue entry without a usable mass gets kDefaultItemMass. An item collides as one
