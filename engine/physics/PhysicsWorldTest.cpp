@@ -296,7 +296,7 @@ TEST(PhysicsSyncTest, AStaticColliderOffItsObjectStandsAndMovesWhereItsCentreIs)
 }
 
 // A body whose one box collider is off its object: shifted by its centre, on a turned child
-// object, or both on a turned object. Its box is a board item's in size: 1 x 0.5 x 2 before turns.
+// object, or both on a turned object. The box is 1 x 0.5 x 2 before its turns.
 struct OffsetBoxCase {
   const char* name;
   Vec3 centre;         // the collider's centre, in its object's space
