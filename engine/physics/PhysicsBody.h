@@ -45,9 +45,16 @@ struct PhysicsPartner {
 };
 
 // One collision object of the Bullet world and the colliders whose shapes it is made of. A body of
-// one collider placed on the body's own pose takes that collider's shape as it is (Bullet's pair
-// tests for plain boxes and spheres are far cheaper than for compounds); any other body is a
-// compound of its colliders' shapes, so a child index always names a collider.
+// one collider takes that collider's shape as it is (Bullet's pair tests for plain boxes and
+// spheres are far cheaper than for compounds); any other body is a compound of its colliders'
+// shapes, so a child index always names a collider.
+//
+// The Bullet body of one collider sits where the collider is: at the object's pose times the
+// collider's offset (its centre, and its place on a child object), so its centre of mass is the
+// collider's centre. Its pose is never the object's pose then: every pose that passes between the
+// transform and Bullet goes through ToBody and ObjectPose. A compound sits on the object's pose,
+// its children carry their offsets, and its centre of mass is the object's origin. Velocities are
+// always those of the Bullet body's centre of mass.
 struct PhysicsBody {
   // Read by every step for every body; kept together.
   std::unique_ptr<btRigidBody> body;  // null while the body is out of the simulation
@@ -56,6 +63,8 @@ struct PhysicsBody {
   BodyKind kind = BodyKind::Static;
   int syncedLayer = 0;
   bool activeBeforeStep = false;
+  // The body's one collider is off the object's pose (colliderOffset holds where).
+  bool offsetFromObject = false;
   // Every collider sits on the object itself, so only a change of the object's transform can leave
   // the shapes behind (set when the body is built).
   bool collidersOnObject = false;
@@ -81,8 +90,17 @@ struct PhysicsBody {
   // The bodies whose boxes overlap this one's in the broadphase (one entry per pair), kept by the
   // world's pair cache so that a body's pairs are found without looking at every pair.
   std::vector<PhysicsPartner> partners;
+  // Where the one collider sits in the object's frame (the object's position and rotation, no
+  // scale), while offsetFromObject.
+  btTransform colliderOffset = btTransform::getIdentity();
 
   bool InWorld() const { return body != nullptr; }
+  // The Bullet body's pose for the object's pose `object`.
+  btTransform ToBody(const btTransform& object) const { return offsetFromObject ? object * colliderOffset : object; }
+  // The object's pose for the Bullet body's present pose (in the world only).
+  btTransform ObjectPose() const {
+    return offsetFromObject ? body->getWorldTransform() * colliderOffset.inverse() : body->getWorldTransform();
+  }
 };
 
 inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }

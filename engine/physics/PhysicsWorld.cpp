@@ -436,8 +436,9 @@ class PairCache final : public btHashedOverlappingPairCache {
   std::vector<int> indices_;
 };
 
-// Bullet's own continuous detection skips bodies that are not a single convex shape, and most of
-// ours are compounds; this world sweeps every fast body with continuous detection on instead.
+// Bullet's own continuous detection skips bodies that are not a single convex shape, and a body
+// of several colliders is a compound; this world sweeps every fast body with continuous detection
+// on instead.
 //
 // Bullet also finds a body in its list of moving bodies by a linear search on removal; this world
 // keeps each body's place there (in its second user index), so removal takes the same place out
@@ -683,15 +684,21 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   // without colliders leaves the simulation. Velocities carry over.
   void Build(PhysicsBody& b) {
     Undirty(b);
+    // A dynamic body rebuilt in place keeps how its object moves; when its centre of mass moves in
+    // the object, the velocity carried over is that of the new centre.
+    const bool rebuilt = b.kind == BodyKind::Dynamic && b.InWorld();
+    const btVector3 oldCentre = b.offsetFromObject ? b.colliderOffset.getOrigin() : btVector3(0, 0, 0);
     RemoveFromWorld(b);
+    b.offsetFromObject = false;
+    b.colliderOffset.setIdentity();
     if (b.colliders.empty()) return;
 
     Transform* t = b.transform;
     const Vec3 position = t->GetPosition();
     const Quat rotation = t->GetRotation();
     const Quat inverse = glm::inverse(rotation);
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
-    bool onBodyPose = true;
+    const bool single = b.colliders.size() == 1;
+    if (!single) b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
     b.collidersOnObject = true;
     for (Collider* c : b.colliders) {
       Transform* ct = c->GetTransform();
@@ -721,19 +728,22 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
         localPosition = inverse * (ct->GetPosition() - position);
       }
       if (c->GetCenter() != Vec3(0)) localPosition += localRotation * (c->GetCenter() * scale);
-      onBodyPose = onBodyPose && localPosition == Vec3(0) && localRotation == kQuatIdentity;
-      compound->addChildShape(btTransform(ToBt(localRotation), ToBt(localPosition)), shape.get());
+      const btTransform local(ToBt(localRotation), ToBt(localPosition));
+      if (!single) {
+        b.compound->addChildShape(local, shape.get());
+      } else if (localPosition != Vec3(0) || localRotation != kQuatIdentity) {
+        b.offsetFromObject = true;
+        b.colliderOffset = local;
+      }
       b.shapes.push_back(std::move(shape));
     }
-    btCollisionShape* bodyShape = b.shapes.front().get();
-    if (b.colliders.size() > 1 || !onBodyPose) {
-      b.compound = std::move(compound);
-      bodyShape = b.compound.get();
-    }
+    btCollisionShape* bodyShape = single ? b.shapes.front().get() : b.compound.get();
+    const btTransform objectPose(ToBt(rotation), ToBt(position));
+    const btTransform bodyPose = b.ToBody(objectPose);
 
     const PhysicsMaterial& material = b.colliders.front()->GetMaterial();
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, bodyShape, btVector3(0, 0, 0));
-    info.m_startWorldTransform = btTransform(ToBt(rotation), ToBt(position));
+    info.m_startWorldTransform = bodyPose;
     info.m_friction = material.friction;
     info.m_restitution = material.bounciness;
     info.m_rollingFriction = material.rollingFriction;
@@ -764,6 +774,13 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
         world.addRigidBody(b.body.get());
         ApplySettings(b);
         Rigidbody& rb = *b.rigidbody;
+        if (rebuilt) {
+          const btVector3 newCentre = b.offsetFromObject ? b.colliderOffset.getOrigin() : btVector3(0, 0, 0);
+          if (newCentre != oldCentre) {
+            const btVector3 shift = objectPose.getBasis() * (newCentre - oldCentre);
+            rb.velocity_ += FromBt(ToBt(rb.angularVelocity_).cross(shift));
+          }
+        }
         b.body->setLinearVelocity(ToBt(rb.velocity_));
         b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
         break;
@@ -1000,12 +1017,14 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
         const bool moved = p != b.syncedPosition || q != b.syncedRotation;
         const bool kinematic = b.kind == BodyKind::Trigger || (rb != nullptr && rb->isKinematic_);
         if (hasTarget) {
-          btTransform x = body.getWorldTransform();
-          if (rb->hasMovePosition_) x.setOrigin(ToBt(rb->movePosition_));
-          else if (moved) x.setOrigin(ToBt(p));
-          if (rb->hasMoveRotation_) x.setRotation(ToBt(rb->moveRotation_));
-          else if (moved) x.setRotation(ToBt(q));
+          // The target is the object's pose.
+          btTransform target = b.ObjectPose();
+          if (rb->hasMovePosition_) target.setOrigin(ToBt(rb->movePosition_));
+          else if (moved) target.setOrigin(ToBt(p));
+          if (rb->hasMoveRotation_) target.setRotation(ToBt(rb->moveRotation_));
+          else if (moved) target.setRotation(ToBt(q));
           rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+          const btTransform x = b.ToBody(target);
           if (kinematic) {
             body.setWorldTransform(x);
             body.activate(true);
@@ -1016,7 +1035,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
           }
           world.updateSingleAabb(&body);
         } else if (moved) {
-          const btTransform x(ToBt(q), ToBt(p));
+          const btTransform x = b.ToBody(btTransform(ToBt(q), ToBt(p)));
           if (kinematic) {
             // The motion since the last step becomes the body's velocity, which pushes what it meets.
             body.setWorldTransform(x);
@@ -1064,7 +1083,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       const bool kinematic = b.body->isKinematicObject();
       if (kinematic ? !b.writeBackKinematic : !(b.activeBeforeStep || b.body->isActive())) continue;
       b.writeBackKinematic = false;
-      const btTransform& x = b.body->getWorldTransform();
+      const btTransform x = b.ObjectPose();
       Transform* t = b.transform;
       t->SetPositionAndRotation(FromBt(x.getOrigin()), FromBt(x.getRotation()));
       b.syncedChangeCount = t->ChangeCount();

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTestSupport.h"
+#include "engine/physics/SphereCollider.h"
 #include "testing/HeadlessWorld.h"
 
 namespace engine {
@@ -290,6 +292,168 @@ TEST(PhysicsSyncTest, AStaticColliderOffItsObjectStandsAndMovesWhereItsCentreIs)
     // What rested on it falls once it has gone.
     world.StepSeconds(1.0);
     EXPECT_LT(falling->GetTransform()->GetPosition().y, c.centre.y);
+  }
+}
+
+// A body whose one box collider is off its object: shifted by its centre, on a turned child
+// object, or both on a turned object. The box is 1 x 0.5 x 2 before its turns.
+struct OffsetBoxCase {
+  const char* name;
+  Vec3 centre;         // the collider's centre, in its object's space
+  bool onChild;        // the collider sits on a child of the body's object
+  Vec3 childPosition;  // the child's local pose
+  Quat childRotation;
+  Quat objectRotation;
+  float halfHeight;    // the box's world half height after the turns
+};
+
+const std::vector<OffsetBoxCase>& OffsetBoxCases() {
+  // Each box's centre is at least 1.5 from the object's origin across, further than the box
+  // reaches, so the origin lies outside it.
+  static const std::vector<OffsetBoxCase> cases = {
+      {"centre offset", {1.5f, 0.5f, 0}, false, Vec3(0), kQuatIdentity, kQuatIdentity, 0.25f},
+      {"child object standing the box up", Vec3(0), true, {0, 0.5f, 1.5f}, AngleAxis(90, {1, 0, 0}), kQuatIdentity,
+       1.0f},
+      {"centre on a turned child of a turned object", {0, 0.5f, 1}, true, {0.5f, 0, 0}, AngleAxis(90, {0, 1, 0}),
+       AngleAxis(30, {0, 1, 0}), 0.25f},
+  };
+  return cases;
+}
+
+// The case's body at `position`, without gravity.
+Rigidbody* OffsetBox(const OffsetBoxCase& c, const Vec3& position) {
+  GameObject* root = GameObject::Create("Item");
+  root->GetTransform()->SetPositionAndRotation(position, c.objectRotation);
+  GameObject* holder = root;
+  if (c.onChild) {
+    holder = GameObject::Create("Box", root->GetTransform());
+    holder->GetTransform()->SetLocalPositionAndRotation(c.childPosition, c.childRotation);
+  }
+  auto* box = holder->AddComponent<BoxCollider>();
+  box->SetSize({1, 0.5f, 2});
+  box->SetCenter(c.centre);
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetAngularDrag(0);
+  return rb;
+}
+
+// Where the box is drawn: its collider's centre through its object's transform.
+Vec3 DrawnCentre(const Rigidbody* rb) {
+  const auto* box = rb->GetGameObject()->GetComponentInChildren<BoxCollider>();
+  return box->GetTransform()->TransformPoint(box->GetCenter());
+}
+
+// A ray straight down onto the drawn centre meets the box's top face, and one through the object's
+// origin (outside the box) meets nothing of it.
+void ExpectBoxWhereDrawn(const Rigidbody* rb, float halfHeight) {
+  const Vec3 centre = DrawnCentre(rb);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(centre + Vec3(0, 10, 0), {0, -1, 0}, hit, 20));
+  EXPECT_EQ(hit.rigidbody.Get(), rb);
+  EXPECT_NEAR(hit.point.y, centre.y + halfHeight, 1e-3f);
+  const Vec3 origin = rb->GetTransform()->GetPosition();
+  if (Physics::Raycast(origin + Vec3(0, 10, 0), {0, -1, 0}, hit, 20)) {
+    EXPECT_NE(hit.rigidbody.Get(), rb);
+  }
+}
+
+TEST(PhysicsOffsetBodyTest, BuildingLeavesTheTransformAndPutsTheBoxWhereItIsDrawn) {
+  for (const OffsetBoxCase& c : OffsetBoxCases()) {
+    SCOPED_TRACE(c.name);
+    testing_support::HeadlessWorld world(Options());
+    Rigidbody* rb = OffsetBox(c, {2, 3, -1});
+    const Vec3 position = rb->GetTransform()->GetPosition();
+    const Quat rotation = rb->GetTransform()->GetRotation();
+    ASSERT_TRUE(rb->IsInSimulation());
+    EXPECT_EQ(rb->GetTransform()->GetPosition(), position);
+    EXPECT_EQ(rb->GetTransform()->GetRotation(), rotation);
+    EXPECT_LT(glm::length(rb->GetPosition() - position), 1e-5f);
+    EXPECT_GT(std::fabs(glm::dot(rb->GetRotation(), rotation)), 1 - 1e-6f);
+    ExpectBoxWhereDrawn(rb, c.halfHeight);
+
+    // At rest with nothing acting on it, stepping moves nothing.
+    world.StepSeconds(0.5);
+    EXPECT_LT(glm::length(rb->GetTransform()->GetPosition() - position), 1e-5f);
+    EXPECT_GT(std::fabs(glm::dot(rb->GetTransform()->GetRotation(), rotation)), 1 - 1e-6f);
+  }
+}
+
+TEST(PhysicsOffsetBodyTest, TeleportsAndKinematicMovesPutTheBoxWhereTheTransformSays) {
+  for (const OffsetBoxCase& c : OffsetBoxCases()) {
+    SCOPED_TRACE(c.name);
+    testing_support::HeadlessWorld world(Options());
+    Rigidbody* rb = OffsetBox(c, {0, 3, 0});
+    world.Step();
+    Transform* t = rb->GetTransform();
+    const Quat turned = AngleAxis(75, {0, 1, 0}) * c.objectRotation;
+
+    // A dynamic body placed by its transform.
+    t->SetPositionAndRotation({-4, 2, 3}, turned);
+    Physics::SyncTransforms();
+    ExpectBoxWhereDrawn(rb, c.halfHeight);
+    EXPECT_LT(glm::length(rb->GetPosition() - Vec3(-4, 2, 3)), 1e-5f);
+    world.Step();
+    EXPECT_LT(glm::length(t->GetPosition() - Vec3(-4, 2, 3)), 1e-4f);
+
+    // A kinematic body moved by its transform, then by MovePosition and MoveRotation.
+    rb->SetIsKinematic(true);
+    t->SetPosition({1, 4, -2});
+    world.Step();
+    EXPECT_EQ(t->GetPosition(), Vec3(1, 4, -2));
+    ExpectBoxWhereDrawn(rb, c.halfHeight);
+    rb->MovePosition({3, 5, 1});
+    rb->MoveRotation(c.objectRotation);
+    world.Step();
+    EXPECT_LT(glm::length(t->GetPosition() - Vec3(3, 5, 1)), 1e-4f);
+    EXPECT_GT(std::fabs(glm::dot(t->GetRotation(), c.objectRotation)), 1 - 1e-6f);
+    EXPECT_LT(glm::length(rb->GetPosition() - Vec3(3, 5, 1)), 1e-4f);
+    ExpectBoxWhereDrawn(rb, c.halfHeight);
+    // A move of the position alone keeps the object's rotation.
+    rb->MovePosition({2, 5, 1});
+    world.Step();
+    EXPECT_LT(glm::length(t->GetPosition() - Vec3(2, 5, 1)), 1e-4f);
+    EXPECT_GT(std::fabs(glm::dot(t->GetRotation(), c.objectRotation)), 1 - 1e-6f);
+    ExpectBoxWhereDrawn(rb, c.halfHeight);
+  }
+}
+
+TEST(PhysicsOffsetBodyTest, ADroppedBoxRestsOnTheFloorWithItsBoxAndStaysUpright) {
+  for (const OffsetBoxCase& c : OffsetBoxCases()) {
+    SCOPED_TRACE(c.name);
+    testing_support::HeadlessWorld world(Options());
+    StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    Rigidbody* rb = OffsetBox(c, {0, 1.5f, 0});
+    rb->SetUseGravity(true);
+    const Quat rotation = rb->GetTransform()->GetRotation();
+    ASSERT_TRUE(world.StepUntil([&] { return rb->IsSleeping(); }, 60 * 5));
+    EXPECT_NEAR(DrawnCentre(rb).y, c.halfHeight, 0.03f);
+    // Its centre of mass is over what it stands on, so it does not tip.
+    EXPECT_GT(std::fabs(glm::dot(rb->GetTransform()->GetRotation(), rotation)), 0.9995f);
+  }
+}
+
+TEST(PhysicsOffsetBodyTest, ABoxTurnsAboutItsOwnCentreAndItsVelocityIsTheCentres) {
+  for (const OffsetBoxCase& c : OffsetBoxCases()) {
+    SCOPED_TRACE(c.name);
+    testing_support::HeadlessWorld world(Options());
+    Rigidbody* rb = OffsetBox(c, {0, 3, 0});
+    rb->SetAngularVelocity({0.5f, 2, -1});
+    const Vec3 centre = DrawnCentre(rb);
+    const Vec3 origin = rb->GetTransform()->GetPosition();
+    world.StepSeconds(1.0);
+    EXPECT_LT(glm::length(DrawnCentre(rb) - centre), 1e-3f);
+    EXPECT_GT(glm::length(rb->GetTransform()->GetPosition() - origin), 0.5f);  // the origin swings round
+    EXPECT_LT(glm::length(rb->GetVelocity()), 1e-3f);
+
+    // A second collider makes the object's origin the centre of mass: the object moves on as it
+    // did, so the velocity becomes the origin's.
+    const Vec3 omega = rb->GetAngularVelocity();
+    const Vec3 originVelocity = glm::cross(omega, rb->GetTransform()->GetPosition() - DrawnCentre(rb));
+    rb->GetGameObject()->AddComponent<SphereCollider>()->SetRadius(0.1f);
+    ASSERT_TRUE(rb->IsInSimulation());
+    EXPECT_LT(glm::length(rb->GetVelocity() - originVelocity), 1e-3f);
+    EXPECT_LT(glm::length(rb->GetAngularVelocity() - omega), 1e-5f);
   }
 }
 

@@ -169,13 +169,13 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 }
 
 Vec3 Rigidbody::GetPosition() const {
-  if (InWorld()) return FromBt(body_->body->getWorldTransform().getOrigin());
+  if (InWorld()) return FromBt(body_->ObjectPose().getOrigin());
   const Transform* t = GetTransform();
   return t != nullptr ? t->GetPosition() : Vec3(0);
 }
 
 Quat Rigidbody::GetRotation() const {
-  if (InWorld()) return FromBt(body_->body->getWorldTransform().getRotation());
+  if (InWorld()) return FromBt(body_->ObjectPose().getRotation());
   const Transform* t = GetTransform();
   return t != nullptr ? t->GetRotation() : kQuatIdentity;
 }

@@ -51,8 +51,13 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag
 // with the velocity of that motion. Moving the transform of a dynamic body teleports it at the next
 // step.
 //
-// Velocities are in world units per second and radians per second. Settings changed while the body
-// is in the simulation take effect at once.
+// The centre of mass of a body of one collider is the centre of that collider's shape (wherever it
+// sits on the object or its children); of a body of several colliders, the object's origin. Forces
+// and torques act there, the body turns about it, and GetVelocity/SetVelocity are its velocity (a
+// spinning body's object origin moves otherwise when it is not there). Velocities are in world
+// units per second and radians per second. Settings changed while the body is in the simulation
+// take effect at once; a change of colliders that moves the centre of mass keeps the object's
+// motion, and the velocity becomes that of the new centre.
 class Rigidbody : public Component {
  public:
   ~Rigidbody() override;
@@ -85,11 +90,12 @@ class Rigidbody : public Component {
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
   void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
 
-  // The body's pose in the simulation as of the last step (the transform's while out of it).
+  // The object's pose in the simulation as of the last step (the transform's while out of it), not
+  // the centre of mass's.
   Vec3 GetPosition() const;
   Quat GetRotation() const;
-  // Moves the body to the pose during the next step: a kinematic body sweeps there and pushes what
-  // it meets; a dynamic one is placed there.
+  // Moves the object to the pose during the next step: a kinematic body sweeps there and pushes
+  // what it meets; a dynamic one is placed there.
   void MovePosition(const Vec3& position);
   void MoveRotation(const Quat& rotation);
 
