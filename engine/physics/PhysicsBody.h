@@ -91,15 +91,22 @@ struct PhysicsBody {
   // world's pair cache so that a body's pairs are found without looking at every pair.
   std::vector<PhysicsPartner> partners;
   // Where the one collider sits in the object's frame (the object's position and rotation, no
-  // scale), while offsetFromObject.
+  // scale), while offsetFromObject, and its inverse (set together by SetColliderOffset).
   btTransform colliderOffset = btTransform::getIdentity();
+  btTransform objectOffset = btTransform::getIdentity();
+
+  void SetColliderOffset(bool offset, const btTransform& where) {
+    offsetFromObject = offset;
+    colliderOffset = offset ? where : btTransform::getIdentity();
+    objectOffset = colliderOffset.inverse();
+  }
 
   bool InWorld() const { return body != nullptr; }
   // The Bullet body's pose for the object's pose `object`.
   btTransform ToBody(const btTransform& object) const { return offsetFromObject ? object * colliderOffset : object; }
   // The object's pose for the Bullet body's present pose (in the world only).
   btTransform ObjectPose() const {
-    return offsetFromObject ? body->getWorldTransform() * colliderOffset.inverse() : body->getWorldTransform();
+    return offsetFromObject ? body->getWorldTransform() * objectOffset : body->getWorldTransform();
   }
 };
 

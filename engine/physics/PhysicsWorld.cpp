@@ -689,8 +689,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     const bool rebuilt = b.kind == BodyKind::Dynamic && b.InWorld();
     const btVector3 oldCentre = b.offsetFromObject ? b.colliderOffset.getOrigin() : btVector3(0, 0, 0);
     RemoveFromWorld(b);
-    b.offsetFromObject = false;
-    b.colliderOffset.setIdentity();
+    b.SetColliderOffset(false, btTransform::getIdentity());
     if (b.colliders.empty()) return;
 
     Transform* t = b.transform;
@@ -732,8 +731,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       if (!single) {
         b.compound->addChildShape(local, shape.get());
       } else if (localPosition != Vec3(0) || localRotation != kQuatIdentity) {
-        b.offsetFromObject = true;
-        b.colliderOffset = local;
+        b.SetColliderOffset(true, local);
       }
       b.shapes.push_back(std::move(shape));
     }
