@@ -167,6 +167,42 @@ btScalar DampingFor(float drag, float dt) {
   return static_cast<btScalar>(std::clamp(1.0 - std::pow(factor, 1.0 / dt), 0.0, 1.0));
 }
 
+// A box as our box collider makes it (the margin inside the box, smaller for small boxes).
+std::unique_ptr<btCollisionShape> PlainBox(const Vec3& half) {
+  auto box = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+  box->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+  return box;
+}
+
+// The pose as a transform stores it (rotations are normalised once more on the way in).
+btTransform PlainPose(const Spawn& s) {
+  const Quat r = glm::normalize(s.rotation);
+  return btTransform(btQuaternion(r.x, r.y, r.z, r.w), btVector3(s.position.x, s.position.y, s.position.z));
+}
+
+// An item's body as its template builds it: its one collider's shape, mass, material and
+// damping; the template's root sits at the collider's centre, where the spawn puts it.
+std::unique_ptr<btCollisionShape> PlainItemBody(const Spawn& s, btRigidBody::btRigidBodyConstructionInfo& info) {
+  const orvane::PairMatchItemColliderShape collider = orvane::PairMatchItemCollider(s.config->Shape);
+  std::unique_ptr<btCollisionShape> shape;
+  engine::PhysicsMaterial material = BoardPhysicsSettings::kItemMaterial;
+  if (collider.kind == orvane::PairMatchItemColliderShape::Kind::Sphere) {
+    shape = std::make_unique<btSphereShape>(collider.size.x / 2);
+    material = BoardPhysicsSettings::kRoundItemMaterial;
+  } else {
+    shape = PlainBox(collider.size / 2.0f);
+  }
+  btVector3 inertia(0, 0, 0);
+  shape->calculateLocalInertia(s.config->Shape.mass, inertia);
+  info = btRigidBody::btRigidBodyConstructionInfo(s.config->Shape.mass, nullptr, shape.get(), inertia);
+  info.m_startWorldTransform = PlainPose(s);
+  info.m_friction = material.friction;
+  info.m_rollingFriction = material.rollingFriction;
+  info.m_spinningFriction = material.rollingFriction;
+  info.m_angularDamping = DampingFor(BoardPhysicsSettings::kItemAngularDrag, kStep);
+  return shape;
+}
+
 class RawBoard {
  public:
   RawBoard() : world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
@@ -181,32 +217,15 @@ class RawBoard {
   void AddItems(const std::vector<Spawn>& spawns) {
     spawns_ = spawns;
     for (const Spawn& s : spawns) {
-      // The item's one collider, as its template builds it; the template's root sits at the
-      // collider's centre, where the spawn puts it.
-      const orvane::PairMatchItemColliderShape collider = orvane::PairMatchItemCollider(s.config->Shape);
-      std::unique_ptr<btCollisionShape> shape;
-      engine::PhysicsMaterial material = BoardPhysicsSettings::kItemMaterial;
-      if (collider.kind == orvane::PairMatchItemColliderShape::Kind::Sphere) {
-        shape = std::make_unique<btSphereShape>(collider.size.x / 2);
-        material = BoardPhysicsSettings::kRoundItemMaterial;
-      } else {
-        shape = Box(collider.size / 2.0f);
-      }
-      btVector3 inertia(0, 0, 0);
-      shape->calculateLocalInertia(s.config->Shape.mass, inertia);
-      btRigidBody::btRigidBodyConstructionInfo info(s.config->Shape.mass, nullptr, shape.get(), inertia);
-      info.m_startWorldTransform = Pose(s);
-      info.m_friction = material.friction;
-      info.m_rollingFriction = material.rollingFriction;
-      info.m_spinningFriction = material.rollingFriction;
-      info.m_angularDamping = DampingFor(BoardPhysicsSettings::kItemAngularDrag, kStep);
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, nullptr);
+      std::unique_ptr<btCollisionShape> shape = PlainItemBody(s, info);
       items_.push_back(AddBody(info, std::move(shape)));
     }
     // Our layer adds the items' bodies first: their records exist from the moment their
     // Rigidbody is enabled, before the walls' colliders are attached.
     for (const WallSpec& w : Walls()) {
       btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, nullptr);
-      std::unique_ptr<btCollisionShape> box = Box(w.size / 2.0f);
+      std::unique_ptr<btCollisionShape> box = PlainBox(w.size / 2.0f);
       info.m_collisionShape = box.get();
       info.m_startWorldTransform.setOrigin(btVector3(w.position.x, w.position.y, w.position.z));
       info.m_friction = BoardPhysicsSettings::kBoardMaterial.friction;
@@ -233,25 +252,13 @@ class RawBoard {
       items_[i]->setAngularVelocity(btVector3(0, 0, 0));
     }
     for (std::size_t i = 0; i < items_.size(); ++i) {
-      items_[i]->setCenterOfMassTransform(Pose(spawns_[i]));
+      items_[i]->setCenterOfMassTransform(PlainPose(spawns_[i]));
       items_[i]->activate(true);
       world_.updateSingleAabb(items_[i]);
     }
   }
 
  private:
-  // A box as our box collider makes it (the margin inside the box, smaller for small boxes).
-  static std::unique_ptr<btCollisionShape> Box(const Vec3& half) {
-    auto box = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
-    box->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
-    return box;
-  }
-  // The pose as a transform stores it (rotations are normalised once more on the way in).
-  static btTransform Pose(const Spawn& s) {
-    const Quat r = glm::normalize(s.rotation);
-    return btTransform(btQuaternion(r.x, r.y, r.z, r.w),
-                       btVector3(s.position.x, s.position.y, s.position.z));
-  }
   btRigidBody* AddBody(const btRigidBody::btRigidBodyConstructionInfo& info, std::unique_ptr<btCollisionShape> shape) {
     auto body = std::make_unique<btRigidBody>(info);
     world_.addRigidBody(body.get());
@@ -403,6 +410,22 @@ BENCHMARK(BM_ItemDetectionPile300)->Unit(benchmark::kMicrosecond);
 // and built again from the item templates the same way (each placed, scaled and prepared, then all
 // released newest first, and the new bodies brought into the simulation).
 
+// N items in four layers of a square grid over a floor wide enough for all of them.
+std::vector<Spawn> GridPile(int count) {
+  const auto& configs = orvane::PairMatchItemCatalog::Current().Configs();
+  const int perLayer = (count + 3) / 4;
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(perLayer))));
+  std::vector<Spawn> out;
+  for (int i = 0; i < count; ++i) {
+    const int layer = i / perLayer;
+    const int cell = i % perLayer;
+    const Vec3 p{(static_cast<float>(cell % side) - side / 2.0f) * 1.1f, 0.6f + 1.1f * static_cast<float>(layer),
+                 (static_cast<float>(cell / side) - side / 2.0f) * 1.1f};
+    out.push_back({&configs[static_cast<std::size_t>(i * 7) % configs.size()], p, engine::kQuatIdentity});
+  }
+  return out;
+}
+
 class TeardownBoard {
  public:
   explicit TeardownBoard(int count) : world_(BoardWorldOptions()), count_(count) {
@@ -412,16 +435,7 @@ class TeardownBoard {
     ground->GetTransform()->SetPosition({0, -0.5f, 0});
     ground->AddComponent<engine::BoxCollider>()->SetSize({60, 1, 60});
     container_ = engine::GameObject::Create("PairMatchItems")->GetTransform();
-    const auto& configs = orvane::PairMatchItemCatalog::Current().Configs();
-    const int perLayer = (count + 3) / 4;
-    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(perLayer))));
-    for (int i = 0; i < count; ++i) {
-      const int layer = i / perLayer;
-      const int cell = i % perLayer;
-      const Vec3 p{(static_cast<float>(cell % side) - side / 2.0f) * 1.1f, 0.6f + 1.1f * static_cast<float>(layer),
-                   (static_cast<float>(cell / side) - side / 2.0f) * 1.1f};
-      spawns_.push_back({&configs[static_cast<std::size_t>(i * 7) % configs.size()], p, engine::kQuatIdentity});
-    }
+    spawns_ = GridPile(count);
   }
 
   // Instantiates and releases every item, then lets the pile settle into its contacts.
@@ -480,5 +494,108 @@ void BM_GridPileDestroyAndRebuild(benchmark::State& state) {
   state.counters["items"] = board.Count();
 }
 BENCHMARK(BM_GridPileDestroyAndRebuild)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The grid pile's bodies alone in plain Bullet: every body removed and freed with its shape, one
+// step, then every body made and added again. What our teardown can't go below while each item
+// has a body of its own that leaves the simulation with it.
+class PlainTeardownBoard {
+ public:
+  explicit PlainTeardownBoard(int count) : world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    world_.setGravity(btVector3(0, BoardPhysicsSettings::kGravity.y, 0));
+    world_.getSolverInfo().m_numIterations = BoardPhysicsSettings::kSolverIterations;
+    world_.setForceUpdateAllAabbs(false);
+    groundShape_ = PlainBox({30, 0.5f, 30});
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, groundShape_.get());
+    info.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
+    info.m_friction = BoardPhysicsSettings::kBoardMaterial.friction;
+    ground_ = std::make_unique<btRigidBody>(info);
+    world_.addRigidBody(ground_.get());
+    spawns_ = GridPile(count);
+  }
+  ~PlainTeardownBoard() {
+    Remove();
+    world_.removeRigidBody(ground_.get());
+  }
+  void Build() {
+    for (const Spawn& s : spawns_) {
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, nullptr);
+      std::unique_ptr<btCollisionShape> shape = PlainItemBody(s, info);
+      auto body = std::make_unique<btRigidBody>(info);
+      world_.addRigidBody(body.get());
+      items_.push_back({std::move(shape), std::move(body)});
+    }
+  }
+  void Settle() { Step(45); }
+  void Destroy() {
+    Remove();
+    Step(1);
+  }
+
+ private:
+  struct Item {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> body;
+  };
+  void Step(int steps) {
+    for (int i = 0; i < steps; ++i) world_.stepSimulation(kStep, 0, kStep);
+  }
+  void Remove() {
+    for (Item& item : items_) world_.removeRigidBody(item.body.get());
+    items_.clear();
+  }
+
+  btDefaultCollisionConfiguration configuration_;
+  btCollisionDispatcher dispatcher_{&configuration_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  engine::detail::MovingIslandsWorld world_;
+  std::unique_ptr<btCollisionShape> groundShape_;
+  std::unique_ptr<btRigidBody> ground_;
+  std::vector<Spawn> spawns_;
+  std::vector<Item> items_;
+};
+
+// Our grid pile's teardown beside the same bodies' in plain Bullet, the two alternating in each
+// iteration (the one that goes first swaps every time). Reports the mean destroy and rebuild of
+// each, and how many times plain Bullet's time ours is.
+void BM_GridPileTeardownBesidePlainBullet(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  TeardownBoard ours(count);
+  PlainTeardownBoard plain(count);
+  ours.Build();
+  ours.Settle();
+  plain.Build();
+  plain.Settle();
+  using Clock = std::chrono::steady_clock;
+  // [world][0 = destroy, 1 = rebuild]: world 0 = ours, 1 = plain Bullet.
+  double seconds[2][2] = {{0, 0}, {0, 0}};
+  auto round = [&](int world) {
+    const auto t0 = Clock::now();
+    if (world == 0) ours.Destroy(); else plain.Destroy();
+    const auto t1 = Clock::now();
+    if (world == 0) ours.Build(); else plain.Build();
+    const auto t2 = Clock::now();
+    seconds[world][0] += std::chrono::duration<double>(t1 - t0).count();
+    seconds[world][1] += std::chrono::duration<double>(t2 - t1).count();
+  };
+  int iteration = 0;
+  for (auto _ : state) {
+    const int first = iteration++ % 2;
+    round(first);
+    round(1 - first);
+    state.PauseTiming();
+    ours.Settle();
+    plain.Settle();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_destroy_ms"] = seconds[0][0] / n * 1e3;
+  state.counters["ours_rebuild_ms"] = seconds[0][1] / n * 1e3;
+  state.counters["plain_destroy_ms"] = seconds[1][0] / n * 1e3;
+  state.counters["plain_rebuild_ms"] = seconds[1][1] / n * 1e3;
+  const double plainSeconds = seconds[1][0] + seconds[1][1];
+  state.counters["ours_over_plain"] = plainSeconds > 0 ? (seconds[0][0] + seconds[0][1]) / plainSeconds : 0.0;
+}
+BENCHMARK(BM_GridPileTeardownBesidePlainBullet)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
