@@ -10,6 +10,17 @@
 
 namespace engine {
 
+namespace {
+// A list taken over for a pass (so that what the pass adds waits in a fresh one) gives its memory
+// back to the list it came from once the pass is done, if nothing new is waiting there: a board of
+// thousands of components fills these lists again and again.
+void KeepCapacity(std::vector<Component*>& taken, std::vector<Component*>& list) {
+  if (!list.empty() || taken.capacity() <= list.capacity()) return;
+  taken.clear();
+  list.swap(taken);
+}
+}  // namespace
+
 Engine* Engine::current_ = nullptr;
 
 std::filesystem::path DefaultDataDir() {
@@ -101,6 +112,7 @@ void Engine::FlushAwakes() {
       if (c->IsDestroyed() || c->gameObject_->IsDestroyed()) continue;
       if (c->gameObject_->ActiveInHierarchy()) Activate(c);
     }
+    KeepCapacity(batch, pendingAwake_);
   }
 }
 
@@ -314,7 +326,7 @@ void Engine::MergeNewBehaviours() {
   auto byOrder = [](const Component* a, const Component* b) {
     return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
   };
-  std::stable_sort(added.begin(), added.end(), byOrder);
+  if (!std::is_sorted(added.begin(), added.end(), byOrder)) std::stable_sort(added.begin(), added.end(), byOrder);
   std::size_t mid = behaviours_.size();
   behaviours_.insert(behaviours_.end(), added.begin(), added.end());
   if (mid > 0 && !added.empty() && byOrder(added.front(), behaviours_[mid - 1])) {
@@ -331,6 +343,7 @@ void Engine::MergeNewBehaviours() {
       std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(mid), list.end(), byKey);
     }
   }
+  KeepCapacity(added, newBehaviours_);
 }
 
 template <class F>
@@ -368,9 +381,10 @@ void Engine::RunStarts() {
     // Components added by Start itself start in the next frame.
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
-    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+    auto byOrder = [](const Component* a, const Component* b) {
       return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
-    });
+    };
+    if (!std::is_sorted(batch.begin(), batch.end(), byOrder)) std::stable_sort(batch.begin(), batch.end(), byOrder);
     for (Component* c : batch) {
       if (c->IsDestroyed() || c->started_ || !c->running_) continue;
       c->started_ = true;
@@ -380,6 +394,7 @@ void Engine::RunStarts() {
         Debug::LogCurrentException("Start");
       }
     }
+    KeepCapacity(batch, pendingStart_);
   }
 }
 

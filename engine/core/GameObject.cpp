@@ -11,6 +11,8 @@ GameObject::GameObject(std::string name, bool rect) {
   t->gameObject_ = this;
   t->awoken_ = true;
   transform_ = t.get();
+  // Room for the transform and the few components most objects get, so adding them grows nothing.
+  components_.reserve(4);
   components_.push_back(std::move(t));
 }
 

@@ -2,8 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <algorithm>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,8 +16,8 @@ struct PrefabEntry {
   bool uiRoot = false;
 };
 
-std::map<std::string, PrefabEntry>& Prefabs() {
-  static std::map<std::string, PrefabEntry> prefabs;
+std::unordered_map<std::string, PrefabEntry>& Prefabs() {
+  static std::unordered_map<std::string, PrefabEntry> prefabs;
   return prefabs;
 }
 
@@ -71,6 +72,7 @@ std::vector<std::string> Resources::PrefabNames(const std::string& prefix) {
   for (const auto& [name, _] : Prefabs()) {
     if (name.compare(0, prefix.size(), prefix) == 0) out.push_back(name);
   }
+  std::sort(out.begin(), out.end());
   return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 
@@ -77,6 +78,8 @@ class Transform : public Component {
   // largest stamp on the way up). Whoever keeps a copy of the world pose notes the number with it,
   // and only looks again once it differs. A change costs the changed transform alone, whatever
   // hangs below it; reading costs the walk up to the root.
+  // Asks the memory system for what ChangeCount reads, ahead of a loop that needs it.
+  void PrefetchChangeCount() const { Prefetch(&changeStamp_); }
   std::uint64_t ChangeCount() const {
     std::uint64_t stamp = changeStamp_;
     for (const Transform* t = parent_; t != nullptr; t = t->parent_) stamp = std::max(stamp, t->changeStamp_);
@@ -119,12 +122,13 @@ class Transform : public Component {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
+  // Next to parent_: ChangeCount reads both, for every body, at every physics step.
+  std::uint64_t changeStamp_ = 0;
   std::vector<Transform*> children_;
   mutable Mat4 world_{1.0f};
   // The change number world_ was made at (none yet).
   mutable std::uint64_t worldChangeCount_ = kNoChangeCount;
   std::uint64_t clearedChangeCount_ = kNoChangeCount;
-  std::uint64_t changeStamp_ = 0;
   // Whether a rectangle ever hung below this transform: only then does a change walk the subtree
   // (for the layout marks).
   bool rectBelow_ = false;

@@ -55,7 +55,7 @@ struct PhysicsPartner {
 // transform and Bullet goes through ToBody and ObjectPose. A compound sits on the object's pose,
 // its children carry their offsets, and its centre of mass is the object's origin. Velocities are
 // always those of the Bullet body's centre of mass.
-struct PhysicsBody {
+struct alignas(64) PhysicsBody {  // its first fields, read by every step, share one line
   // Read by every step for every body; kept together.
   std::unique_ptr<btRigidBody> body;  // null while the body is out of the simulation
   GameObject* object = nullptr;       // whose transform the body follows or writes, and whose layer it has

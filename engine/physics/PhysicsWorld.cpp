@@ -36,6 +36,17 @@ constexpr int kDefaultSolverIterations = 10;
 constexpr btScalar kSleepDelay = 0.5f;
 const Vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 
+// Asks the memory system for the line of a Bullet body that holds its activation state and its
+// flags, which the loops over every body read, and for the one with its hit fraction, which the
+// integration sets on every body. Bullet keeps the fields to itself; a class derived from the
+// collision object may name them.
+struct BodyFields : btCollisionObject {
+  static constexpr int btCollisionObject::*kActivation = &BodyFields::m_activationState1;
+  static constexpr btScalar btCollisionObject::*kHitFraction = &BodyFields::m_hitFraction;
+};
+void PrefetchActivation(const btCollisionObject& object) { Prefetch(&(object.*BodyFields::kActivation)); }
+void PrefetchHitFraction(const btCollisionObject& object) { Prefetch(&(object.*BodyFields::kHitFraction)); }
+
 PhysicsBody* BodyOf(const btCollisionObject* object) {
   return object != nullptr ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
 }
@@ -491,7 +502,12 @@ class DynamicsWorld : public detail::MovingIslandsWorld {
 
  protected:
   void integrateTransforms(btScalar timeStep) override {
+    constexpr int kAhead = 4;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      if (i + kAhead < m_nonStaticRigidBodies.size()) {
+        PrefetchActivation(*m_nonStaticRigidBodies[i + kAhead]);
+        PrefetchHitFraction(*m_nonStaticRigidBodies[i + kAhead]);
+      }
       btRigidBody* body = m_nonStaticRigidBodies[i];
       body->setHitFraction(1);
       if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
@@ -968,14 +984,18 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     return false;
   }
 
-  // Asks the memory system for what the loop over the bodies reads next.
-  void PrefetchBody(std::size_t index) const {
-    if (index >= bodies.size()) return;
-    const PhysicsBody* next = bodies[index].get();
-    __builtin_prefetch(next);
-    __builtin_prefetch(next->transform);
-    __builtin_prefetch(next->object);
-    __builtin_prefetch(next->body.get());
+  // The loops over every body read a few fields of three objects per body: our record, its
+  // transform and the Bullet body. They ask for them ahead in two stages, since the last two are
+  // known only once the record is in: the record of the body kAhead places on, and what the
+  // record points to for the body half as far on.
+  static constexpr std::size_t kAhead = 8;
+  void PrefetchAhead(std::size_t i) const {
+    if (i + kAhead < bodies.size()) Prefetch(bodies[i + kAhead].get());
+    if (i + kAhead / 2 >= bodies.size()) return;
+    const PhysicsBody* next = bodies[i + kAhead / 2].get();
+    if (next == nullptr) return;
+    next->transform->PrefetchChangeCount();
+    if (next->body != nullptr) PrefetchActivation(*next->body);
   }
 
   void SyncTransforms() {
@@ -985,7 +1005,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     const bool layersChanged = GameObject::LayerChangeCount() != syncedLayerChanges;
     syncedLayerChanges = GameObject::LayerChangeCount();
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-      PrefetchBody(i + 2);
+      PrefetchAhead(i);
       PhysicsBody& b = *bodies[i];
       if (!b.InWorld()) continue;
       Transform* t = b.transform;
@@ -1075,7 +1095,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
 
   void WriteBack() {
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-      if (i + 2 < bodies.size()) __builtin_prefetch(bodies[i + 2]->body.get());
+      PrefetchAhead(i);
       PhysicsBody& b = *bodies[i];
       if (b.kind != BodyKind::Dynamic || !b.InWorld()) continue;
       const bool kinematic = b.body->isKinematicObject();
