@@ -665,6 +665,15 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     const std::vector<detail::PhysicsPartner>* partners = proxy != nullptr ? PartnersOf(proxy) : nullptr;
     if (partners == nullptr) return;
     for (const detail::PhysicsPartner& partner : *partners) {
+      // A partner that is static, or awake with its sleep timer at zero, would not change when
+      // woken; skipping it saves the search for the pair (a board destroyed in one frame wakes
+      // each item at its first neighbour's removal).
+      const auto* partnerObject = static_cast<const btCollisionObject*>(partner.proxy->m_clientObject);
+      if (partnerObject != nullptr &&
+          (partnerObject->isStaticObject() ||
+           (partnerObject->getActivationState() == ACTIVE_TAG && partnerObject->getDeactivationTime() == 0))) {
+        continue;
+      }
       btBroadphasePair* pair = pairCache.findPair(const_cast<btBroadphaseProxy*>(proxy), partner.proxy);
       if (pair == nullptr || pair->m_algorithm == nullptr) continue;
       manifolds.resize(0);
