@@ -14,7 +14,8 @@ namespace {
 // A list taken over for a pass (so that what the pass adds waits in a fresh one) gives its memory
 // back to the list it came from once the pass is done, if nothing new is waiting there: a board of
 // thousands of components fills these lists again and again.
-void KeepCapacity(std::vector<Component*>& taken, std::vector<Component*>& list) {
+template <class T>
+void KeepCapacity(std::vector<T*>& taken, std::vector<T*>& list) {
   if (!list.empty() || taken.capacity() <= list.capacity()) return;
   taken.clear();
   list.swap(taken);
@@ -291,6 +292,7 @@ void Engine::FreeDestroyed() {
     owned->transform_->parent_ = nullptr;
     owned->transform_->children_.clear();
   }
+  KeepCapacity(dead, destroyedObjects_);
 }
 
 void Engine::DestroyAllObjects() {
