@@ -528,8 +528,13 @@ class DynamicsWorld : public detail::MovingIslandsWorld {
         }
       }
       body->proceedToTransform(predicted);
+      integrated.push_back(body);
     }
   }
+
+ public:
+  // The bodies the steps since it was last cleared moved, in the order they moved.
+  std::vector<btRigidBody*> integrated;
 };
 
 }  // namespace
@@ -1010,6 +1015,8 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   void SyncTransforms() {
     Flush();
     CloseGaps();
+    ++syncRound;
+    writeBacks.clear();
     // Layers are read off the objects only when some object changed its layer since the last look.
     const bool layersChanged = GameObject::LayerChangeCount() != syncedLayerChanges;
     syncedLayerChanges = GameObject::LayerChangeCount();
@@ -1081,6 +1088,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       }
       b.activeBeforeStep = body.isActive();
       b.velocityBeforeStep = b.activeBeforeStep ? FromBt(body.getLinearVelocity()) : Vec3(0);
+      if (b.kind == BodyKind::Dynamic && (b.activeBeforeStep || b.writeBackKinematic)) NoteWriteBack(b);
     }
   }
 
@@ -1095,17 +1103,34 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
         }
       }
     }
+    world.integrated.clear();
     world.stepSimulation(dt, 0, dt);
     ++steps;
+    // Whatever the step woke, it moved.
+    for (btRigidBody* moved : world.integrated) {
+      if (PhysicsBody* b = BodyOf(moved)) NoteWriteBack(*b);
+    }
     WriteBack();
     EvaluateContacts();
     DispatchEvents();
   }
 
+  // A dynamic body that may have to write its pose back after the next step: one awake when the
+  // step begins or moved by it, or a kinematic body with a target to write.
+  void NoteWriteBack(PhysicsBody& b) {
+    if (b.writeBackRound == syncRound) return;
+    b.writeBackRound = syncRound;
+    writeBacks.push_back(&b);
+  }
+
+  // Writes the poses back in the order of the bodies (a body's object may hang below another's).
+  // Only the bodies noted can have moved: a body asleep through the whole step stays where it was.
   void WriteBack() {
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-      PrefetchAhead(i);
-      PhysicsBody& b = *bodies[i];
+    std::sort(writeBacks.begin(), writeBacks.end(),
+              [](const PhysicsBody* a, const PhysicsBody* b) { return a->index < b->index; });
+    for (std::size_t i = 0; i < writeBacks.size(); ++i) {
+      if (i + 4 < writeBacks.size() && writeBacks[i + 4]->body != nullptr) PrefetchActivation(*writeBacks[i + 4]->body);
+      PhysicsBody& b = *writeBacks[i];
       if (b.kind != BodyKind::Dynamic || !b.InWorld()) continue;
       const bool kinematic = b.body->isKinematicObject();
       if (kinematic ? !b.writeBackKinematic : !(b.activeBeforeStep || b.body->isActive())) continue;
@@ -1123,6 +1148,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
         b.syncedRotation = t->GetRotation();
       }
     }
+    writeBacks.clear();
   }
 
   // --- contact reports ----------------------------------------------------------------------
@@ -1323,6 +1349,10 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   std::uint64_t syncedLayerChanges = static_cast<std::uint64_t>(-1);
   std::uint64_t nextColliderSequence = 0;
   std::int64_t steps = 0;
+  // The bodies that may write their poses back after the step (see NoteWriteBack), and the number
+  // of the synchronisation that noted them.
+  std::vector<PhysicsBody*> writeBacks;
+  std::uint64_t syncRound = 0;
   float dampingStep = 0.02f;
   bool sweepsFastDiscreteBodies = false;
   std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs;
