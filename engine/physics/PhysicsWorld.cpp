@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -528,13 +529,15 @@ class DynamicsWorld : public detail::MovingIslandsWorld {
         }
       }
       body->proceedToTransform(predicted);
-      integrated.push_back(body);
+      if (body->getUserIndex3() != listedMark) woken.push_back(body);
     }
   }
 
  public:
-  // The bodies the steps since it was last cleared moved, in the order they moved.
-  std::vector<btRigidBody*> integrated;
+  // Bodies whose third user index holds listedMark are listed already by whoever set it; any other
+  // body a step moves joins `woken`, which the steps fill until it is cleared.
+  int listedMark = 0;
+  std::vector<btRigidBody*> woken;
 };
 
 }  // namespace
@@ -1103,11 +1106,12 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
         }
       }
     }
-    world.integrated.clear();
+    world.woken.clear();
+    world.listedMark = ListedMark();
     world.stepSimulation(dt, 0, dt);
     ++steps;
     // Whatever the step woke, it moved.
-    for (btRigidBody* moved : world.integrated) {
+    for (btRigidBody* moved : world.woken) {
       if (PhysicsBody* b = BodyOf(moved)) NoteWriteBack(*b);
     }
     WriteBack();
@@ -1120,17 +1124,22 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   void NoteWriteBack(PhysicsBody& b) {
     if (b.writeBackRound == syncRound) return;
     b.writeBackRound = syncRound;
-    writeBacks.push_back(&b);
+    writeBacks.push_back({b.index, &b});
+    // So the integration of the step knows the body is listed (Bullet leaves the index to us).
+    if (b.body != nullptr) b.body->setUserIndex3(ListedMark());
   }
+  int ListedMark() const { return static_cast<int>(syncRound & 0x3fffffff) + 1; }
 
   // Writes the poses back in the order of the bodies (a body's object may hang below another's).
   // Only the bodies noted can have moved: a body asleep through the whole step stays where it was.
   void WriteBack() {
-    std::sort(writeBacks.begin(), writeBacks.end(),
-              [](const PhysicsBody* a, const PhysicsBody* b) { return a->index < b->index; });
+    if (!std::is_sorted(writeBacks.begin(), writeBacks.end())) std::sort(writeBacks.begin(), writeBacks.end());
     for (std::size_t i = 0; i < writeBacks.size(); ++i) {
-      if (i + 4 < writeBacks.size() && writeBacks[i + 4]->body != nullptr) PrefetchActivation(*writeBacks[i + 4]->body);
-      PhysicsBody& b = *writeBacks[i];
+      if (i + 4 < writeBacks.size()) {
+        const PhysicsBody* next = writeBacks[i + 4].second;
+        if (next->body != nullptr) PrefetchActivation(*next->body);
+      }
+      PhysicsBody& b = *writeBacks[i].second;
       if (b.kind != BodyKind::Dynamic || !b.InWorld()) continue;
       const bool kinematic = b.body->isKinematicObject();
       if (kinematic ? !b.writeBackKinematic : !(b.activeBeforeStep || b.body->isActive())) continue;
@@ -1351,7 +1360,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   std::int64_t steps = 0;
   // The bodies that may write their poses back after the step (see NoteWriteBack), and the number
   // of the synchronisation that noted them.
-  std::vector<PhysicsBody*> writeBacks;
+  std::vector<std::pair<std::size_t, PhysicsBody*>> writeBacks;  // by the bodies' places
   std::uint64_t syncRound = 0;
   float dampingStep = 0.02f;
   bool sweepsFastDiscreteBodies = false;
