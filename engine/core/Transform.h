@@ -78,13 +78,13 @@ class Transform : public Component {
   // largest stamp on the way up). Whoever keeps a copy of the world pose notes the number with it,
   // and only looks again once it differs. A change costs the changed transform alone, whatever
   // hangs below it; reading costs the walk up to the root.
-  // Asks the memory system for what ChangeCount reads, ahead of a loop that needs it.
-  void PrefetchChangeCount() const { Prefetch(&changeStamp_); }
   std::uint64_t ChangeCount() const {
     std::uint64_t stamp = changeStamp_;
     for (const Transform* t = parent_; t != nullptr; t = t->parent_) stamp = std::max(stamp, t->changeStamp_);
     return stamp;
   }
+  // Asks the memory system for what ChangeCount reads first, ahead of a loop that needs it.
+  void PrefetchChangeCount() const { Prefetch(&changeStamp_); }
 
   // Change marks for the UI layout, kept on rectangles only. A rectangle is marked "changed" when
   // its rect fields, its pose, its place among its siblings, its activity or what it shows changed
