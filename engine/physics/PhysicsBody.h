@@ -74,8 +74,6 @@ struct alignas(64) PhysicsBody {  // its first fields, read by every step, share
   bool writeBackKinematic = false;
   // The transform's change count when the body was last synchronised with it.
   std::uint64_t syncedChangeCount = 0;
-  // The synchronisation that last listed the body to write its pose back after a step.
-  std::uint64_t writeBackRound = 0;
 
   std::uint64_t sequence = 0;
   Rigidbody* rigidbody = nullptr;   // Dynamic: the owner; Trigger: the Rigidbody it rides on, if any

@@ -1121,12 +1121,12 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
 
   // A dynamic body that may have to write its pose back after the next step: one awake when the
   // step begins or moved by it, or a kinematic body with a target to write.
+  // The body's Bullet body carries the mark of the synchronisation that listed it in its third user
+  // index (Bullet leaves the index to us), which is how the step's integration knows it is listed.
   void NoteWriteBack(PhysicsBody& b) {
-    if (b.writeBackRound == syncRound) return;
-    b.writeBackRound = syncRound;
+    if (b.body == nullptr || b.body->getUserIndex3() == ListedMark()) return;
+    b.body->setUserIndex3(ListedMark());
     writeBacks.push_back({b.index, &b});
-    // So the integration of the step knows the body is listed (Bullet leaves the index to us).
-    if (b.body != nullptr) b.body->setUserIndex3(ListedMark());
   }
   int ListedMark() const { return static_cast<int>(syncRound & 0x3fffffff) + 1; }
 
@@ -1359,7 +1359,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   std::uint64_t nextColliderSequence = 0;
   std::int64_t steps = 0;
   // The bodies that may write their poses back after the step (see NoteWriteBack), and the number
-  // of the synchronisation that noted them.
+  // of the synchronisation that listed them.
   std::vector<std::pair<std::size_t, PhysicsBody*>> writeBacks;  // by the bodies' places
   std::uint64_t syncRound = 0;
   float dampingStep = 0.02f;
