@@ -531,5 +531,26 @@ TEST(PhysicsSleepTest, WhatADisturbanceDoesNotMoveStaysAsleep) {
   EXPECT_GT(dropped->GetTransform()->GetPosition().y, 1.4f);
 }
 
+// A sleeper that the step itself wakes (a new box overlaps it and pushes it out) moves in that
+// very step, and its transform shows where the simulation has it after every step.
+TEST(PhysicsSleepTest, ASleeperWokenDuringAStepShowsItsNewPoseAfterThatStep) {
+  testing_support::HeadlessWorld world(Options());
+  StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 10});
+  Ref<Rigidbody> sleeper = DynamicBox("Sleeper", {0, 0.5f, 0});
+  world.StepSeconds(3.0);
+  ASSERT_TRUE(sleeper->IsSleeping());
+
+  Ref<Rigidbody> pusher = DynamicBox("Pusher", {-0.7f, 0.5f, 0});
+  pusher->SetVelocity({4, 0, 0});
+  bool woke = false;
+  for (int frame = 0; frame < 60; ++frame) {
+    world.Step(1);
+    woke = woke || !sleeper->IsSleeping();
+    ASSERT_LT(glm::distance(sleeper->GetTransform()->GetPosition(), sleeper->GetPosition()), 1e-5f) << "frame " << frame;
+  }
+  EXPECT_TRUE(woke);
+  EXPECT_GT(sleeper->GetPosition().x, 0.05f);
+}
+
 }  // namespace
 }  // namespace engine
