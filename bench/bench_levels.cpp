@@ -152,7 +152,9 @@ void BM_BoardDestroyAndRebuild(benchmark::State& state) {
   double destroySeconds = 0;
   double rebuildSeconds = 0;
   std::size_t items = 0;
+  double pairs = 0;  // overlapping bounds in the settled pile, removed with its bodies
   for (auto _ : state) {
+    pairs += static_cast<double>(engine::PhysicsWorld::Current().PairCount());
     const auto t0 = Clock::now();
     destroy();
     const auto t1 = Clock::now();
@@ -169,6 +171,7 @@ void BM_BoardDestroyAndRebuild(benchmark::State& state) {
   state.counters["destroy_ms"] = destroySeconds / n * 1e3;
   state.counters["rebuild_ms"] = rebuildSeconds / n * 1e3;
   state.counters["items"] = static_cast<double>(items);
+  state.counters["pairs"] = pairs / n;
 }
 BENCHMARK(BM_BoardDestroyAndRebuild)
     ->Arg(150)

@@ -476,7 +476,9 @@ void BM_GridPileDestroyAndRebuild(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   double destroySeconds = 0;
   double rebuildSeconds = 0;
+  double pairs = 0;  // overlapping bounds in the settled pile, removed with its bodies
   for (auto _ : state) {
+    pairs += static_cast<double>(engine::PhysicsWorld::Current().PairCount());
     const auto t0 = Clock::now();
     board.Destroy();
     const auto t1 = Clock::now();
@@ -492,6 +494,7 @@ void BM_GridPileDestroyAndRebuild(benchmark::State& state) {
   state.counters["destroy_ms"] = destroySeconds / n * 1e3;
   state.counters["rebuild_ms"] = rebuildSeconds / n * 1e3;
   state.counters["items"] = board.Count();
+  state.counters["pairs"] = pairs / n;
 }
 BENCHMARK(BM_GridPileDestroyAndRebuild)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(20);
 

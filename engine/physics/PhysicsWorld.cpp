@@ -1471,6 +1471,10 @@ std::size_t PhysicsWorld::BodyCount() {
 
 std::int64_t PhysicsWorld::StepCount() const { return impl_->steps; }
 
+std::size_t PhysicsWorld::PairCount() const {
+  return static_cast<std::size_t>(impl_->pairCache.getNumOverlappingPairs());
+}
+
 namespace {
 
 // A finite query along a unit direction, or nothing for a zero direction or a bad distance.

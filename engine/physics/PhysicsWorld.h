@@ -69,6 +69,8 @@ class PhysicsWorld {
   std::size_t BodyCount();
   // Steps run so far.
   std::int64_t StepCount() const;
+  // Pairs of bodies whose bounds overlap, as the last step or change of the simulation left them.
+  std::size_t PairCount() const;
 
  private:
   friend class Collider;

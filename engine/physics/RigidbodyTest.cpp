@@ -76,11 +76,15 @@ TEST_F(RigidbodyTest, DestroyingManyBodiesAtOnceLetsEveryOneRestingOnThemFall) {
   }
   ASSERT_TRUE(world_.StepUntil([&] { return tops.back()->IsSleeping() && bottoms.front()->IsSleeping(); }, 60 * 10));
   const std::size_t before = PhysicsWorld::Current().BodyCount();
+  // Every tower touches the ground, and each box the next: three pairs a tower.
+  ASSERT_EQ(PhysicsWorld::Current().PairCount(), 30u);
   for (std::size_t i = 0; i < bottoms.size(); ++i) {
     Destroy(bottoms[i]->GetGameObject());
     Destroy(middles[i]->GetGameObject());
   }
   EXPECT_EQ(PhysicsWorld::Current().BodyCount(), before - 20);
+  // The pairs of the destroyed boxes went with them; the tops now touch nothing.
+  EXPECT_EQ(PhysicsWorld::Current().PairCount(), 0u);
   world_.StepSeconds(1.5);
   for (Rigidbody* top : tops) EXPECT_NEAR(top->GetTransform()->GetPosition().y, 0.5f, 0.05f);
   // Bodies that join after the removals take part as usual.
