@@ -319,21 +319,26 @@ void Engine::DestroyAllObjects() {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
+bool Engine::RunsBefore(const Component* a, const Component* b) {
+  return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
+}
+
+void Engine::SortInRunOrder(std::vector<Component*>& batch) {
+  if (!std::is_sorted(batch.begin(), batch.end(), RunsBefore)) std::stable_sort(batch.begin(), batch.end(), RunsBefore);
+}
+
 void Engine::MergeNewBehaviours() {
   // Behaviours added by a per-frame hook join once its pass is over.
   if (newBehaviours_.empty() || dispatching_) return;
   std::vector<Component*> added;
   added.swap(newBehaviours_);
   std::erase_if(added, [](Component* c) { return c->IsDestroyed(); });
-  auto byOrder = [](const Component* a, const Component* b) {
-    return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
-  };
-  if (!std::is_sorted(added.begin(), added.end(), byOrder)) std::stable_sort(added.begin(), added.end(), byOrder);
+  SortInRunOrder(added);
   std::size_t mid = behaviours_.size();
   behaviours_.insert(behaviours_.end(), added.begin(), added.end());
-  if (mid > 0 && !added.empty() && byOrder(added.front(), behaviours_[mid - 1])) {
+  if (mid > 0 && !added.empty() && RunsBefore(added.front(), behaviours_[mid - 1])) {
     std::inplace_merge(behaviours_.begin(), behaviours_.begin() + static_cast<std::ptrdiff_t>(mid),
-                       behaviours_.end(), byOrder);
+                       behaviours_.end(), RunsBefore);
   }
   auto byKey = [](const HookEntry& a, const HookEntry& b) {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
@@ -383,10 +388,7 @@ void Engine::RunStarts() {
     // Components added by Start itself start in the next frame.
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
-    auto byOrder = [](const Component* a, const Component* b) {
-      return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
-    };
-    if (!std::is_sorted(batch.begin(), batch.end(), byOrder)) std::stable_sort(batch.begin(), batch.end(), byOrder);
+    SortInRunOrder(batch);
     for (Component* c : batch) {
       if (c->IsDestroyed() || c->started_ || !c->running_) continue;
       c->started_ = true;

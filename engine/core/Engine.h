@@ -184,6 +184,10 @@ class Engine {
   void FlushAwakes();
   void MergeNewBehaviours();
   void RunStarts();
+  // Whether `a` runs before `b`: by execution order, then by when each was added.
+  static bool RunsBefore(const Component* a, const Component* b);
+  // Puts a batch in run order (most arrive in it already).
+  static void SortInRunOrder(std::vector<Component*>& batch);
   enum FrameHook : std::uint8_t { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kFrameHookCount };
   template <class F>
   void Dispatch(FrameHook hook, F&& call);
