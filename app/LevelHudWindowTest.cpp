@@ -9,12 +9,12 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
-#include "game/gameplay/BoardPhysicsSettings.h"
-#include "game/gameplay/BoardTestSupport.h"
-#include "game/gameplay/ComboRankFeedbackTextController.h"
-#include "game/gameplay/GamePlaySceneController.h"
-#include "game/gameplay/GameplayStarBarUI.h"
-#include "game/gameplay/GameplayUI.h"
+#include "game/gameplay/board/BoardPhysicsSettings.h"
+#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/ComboRankFeedbackTextController.h"
+#include "game/gameplay/course/GamePlaySceneController.h"
+#include "game/gameplay/course/GameplayStarBarUI.h"
+#include "game/gameplay/course/GameplayUI.h"
 #include "game/profile/UserController.h"
 
 namespace orvane {

@@ -9,7 +9,7 @@
 #include "engine/ui/RectLayout.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/PopupController.h"
-#include "game/gameplay/PreLevelPowerUpPopup.h"
+#include "game/gameplay/powerups/PreLevelPowerUpPopup.h"
 
 namespace orvane {
 namespace {

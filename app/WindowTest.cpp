@@ -10,13 +10,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
-#include "game/gameplay/BoardPhysicsSettings.h"
-#include "game/gameplay/BoardTestSupport.h"
-#include "game/gameplay/GameplaySceneBuilder.h"
-#include "game/gameplay/LevelController.h"
-#include "game/gameplay/LevelGeneratorController.h"
-#include "game/gameplay/PairMatchController.h"
-#include "game/gameplay/PairMatchItemPrefabs.h"
+#include "game/gameplay/board/BoardPhysicsSettings.h"
+#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/GameplaySceneBuilder.h"
+#include "game/gameplay/levels/LevelController.h"
+#include "game/gameplay/levels/LevelGeneratorController.h"
+#include "game/gameplay/board/PairMatchController.h"
+#include "game/gameplay/board/PairMatchItemPrefabs.h"
 
 namespace orvane {
 namespace {

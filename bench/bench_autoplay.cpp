@@ -13,7 +13,7 @@
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ControllerManager.h"
-#include "game/gameplay/LevelData.h"
+#include "game/gameplay/levels/LevelData.h"
 #include "game/rewards/LifeController.h"
 #include "testing/LevelCoursePlayer.h"
 #include "testing/ShippedGame.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/core/Json.h"
-#include "game/gameplay/PairMatchItemCatalog.h"
+#include "game/gameplay/board/PairMatchItemCatalog.h"
 
 namespace {
 

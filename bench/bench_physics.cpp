@@ -22,11 +22,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/gameplay/BoardPhysicsSettings.h"
-#include "game/gameplay/GameplayBoardLayout.h"
-#include "game/gameplay/PairMatchItem.h"
-#include "game/gameplay/PairMatchItemCatalog.h"
-#include "game/gameplay/PairMatchItemPrefabs.h"
+#include "game/gameplay/board/BoardPhysicsSettings.h"
+#include "game/gameplay/board/GameplayBoardLayout.h"
+#include "game/gameplay/board/PairMatchItem.h"
+#include "game/gameplay/board/PairMatchItemCatalog.h"
+#include "game/gameplay/board/PairMatchItemPrefabs.h"
 #include "testing/HeadlessWorld.h"
 
 namespace {

@@ -19,10 +19,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/gameplay/BoardPhysicsSettings.h"
-#include "game/gameplay/BoardTestSupport.h"
-#include "game/gameplay/GameplaySceneBuilder.h"
-#include "game/gameplay/PairMatchItemPrefabs.h"
+#include "game/gameplay/board/BoardPhysicsSettings.h"
+#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/GameplaySceneBuilder.h"
+#include "game/gameplay/board/PairMatchItemPrefabs.h"
 #include "testing/HeadlessWorld.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "game/core/ScrollPoolTestSupport.h"
 #include "game/core/UiBuilder.h"
 #include "game/core/VexoVerticalScrollRectPoolController.h"
-#include "game/gameplay/LevelMapBuilder.h"
-#include "game/gameplay/LevelMapUI.h"
+#include "game/gameplay/map/LevelMapBuilder.h"
+#include "game/gameplay/map/LevelMapUI.h"
 
 namespace {
 

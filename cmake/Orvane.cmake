@@ -118,16 +118,19 @@ function(orvane_bench name)
   set_property(GLOBAL APPEND PROPERTY ORVANE_BENCHMARKS ${name})
 endfunction()
 
-# orvane_game_folder(): adds the calling folder's code to orvane_game, and its *Test.cpp files to
-# one test binary named game_<folder>_tests.
+# orvane_game_folder([DEPS ...]): adds the calling folder's code to orvane_game, and its *Test.cpp
+# files to one test binary named after the folder's path below game/ (game_core_tests,
+# game_gameplay_board_tests), linked with orvane_game, orvane_testing and DEPS.
 function(orvane_game_folder)
-  get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/game" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REPLACE "/" "_" folder "${folder}")
   orvane_folder_sources(code tests)
   if(code)
     target_sources(orvane_game PRIVATE ${code})
   endif()
   if(tests)
-    orvane_test(game_${folder}_tests SOURCES ${tests} DEPS orvane_game orvane_testing)
+    orvane_test(game_${folder}_tests SOURCES ${tests} DEPS orvane_game orvane_testing ${ARG_DEPS})
   endif()
 endfunction()
 

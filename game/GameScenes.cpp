@@ -8,8 +8,8 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/StarterSceneBuilder.h"
-#include "game/gameplay/GameplaySceneBuilder.h"
-#include "game/gameplay/PreLevelPowerUpPopupPrefabs.h"
+#include "game/gameplay/course/GameplaySceneBuilder.h"
+#include "game/gameplay/powerups/PreLevelPowerUpPopupPrefabs.h"
 #include "game/menu/MenuPrefabs.h"
 #include "game/menu/MenuSceneBuilder.h"
 

@@ -10,8 +10,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/gameplay/GameplayBoardLayout.h"
-#include "game/gameplay/MatchTile.h"
+#include "game/gameplay/board/GameplayBoardLayout.h"
+#include "game/gameplay/board/MatchTile.h"
 
 namespace testing_support {
 

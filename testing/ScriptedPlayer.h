@@ -10,8 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
-#include "game/gameplay/PairMatchController.h"
-#include "game/gameplay/PairMatchItem.h"
+#include "game/gameplay/board/PairMatchController.h"
+#include "game/gameplay/board/PairMatchItem.h"
 #include "testing/HeadlessWorld.h"
 #include "testing/TouchInjector.h"
 

@@ -10,8 +10,8 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
-#include "game/gameplay/GameStates.h"
-#include "game/gameplay/PairController.h"
+#include "game/gameplay/levels/GameStates.h"
+#include "game/gameplay/board/PairController.h"
 #include "game/profile/UserController.h"
 
 namespace testing_support {

@@ -3,12 +3,12 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Ref.h"
-#include "game/gameplay/GamePlaySceneController.h"
-#include "game/gameplay/InputController.h"
-#include "game/gameplay/LevelController.h"
-#include "game/gameplay/LevelGeneratorController.h"
-#include "game/gameplay/PairMatchController.h"
-#include "game/gameplay/PairMatchPacks.h"
+#include "game/gameplay/course/GamePlaySceneController.h"
+#include "game/gameplay/board/InputController.h"
+#include "game/gameplay/levels/LevelController.h"
+#include "game/gameplay/levels/LevelGeneratorController.h"
+#include "game/gameplay/board/PairMatchController.h"
+#include "game/profile/PairMatchPacks.h"
 #include "game/profile/PowerUpTypes.h"
 #include "testing/HeadlessWorld.h"
 

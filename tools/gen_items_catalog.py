@@ -25,8 +25,8 @@ import generated
 
 TYPE_LIST = "tools/pair_match_item_types.txt"
 EXCLUDED_LIST = "tools/excluded_pair_match_item_types.txt"
-PACKS_HEADER = "game/gameplay/PairMatchPacks.h"
-CATEGORIES_HEADER = "game/gameplay/PairMatchCategories.h"
+PACKS_HEADER = "game/profile/PairMatchPacks.h"
+CATEGORIES_HEADER = "game/profile/PairMatchCategories.h"
 OUTPUT = "assets/items.json"
 COMPACT = "assets/items.compact.txt"
 

@@ -43,7 +43,7 @@ import math
 import generated
 
 TYPE_LIST = "tools/pair_match_item_types.txt"
-CATEGORIES_HEADER = "game/gameplay/PairMatchCategories.h"
+CATEGORIES_HEADER = "game/profile/PairMatchCategories.h"
 OUTPUT = "assets/Levels/Levels.json"
 
 LEVEL_COUNT = 300

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates the item kinds of the game from two lists:
-  tools/pair_match_item_types.txt           -> game/gameplay/PairMatchItemTypes.h
-  tools/excluded_pair_match_item_types.txt  -> game/gameplay/ExcludedPairMatchItemTypes.h
+  tools/pair_match_item_types.txt           -> game/profile/PairMatchItemTypes.h
+  tools/excluded_pair_match_item_types.txt  -> game/gameplay/board/ExcludedPairMatchItemTypes.h
 
 The first list holds one item kind a line, "Name Value". The values are stored in player profiles,
 level data and in-level snapshots, so they never change: the list must stay consecutive from 0
@@ -16,8 +16,8 @@ import generated
 
 LIST = "tools/pair_match_item_types.txt"
 EXCLUDED_LIST = "tools/excluded_pair_match_item_types.txt"
-HEADER = "game/gameplay/PairMatchItemTypes.h"
-EXCLUDED_HEADER = "game/gameplay/ExcludedPairMatchItemTypes.h"
+HEADER = "game/profile/PairMatchItemTypes.h"
+EXCLUDED_HEADER = "game/gameplay/board/ExcludedPairMatchItemTypes.h"
 IDENTIFIER = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 
 
@@ -89,7 +89,7 @@ def render_excluded(excluded):
     out.append("#pragma once")
     out.append("#include <array>")
     out.append("")
-    out.append('#include "game/gameplay/PairMatchItemTypes.h"')
+    out.append('#include "game/profile/PairMatchItemTypes.h"')
     out.append("")
     out.append("namespace orvane {")
     out.append("")

@@ -14,7 +14,7 @@
 #include "game/core/PopupController.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/core/TimeController.h"
-#include "game/gameplay/PreLevelPowerUpPopupArgs.h"
+#include "game/gameplay/powerups/PreLevelPowerUpPopupArgs.h"
 #include "game/menu/GoldBarUI.h"
 #include "game/menu/LifePopupArgs.h"
 #include "game/menu/MenuUI.h"

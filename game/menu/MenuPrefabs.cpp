@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/UiBuilder.h"
-#include "game/gameplay/LevelMapBuilder.h"
+#include "game/gameplay/map/LevelMapBuilder.h"
 #include "game/menu/LifeInventoryItem.h"
 #include "game/menu/LifePopup.h"
 

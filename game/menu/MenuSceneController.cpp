@@ -24,7 +24,7 @@
 #include "game/core/TimeController.h"
 #include "game/core/VexoActionExtension.h"
 #include "game/core/VexoCoroutineController.h"
-#include "game/gameplay/PowerUpCollectItemCollector.h"
+#include "game/gameplay/powerups/PowerUpCollectItemCollector.h"
 #include "game/menu/GoldBarUI.h"
 #include "game/menu/LifeBarUI.h"
 #include "game/menu/LifePopupArgs.h"

@@ -15,7 +15,7 @@
 #include "game/core/SessionDataController.h"
 #include "game/core/TimeController.h"
 #include "game/core/VexoLogController.h"
-#include "game/gameplay/PreLevelPowerUpPopup.h"
+#include "game/gameplay/powerups/PreLevelPowerUpPopup.h"
 #include "game/menu/LifePopup.h"
 #include "game/menu/MenuPopupChoice.h"
 #include "game/menu/MenuTestSupport.h"

@@ -14,7 +14,7 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/PopupController.h"
 #include "game/core/VexoCoroutineController.h"
-#include "game/gameplay/PowerUpCollectItemCollector.h"
+#include "game/gameplay/powerups/PowerUpCollectItemCollector.h"
 #include "game/menu/BaseMenuPage.h"
 #include "game/menu/MenuScrollItemUI.h"
 #include "game/monetisation/AdvertisementController.h"

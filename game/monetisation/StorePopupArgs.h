@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/core/PopupArgs.h"
-#include "game/gameplay/RewardedPopupProperties.h"
+#include "game/gameplay/screens/RewardedPopupProperties.h"
 #include "game/monetisation/ShowStoreLocations.h"
 
 namespace orvane {

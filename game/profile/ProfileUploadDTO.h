@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/gameplay/PairMatchPacks.h"
+#include "game/profile/PairMatchPacks.h"
 #include "game/profile/BaseRequestDTO.h"
 #include "game/profile/CollectStarQuestDTO.h"
 #include "game/profile/InAppOfferTypes.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/JsonMath.h"
 #include "engine/core/MathUtil.h"
-#include "game/gameplay/PairMatchItemTypes.h"
+#include "game/profile/PairMatchItemTypes.h"
 #include "game/profile/CrownRushTiers.h"
 
 namespace orvane {

@@ -8,10 +8,10 @@
 #include "engine/storage/PersistentFiles.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/TimeController.h"
-#include "game/gameplay/MatchTile.h"
-#include "game/gameplay/PairController.h"
-#include "game/gameplay/PairMatchItem.h"
-#include "game/gameplay/PairMatchItemCatalog.h"
+#include "game/gameplay/board/MatchTile.h"
+#include "game/gameplay/board/PairController.h"
+#include "game/gameplay/board/PairMatchItem.h"
+#include "game/gameplay/board/PairMatchItemCatalog.h"
 
 namespace orvane {
 namespace {

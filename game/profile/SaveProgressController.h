@@ -9,9 +9,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/VexoLogController.h"
-#include "game/gameplay/GameplayBoardLayout.h"
-#include "game/gameplay/LevelData.h"
-#include "game/gameplay/PairMatchItemTypes.h"
+#include "game/gameplay/board/GameplayBoardLayout.h"
+#include "game/gameplay/levels/LevelData.h"
+#include "game/profile/PairMatchItemTypes.h"
 #include "game/profile/CrownRushTiers.h"
 #include "game/profile/Progress.h"
 

@@ -9,9 +9,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/storage/PersistentFiles.h"
-#include "game/gameplay/BoardTestSupport.h"
-#include "game/gameplay/GameplaySceneBuilder.h"
-#include "game/gameplay/PairController.h"
+#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/GameplaySceneBuilder.h"
+#include "game/gameplay/board/PairController.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "game/profile/SaveProgressController.h"
 #include "testing/TouchInjector.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/gameplay/PairMatchPacks.h"
+#include "game/profile/PairMatchPacks.h"
 #include "game/profile/BaseRequestDTO.h"
 #include "game/profile/ProfileUploadDTO.h"
 #include "game/profile/BaseResponseDTO.h"

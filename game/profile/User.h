@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Json.h"
-#include "game/gameplay/PairMatchPacks.h"
+#include "game/profile/PairMatchPacks.h"
 #include "game/profile/CollectStarQuestDTO.h"
 #include "game/profile/CrownRushTiers.h"
 #include "game/profile/DestroyBricksQuestDTO.h"

@@ -19,7 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
-#include "game/gameplay/PairMatchItemCatalog.h"
+#include "game/gameplay/board/PairMatchItemCatalog.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/UserStore.h"

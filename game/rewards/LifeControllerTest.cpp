@@ -12,7 +12,7 @@
 #include "game/core/HashStringHelper.h"
 #include "game/core/NotificationController.h"
 #include "game/core/TimeController.h"
-#include "game/gameplay/LevelCourseTestSupport.h"
+#include "game/gameplay/course/LevelCourseTestSupport.h"
 #include "game/monetisation/MonetisationTestSupport.h"
 #include "game/profile/User.h"
 #include "game/profile/UserStore.h"

@@ -8,7 +8,7 @@
 #include "game/core/CommonUtil.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/VexoActionExtension.h"
-#include "game/gameplay/PowerUpController.h"
+#include "game/gameplay/powerups/PowerUpController.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/monetisation/SubscriptionController.h"
 #include "game/profile/UserController.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/Random.h"
 #include "game/core/TimeController.h"
-#include "game/gameplay/PowerUpController.h"
+#include "game/gameplay/powerups/PowerUpController.h"
 #include "game/monetisation/MonetisationTestSupport.h"
 #include "game/rewards/LifeController.h"
 

@@ -20,7 +20,7 @@
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
 #include "game/core/VexoActionExtension.h"
-#include "game/gameplay/LevelStatistics.h"
+#include "game/gameplay/levels/LevelStatistics.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/StarPopupArgs.h"

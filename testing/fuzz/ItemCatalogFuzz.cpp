@@ -2,7 +2,7 @@
 // game loads (first byte odd). Every configuration kept is sound and found under its own kind.
 #include <cmath>
 
-#include "game/gameplay/PairMatchItemCatalog.h"
+#include "game/gameplay/board/PairMatchItemCatalog.h"
 #include "testing/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

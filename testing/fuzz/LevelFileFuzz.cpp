@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/gameplay/LevelData.h"
+#include "game/gameplay/levels/LevelData.h"
 #include "testing/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

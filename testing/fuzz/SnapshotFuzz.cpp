@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Json.h"
-#include "game/gameplay/PairMatchItemCatalog.h"
+#include "game/gameplay/board/PairMatchItemCatalog.h"
 #include "game/profile/SaveProgressController.h"
 #include "testing/fuzz/FuzzSupport.h"
 

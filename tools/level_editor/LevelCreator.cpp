@@ -9,7 +9,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/text/Format.h"
 #include "engine/text/NumberText.h"
-#include "game/gameplay/LevelData.h"
+#include "game/gameplay/levels/LevelData.h"
 
 namespace orvane {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/MathUtil.h"
-#include "game/gameplay/LevelsDTO.h"
-#include "game/gameplay/PairMatchCategories.h"
+#include "game/gameplay/levels/LevelsDTO.h"
+#include "game/profile/PairMatchCategories.h"
 
 namespace orvane {
 

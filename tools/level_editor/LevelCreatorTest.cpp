@@ -8,7 +8,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
-#include "game/gameplay/LevelData.h"
+#include "game/gameplay/levels/LevelData.h"
 #include "testing/TempDir.h"
 #include "tools/level_editor/LevelCreator.h"
 #include "tools/level_editor/LevelEditorCommand.h"

@@ -11,10 +11,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/AtomicFile.h"
-#include "game/gameplay/BoardPhysicsSettings.h"
-#include "game/gameplay/LevelController.h"
-#include "game/gameplay/LevelData.h"
-#include "game/gameplay/PairMatchItemCatalog.h"
+#include "game/gameplay/board/BoardPhysicsSettings.h"
+#include "game/gameplay/levels/LevelController.h"
+#include "game/gameplay/levels/LevelData.h"
+#include "game/gameplay/board/PairMatchItemCatalog.h"
 #include "testing/ShippedGame.h"
 
 namespace orvane {

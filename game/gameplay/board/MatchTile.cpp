@@ -1,0 +1,10 @@
+#include "game/gameplay/board/MatchTile.h"
+
+namespace orvane {
+
+engine::Vec3 MatchTile::GetPreviewPosition() const {
+  if (engine::Transform* preview = _sceneReferences.PreviewTransform.Get()) return preview->GetPosition();
+  return GetTransform()->GetPosition();
+}
+
+}  // namespace orvane
