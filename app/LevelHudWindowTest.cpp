@@ -10,7 +10,7 @@
 #include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
-#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/course/ComboRankFeedbackTextController.h"
 #include "game/gameplay/course/GamePlaySceneController.h"
 #include "game/gameplay/course/GameplayStarBarUI.h"

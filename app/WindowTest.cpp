@@ -11,7 +11,7 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
-#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/gameplay/levels/LevelController.h"
 #include "game/gameplay/levels/LevelGeneratorController.h"

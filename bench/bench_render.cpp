@@ -20,7 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
-#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/gameplay/board/PairMatchItemPrefabs.h"
 #include "testing/HeadlessWorld.h"

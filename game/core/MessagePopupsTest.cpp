@@ -9,7 +9,7 @@
 #include "game/core/MessagePopupArgs.h"
 #include "game/core/NoConnectionPopup.h"
 #include "game/core/NoGoldWarningPopup.h"
-#include "game/core/PopupTestSupport.h"
+#include "testing/PopupTestSupport.h"
 #include "platform/device/SimulatedInternetReachability.h"
 
 using namespace orvane;

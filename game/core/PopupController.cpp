@@ -28,7 +28,7 @@
 #include "game/gameplay/powerups/PreLevelPowerUpPopupArgs.h"
 #include "game/menu/LifePopupArgs.h"
 #include "game/menu/RateUsPopupArgs.h"
-#include "game/menu/SwitchAccountPopupArgs.h"
+#include "game/profile/SwitchAccountPopupArgs.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/monetisation/InAppOfferController.h"
 #include "game/monetisation/InAppOfferPopupArgs.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/profile/CrownRushTiers.h"
+#include "game/core/CrownRushTiers.h"
 
 namespace orvane {
 

@@ -8,11 +8,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/ControllerRegistryBuilder.h"
+#include "game/GameRegistry.h"
 #include "game/core/GameLoaderSceneController.h"
 #include "game/core/LoadingUI.h"
 #include "game/core/StarterOptimization.h"
-#include "game/core/StarterSceneController.h"
+#include "game/StarterSceneController.h"
 #include "game/core/UiBuilder.h"
 
 namespace orvane {

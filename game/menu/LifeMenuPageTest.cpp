@@ -12,7 +12,7 @@
 #include "game/core/InformationTextController.h"
 #include "game/menu/LifeInventoryItem.h"
 #include "game/menu/MenuTestSupport.h"
-#include "game/profile/BackendTestSupport.h"
+#include "testing/BackendTestSupport.h"
 #include "game/teams/ChatController.h"
 
 using namespace orvane;

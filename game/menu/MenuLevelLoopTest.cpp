@@ -6,7 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectLayout.h"
-#include "game/core/PopupTestSupport.h"
+#include "testing/PopupTestSupport.h"
 #include "game/core/SessionDataController.h"
 #include "game/gameplay/course/GameplayUI.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"

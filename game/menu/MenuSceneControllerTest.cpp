@@ -20,7 +20,7 @@
 #include "game/menu/MenuPopupChoice.h"
 #include "game/menu/MenuTestSupport.h"
 #include "game/menu/PlayButtonAnimator.h"
-#include "game/profile/BackendTestSupport.h"
+#include "testing/BackendTestSupport.h"
 #include "game/profile/Progress.h"
 #include "game/profile/SaveProgressController.h"
 #include "platform/device/SimulatedSystemActions.h"

@@ -20,7 +20,7 @@
 #include "game/menu/MainMenuPage.h"
 #include "game/menu/MenuSceneController.h"
 #include "game/menu/MenuUI.h"
-#include "game/monetisation/MonetisationTestSupport.h"
+#include "testing/MonetisationTestSupport.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "game/rewards/LifeController.h"
 #include "testing/TempDir.h"

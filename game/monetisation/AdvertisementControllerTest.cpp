@@ -12,7 +12,7 @@
 #include "game/core/InformationTextController.h"
 #include "game/core/TimeController.h"
 #include "game/monetisation/CrossPromotionController.h"
-#include "game/monetisation/MonetisationTestSupport.h"
+#include "testing/MonetisationTestSupport.h"
 #include "game/monetisation/RewardedVideoLimitUI.h"
 #include "testing/TempDir.h"
 

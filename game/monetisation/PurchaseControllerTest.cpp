@@ -12,7 +12,7 @@
 #include "engine/text/NumberText.h"
 #include "game/core/CommonUtil.h"
 #include "game/core/Popup.h"
-#include "game/monetisation/MonetisationTestSupport.h"
+#include "testing/MonetisationTestSupport.h"
 #include "game/monetisation/SDKManager.h"
 #include "game/profile/InAppOfferTypes.h"
 #include "platform/device/SimulatedInternetReachability.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "game/monetisation/MonetisationTestSupport.h"
+#include "testing/MonetisationTestSupport.h"
 #include "game/monetisation/SDKManager.h"
 #include "platform/channel/SimulatedChannelCoreService.h"
 #include "testing/TempDir.h"

@@ -7,7 +7,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/core/CommonUtil.h"
 #include "game/core/SessionDataController.h"
-#include "game/profile/BackendTestSupport.h"
+#include "testing/BackendTestSupport.h"
 #include "game/profile/ProfileTestSupport.h"
 
 namespace {

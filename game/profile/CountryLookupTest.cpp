@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/profile/BackendTestSupport.h"
+#include "testing/BackendTestSupport.h"
 #include "game/profile/CountryFlagController.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game/core/PopupController.h"
 #include "game/core/TimeController.h"
 #include "game/core/VexoActionExtension.h"
-#include "game/menu/SwitchAccountPopupArgs.h"
+#include "game/profile/SwitchAccountPopupArgs.h"
 #include "game/profile/NetworkController.h"
 #include "game/profile/ProfileBackendRecords.h"
 #include "game/profile/SyncController.h"

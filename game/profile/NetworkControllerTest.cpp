@@ -5,7 +5,7 @@
 
 #include "engine/crypto/Hash.h"
 #include "game/core/VexoLogController.h"
-#include "game/profile/BackendTestSupport.h"
+#include "testing/BackendTestSupport.h"
 #include "platform/device/SimulatedInternetReachability.h"
 #include "testing/StalledTcpListener.h"
 

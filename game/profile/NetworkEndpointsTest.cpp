@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/profile/BackendTestSupport.h"
+#include "testing/BackendTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/core/JsonMath.h"
 #include "engine/core/MathUtil.h"
 #include "game/profile/PairMatchItemTypes.h"
-#include "game/profile/CrownRushTiers.h"
+#include "game/core/CrownRushTiers.h"
 
 namespace orvane {
 

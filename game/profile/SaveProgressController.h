@@ -12,7 +12,7 @@
 #include "game/gameplay/board/GameplayBoardLayout.h"
 #include "game/gameplay/levels/LevelData.h"
 #include "game/profile/PairMatchItemTypes.h"
-#include "game/profile/CrownRushTiers.h"
+#include "game/core/CrownRushTiers.h"
 #include "game/profile/Progress.h"
 
 namespace orvane {

@@ -9,7 +9,7 @@
 #include "engine/core/Json.h"
 #include "game/profile/PairMatchPacks.h"
 #include "game/profile/CollectStarQuestDTO.h"
-#include "game/profile/CrownRushTiers.h"
+#include "game/core/CrownRushTiers.h"
 #include "game/profile/DestroyBricksQuestDTO.h"
 #include "game/profile/GuildDataDTO.h"
 #include "game/profile/GuildTournamentDataDTO.h"

@@ -7,7 +7,7 @@
 #include "game/profile/PairMatchPacks.h"
 #include "game/profile/BaseResponseDTO.h"
 #include "game/profile/CollectStarQuestDTO.h"
-#include "game/profile/CrownRushTiers.h"
+#include "game/core/CrownRushTiers.h"
 #include "game/profile/GuildDataDTO.h"
 #include "game/profile/GuildTournamentDataDTO.h"
 #include "game/profile/InAppOfferTypes.h"

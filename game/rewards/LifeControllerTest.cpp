@@ -13,7 +13,7 @@
 #include "game/core/NotificationController.h"
 #include "game/core/TimeController.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
-#include "game/monetisation/MonetisationTestSupport.h"
+#include "testing/MonetisationTestSupport.h"
 #include "game/profile/User.h"
 #include "game/profile/UserStore.h"
 #include "game/rewards/LifeController.h"

@@ -6,7 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
-#include "game/core/PopupTestSupport.h"
+#include "testing/PopupTestSupport.h"
 #include "game/monetisation/PurchaseController.h"
 #include "game/profile/SyncController.h"
 #include "game/rewards/PiggyBankCollectPopup.h"

@@ -12,7 +12,7 @@
 #include "engine/core/Random.h"
 #include "game/core/TimeController.h"
 #include "game/gameplay/powerups/PowerUpController.h"
-#include "game/monetisation/MonetisationTestSupport.h"
+#include "testing/MonetisationTestSupport.h"
 #include "game/rewards/LifeController.h"
 
 using namespace orvane;

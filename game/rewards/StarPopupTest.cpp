@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/InformationTextController.h"
-#include "game/core/PopupTestSupport.h"
+#include "testing/PopupTestSupport.h"
 #include "game/rewards/StarPopup.h"
 #include "game/rewards/StarPopupArgs.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ConfigController.h"
-#include "game/core/PopupTestSupport.h"
+#include "testing/PopupTestSupport.h"
 #include "game/gameplay/course/CountdownBarUI.h"
 #include "game/gameplay/course/GameplayStarBarUI.h"
 #include "game/gameplay/course/GameplayUI.h"

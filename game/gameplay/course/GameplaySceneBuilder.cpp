@@ -30,7 +30,7 @@
 #include "game/gameplay/powerups/PowerUpItemUI.h"
 #include "game/gameplay/powerups/PreLevelPowerUpController.h"
 #include "game/gameplay/course/TutorialController.h"
-#include "game/gameplay/board/GameplayBoardLook.h"
+#include "game/gameplay/course/GameplayBoardLook.h"
 #include "game/gameplay/board/GameplayEffectPrefabs.h"
 #include "game/gameplay/board/MatchPoint.h"
 #include "game/gameplay/board/MatchTile.h"

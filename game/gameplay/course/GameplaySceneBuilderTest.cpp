@@ -15,7 +15,7 @@
 #include "engine/ui/RectLayout.h"
 #include "game/core/CommonUtil.h"
 #include "game/core/UiBuilder.h"
-#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/board/GameplayBoardLayout.h"
 #include "game/gameplay/levels/LevelData.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"

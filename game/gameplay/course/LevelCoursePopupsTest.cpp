@@ -13,7 +13,7 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "game/core/InformationTextController.h"
-#include "game/core/PopupTestSupport.h"
+#include "testing/PopupTestSupport.h"
 #include "game/core/SessionDataController.h"
 #include "game/core/TimeController.h"
 #include "game/gameplay/course/GameplayUI.h"

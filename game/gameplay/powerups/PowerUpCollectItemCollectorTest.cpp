@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/UiBuilder.h"
 #include "game/gameplay/powerups/PowerUpCollectItemCollector.h"
-#include "game/monetisation/MonetisationTestSupport.h"
+#include "testing/MonetisationTestSupport.h"
 
 namespace orvane {
 namespace {

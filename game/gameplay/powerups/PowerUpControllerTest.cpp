@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/gameplay/powerups/PowerUpController.h"
-#include "game/monetisation/MonetisationTestSupport.h"
+#include "testing/MonetisationTestSupport.h"
 
 using namespace orvane;
 using testing_support::StartedGame;

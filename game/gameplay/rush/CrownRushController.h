@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/VexoLogController.h"
-#include "game/profile/CrownRushTiers.h"
+#include "game/core/CrownRushTiers.h"
 
 namespace orvane {
 

@@ -11,7 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Sequence.h"
 #include "game/gameplay/rush/UfoItem.h"
-#include "game/profile/CrownRushTiers.h"
+#include "game/core/CrownRushTiers.h"
 
 namespace orvane {
 

@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/PopupTestSupport.h"
+#include "testing/PopupTestSupport.h"
 #include "game/gameplay/screens/LevelEndPopup.h"
 #include "game/gameplay/powerups/PreLevelPowerUpPopupArgs.h"
 #include "game/menu/LifePopup.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/PopupTestSupport.h"
+#include "testing/PopupTestSupport.h"
 #include "game/gameplay/screens/GameplayPopupTemplates.h"
 #include "game/gameplay/screens/LevelEndRewardPopup.h"
 #include "game/gameplay/screens/LevelEndRewardPopupArgs.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/core/PopupTestSupport.h"
+#include "testing/PopupTestSupport.h"
 #include "game/gameplay/screens/PauseGamePopup.h"
 #include "game/gameplay/screens/PausePopupArgs.h"
 #include "game/gameplay/powerups/PreLevelPowerUpPopup.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/InformationTextController.h"
-#include "game/core/PopupTestSupport.h"
+#include "testing/PopupTestSupport.h"
 #include "game/gameplay/screens/LevelEndPopup.h"
 #include "game/gameplay/screens/NoMovesPopupArgs.h"
 #include "game/gameplay/screens/RewardedPopup.h"

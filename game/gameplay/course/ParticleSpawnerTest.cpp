@@ -7,7 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
-#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/board/GameplayEffectPrefabs.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/gameplay/board/GlowParticleSpawner.h"

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
-#include "game/gameplay/levels/LevelTestSupport.h"
+#include "game/gameplay/course/LevelTestSupport.h"
 #include "game/gameplay/board/MatchPoint.h"
 #include "game/gameplay/board/MatchTile.h"
 #include "game/gameplay/board/PairMatchController.h"

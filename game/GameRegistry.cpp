@@ -1,4 +1,4 @@
-#include "game/core/ControllerRegistryBuilder.h"
+#include "game/GameRegistry.h"
 
 #include <string>
 #include <string_view>
@@ -19,7 +19,7 @@
 #include "game/core/InformationTextController.h"
 #include "game/core/NotificationController.h"
 #include "game/core/PerformanceController.h"
-#include "game/core/PlayTimeController.h"
+#include "game/profile/PlayTimeController.h"
 #include "game/core/PopupController.h"
 #include "game/core/RemoteNotificationController.h"
 #include "game/core/SceneLoadingController.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/storage/PersistentFiles.h"
-#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/gameplay/board/PairController.h"
 #include "game/profile/ProfileTestSupport.h"

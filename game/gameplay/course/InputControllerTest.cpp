@@ -9,7 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/UiBuilder.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
-#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/gameplay/board/InputController.h"
 #include "testing/HeadlessWorld.h"

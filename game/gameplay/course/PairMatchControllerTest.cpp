@@ -12,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/pool/ObjectPool.h"
-#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/board/GameplayEffectPrefabs.h"
 #include "game/gameplay/board/PairMatchController.h"
 #include "game/gameplay/board/ParticleSpawner.h"

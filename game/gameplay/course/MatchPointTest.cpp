@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
-#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/gameplay/board/MatchPoint.h"
 #include "game/gameplay/board/MatchTile.h"

@@ -1,4 +1,4 @@
-#include "game/core/PlayTimeController.h"
+#include "game/profile/PlayTimeController.h"
 
 #include "engine/core/Engine.h"
 #include "game/core/ControllerManager.h"

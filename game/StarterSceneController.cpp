@@ -1,4 +1,4 @@
-#include "game/core/StarterSceneController.h"
+#include "game/StarterSceneController.h"
 
 #include <string>
 

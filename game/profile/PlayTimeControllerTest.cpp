@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "game/core/PlayTimeController.h"
+#include "game/profile/PlayTimeController.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "testing/HeadlessWorld.h"
 

@@ -16,7 +16,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/tween/Tween.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
-#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/board/GameplayBoardLayout.h"
 #include "game/gameplay/board/PairMatchItem.h"
 #include "game/gameplay/board/PairMatchItemCatalog.h"

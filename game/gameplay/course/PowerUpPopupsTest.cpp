@@ -10,7 +10,7 @@
 #include "game/gameplay/rush/CrownRushInfoPopup.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
 #include "game/gameplay/powerups/PowerUpController.h"
-#include "game/monetisation/MonetisationTestSupport.h"
+#include "testing/MonetisationTestSupport.h"
 #include "game/monetisation/StorePopupArgs.h"
 #include "testing/TouchInjector.h"
 

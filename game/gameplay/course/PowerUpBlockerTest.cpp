@@ -10,7 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/RectLayout.h"
-#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/course/GamePlaySceneController.h"
 #include "game/gameplay/board/GameplayBoardLayout.h"
 #include "game/gameplay/board/PairMatchController.h"

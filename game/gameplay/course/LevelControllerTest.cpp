@@ -8,7 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/storage/Preferences.h"
 #include "game/gameplay/levels/LevelData.h"
-#include "game/gameplay/levels/LevelTestSupport.h"
+#include "game/gameplay/course/LevelTestSupport.h"
 
 namespace orvane {
 namespace {

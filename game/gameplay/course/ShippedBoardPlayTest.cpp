@@ -4,7 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "game/core/ControllerManager.h"
-#include "game/gameplay/board/BoardTestSupport.h"
+#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/course/GamePlaySceneController.h"
 #include "game/gameplay/levels/LevelController.h"
 #include "game/profile/UserController.h"

@@ -1,4 +1,4 @@
-#include "game/gameplay/board/GameplayBoardLook.h"
+#include "game/gameplay/course/GameplayBoardLook.h"
 
 #include <memory>
 #include <string>
