@@ -21,6 +21,9 @@ namespace detail {
 // Marks the collision objects of our worlds (Bullet's contact hooks are process-wide).
 inline constexpr int kBodyTag = 0x0B0D1E5;
 
+// The smallest extent a shape is given, so zero scales do not make degenerate shapes.
+inline constexpr float kMinExtent = 1.0e-4f;
+
 // Receives Bullet's contact start and end notices for the bodies of one world.
 struct ContactSink {
   virtual void ContactStarted(btPersistentManifold* manifold) = 0;

@@ -11,46 +11,49 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BodyFields.h"
+#include "engine/physics/BodyLookup.h"
+#include "engine/physics/ClosestCast.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionListener.h"
-#include "engine/physics/MovingIslandsWorld.h"
+#include "engine/physics/ContactRouting.h"
+#include "engine/physics/DynamicsWorld.h"
+#include "engine/physics/OverlapCallback.h"
+#include "engine/physics/PairCache.h"
+#include "engine/physics/PartnerLists.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
 using detail::BodyKind;
+using detail::BodyOf;
+using detail::CastCandidate;
+using detail::CastResult;
+using detail::ClosestCast;
+using detail::ColliderAt;
+using detail::DynamicsWorld;
 using detail::FromBt;
+using detail::kMinExtent;
+using detail::OverlapCallback;
+using detail::PairCache;
+using detail::PartnersOf;
 using detail::PhysicsBody;
+using detail::PrefetchActivation;
+using detail::RouteContactEnded;
+using detail::RouteContactStarted;
 using detail::ToBt;
 
 namespace {
 
 // Rays and sweeps are cut at this length so that "infinite" queries stay finite for Bullet.
 constexpr float kMaxQueryDistance = 1.0e5f;
-// The smallest extent a shape is given, so zero scales do not make degenerate shapes.
-constexpr float kMinExtent = 1.0e-4f;
 constexpr int kDefaultSolverIterations = 10;
 // A group of touching bodies falls asleep once all of them have moved slower than their sleeping
 // thresholds for this long. Bullet's own two seconds keep a large pile awake long after it rests,
 // as every small shift anywhere in it starts the wait again.
 constexpr btScalar kSleepDelay = 0.5f;
 const Vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
-
-// Asks the memory system for the line of a Bullet body that holds its activation state and its
-// flags, which the loops over every body read, and for the one with its hit fraction, which the
-// integration sets on every body. Bullet keeps the fields to itself; a class derived from the
-// collision object may name them.
-struct BodyFields : btCollisionObject {
-  static constexpr int btCollisionObject::*kActivation = &BodyFields::m_activationState1;
-  static constexpr btScalar btCollisionObject::*kHitFraction = &BodyFields::m_hitFraction;
-};
-void PrefetchActivation(const btCollisionObject& object) { Prefetch(&(object.*BodyFields::kActivation)); }
-void PrefetchHitFraction(const btCollisionObject& object) { Prefetch(&(object.*BodyFields::kHitFraction)); }
-
-PhysicsBody* BodyOf(const btCollisionObject* object) {
-  return object != nullptr ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
-}
 
 bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -66,22 +69,6 @@ bool IsMoving(const PhysicsBody& b) {
   return b.kind == BodyKind::Dynamic && b.body != nullptr && !b.body->isStaticOrKinematicObject();
 }
 
-// The collider of a compound child; the first one when Bullet gives no usable index.
-Collider* ColliderAt(const PhysicsBody& body, int index) {
-  if (body.colliders.empty()) return nullptr;
-  if (index < 0 || index >= static_cast<int>(body.colliders.size())) return body.colliders.front();
-  return body.colliders[static_cast<std::size_t>(index)];
-}
-
-bool InMask(const Collider* c, int layerMask) {
-  return (static_cast<std::uint32_t>(layerMask) & static_cast<std::uint32_t>(LayerBit(c->GetGameObject()->GetLayer()))) != 0;
-}
-
-bool AnyColliderInMask(const PhysicsBody& body, int layerMask) {
-  return std::any_of(body.colliders.begin(), body.colliders.end(),
-                     [layerMask](const Collider* c) { return InMask(c, layerMask); });
-}
-
 // Bullet's damping multiplies the velocity by (1 - d)^dt each step; drag divides it by
 // (1 + drag × dt). This is the d that gives the same factor at the given step.
 btScalar DampingFor(float drag, float dt) {
@@ -92,453 +79,6 @@ btScalar DampingFor(float drag, float dt) {
 
 // Every layer collides with every layer until told otherwise.
 constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
-
-// Where a segment from `from` along `delta` (t in [0, 1]) first enters a box; false when it misses.
-bool SegmentEntry(const btVector3& from, const btVector3& delta, const btVector3& lo, const btVector3& hi,
-                  btScalar& enter) {
-  btScalar t0 = 0;
-  btScalar t1 = 1;
-  for (int i = 0; i < 3; ++i) {
-    if (std::fabs(delta[i]) < btScalar(1e-12)) {
-      if (from[i] < lo[i] || from[i] > hi[i]) return false;
-      continue;
-    }
-    const btScalar inv = btScalar(1) / delta[i];
-    btScalar ta = (lo[i] - from[i]) * inv;
-    btScalar tb = (hi[i] - from[i]) * inv;
-    if (ta > tb) std::swap(ta, tb);
-    t0 = std::max(t0, ta);
-    t1 = std::min(t1, tb);
-    if (t0 > t1) return false;
-  }
-  enter = t0;
-  return true;
-}
-
-// A body whose box a query segment enters, and where.
-struct CastCandidate {
-  btScalar enter;
-  const btCollisionObject* object;
-};
-
-// Collects, from the broadphase, the bodies on the query's layers whose (fattened) boxes the
-// segment enters.
-struct CandidateGatherer : btBroadphaseRayCallback {
-  CandidateGatherer(const btVector3& from, const btVector3& to, btScalar radius, int mask,
-                    std::vector<CastCandidate>& out)
-      : from_(from), delta_(to - from), fat_(radius, radius, radius), mask_(mask), out_(out) {
-    btVector3 dir = delta_;
-    dir.normalize();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
-    }
-    m_lambda_max = dir.dot(delta_);
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const PhysicsBody* body = BodyOf(object);
-    if (body == nullptr || !AnyColliderInMask(*body, mask_)) return true;
-    btScalar enter = 0;
-    if (SegmentEntry(from_, delta_, proxy->m_aabbMin - fat_, proxy->m_aabbMax + fat_, enter)) {
-      out_.push_back({enter, object});
-    }
-    return true;
-  }
-  btVector3 from_;
-  btVector3 delta_;
-  btVector3 fat_;
-  int mask_;
-  std::vector<CastCandidate>& out_;
-};
-
-// Keeps the closest hit of the narrow tests of one cast; the caller names the collider tested.
-struct ClosestRay : btCollisionWorld::RayResultCallback {
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    collider = testing;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
-  }
-  Collider* testing = nullptr;
-  Collider* collider = nullptr;
-  btVector3 normal{0, 0, 0};
-};
-
-struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    collider = testing;
-    point = r.m_hitPointLocal;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
-  }
-  Collider* testing = nullptr;
-  Collider* collider = nullptr;
-  btVector3 point{0, 0, 0};
-  btVector3 normal{0, 0, 0};
-};
-
-// The first collider on the layers of `mask` that a point (radius 0) or a sphere meets moving from
-// `from` to `to`. Bodies and their colliders are tested nearest box first, and the search stops as
-// soon as the next box lies beyond the closest hit so far.
-struct CastResult {
-  Collider* collider = nullptr;
-  btScalar fraction = 1;
-  btVector3 point{0, 0, 0};
-  btVector3 normal{0, 0, 0};
-};
-
-CastResult ClosestCast(btCollisionWorld& world, const btVector3& from, const btVector3& to, btScalar radius,
-                       int mask, std::vector<CastCandidate>& candidates) {
-  candidates.clear();
-  CandidateGatherer gatherer(from, to, radius, mask, candidates);
-  const btVector3 fat(radius, radius, radius);
-  world.getBroadphase()->rayTest(from, to, gatherer, -fat, fat);
-  std::sort(candidates.begin(), candidates.end(), [](const CastCandidate& a, const CastCandidate& b) {
-    return a.enter != b.enter ? a.enter < b.enter : BodyOf(a.object)->sequence < BodyOf(b.object)->sequence;
-  });
-
-  const btTransform fromT(btQuaternion::getIdentity(), from);
-  const btTransform toT(btQuaternion::getIdentity(), to);
-  const btVector3 delta = to - from;
-  btSphereShape sphere(std::max<btScalar>(radius, kMinExtent));
-  ClosestRay ray;
-  ClosestSweep sweep;
-  CastResult result;
-  for (const CastCandidate& candidate : candidates) {
-    if (candidate.enter >= result.fraction) break;
-    const PhysicsBody& body = *BodyOf(candidate.object);
-    const btCollisionShape* bodyShape = candidate.object->getCollisionShape();
-    const auto* compound = body.compound ? static_cast<const btCompoundShape*>(bodyShape) : nullptr;
-    const btTransform& bodyT = candidate.object->getWorldTransform();
-    const int children =
-        std::min(compound != nullptr ? compound->getNumChildShapes() : 1, static_cast<int>(body.colliders.size()));
-    for (int i = 0; i < children; ++i) {
-      Collider* collider = body.colliders[static_cast<std::size_t>(i)];
-      if (!InMask(collider, mask)) continue;
-      const btCollisionShape* shape = compound != nullptr ? compound->getChildShape(i) : bodyShape;
-      const btTransform childT = compound != nullptr ? bodyT * compound->getChildTransform(i) : bodyT;
-      btVector3 lo, hi;
-      shape->getAabb(childT, lo, hi);
-      btScalar enter = 0;
-      if (!SegmentEntry(from, delta, lo - fat, hi + fat, enter) || enter >= result.fraction) continue;
-      if (radius <= 0) {
-        ray.m_closestHitFraction = result.fraction;
-        ray.testing = collider;
-        btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(candidate.object), shape, childT, ray);
-        if (ray.collider == collider && ray.m_closestHitFraction < result.fraction) {
-          result = {collider, ray.m_closestHitFraction, from + delta * ray.m_closestHitFraction, ray.normal};
-        }
-      } else if (shape->isConvex() || shape->isConcave() || shape->isCompound()) {
-        sweep.m_closestHitFraction = result.fraction;
-        sweep.testing = collider;
-        btCollisionWorld::objectQuerySingle(&sphere, fromT, toT, const_cast<btCollisionObject*>(candidate.object), shape,
-                                            childT, sweep, 0);
-        if (sweep.collider == collider && sweep.m_closestHitFraction < result.fraction) {
-          result = {collider, sweep.m_closestHitFraction, sweep.point, sweep.normal};
-        }
-      }
-      ray.collider = nullptr;
-      sweep.collider = nullptr;
-    }
-  }
-  return result;
-}
-
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  OverlapCallback(const btCollisionObject* q, int mask) : query(q), layerMask(mask) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const PhysicsBody* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return body != nullptr && AnyColliderInMask(*body, layerMask);
-  }
-  btScalar addSingleResult(btManifoldPoint& /*cp*/, const btCollisionObjectWrapper* w0, int /*part0*/, int index0,
-                           const btCollisionObjectWrapper* w1, int /*part1*/, int index1) override {
-    const bool queryIsFirst = w0->getCollisionObject() == query;
-    const PhysicsBody* body = BodyOf(queryIsFirst ? w1->getCollisionObject() : w0->getCollisionObject());
-    if (body == nullptr) return 0;
-    Collider* c = ColliderAt(*body, queryIsFirst ? index1 : index0);
-    if (c != nullptr && InMask(c, layerMask)) found.push_back(c);
-    return 0;
-  }
-  const btCollisionObject* query;
-  int layerMask;
-  std::vector<Collider*> found;
-};
-
-// Bullet's contact hooks are process-wide; they pass each notice to the world that owns the body.
-void RouteContactStarted(btPersistentManifold* const& manifold) {
-  const btCollisionObject* o = manifold->getBody0();
-  if (o == nullptr || o->getUserIndex() != detail::kBodyTag) return;
-  if (detail::ContactSink* sink = BodyOf(o)->sink) sink->ContactStarted(manifold);
-}
-
-void RouteContactEnded(btPersistentManifold* const& manifold) {
-  const btCollisionObject* o = manifold->getBody0();
-  if (o == nullptr || o->getUserIndex() != detail::kBodyTag) return;
-  if (detail::ContactSink* sink = BodyOf(o)->sink) sink->ContactEnded(manifold);
-}
-
-// The sweep of a fast body's inner sphere along its motion: the first body it would hit that
-// could push it back (not itself, not a trigger, not one it is filtered from, not one it moves away
-// from).
-struct MotionSweep : btCollisionWorld::ClosestConvexResultCallback {
-  MotionSweep(btCollisionObject* self, const btVector3& from, const btVector3& to, btOverlappingPairCache* pairs)
-      : ClosestConvexResultCallback(from, to), me(self), pairCache(pairs) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (proxy->m_clientObject == me) return false;
-    const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!other->hasContactResponse()) return false;
-    return pairCache->needsBroadphaseCollision(proxy, me->getBroadphaseHandle());
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    if (r.m_hitCollisionObject == me || !r.m_hitCollisionObject->hasContactResponse()) return 1;
-    const btVector3 normal = normalInWorldSpace
-                                 ? r.m_hitNormalLocal
-                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0) return 1;
-    return ClosestConvexResultCallback::addSingleResult(r, true);
-  }
-  btCollisionObject* me;
-  btOverlappingPairCache* pairCache;
-};
-
-// The partners of a proxy's body, or null for a proxy that is not one of our bodies.
-std::vector<detail::PhysicsPartner>* PartnersOf(const btBroadphaseProxy* proxy) {
-  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  if (object == nullptr || object->getUserIndex() != detail::kBodyTag) return nullptr;
-  return &BodyOf(object)->partners;
-}
-
-void Link(btBroadphaseProxy* a, btBroadphaseProxy* b) {
-  auto* listA = PartnersOf(a);
-  auto* listB = PartnersOf(b);
-  const std::size_t atA = listA != nullptr ? listA->size() : 0;
-  const std::size_t atB = listB != nullptr ? listB->size() : 0;
-  if (listA != nullptr) listA->push_back({b, atB});
-  if (listB != nullptr) listB->push_back({a, atA});
-}
-
-// The place of `other` in `list`, or the list's size when it is not there.
-std::size_t FindPartner(const std::vector<detail::PhysicsPartner>& list, const btBroadphaseProxy* other) {
-  std::size_t i = 0;
-  while (i < list.size() && list[i].proxy != other) ++i;
-  return i;
-}
-
-// Takes entry `i` out of `list`, the last entry moving into its place (and its twin told where it
-// went).
-void DropPartner(std::vector<detail::PhysicsPartner>& list, std::size_t i) {
-  const std::size_t last = list.size() - 1;
-  if (i != last) {
-    list[i] = list[last];
-    if (auto* other = PartnersOf(list[i].proxy); other != nullptr && list[i].twin < other->size()) {
-      (*other)[list[i].twin].twin = i;
-    }
-  }
-  list.pop_back();
-}
-
-void Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b) {
-  auto* listA = PartnersOf(a);
-  auto* listB = PartnersOf(b);
-  if (listA == nullptr && listB == nullptr) return;
-  // Searched in the shorter list; the twin index gives the other entry.
-  if (listA == nullptr || (listB != nullptr && listB->size() < listA->size())) {
-    std::swap(a, b);
-    std::swap(listA, listB);
-  }
-  const std::size_t i = FindPartner(*listA, b);
-  if (i == listA->size()) return;
-  if (listB != nullptr) {
-    std::size_t j = (*listA)[i].twin;
-    if (j >= listB->size() || (*listB)[j].proxy != a) j = FindPartner(*listB, a);
-    if (j < listB->size()) DropPartner(*listB, j);
-  }
-  DropPartner(*listA, i);
-}
-
-// Bullet's pair cache finds the pairs of one proxy by looking at every pair, which makes removing
-// bodies one by one quadratic. This one keeps each body's partners (told of every pair made and
-// dropped), so removing a body, or finding what touches it, costs that body's own pairs. It takes
-// them in the order Bullet's own scan would (up the pair array, the last pair moving into each
-// hole), so the pair array, and with it the simulation, stays as Bullet would leave it.
-class PairCache final : public btHashedOverlappingPairCache {
- public:
-  // Told through the base class, which has it public.
-  PairCache() { static_cast<btOverlappingPairCache*>(this)->setInternalGhostPairCallback(&tracker_); }
-
-  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-    if (!CollectPairs(proxy)) {
-      btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
-      return;
-    }
-    btBroadphasePair* array = getOverlappingPairArrayPtr();
-    for (int index : indices_) cleanOverlappingPair(array[index], dispatcher);
-  }
-
-  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-    if (!CollectPairs(proxy)) {
-      btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
-      return;
-    }
-    // Lowest index first; when the last pair of the array is one of them, removing the lowest
-    // moves it into that place, where it is the next to go.
-    std::size_t front = 0;
-    std::size_t back = indices_.size();
-    while (front < back) {
-      const int index = indices_[front];
-      const int last = getNumOverlappingPairs() - 1;
-      btBroadphasePair& pair = getOverlappingPairArrayPtr()[index];
-      removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
-      if (back - front > 1 && indices_[back - 1] == last) {
-        indices_[front] = index;
-        --back;
-      } else {
-        ++front;
-      }
-    }
-    if (auto* list = PartnersOf(proxy)) {
-      // Any stale entries left (none when the cache and the lists agree).
-      while (!list->empty()) {
-        const detail::PhysicsPartner stale = list->back();
-        list->pop_back();
-        if (auto* other = PartnersOf(stale.proxy)) {
-          std::size_t j = stale.twin;
-          if (j >= other->size() || (*other)[j].proxy != proxy) j = FindPartner(*other, proxy);
-          if (j < other->size()) DropPartner(*other, j);
-        }
-      }
-    }
-  }
-
- private:
-  // The indices, in the pair array, of the pairs of `proxy`, lowest first; false for a proxy whose
-  // partners are not kept.
-  bool CollectPairs(btBroadphaseProxy* proxy) {
-    std::vector<detail::PhysicsPartner>* list = PartnersOf(proxy);
-    if (list == nullptr) return false;
-    indices_.clear();
-    const btBroadphasePair* array = getOverlappingPairArrayPtr();
-    for (const detail::PhysicsPartner& other : *list) {
-      if (const btBroadphasePair* pair = findPair(proxy, other.proxy)) indices_.push_back(static_cast<int>(pair - array));
-    }
-    std::sort(indices_.begin(), indices_.end());
-    indices_.erase(std::unique(indices_.begin(), indices_.end()), indices_.end());
-    return true;
-  }
-
-  struct Tracker final : btOverlappingPairCallback {
-    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
-      Link(a, b);
-      return nullptr;
-    }
-    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher*) override {
-      Unlink(a, b);
-      return nullptr;
-    }
-    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
-  };
-  Tracker tracker_;
-  std::vector<int> indices_;
-};
-
-// Bullet's own continuous detection skips bodies that are not a single convex shape, and a body
-// of several colliders is a compound; this world sweeps every fast body with continuous detection
-// on instead.
-//
-// Bullet also finds a body in its list of moving bodies by a linear search on removal; this world
-// keeps each body's place there (in its second user index), so removal takes the same place out
-// in the same way (the last one moves into it) without the search.
-class DynamicsWorld : public detail::MovingIslandsWorld {
- public:
-  using MovingIslandsWorld::MovingIslandsWorld;
-
-  void addRigidBody(btRigidBody* body) override {
-    MovingIslandsWorld::addRigidBody(body);
-    NoteIndex(body);
-  }
-  void addRigidBody(btRigidBody* body, int group, int mask) override {
-    MovingIslandsWorld::addRigidBody(body, group, mask);
-    NoteIndex(body);
-  }
-  void removeRigidBody(btRigidBody* body) override {
-    const int i = body->getUserIndex2();
-    if (i >= 0 && i < m_nonStaticRigidBodies.size() && m_nonStaticRigidBodies[i] == body) {
-      const int last = m_nonStaticRigidBodies.size() - 1;
-      m_nonStaticRigidBodies.swap(i, last);
-      m_nonStaticRigidBodies.pop_back();
-      if (i < last) m_nonStaticRigidBodies[i]->setUserIndex2(i);
-    } else {
-      m_nonStaticRigidBodies.remove(body);
-    }
-    body->setUserIndex2(-1);
-    ReleasePredictiveContactsOf(body);
-    btCollisionWorld::removeCollisionObject(body);
-  }
-
- protected:
-  // Bullet keeps the predictive contacts of a step until the next step starts, also those of a
-  // body removed in between, and releases them then, after the body is gone. A removed body's
-  // predictive contacts are released with it, so none outlives it.
-  void ReleasePredictiveContactsOf(const btCollisionObject* body) {
-    for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
-      btPersistentManifold* manifold = m_predictiveManifolds[i];
-      if (manifold->getBody0() != body && manifold->getBody1() != body) continue;
-      m_dispatcher1->releaseManifold(manifold);
-      m_predictiveManifolds.swap(i, m_predictiveManifolds.size() - 1);
-      m_predictiveManifolds.pop_back();
-    }
-  }
-
-  void NoteIndex(btRigidBody* body) {
-    const int last = m_nonStaticRigidBodies.size() - 1;
-    body->setUserIndex2(last >= 0 && m_nonStaticRigidBodies[last] == body ? last : -1);
-  }
-
- protected:
-  void integrateTransforms(btScalar timeStep) override {
-    constexpr int kAhead = 4;
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      if (i + kAhead < m_nonStaticRigidBodies.size()) {
-        PrefetchActivation(*m_nonStaticRigidBodies[i + kAhead]);
-        PrefetchHitFraction(*m_nonStaticRigidBodies[i + kAhead]);
-      }
-      btRigidBody* body = m_nonStaticRigidBodies[i];
-      body->setHitFraction(1);
-      if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
-      btTransform predicted;
-      body->predictIntegratedTransform(timeStep, predicted);
-      const btScalar motion = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
-      const btScalar threshold = body->getCcdSquareMotionThreshold();
-      if (getDispatchInfo().m_useContinuous && threshold > 0 && threshold < motion) {
-        btSphereShape sphere(body->getCcdSweptSphereRadius());
-        const btTransform from(btQuaternion::getIdentity(), body->getWorldTransform().getOrigin());
-        const btTransform to(btQuaternion::getIdentity(), predicted.getOrigin());
-        MotionSweep sweep(body, from.getOrigin(), to.getOrigin(), getPairCache());
-        convexSweepTest(&sphere, from, to, sweep, getDispatchInfo().m_allowedCcdPenetration);
-        if (sweep.hasHit() && sweep.m_closestHitFraction < 1) {
-          body->setHitFraction(sweep.m_closestHitFraction);
-          body->predictIntegratedTransform(timeStep * sweep.m_closestHitFraction, predicted);
-          body->setHitFraction(0);
-        }
-      }
-      body->proceedToTransform(predicted);
-      if (body->getUserIndex3() != listedMark) woken.push_back(body);
-    }
-  }
-
- public:
-  // Bodies whose third user index holds listedMark are listed already by whoever set it; any other
-  // body a step moves joins `woken`, which the steps fill until it is cleared.
-  int listedMark = 0;
-  std::vector<btRigidBody*> woken;
-};
 
 }  // namespace
 

@@ -1,0 +1,36 @@
+#pragma once
+// Internal to the physics module: the pair cache of the world's broadphase.
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine::detail {
+
+// Bullet's pair cache finds the pairs of one proxy by looking at every pair, which makes removing
+// bodies one by one quadratic. This one keeps each body's partners (told of every pair made and
+// dropped), so removing a body, or finding what touches it, costs that body's own pairs. It takes
+// them in the order Bullet's own scan would (up the pair array, the last pair moving into each
+// hole), so the pair array, and with it the simulation, stays as Bullet would leave it.
+class PairCache final : public btHashedOverlappingPairCache {
+ public:
+  // Told through the base class, which has it public.
+  PairCache() { static_cast<btOverlappingPairCache*>(this)->setInternalGhostPairCallback(&tracker_); }
+
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+
+ private:
+  // The indices, in the pair array, of the pairs of `proxy`, lowest first; false for a proxy whose
+  // partners are not kept.
+  bool CollectPairs(btBroadphaseProxy* proxy);
+
+  struct Tracker final : btOverlappingPairCallback {
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher*) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+  };
+  Tracker tracker_;
+  std::vector<int> indices_;
+};
+
+}  // namespace engine::detail
