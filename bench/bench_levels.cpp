@@ -45,7 +45,7 @@ struct LevelScene {
   LevelScene() {
     engine::PersistentFiles::SetDurableWrites(false);
     engine::Preferences::Store().SetDurable(false);
-    RegisterGameplayContent();
+    RegisterGameplaySceneContent();
     engine::GameObject* go = engine::GameObject::Create("ControllerManager");
     auto* registry = go->AddComponent<TestControllerManager>();
     registry->TimeController = go->AddComponent<TimeController>();

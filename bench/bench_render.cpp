@@ -34,7 +34,7 @@ constexpr int kItemCount = 300;
 // The board as its scene builder makes it, 300 items settled on it, and a HUD-like canvas: a top
 // bar with counters, a timer bar and four power-up buttons with their labels.
 void BuildScene() {
-  orvane::RegisterGameplayContent();
+  orvane::RegisterGameplaySceneContent();
   orvane::GameplaySceneOptions options;
   options.levelCourse = false;
   orvane::BuildGameplayScene(options);

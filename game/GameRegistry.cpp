@@ -7,16 +7,20 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
+#include "game/StarterSceneController.h"
 #include "game/core/AudioController.h"
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
-#include "game/core/CorePopupTemplates.h"
+#include "game/core/CoreContent.h"
 #include "game/core/InformationTextController.h"
+#include "game/core/LoadingUI.h"
 #include "game/core/NotificationController.h"
 #include "game/core/PerformanceController.h"
 #include "game/profile/PlayTimeController.h"
@@ -25,17 +29,17 @@
 #include "game/core/SceneLoadingController.h"
 #include "game/core/SessionDataController.h"
 #include "game/core/SettingsController.h"
+#include "game/core/StarterOptimization.h"
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
 #include "game/core/UiBuilder.h"
 #include "game/core/VibrationController.h"
 #include "game/gameplay/rush/CrownRushController.h"
-#include "game/gameplay/screens/GameplayPopupTemplates.h"
+#include "game/gameplay/GameplayContent.h"
 #include "game/gameplay/board/PairController.h"
+#include "game/gameplay/powerups/PowerUpConfigs.h"
 #include "game/gameplay/powerups/PowerUpController.h"
-#include "game/gameplay/powerups/PowerUpPopupPrefabs.h"
-#include "game/gameplay/powerups/PreLevelPowerUpPopupPrefabs.h"
-#include "game/menu/MenuPrefabs.h"
+#include "game/menu/MenuContent.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/monetisation/CrossPromotionController.h"
 #include "game/monetisation/InAppOfferController.h"
@@ -57,7 +61,7 @@
 #include "game/rewards/PiggyBankController.h"
 #include "game/rewards/QuestController.h"
 #include "game/rewards/RewardController.h"
-#include "game/rewards/RewardPopupTemplates.h"
+#include "game/rewards/RewardsContent.h"
 #include "game/rewards/WheelOfFortuneController.h"
 #include "game/teams/ChatController.h"
 #include "game/teams/GuildController.h"
@@ -77,6 +81,9 @@ constexpr int kInformationTextCanvasOrder = 150;
 constexpr int kUpdateBlockerCanvasOrder = 900;
 constexpr int kSceneFadeCanvasOrder = 1000;
 constexpr std::string_view kTestSessionTokenSetting = "testing.sessionToken";
+constexpr int kLoadingCanvasOrder = 500;
+// The splash picture is a portrait picture of the reference resolution.
+constexpr engine::Vec2 kSplashPictureSize = UiBuilder::kReferenceResolution;
 
 void BuildAudio(GameObject& registryObject, AudioController& audio) {
   GameObject* players = GameObject::Create("AudioPlayers", registryObject.GetTransform());
@@ -126,47 +133,6 @@ void BuildAudio(GameObject& registryObject, AudioController& audio) {
   audio.PiggyBankCollectAudioClip = clip("PiggyBankCollect");
   audio.PiggyBankDenyAudioClip = clip("PiggyBankDeny");
   audio.WheelOfFortuneIndicatorAudioClip = clip("WheelOfFortuneIndicator");
-}
-
-// The four power-ups as the buy popup and the power-up buttons show them: gold price of three,
-// and the player level from which each is unlocked.
-std::vector<PowerUpConfig> PowerUpConfigs() {
-  return {
-      {PowerUpTypes::Hint, "Hint", "Finds a set of three and merges it for you.", "HintIcon", "HintIcon", 300, 5},
-      {PowerUpTypes::Shuffle, "Shuffle", "Stirs the pile so hidden items come to the top.", "ShuffleIcon",
-       "ShuffleIcon", 300, 7},
-      {PowerUpTypes::Magnet, "Magnet", "Pulls five sets of three off the board before the level starts.",
-       "MagnetIcon", "MagnetIcon", 450, 9},
-      {PowerUpTypes::ExtraTime, "Extra Time", "Adds 60 seconds to the clock before the level starts.",
-       "ExtraTimeIcon", "ExtraTimeIcon", 450, 12},
-  };
-}
-
-// The popup templates this build has; every other kind stays empty and its show operation takes
-// the not-available path.
-void AssignPopupTemplates(PopupController& popups) {
-  CorePopupTemplates::Register();
-  GameplayPopupTemplates::Register();
-  RewardPopupTemplates::Register();
-  popups._messagePopup = CorePopupTemplates::kMessagePopup;
-  popups._noConnectionPopup = CorePopupTemplates::kNoConnectionPopup;
-  popups._noGoldWarningPopup = CorePopupTemplates::kNoGoldWarningPopup;
-  popups._levelFailedPopup = GameplayPopupTemplates::kLevelFailedPopup;
-  popups._levelSuccessPopup = GameplayPopupTemplates::kLevelSuccessPopup;
-  popups._newLevelsComingSoonPopup = GameplayPopupTemplates::kNewLevelsComingSoonPopup;
-  popups._levelSuccessRewardPopup = GameplayPopupTemplates::kLevelSuccessRewardPopup;
-  popups._rewardedPopup = GameplayPopupTemplates::kRewardedPopup;
-  popups._rewardedPopupAB = GameplayPopupTemplates::kRewardedPopupAB;
-  popups._pauseGamePopup = GameplayPopupTemplates::kPauseGamePopup;
-  popups._pauseGamePopupOneMoreChanceAB = GameplayPopupTemplates::kPauseGamePopupOneMoreChanceAB;
-  popups._starPopup = RewardPopupTemplates::kStarPopup;
-  popups._piggyBankCollectPopup = RewardPopupTemplates::kPiggyBankCollectPopup;
-  popups._lifePopup = std::string(MenuPrefabs::kLifePopup);
-  popups._preLevelPowerUpPopup = std::string(PreLevelPowerUpPopupPrefabs::kPlain);
-  popups._preLevelPowerUpPopupAB = std::string(PreLevelPowerUpPopupPrefabs::kCrownRush);
-  PowerUpPopupPrefabs::Register();
-  popups._buyPowerUpPopup = PowerUpPopupPrefabs::kBuyPowerUpPopup;
-  popups._crownRushInfoPopup = PowerUpPopupPrefabs::kCrownRushInfoPopup;
 }
 
 }  // namespace
@@ -231,7 +197,11 @@ ControllerManager* BuildControllerRegistry() {
   safeArea->GetGameObject()->AddComponent<engine::SafeArea>();
   auto* popups = root->AddComponent<orvane::PopupController>();
   popups->SetSceneReferences({popupCanvas, safeArea, dim});
-  AssignPopupTemplates(*popups);
+  // Each folder's front door: the content it offers by name, and its popup kinds' templates.
+  RegisterCoreContent(*popups);
+  RegisterGameplayContent(*popups);
+  RegisterMenuContent(*popups);
+  RegisterRewardsContent(*popups);
   cm->PopupController = popups;
 
   // The floating information text.
@@ -269,6 +239,51 @@ ControllerManager* BuildControllerRegistry() {
   blocker->GetGameObject()->SetActive(false);
   cm->ConfigController->SetSceneReferences({blocker->GetGameObject()});
   return cm;
+}
+
+void BuildStarterScene(const engine::Scene&) {
+  BuildControllerRegistry();
+
+  // The loading screen and the start-up sequence; both end with this scene.
+  engine::Canvas* canvas = UiBuilder::Canvas("LoadingCanvas", nullptr, kLoadingCanvasOrder);
+  RectTransform* screen = canvas->GetGameObject()->GetRectTransform();
+  // The splash at the picture's own size: the loading screen scales it to cover the screen.
+  RectTransform* splash = UiBuilder::Rect("Splash", screen, {0.5f, 0.5f}, {0, 0}, kSplashPictureSize);
+  splash->GetGameObject()->AddComponent<engine::Image>()->SetSprite("Splash");
+  RectTransform* bar = UiBuilder::Rect("LoadingBar", screen, {0.5f, 0.1f}, {0, 0},
+                                       {LoadingUI::kLoadingBarWidth, LoadingUI::kLoadingBarHeight});
+  bar->GetGameObject()->AddComponent<engine::Image>()->SetSprite("LoadingBarFill");
+  auto* text = UiBuilder::Rect("LoadingText", screen, {0.5f, 0.1f}, {0, 90}, {400, 80})
+                   ->GetGameObject()
+                   ->AddComponent<engine::Text>();
+  GameObject* loadingObject = GameObject::Create("LoadingUI");
+  auto* loading = loadingObject->AddComponent<LoadingUI>();
+  loading->SetSceneReferences({screen, bar, splash, text});
+
+  GameObject* starter = GameObject::Create("StarterSceneController");
+  starter->AddComponent<StarterSceneController>()->SetSceneReferences({loading});
+
+  // Tween warm-up samples, out of sight under the loading screen.
+  GameObject* samples = GameObject::Create("StarterOptimization");
+  StarterOptimization::SceneReferences warmUp;
+  warmUp.tweenSample1 = GameObject::Create("TweenSample1", samples->GetTransform())->GetTransform();
+  for (auto* field : {&warmUp.tweenSample2, &warmUp.tweenSample3, &warmUp.tweenSample4, &warmUp.tweenSample5}) {
+    RectTransform* sample = UiBuilder::Rect("TweenSample", screen, {0.5f, 0.5f}, {0, 0}, {1, 1});
+    sample->SetLocalScale({0, 0, 0});
+    *field = sample;
+  }
+  warmUp.tweenSample6 = UiBuilder::Rect("TweenSample6", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})
+                            ->GetGameObject()
+                            ->AddComponent<engine::Image>();
+  warmUp.tweenSample7 = UiBuilder::Rect("TweenSample7", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})
+                            ->GetGameObject()
+                            ->AddComponent<engine::Image>();
+  auto* fadeSample = UiBuilder::Rect("TweenSample8", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})
+                         ->GetGameObject()
+                         ->AddComponent<engine::CanvasGroup>();
+  fadeSample->SetAlpha(0);
+  warmUp.tweenSample8 = fadeSample;
+  samples->AddComponent<StarterOptimization>()->SetSceneReferences(std::move(warmUp));
 }
 
 }  // namespace orvane

@@ -7,18 +7,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/GameConstants.h"
+#include "game/GameRegistry.h"
 #include "game/core/StarterSceneBuilder.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"
-#include "game/gameplay/powerups/PreLevelPowerUpPopupPrefabs.h"
-#include "game/menu/MenuPrefabs.h"
 #include "game/menu/MenuSceneBuilder.h"
 
 namespace orvane {
 
 void RegisterGameScenes() {
-  RegisterGameplayContent();
-  PreLevelPowerUpPopupPrefabs::Register();
-  MenuPrefabs::Register();
   auto scene = [](std::string_view name, engine::SceneBuilder builder) {
     engine::SceneManager::Register(std::string(name), std::move(builder));
   };

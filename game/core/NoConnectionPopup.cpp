@@ -2,14 +2,14 @@
 
 #include "engine/ui/Text.h"
 #include "game/core/ControllerManager.h"
-#include "game/profile/NetworkController.h"
+#include "platform/device/InternetReachability.h"
 
 namespace orvane {
 
 void NoConnectionPopup::Start() {
-  ControllerManager* registry = ControllerManager::Instance();
-  const NetworkController* network = registry != nullptr ? registry->NetworkController.Get() : nullptr;
-  const bool connected = network != nullptr && network->IsNetworkConnected();
+  // The same reachability the backend client answers IsNetworkConnected with.
+  const bool connected = platform::InternetReachability::Current().GetInternetReachability() !=
+                         platform::NetworkReachability::NotReachable;
   if (engine::Text* header = _sceneReferences.HeaderText.Get()) {
     header->SetText(connected ? kInternalServerErrorText : kNoInternetText);
   }

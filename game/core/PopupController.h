@@ -81,7 +81,9 @@ struct DailyRewardPopupArgs;
 // closed. Lives on the registry object for the whole run.
 //
 // It holds the template of every popup kind (PopupTemplates.def) and offers one show operation
-// per kind: each writes its line to the support log, makes its checks, puts its template on the
+// per kind (defined with the composition root, game/GamePopups.cpp, as each names the argument
+// record of the folder whose popup it shows; each folder's front door names its templates): each
+// writes its line to the support log, makes its checks, puts its template on the
 // caller's record and queues it. A kind whose popup is not in this build (its template field is
 // empty) is logged as "<PopupClass> is not available" and, in the next frame, turns the overlay off
 // when nothing else is up or waiting and runs the record's OnPopupClose, so the caller's flow goes

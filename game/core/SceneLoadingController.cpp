@@ -11,7 +11,6 @@
 #include "game/core/GameConstants.h"
 #include "game/core/PopupController.h"
 #include "game/core/VexoActionExtension.h"
-#include "game/profile/UserController.h"
 
 namespace orvane {
 namespace {
@@ -22,7 +21,6 @@ constexpr int kIdleUploadSliceMs = 2;
 void SceneLoadingController::Start() {
   if (ControllerManager* registry = ControllerManager::Instance()) {
     _popupController = registry->PopupController;
-    _userController = registry->UserController;
   }
 }
 
@@ -80,8 +78,8 @@ void SceneLoadingController::OnSceneLoaded(engine::Scene scene, engine::LoadScen
 
 engine::Routine SceneLoadingController::OpenNextScene(std::string sceneName) {
   co_await engine::NextFrame{};
-  // The profile's pending save first, then whatever else waits in the preference store.
-  if (UserController* user = _userController.Get()) user->FlushPendingSave();
+  // Pending saves first (the profile's), then whatever else waits in the preference store.
+  VexoActionExtension::SafeInvoke(SceneChangeStarting);
   engine::Preferences::Save();
   engine::Engine::Instance().ActiveSceneChanged().Subscribe(this, &SceneLoadingController::OnActiveSceneChanged);
   if (!engine::SceneManager::LoadSceneAsync(sceneName)) {

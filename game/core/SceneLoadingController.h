@@ -16,7 +16,6 @@ class Image;
 namespace orvane {
 
 class PopupController;
-class UserController;
 
 // The one way the game changes scenes after start-up: every change drops the popups, passes
 // through "EmptyScene" so the old scene is gone before the new one loads, writes the profile's
@@ -26,6 +25,9 @@ class SceneLoadingController : public engine::Component {
  public:
   // Raised once per change when the new scene is active and, with the fade, the overlay has cleared.
   engine::Event<engine::Scene, engine::Scene> SceneChanged;
+  // Raised once per change just before the preference store is flushed and the next scene starts
+  // loading: what holds a pending save writes it here (the profile does).
+  engine::Event<> SceneChangeStarting;
 
   // Set by the scene: the full-screen overlay above every scene and popup canvas, inactive
   // between changes.
@@ -59,7 +61,6 @@ class SceneLoadingController : public engine::Component {
 
   SceneReferences _sceneReferences;
   engine::Ref<PopupController> _popupController;
-  engine::Ref<UserController> _userController;
   std::function<void()> _onEmptySceneLoaded;
   bool _openWithFadeAnim = false;
   bool _isChanging = false;

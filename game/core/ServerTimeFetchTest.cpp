@@ -7,7 +7,7 @@
 #include "engine/net/HttpClient.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/TimeController.h"
-#include "game/profile/ProfileTestSupport.h"
+#include "game/core/RegistryTestSupport.h"
 #include "testing/HeadlessWorld.h"
 #include "testing/LocalHttpServer.h"
 

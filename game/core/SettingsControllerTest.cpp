@@ -9,7 +9,7 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/CryptoHelper.h"
 #include "game/core/SettingsController.h"
-#include "game/profile/ProfileTestSupport.h"
+#include "game/core/RegistryTestSupport.h"
 #include "testing/HeadlessWorld.h"
 
 using engine::Preferences;

@@ -6,12 +6,10 @@ struct Scene;
 
 namespace orvane {
 
-// The scenes of the start-up and of scene loading.
+// The scenes of the start-up and of scene loading that need nothing but the core; the starter
+// scene itself is put together by the composition root (BuildStarterScene, GameRegistry.h).
 // "GameLoaderScene": only the controller that opens the starter scene.
 void BuildGameLoaderScene(const engine::Scene& scene);
-// "StarterScene": the persistent registry object (BuildControllerRegistry), the loading screen, the
-// start-up sequence and the tween warm-up; everything but the registry object ends with the scene.
-void BuildStarterScene(const engine::Scene& scene);
 // "EmptyScene": nothing; scene changes pass through it so the old scene is gone before the next.
 void BuildEmptyScene(const engine::Scene& scene);
 

@@ -18,7 +18,6 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/SessionDataController.h"
 #include "game/core/TimeController.h"
-#include "game/profile/UserController.h"
 #include "platform/device/DiskSpace.h"
 
 namespace orvane {
@@ -96,7 +95,6 @@ std::size_t CountLineBreaks(const std::string& text) {
 
 void SupportLogController::Start() {
   if (ControllerManager* registry = ControllerManager::Instance()) {
-    _userController = registry->UserController;
     _timeController = registry->TimeController;
     _sessionDataController = registry->SessionDataController;
     _iosSupportController = registry->IosSupportController;
@@ -249,10 +247,10 @@ std::string SupportLogController::GetBase64ProgressData() {
   std::string userId;
   std::string nickname;
   int level = 0;
-  if (UserController* user = _userController.Get()) {
-    userId = user->GetUserId();
-    nickname = user->GetNickname();
-    level = user->GetUserLevel();
+  if (const std::optional<PlayerDetails> player = _playerDetailsSource ? _playerDetailsSource() : std::nullopt) {
+    userId = player->userId;
+    nickname = player->nickname;
+    level = player->level;
   }
   const DeviceDescription device = DescribeDevice();
   const std::string values[] = {
@@ -286,10 +284,10 @@ std::string SupportLogController::GetBase64ProgressData() {
 
 std::string SupportLogController::GetTagString() const {
   std::string tags = "#" + engine::Settings::GetString("support.productTag", "orvane");
-  if (UserController* user = _userController.Get()) {
-    if (user->GetIsPayer()) tags += "#g9r3u";
-    if (user->GetTotalPaymentAmount() >= 10.0f) tags += "#grgrgr";
-    const int level = user->GetUserLevel();
+  if (const std::optional<PlayerDetails> player = _playerDetailsSource ? _playerDetailsSource() : std::nullopt) {
+    if (player->isPayer) tags += "#g9r3u";
+    if (player->totalPaymentAmount >= 10.0f) tags += "#grgrgr";
+    const int level = player->level;
     if (level > 2000) {
       tags += "#h5erw";
     } else if (level > 500) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -14,7 +16,6 @@
 
 namespace orvane {
 
-class UserController;
 class TimeController;
 class SessionDataController;
 class IosSupportController;
@@ -49,6 +50,20 @@ class SupportLogController : public engine::Component {
   std::string GetBase64ProgressData();
   // The support ticket tags of the current player.
   std::string GetTagString() const;
+
+  // What the export's header and the ticket tags tell of the player.
+  struct PlayerDetails {
+    std::string userId;
+    std::string nickname;
+    int level = 0;
+    bool isPayer = false;
+    float totalPaymentAmount = 0.0f;
+  };
+  // Where those details come from: the profile hands in its own reader when it starts (none, or
+  // an answer of none: the header and tags carry no player).
+  void SetPlayerDetailsSource(std::function<std::optional<PlayerDetails>()> source) {
+    _playerDetailsSource = std::move(source);
+  }
   // The full path of "support.log".
   std::string GetProgressDataPath() const;
   // Base64 of the UTF-8 bytes of the text.
@@ -67,7 +82,7 @@ class SupportLogController : public engine::Component {
   const std::string& ShortName(const std::type_info& type);
   std::string TrackingStatusName() const;
 
-  engine::Ref<UserController> _userController;
+  std::function<std::optional<PlayerDetails>()> _playerDetailsSource;
   engine::Ref<TimeController> _timeController;
   engine::Ref<SessionDataController> _sessionDataController;
   engine::Ref<IosSupportController> _iosSupportController;

@@ -31,13 +31,6 @@ using namespace orvane;
 inline constexpr const char* kSalt = "lds-test1";
 inline constexpr std::int32_t kNow = 1767225600;  // the world's start: 2026-01-01T00:00:00Z
 
-// Creates the registry object with a TestControllerManager; components are added by the tests.
-inline TestControllerManager* CreateRegistry() {
-  engine::GameObject* go = engine::GameObject::Create("ControllerManager");
-  engine::DontDestroyOnLoad(go);
-  return go->AddComponent<TestControllerManager>();
-}
-
 // The game's debug log switched on, for as long as it lives.
 struct LoggingOn {
   LoggingOn() { VexoLogController::IsLoggingEnabled = true; }

@@ -8,7 +8,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "game/GameScenes.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <typeinfo>
 
 #include "engine/core/Application.h"
@@ -89,6 +90,24 @@ void UserController::Awake() {
   engine::Engine::Instance().ApplicationQuitting().Subscribe(this, &UserController::FlushPendingSave);
 }
 
+void UserController::Start() {
+  ControllerManager* registry = ControllerManager::Instance();
+  if (registry == nullptr) return;
+  _sceneLoadingController = registry->SceneLoadingController;
+  _supportLogController = registry->SupportLogController;
+  if (SceneLoadingController* loader = _sceneLoadingController.Get()) {
+    loader->SceneChangeStarting.Subscribe(this, &UserController::FlushPendingSave);
+  }
+  if (SupportLogController* log = _supportLogController.Get()) {
+    log->SetPlayerDetailsSource([self = engine::Ref<UserController>(this)]() -> std::optional<SupportLogController::PlayerDetails> {
+      const UserController* user = self.Get();
+      if (user == nullptr) return std::nullopt;
+      return SupportLogController::PlayerDetails{user->GetUserId(), user->GetNickname(), user->GetUserLevel(),
+                                                 user->GetIsPayer(), user->GetTotalPaymentAmount()};
+    });
+  }
+}
+
 void UserController::LateUpdate() {
   if (_pendingSave != SaveKind::None && engine::Time::FrameCount() != _lastSaveFrame) FlushPendingSave();
 }
@@ -99,6 +118,9 @@ void UserController::OnApplicationFocus(bool hasFocus) {
 
 void UserController::OnDestroy() {
   FlushPendingSave();
+  if (SceneLoadingController* loader = _sceneLoadingController.Get()) {
+    loader->SceneChangeStarting.Unsubscribe(this, &UserController::FlushPendingSave);
+  }
   if (engine::Engine* e = engine::Engine::Current()) {
     e->ApplicationQuitting().Unsubscribe(this, &UserController::FlushPendingSave);
   }

@@ -55,6 +55,9 @@ class UserController : public engine::Component {
   // The end-of-frame save runs after every other component's LateUpdate.
   int ExecutionOrder() const override { return 10000; }
   void Awake() override;
+  // Joins the registry's scene loader (a scene change writes the pending save) and support log
+  // (which reads the player's id, nickname, level and payments from here).
+  void Start() override;
   void LateUpdate() override;
   void OnApplicationFocus(bool hasFocus) override;
   void OnDestroy() override;

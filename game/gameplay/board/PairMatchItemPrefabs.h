@@ -16,9 +16,9 @@ inline constexpr std::string_view kPairMatchItemsResourcesRootFolder = "PairMatc
 std::string PairMatchItemPrefabPath(const PairMatchItemConfig& pairMatchItemConfig);
 
 // Registers one item template per configuration of the shipped catalogue (or of the given one),
-// so that engine::Resources::Instantiate("PairMatchItems/Acorn") builds an Acorn. The gameplay
-// content is registered once, with the scenes (RegisterGameplayContent); calling it again registers
-// the templates anew.
+// so that engine::Resources::Instantiate("PairMatchItems/Acorn") builds an Acorn. The gameplay's
+// front door (RegisterGameplayContent) registers them once; calling it again registers the
+// templates anew.
 void RegisterPairMatchItemPrefabs();
 void RegisterPairMatchItemPrefabs(const PairMatchItemCatalog& catalog);
 

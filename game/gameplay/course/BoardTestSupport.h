@@ -46,7 +46,7 @@ inline GameplaySceneOptions BareBoardOptions() {
 // has loaded. The scene is registered under a name of its own, so the game's scenes stay as they are.
 inline GameplayScene LoadGameplayScene(testing_support::HeadlessWorld& world,
                                        const GameplaySceneOptions& options = BareBoardOptions()) {
-  RegisterGameplayContent();
+  RegisterGameplaySceneContent();
   auto built = std::make_shared<GameplayScene>();
   world.LoadScene("GameplaySceneUnderTest",
                   [built, options](const engine::Scene&) { *built = BuildGameplayScene(options); });
@@ -83,7 +83,7 @@ struct TestBoard {
 
   // Builds the scene; the controller starts in the next frame.
   void Build(int tileCount = GameplayBoardLayout::kMatchPointTileCount) {
-    RegisterGameplayContent();
+    RegisterGameplaySceneContent();
     GameplaySceneOptions options = BareBoardOptions();
     options.matchPointTileCount = tileCount;
     options.cameraPosition = kCameraPosition;

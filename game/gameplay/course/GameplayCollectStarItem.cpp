@@ -28,7 +28,7 @@ void RegisterStar(std::string_view name, const engine::Color& tint) {
 
 }  // namespace
 
-void GameplayCollectStarItem::RegisterPrefabs() {
+void GameplayCollectStarItem::Register() {
   RegisterStar(kCollectStarItemPrefab, engine::Color(1, 1, 1, 1));
   RegisterStar(kCollectStarItemComboRewardPrefab, engine::Color(1.0f, 0.55f, 0.25f, 1));
 }

@@ -27,7 +27,7 @@ class GameplayCollectStarItem : public engine::Component {
   const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   // Registers both templates; called with the gameplay content.
-  static void RegisterPrefabs();
+  static void Register();
 
  private:
   SceneReferences _sceneReferences;

@@ -368,11 +368,11 @@ GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
 
 }  // namespace
 
-void RegisterGameplayContent() {
+void RegisterGameplaySceneContent() {
   RegisterPairMatchItemPrefabs();
   GameplayBoostPrefabs::Register();
   GameplayEffectPrefabs::Register();
-  GameplayCollectStarItem::RegisterPrefabs();
+  GameplayCollectStarItem::Register();
 }
 
 GameplayScene BuildGameplayScene(const GameplaySceneOptions& options) {

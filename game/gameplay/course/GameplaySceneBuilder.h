@@ -83,10 +83,11 @@ struct GameplayScene {
   engine::GameObject* AddUiTouchArea(const std::string& name, engine::RectTransform* rect) const;
 };
 
-// Registers what the gameplay scene creates by name: the item templates ("PairMatchItems/...") and
-// the effect templates ("Particles/..."). Called once, with the engine running, when the scenes are
-// registered; calling it again registers them anew.
-void RegisterGameplayContent();
+// Registers what the gameplay scene creates by name: the item templates ("PairMatchItems/..."), the
+// boosts, the effect templates ("Particles/...") and the flying stars. Called once, with the engine
+// running, by the gameplay's front door (RegisterGameplayContent), and by tests and tools that
+// build the scene without the registry; calling it again registers them anew.
+void RegisterGameplaySceneContent();
 
 // Builds "GameplayScene" into the scene being built: the physics settings, the board camera tagged
 // "MainCamera" with the controller of its pose, ground, ceiling and the four walls on the board's

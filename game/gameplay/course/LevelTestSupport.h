@@ -56,7 +56,7 @@ inline PairMatchItemConfig ConfigAs(PairMatchItemTypes type, PairMatchPacks pack
 class LevelWorld {
  public:
   LevelWorld() {
-    RegisterGameplayContent();
+    RegisterGameplaySceneContent();
     engine::GameObject* registryObject = profile.registry->GetGameObject();
     profile.registry->PairController = pairs = registryObject->AddComponent<PairController>();
     user = &profile.Start();

@@ -1,0 +1,14 @@
+#include "game/rewards/RewardsContent.h"
+
+#include "game/core/PopupController.h"
+#include "game/rewards/RewardPopupTemplates.h"
+
+namespace orvane {
+
+void RegisterRewardsContent(PopupController& popups) {
+  RewardPopupTemplates::Register();
+  popups._starPopup = RewardPopupTemplates::kStarPopup;
+  popups._piggyBankCollectPopup = RewardPopupTemplates::kPiggyBankCollectPopup;
+}
+
+}  // namespace orvane
