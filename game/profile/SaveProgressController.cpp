@@ -8,10 +8,6 @@
 #include "engine/storage/PersistentFiles.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/TimeController.h"
-#include "game/gameplay/board/MatchTile.h"
-#include "game/gameplay/board/PairController.h"
-#include "game/gameplay/board/PairMatchItem.h"
-#include "game/gameplay/board/PairMatchItemCatalog.h"
 
 namespace orvane {
 namespace {
@@ -33,40 +29,6 @@ int SaveProgressController::ClientTimestamp() const {
   if (TimeController* time = _timeController.Get()) return time->GetClientTimestamp();
   if (engine::Engine* e = engine::Engine::Current()) return static_cast<int>(e->GetClock().LocalNowMilliseconds() / 1000);
   return 0;
-}
-
-std::optional<Progress> SaveProgressController::CreateProgressData(
-    int levelId, int earnedStarCount, int consecutiveLostCountInLevel, int remainingSeconds,
-    CrownRushTiers crownRushTier, const std::vector<PairMatchItem*>& pairMatchItemList,
-    const std::vector<MatchTile*>& matchTileList) const {
-  if (levelId < 2) return std::nullopt;
-  Progress progress;
-  progress.LevelId = levelId;
-  progress.EarnedStarCount = earnedStarCount;
-  progress.RemainingSeconds = remainingSeconds;
-  progress.ConsecutiveLostCountInLevel = consecutiveLostCountInLevel;
-  progress.CrownRushTier = crownRushTier;
-  progress.ProgressItems.reserve(pairMatchItemList.size());
-  for (PairMatchItem* item : pairMatchItemList) {
-    if (!engine::IsAlive(item)) continue;
-    ProgressItem entry;
-    entry.PairMatchItemType = item->PairMatchItemType;
-    entry.IsActivated = item->IsActivated();
-    for (const MatchTile* tile : matchTileList) {
-      if (engine::IsAlive(tile) && tile->GetHoldingPairMatchItem() == item) {
-        entry.MatchTileId = tile->MatchTileId;
-        break;
-      }
-    }
-    const engine::Transform* transform = item->GetTransform();
-    entry.ItemPosition = transform->GetPosition();
-    entry.ItemRotation = engine::QuatToEuler(transform->GetRotation());
-    entry.ItemScale = transform->GetLocalScale();
-    progress.ProgressItems.push_back(entry);
-  }
-  if (progress.ProgressItems.empty()) return std::nullopt;
-  progress.SaveTimestamp = ClientTimestamp();
-  return progress;
 }
 
 void SaveProgressController::SaveProgressDataToLocal(const Progress& progress) {
@@ -98,13 +60,6 @@ std::optional<Progress> SaveProgressController::LoadProgressDataFromLocal(int ma
   DeleteProgressDataFromLocal();
   _logController.Log(VexoLogLevels::Warning, "Load progress data from local error -> " + why);
   return std::nullopt;
-}
-
-bool SaveProgressController::HasConfiguration(PairMatchItemTypes type) const {
-  if (const PairController* pairs = _pairController.Get()) {
-    return pairs->GetAppropriatePairMatchItemConfigFromPairMatchItemType(type) != nullptr;
-  }
-  return PairMatchItemCatalog::Current().Contains(type);
 }
 
 void SaveProgressController::DeleteProgressDataFromLocal() {

@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,8 +8,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/VexoLogController.h"
-#include "game/gameplay/board/GameplayBoardLayout.h"
-#include "game/gameplay/levels/LevelData.h"
 #include "game/profile/PairMatchItemTypes.h"
 #include "game/core/CrownRushTiers.h"
 #include "game/profile/Progress.h"
@@ -23,17 +20,18 @@ class PairMatchItem;
 class TimeController;
 
 // The in-level snapshot: builds it from the live board and reads, writes and deletes the file
-// "current_progress" (whole-file atomic writes). When to save, restore or discard a snapshot is
+// "current_progress" (whole-file atomic writes). The operations that read the board
+// (CreateProgressData and the item-kind check) are defined with the board, in
+// gameplay/board/SaveProgressBoardReading.cpp. When to save, restore or discard a snapshot is
 // the level course's decision. A persistent controller of the registry.
 class SaveProgressController : public engine::Component {
  public:
   static constexpr std::string_view kProgressFileName = "current_progress";
-  // A snapshot holds at most the items of a board.
-  static constexpr int kMaxProgressItems = LevelData::kMaxBoardItems;
-  // No row of the board has more tiles.
-  static constexpr int kMaxMatchTileId =
-      std::max({GameplayBoardLayout::kMatchPointTileCount, GameplayBoardLayout::kMatchPoint5TileCount,
-                GameplayBoardLayout::kMatchPoint6TileCount});
+  // A snapshot holds at most the items of a board (LevelData::kMaxBoardItems).
+  static constexpr int kMaxProgressItems = 2048;
+  // No row of the board has more tiles (the longest of GameplayBoardLayout's rows). The board
+  // checks both limits against its own where it reads the board for a snapshot.
+  static constexpr int kMaxMatchTileId = 7;
 
   SaveProgressController();
 

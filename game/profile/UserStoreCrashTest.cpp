@@ -19,7 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
-#include "game/gameplay/board/PairMatchItemCatalog.h"
+#include "game/profile/PairMatchItemTypes.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/UserStore.h"
@@ -203,11 +203,12 @@ TEST(UserStoreCrashTest, AKilledSnapshotWriteLeavesTheLastSnapshotOrTheNext) {
     Progress progress;
     progress.LevelId = levelId;
     progress.EarnedStarCount = levelId;
-    // Three each of the catalogue's first 33 kinds, the last one marked with the level.
-    const auto& configs = PairMatchItemCatalog::Current().Configs();
+    // Three each of four shipped kinds in turn, the last item marked with the level.
+    constexpr PairMatchItemTypes kinds[] = {PairMatchItemTypes::Acorn, PairMatchItemTypes::Apple,
+                                            PairMatchItemTypes::Banana, PairMatchItemTypes::Cat};
     for (int i = 0; i < 99; ++i) {
       ProgressItem item;
-      item.PairMatchItemType = configs[static_cast<std::size_t>(i / 3) % configs.size()].PairMatchItemType;
+      item.PairMatchItemType = kinds[(i / 3) % 4];
       item.ItemPosition.x = static_cast<float>(i);
       progress.ProgressItems.push_back(item);
     }
