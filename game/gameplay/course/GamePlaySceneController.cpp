@@ -608,6 +608,17 @@ void GamePlaySceneController::DecreaseCountdownSeconds(int decreaseCountdownSeco
   IncreaseCountdownSeconds(-decreaseCountdownSeconds, updateCountdownText);
 }
 
+PairMatchController* GamePlaySceneController::GetPairMatchController() const {
+  return _sceneReferences.PairMatchController.Get();
+}
+
+void GamePlaySceneController::ShowCountdownSeconds(int seconds) {
+  const GameplayUI* hud = _sceneReferences.GameplayUI.Get();
+  if (CountdownBarUI* bar = hud != nullptr ? hud->GetSceneReferences().CountdownBarUI.Get() : nullptr) {
+    bar->UpdateCountdownSecondsText(seconds);
+  }
+}
+
 engine::Routine GamePlaySceneController::Countdown() {
   co_await engine::WaitForSeconds(kTimerStartDelay);
   for (;;) {

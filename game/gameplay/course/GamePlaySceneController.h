@@ -17,6 +17,7 @@
 #include "game/core/VexoLogController.h"
 #include "game/gameplay/levels/FailTypes.h"
 #include "game/gameplay/levels/GameStates.h"
+#include "game/gameplay/levels/LevelCourse.h"
 #include "game/profile/PowerUpDTO.h"
 #include "game/profile/PowerUpTypes.h"
 #include "game/profile/Progress.h"
@@ -80,7 +81,7 @@ struct StarPopupArgs;
 // prepares); it takes its controllers from the registry and prepares the first level when it
 // starts. A next level comes in a freshly loaded scene. Without the registry's profile it logs an
 // error and prepares nothing.
-class GamePlaySceneController : public engine::Component {
+class GamePlaySceneController : public LevelCourse {
  public:
   using Action = std::function<void()>;
 
@@ -173,10 +174,7 @@ class GamePlaySceneController : public engine::Component {
   void OnDestroy() override;
   void OnApplicationFocus(bool hasFocus) override;
 
-  // The level state read by the HUD, the power-up buttons and the board's neighbours.
-  GameStates CurrentState = GameStates::BeforeGame;
-  // Seconds left.
-  int CountdownSeconds = 0;
+  // CurrentState and CountdownSeconds are the course's own (LevelCourse).
   // Countdown seconds since the last merge.
   int WithoutMatchSeconds = 0;
   // 1 to 20.
@@ -186,7 +184,7 @@ class GamePlaySceneController : public engine::Component {
 
   // Setting it sets the time scale to 0 (paused) or 1.
   bool IsGamePaused() const { return _isGamePaused; }
-  void SetIsGamePaused(bool isGamePaused);
+  void SetIsGamePaused(bool isGamePaused) override;
 
   // Prepares and then starts the level the player is at.
   void PrepareGame();
@@ -211,7 +209,10 @@ class GamePlaySceneController : public engine::Component {
   bool IsCountdownRunning() const { return _countdownCoroutine.IsRunning(); }
   bool IsComboCountdownRunning() const { return _comboCountdownCoroutine.IsRunning(); }
   // The countdown moved by seconds, never below 1; with the text refreshed when asked.
-  void IncreaseCountdownSeconds(int increaseCountdownSeconds, bool updateCountdownText);
+  void IncreaseCountdownSeconds(int increaseCountdownSeconds, bool updateCountdownText) override;
+  // The scene's board, and its HUD's countdown bar, for the rooms that act inside the level.
+  PairMatchController* GetPairMatchController() const override;
+  void ShowCountdownSeconds(int seconds) override;
   void DecreaseCountdownSeconds(int decreaseCountdownSeconds, bool updateCountdownText);
 
   // The board's events.

@@ -7,7 +7,7 @@
 #include "engine/text/Format.h"
 #include "game/core/AudioController.h"
 #include "game/core/ControllerManager.h"
-#include "game/gameplay/course/GamePlaySceneController.h"
+#include "game/gameplay/levels/LevelCourse.h"
 #include "game/gameplay/board/PairMatchController.h"
 #include "game/gameplay/powerups/PowerUpController.h"
 #include "game/monetisation/AdvertisementController.h"
@@ -150,7 +150,7 @@ void PowerUpItemUI::SetHintAvailability() {
 }
 
 void PowerUpItemUI::OnPowerUpButtonClicked() {
-  GamePlaySceneController* course = _sceneReferences._gamePlaySceneController.Get();
+  LevelCourse* course = _sceneReferences._gamePlaySceneController.Get();
   if (course == nullptr || course->CurrentState != GameStates::InGame || _isListeningToAds) return;
   if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip);
   StopTutorialSequence(true);
@@ -187,7 +187,7 @@ void PowerUpItemUI::OnRewardedAdFailed() {
 }
 
 void PowerUpItemUI::Resume() {
-  if (GamePlaySceneController* course = _sceneReferences._gamePlaySceneController.Get()) course->SetIsGamePaused(false);
+  if (LevelCourse* course = _sceneReferences._gamePlaySceneController.Get()) course->SetIsGamePaused(false);
 }
 
 void PowerUpItemUI::StopListeningToAds() {

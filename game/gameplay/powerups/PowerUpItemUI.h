@@ -20,7 +20,7 @@ namespace orvane {
 
 class AdvertisementController;
 class AudioController;
-class GamePlaySceneController;
+class LevelCourse;
 class PairMatchController;
 class PowerUpController;
 class UserController;
@@ -61,7 +61,7 @@ class PowerUpItemUI : public engine::Component {
     engine::Ref<engine::Transform> _powerUpPriceTransform;
     engine::Ref<engine::Text> _powerUpRequiredLevelText;
     engine::Ref<engine::Transform> _tutorialHand;
-    engine::Ref<GamePlaySceneController> _gamePlaySceneController;
+    engine::Ref<LevelCourse> _gamePlaySceneController;
     engine::Ref<PairMatchController> _pairMatchController;
   };
   void SetSceneReferences(SceneReferences references) {

@@ -9,9 +9,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/VexoActionExtension.h"
-#include "game/gameplay/course/CountdownBarUI.h"
-#include "game/gameplay/course/GamePlaySceneController.h"
-#include "game/gameplay/course/GameplayUI.h"
+#include "game/gameplay/levels/LevelCourse.h"
 #include "game/gameplay/board/PairMatchController.h"
 #include "game/gameplay/board/PairMatchItem.h"
 #include "game/gameplay/board/ParticleSpawner.h"
@@ -153,8 +151,8 @@ engine::Routine PreLevelPowerUpController::UsePreLevelPowerUps(std::vector<Power
 
 engine::Routine PreLevelPowerUpController::UseMagnet() {
   co_await engine::WaitForSeconds(kEffectStartDelay);
-  GamePlaySceneController* course = _sceneReferences._gamePlaySceneController.Get();
-  PairMatchController* board = course != nullptr ? course->GetSceneReferences().PairMatchController.Get() : nullptr;
+  LevelCourse* course = _sceneReferences._gamePlaySceneController.Get();
+  PairMatchController* board = course != nullptr ? course->GetPairMatchController() : nullptr;
   _magnetItems.clear();
   engine::Vec3 start{-_magnetShowOffsetX, _magnetPosY, -_magnetOffsetZ};
   engine::Vec3 show{0.0f, _magnetPosY, -_magnetOffsetZ};
@@ -315,7 +313,7 @@ void PreLevelPowerUpController::OnExtraTimeCollected() {
   if (clock != nullptr) {
     engine::Tween::ShakeScale(clock, kClockShakeDuration, kClockShakeStrength, 10, 90.0f, true);
   }
-  GamePlaySceneController* course = _sceneReferences._gamePlaySceneController.Get();
+  LevelCourse* course = _sceneReferences._gamePlaySceneController.Get();
   if (course != nullptr) course->IncreaseCountdownSeconds(kExtraTimeSeconds, false);
   if (clock != nullptr && !_sceneReferences._extraTimePowerUpParticleSpawnerPrefab.empty()) {
     engine::GameObject* burst = engine::ObjectPool::Current().Spawn(
@@ -327,18 +325,17 @@ void PreLevelPowerUpController::OnExtraTimeCollected() {
   }
 
   const int countdown = course != nullptr ? course->CountdownSeconds : kExtraTimeSeconds;
-  const GameplayUI* hud = course != nullptr ? course->GetSceneReferences().GameplayUI.Get() : nullptr;
-  const engine::Ref<CountdownBarUI> bar(hud != nullptr ? hud->GetSceneReferences().CountdownBarUI.Get() : nullptr);
+  const engine::Ref<LevelCourse> shown(course);
   const engine::Ref<PreLevelPowerUpController> self(this);
   _extraTimeCountUpSequence =
       engine::Tween::Value(GetGameObject(), static_cast<float>(countdown - kExtraTimeSeconds),
                            static_cast<float>(countdown), kCountUpDuration,
-                           [bar](float seconds) {
-                             if (CountdownBarUI* b = bar.Get()) b->UpdateCountdownSecondsText(static_cast<int>(std::lround(seconds)));
+                           [shown](float seconds) {
+                             if (LevelCourse* b = shown.Get()) b->ShowCountdownSeconds(static_cast<int>(std::lround(seconds)));
                            })
           .SetEase(engine::Ease::OutQuad)
-          .OnComplete([self, bar, countdown] {
-            if (CountdownBarUI* b = bar.Get()) b->UpdateCountdownSecondsText(countdown);
+          .OnComplete([self, shown, countdown] {
+            if (LevelCourse* b = shown.Get()) b->ShowCountdownSeconds(countdown);
             PreLevelPowerUpController* controller = self.Get();
             if (controller == nullptr) return;
             SetActive(controller->_sceneReferences._extraTimeParentTransform, false);

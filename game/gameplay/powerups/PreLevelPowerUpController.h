@@ -17,7 +17,7 @@
 namespace orvane {
 
 class AdvertisementController;
-class GamePlaySceneController;
+class LevelCourse;
 class PairMatchItem;
 class ParticleSpawner;
 class PowerUpController;
@@ -72,7 +72,7 @@ class PreLevelPowerUpController : public engine::Component {
     engine::Ref<engine::RectTransform> _countdownTimeIconRectTransform;
     // Pool template of the burst at the clock icon.
     std::string _extraTimePowerUpParticleSpawnerPrefab;
-    engine::Ref<GamePlaySceneController> _gamePlaySceneController;
+    engine::Ref<LevelCourse> _gamePlaySceneController;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -7,7 +7,7 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/VexoActionExtension.h"
 #include "game/gameplay/rush/CrownRushController.h"
-#include "game/gameplay/course/GamePlaySceneController.h"
+#include "game/gameplay/levels/LevelCourse.h"
 #include "game/gameplay/board/PairMatchController.h"
 #include "game/gameplay/board/PairMatchItem.h"
 #include "game/monetisation/AdvertisementController.h"
@@ -84,8 +84,8 @@ engine::Routine CrownRushUfoController::UseCrownRushUfo(CrownRushTiers crownRush
   });
   co_await engine::WaitForSeconds(kFlightStartDelay);
 
-  GamePlaySceneController* course = _sceneReferences._gamePlaySceneController.Get();
-  PairMatchController* board = course != nullptr ? course->GetSceneReferences().PairMatchController.Get() : nullptr;
+  LevelCourse* course = _sceneReferences._gamePlaySceneController.Get();
+  PairMatchController* board = course != nullptr ? course->GetPairMatchController() : nullptr;
   _collectedItems.clear();
   engine::Vec3 start{_ufoPosX, _ufoInitialOffsetY, -_ufoOffsetZ};
   if (board != nullptr) {

@@ -16,7 +16,7 @@
 namespace orvane {
 
 class AdvertisementController;
-class GamePlaySceneController;
+class LevelCourse;
 class PairMatchItem;
 
 // The UFO of a UFO Rush streak: at the start of a fresh level played with a tier above none it
@@ -59,7 +59,7 @@ class CrownRushUfoController : public engine::Component {
   static constexpr const char* kBeamColorProperty = "_TintColor";
 
   struct SceneReferences {
-    engine::Ref<GamePlaySceneController> _gamePlaySceneController;
+    engine::Ref<LevelCourse> _gamePlaySceneController;
     // The UFO templates of Tier1, Tier2 and Tier3 (prefab names).
     std::string _ufo1Prefab;
     std::string _ufo2Prefab;

@@ -11,7 +11,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/UiBuilder.h"
-#include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/gameplay/screens/LevelEndPopup.h"
 #include "game/gameplay/screens/LevelEndRewardPopup.h"
 #include "game/gameplay/board/GameplayEffectPrefabs.h"
