@@ -8,7 +8,6 @@
 #include "game/gameplay/board/PairController.h"
 #include "game/gameplay/board/PairMatchItem.h"
 #include "game/gameplay/board/PairMatchItemCatalog.h"
-#include "game/gameplay/levels/LevelData.h"
 #include "game/profile/SaveProgressController.h"
 
 // The two operations of the in-level snapshot that read the board: the snapshot of the live items
@@ -17,8 +16,7 @@
 
 namespace orvane {
 
-// The snapshot's limits are the board's.
-static_assert(SaveProgressController::kMaxProgressItems == LevelData::kMaxBoardItems);
+// The snapshot's row limit is the board's (the item limit is checked with the level records).
 static_assert(SaveProgressController::kMaxMatchTileId ==
               std::max({GameplayBoardLayout::kMatchPointTileCount, GameplayBoardLayout::kMatchPoint5TileCount,
                         GameplayBoardLayout::kMatchPoint6TileCount}));

@@ -7,8 +7,13 @@
 #include "engine/core/Log.h"
 #include "game/profile/PairMatchCategories.h"
 #include "game/profile/PairMatchItemTypes.h"
+#include "game/profile/SaveProgressController.h"
 
 namespace orvane {
+
+// A snapshot of the board holds at most the items a level may have.
+static_assert(SaveProgressController::kMaxProgressItems == LevelData::kMaxBoardItems);
+
 namespace {
 bool Finite(const engine::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool PositiveScale(const engine::Vec3& v) {
