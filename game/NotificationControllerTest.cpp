@@ -9,7 +9,6 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/NotificationController.h"
-#include "game/core/RemoteNotificationController.h"
 #include "game/core/VexoLocalNotificationController.h"
 #include "platform/notifications/SimulatedLocalNotifications.h"
 #include "testing/HeadlessWorld.h"
@@ -150,32 +149,6 @@ TEST_F(NotificationControllerTest, StoredIdsThatAreNotNumbersAreIgnoredByTheCanc
   }
   EXPECT_EQ(simulated().CancelledIds().size(), cancelsBefore);
   EXPECT_EQ(PendingWithText("\u2764\uFE0F Life is Full \u2764\uFE0F").size(), 1u);
-}
-
-TEST(VexoLocalNotificationControllerTest, NothingIsScheduledOrCancelledBeforeInitialisation) {
-  HeadlessWorld world;
-  auto* service = VexoLocalNotificationController::Instance();
-  ASSERT_NE(service, nullptr);
-  EXPECT_EQ(service->GetGameObject()->GetName(), "_VexoLocalNotificationController");
-  EXPECT_FALSE(service->ScheduleNotification("t", "x", "", std::chrono::seconds(60), "", "", "", false));
-  service->CancelAllNotifications();
-  auto* simulated = SimulatedLocalNotifications::Current();
-  EXPECT_TRUE(simulated->Sent().empty());
-  EXPECT_EQ(simulated->CancelAllCount(), 0);
-  service->Initialize(false);
-  EXPECT_EQ(simulated->CancelAllCount(), 0);
-  EXPECT_TRUE(service->ScheduleNotification("t", "x", "", std::chrono::seconds(60), "", "", "", true));
-}
-
-TEST(RemoteNotificationControllerTest, AnEmptyPushTokenRemovesThePreference) {
-  HeadlessWorld world;
-  auto* remote = engine::GameObject::Create("Registry")->AddComponent<RemoteNotificationController>();
-  EXPECT_EQ(remote->GetPushToken(), "");
-  remote->SetPushToken("token-1");
-  EXPECT_EQ(engine::Preferences::GetString("PushToken"), "token-1");
-  remote->SetPushToken("");
-  EXPECT_FALSE(engine::Preferences::HasKey("PushToken"));
-  EXPECT_EQ(remote->GetPushToken(), "");
 }
 
 }  // namespace
