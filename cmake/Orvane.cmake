@@ -86,12 +86,18 @@ function(orvane_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ORVANE_ASSETS_DIR="${ORVANE_ASSETS_DIR}"
                                              ORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  set(labels ${name})
-  if(ARG_LABEL)
-    list(APPEND labels ${ARG_LABEL})
-  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300 LABELS "${labels}")
+                       PROPERTIES TIMEOUT 300 LABELS ${name})
+  # gtest_discover_tests hands its properties on as a flat list, so a second label would be read
+  # as a property name: the extra label is set by a script CTest runs after the discovered tests'.
+  if(ARG_LABEL)
+    set(labels_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE "${labels_script}"
+         "foreach(test IN LISTS ${name}_TESTS)\n"
+         "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${name};${ARG_LABEL}\")\n"
+         "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_script}")
+  endif()
 endfunction()
 
 # orvane_bench(name SOURCES ... [DEPS ...]): one Google Benchmark program in bench/.

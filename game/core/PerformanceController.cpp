@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/VexoActionExtension.h"
 
 namespace orvane {
 
@@ -71,7 +72,7 @@ void PerformanceController::ApplyPerformanceLevel(PerformanceLevel level) {
   engine::Preferences::SetInt(std::string(kUserPerformanceLevelKey), static_cast<int>(level));
   if (level == _currentPerformanceLevel) return;
   _currentPerformanceLevel = level;
-  OnPerformanceLevelUpdated.Invoke(level);
+  VexoActionExtension::SafeInvoke(OnPerformanceLevelUpdated, level);
 }
 
 engine::Routine PerformanceController::FpsTestRoutine(float startDelay) {

@@ -18,6 +18,7 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/SessionDataController.h"
 #include "game/core/TimeController.h"
+#include "game/core/VexoActionExtension.h"
 #include "platform/device/DiskSpace.h"
 
 namespace orvane {
@@ -148,7 +149,7 @@ void SupportLogController::Log(std::string_view message, const std::type_info& c
   line += message;
   _cacheString += line;
   _cacheString += kLineBreak;
-  OnLineLogged.Invoke(line);
+  VexoActionExtension::SafeInvoke(OnLineLogged, line);
 }
 
 std::string SupportLogController::GetProgressDataPath() const {

@@ -257,6 +257,7 @@ void PurchaseController::Deliver(const PurchaseItem& item, std::int32_t code, fl
   if (OnPurchaseItemSucceed.HasSubscribers()) {
     // The amount as the decimal the price reads as ("6.5", not 6.5000000...).
     const double amount = engine::ParseDouble(engine::RoundTripText(item.Price)).value_or(item.Price);
+    // Eight values, more than SafeInvoke carries: the same raise, written out.
     OnPurchaseItemSucceed.Invoke(product.ProductType, item.ID, std::string(), std::string(),
                                  engine::FormatInteger(item.Code), amount, price,
                                  code == static_cast<std::int32_t>(ReturnCodes::AlreadyPurchased));

@@ -669,7 +669,7 @@ void NetworkController::ClaimReferralGiftsRequest(const std::vector<std::string>
 
 void NetworkController::FbConnectRequest(const std::string& fbId, const std::string& accessToken,
                                          Callback<FbConnectResponseDTO> onComplete) {
-  engine::Debug::Log("FbConnect");
+  _logController.Log(VexoLogLevels::Log, "FbConnect");
   FbConnectRequestDTO data;
   data.salt = HashStringHelper::GetSalt();
   data.fbId = fbId;
@@ -727,7 +727,7 @@ void NetworkController::SurveyGetAssessmentRequest(const std::string& hexUserId,
 }
 
 void NetworkController::FindCountryCode(Callback<FindCountryResponseDTO> onComplete) {
-  engine::Debug::Log("Sending FindCountryCode Request");
+  _logController.Log(VexoLogLevels::Log, "Sending FindCountryCode Request");
   if (_findCountryResponseDTO) {
     VexoActionExtension::SafeInvoke(onComplete, *_findCountryResponseDTO);
     return;
