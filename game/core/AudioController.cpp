@@ -77,32 +77,32 @@ void AudioController::PlayWithClimbingPitch(const engine::Ref<engine::AudioSourc
 }
 
 void AudioController::PlayPopAudioClip() {
-  PlayWithClimbingPitch(_sceneReferences.popAudioSource, "popAudioSource", PopAudioClip, kPop.window, kPop.step,
+  PlayWithClimbingPitch(_sceneReferences.popAudioSource, "popAudioSource", PopAudioClip(), kPop.window, kPop.step,
                         _lastObstacleHitTime);
 }
 
 void AudioController::ResetPopPitch() { _lastObstacleHitTime = 0; }
 
 void AudioController::PlayDiamondCollectSound() {
-  PlayWithClimbingPitch(_sceneReferences.diamondAudioSource, "diamondAudioSource", DiamondCollectAudioClip,
+  PlayWithClimbingPitch(_sceneReferences.diamondAudioSource, "diamondAudioSource", DiamondCollectAudioClip(),
                         kDiamond.window, kDiamond.step, _lastDiamondCollectTime);
 }
 
 void AudioController::PlayPiggyBankCollectSound() {
   PlayWithClimbingPitch(_sceneReferences.piggyBankCollectAudioSource, "piggyBankCollectAudioSource",
-                        PiggyBankCollectAudioClip, kPiggyBankCollect.window, kPiggyBankCollect.step,
+                        PiggyBankCollectAudioClip(), kPiggyBankCollect.window, kPiggyBankCollect.step,
                         _lastPiggyBankCollectTime);
 }
 
 void AudioController::PlayPiggyBankDenySound() {
-  PlayWithClimbingPitch(_sceneReferences.piggyBankDenySource, "piggyBankDenySource", PiggyBankDenyAudioClip,
+  PlayWithClimbingPitch(_sceneReferences.piggyBankDenySource, "piggyBankDenySource", PiggyBankDenyAudioClip(),
                         kPiggyBankDeny.window, kPiggyBankDeny.step, _lastPiggyBankDenyTime);
 }
 
 void AudioController::PlayStarCollectSound() {
   auto* player = Player(_sceneReferences.starAudioSource, "starAudioSource");
   if (player == nullptr) return;
-  player->PlayOneShot(StarCollectAudioClip);
+  player->PlayOneShot(StarCollectAudioClip());
   player->SetPitch(player->GetPitch() + kStarPitchStep);
 }
 
@@ -116,13 +116,13 @@ void AudioController::PlayHammerHitSound() {
   player->SetPitch(engine::Random::Range(1.0f, 1.02f));
   player->SetVolume(engine::Random::Range(0.85f, 1.0f));
   _lastHammerHitTime = Now();
-  player->PlayOneShot(HammerHitAudioClip);
+  player->PlayOneShot(HammerHitAudioClip());
 }
 
 void AudioController::PlayWheelOfFortuneIndicatorSound() {
   if (auto* player =
           Player(_sceneReferences.wheelOfFortuneIndicatorAudioSource, "wheelOfFortuneIndicatorAudioSource")) {
-    player->PlayOneShot(WheelOfFortuneIndicatorAudioClip);
+    player->PlayOneShot(WheelOfFortuneIndicatorAudioClip());
   }
 }
 

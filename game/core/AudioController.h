@@ -14,34 +14,9 @@ namespace orvane {
 // global mute. Lives on the registry object for the whole run.
 class AudioController : public engine::Component {
  public:
-  // Clips (content, not scene objects), assigned by the scene; callers pass most of them to
-  // PlaySoundOneShot.
-  engine::AudioClipPtr ButtonAudioClip;
-  engine::AudioClipPtr FailAudioClip;
-  engine::AudioClipPtr WinAudioClip;
-  engine::AudioClipPtr ComboRankFeedbackMinAudioClip;
-  engine::AudioClipPtr ComboRankFeedbackMidAudioClip;
-  engine::AudioClipPtr ComboRankFeedbackMaxAudioClip;
-  engine::AudioClipPtr ObstacleHitAudioClip;
-  engine::AudioClipPtr DiamondCollectAudioClip;
-  engine::AudioClipPtr StarCollectAudioClip;
-  engine::AudioClipPtr PopAudioClip;
-  engine::AudioClipPtr ExplodeAudioClip;
-  engine::AudioClipPtr BonusAudioClip;
-  engine::AudioClipPtr HammerHitAudioClip;
-  engine::AudioClipPtr SprayAudioClip;
-  engine::AudioClipPtr SprayShakeAudioClip;
-  engine::AudioClipPtr SelectPairMatchItemAudioClip;
-  engine::AudioClipPtr MergeSuccessAudioClip;
-  engine::AudioClipPtr MergeFailAudioClip;
-  engine::AudioClipPtr FreezeAudioClip;
-  engine::AudioClipPtr PackRewardOpenAudioClip;
-  engine::AudioClipPtr PiggyBankCollectAudioClip;
-  engine::AudioClipPtr PiggyBankDenyAudioClip;
-  engine::AudioClipPtr WheelOfFortuneIndicatorAudioClip;
-
-  // The players, set by the scene (each with its own pitch and volume; the music player and the
-  // repeating effect players carry their clips). A missing player makes its sounds silent.
+  // Set by the scene: the players (each with its own pitch and volume; the music player and the
+  // repeating effect players carry their clips; a missing player makes its sounds silent), then
+  // the clips.
   struct SceneReferences {
     engine::Ref<engine::AudioSource> soundAudioSource;
     engine::Ref<engine::AudioSource> musicAudioSource;
@@ -56,11 +31,71 @@ class AudioController : public engine::Component {
     engine::Ref<engine::AudioSource> piggyBankCollectAudioSource;
     engine::Ref<engine::AudioSource> piggyBankDenySource;
     engine::Ref<engine::AudioSource> wheelOfFortuneIndicatorAudioSource;
+    // Clips (content, not scene objects), assigned by the scene; callers pass most of them to
+    // PlaySoundOneShot.
+    engine::AudioClipPtr _buttonAudioClip;
+    engine::AudioClipPtr _failAudioClip;
+    engine::AudioClipPtr _winAudioClip;
+    engine::AudioClipPtr _comboRankFeedbackMinAudioClip;
+    engine::AudioClipPtr _comboRankFeedbackMidAudioClip;
+    engine::AudioClipPtr _comboRankFeedbackMaxAudioClip;
+    engine::AudioClipPtr _obstacleHitAudioClip;
+    engine::AudioClipPtr _diamondCollectAudioClip;
+    engine::AudioClipPtr _starCollectAudioClip;
+    engine::AudioClipPtr _popAudioClip;
+    engine::AudioClipPtr _explodeAudioClip;
+    engine::AudioClipPtr _bonusAudioClip;
+    engine::AudioClipPtr _hammerHitAudioClip;
+    engine::AudioClipPtr _sprayAudioClip;
+    engine::AudioClipPtr _sprayShakeAudioClip;
+    engine::AudioClipPtr _selectPairMatchItemAudioClip;
+    engine::AudioClipPtr _mergeSuccessAudioClip;
+    engine::AudioClipPtr _mergeFailAudioClip;
+    engine::AudioClipPtr _freezeAudioClip;
+    engine::AudioClipPtr _packRewardOpenAudioClip;
+    engine::AudioClipPtr _piggyBankCollectAudioClip;
+    engine::AudioClipPtr _piggyBankDenyAudioClip;
+    engine::AudioClipPtr _wheelOfFortuneIndicatorAudioClip;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));
   }
   const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
+
+  // The clips, for the callers to play.
+  const engine::AudioClipPtr& ButtonAudioClip() const { return _sceneReferences._buttonAudioClip; }
+  const engine::AudioClipPtr& FailAudioClip() const { return _sceneReferences._failAudioClip; }
+  const engine::AudioClipPtr& WinAudioClip() const { return _sceneReferences._winAudioClip; }
+  const engine::AudioClipPtr& ComboRankFeedbackMinAudioClip() const {
+    return _sceneReferences._comboRankFeedbackMinAudioClip;
+  }
+  const engine::AudioClipPtr& ComboRankFeedbackMidAudioClip() const {
+    return _sceneReferences._comboRankFeedbackMidAudioClip;
+  }
+  const engine::AudioClipPtr& ComboRankFeedbackMaxAudioClip() const {
+    return _sceneReferences._comboRankFeedbackMaxAudioClip;
+  }
+  const engine::AudioClipPtr& ObstacleHitAudioClip() const { return _sceneReferences._obstacleHitAudioClip; }
+  const engine::AudioClipPtr& DiamondCollectAudioClip() const { return _sceneReferences._diamondCollectAudioClip; }
+  const engine::AudioClipPtr& StarCollectAudioClip() const { return _sceneReferences._starCollectAudioClip; }
+  const engine::AudioClipPtr& PopAudioClip() const { return _sceneReferences._popAudioClip; }
+  const engine::AudioClipPtr& ExplodeAudioClip() const { return _sceneReferences._explodeAudioClip; }
+  const engine::AudioClipPtr& BonusAudioClip() const { return _sceneReferences._bonusAudioClip; }
+  const engine::AudioClipPtr& HammerHitAudioClip() const { return _sceneReferences._hammerHitAudioClip; }
+  const engine::AudioClipPtr& SprayAudioClip() const { return _sceneReferences._sprayAudioClip; }
+  const engine::AudioClipPtr& SprayShakeAudioClip() const { return _sceneReferences._sprayShakeAudioClip; }
+  const engine::AudioClipPtr& SelectPairMatchItemAudioClip() const {
+    return _sceneReferences._selectPairMatchItemAudioClip;
+  }
+  const engine::AudioClipPtr& MergeSuccessAudioClip() const { return _sceneReferences._mergeSuccessAudioClip; }
+  const engine::AudioClipPtr& MergeFailAudioClip() const { return _sceneReferences._mergeFailAudioClip; }
+  const engine::AudioClipPtr& FreezeAudioClip() const { return _sceneReferences._freezeAudioClip; }
+  const engine::AudioClipPtr& PackRewardOpenAudioClip() const { return _sceneReferences._packRewardOpenAudioClip; }
+  const engine::AudioClipPtr& PiggyBankCollectAudioClip() const { return _sceneReferences._piggyBankCollectAudioClip; }
+  const engine::AudioClipPtr& PiggyBankDenyAudioClip() const { return _sceneReferences._piggyBankDenyAudioClip; }
+  const engine::AudioClipPtr& WheelOfFortuneIndicatorAudioClip() const {
+    return _sceneReferences._wheelOfFortuneIndicatorAudioClip;
+  }
 
   // Plays the clip once on the sound player, over whatever plays there.
   void PlaySoundOneShot(const engine::AudioClipPtr& clip);

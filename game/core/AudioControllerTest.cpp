@@ -44,15 +44,15 @@ class AudioControllerTest : public ::testing::Test {
     players.musicAudioSource->loop = true;
     players.sprayAudioSource->clip = AudioClips::Get("Spray");
     players.sprayAudioSource->loop = true;
+    players._buttonAudioClip = AudioClips::Get("Button");
+    players._popAudioClip = AudioClips::Get("Pop");
+    players._diamondCollectAudioClip = AudioClips::Get("DiamondCollect");
+    players._starCollectAudioClip = AudioClips::Get("StarCollect");
+    players._hammerHitAudioClip = AudioClips::Get("HammerHit");
+    players._piggyBankCollectAudioClip = AudioClips::Get("PiggyBankCollect");
+    players._piggyBankDenyAudioClip = AudioClips::Get("PiggyBankDeny");
+    players._winAudioClip = AudioClips::Get("Win");
     audio->SetSceneReferences(players);
-    audio->ButtonAudioClip = AudioClips::Get("Button");
-    audio->PopAudioClip = AudioClips::Get("Pop");
-    audio->DiamondCollectAudioClip = AudioClips::Get("DiamondCollect");
-    audio->StarCollectAudioClip = AudioClips::Get("StarCollect");
-    audio->HammerHitAudioClip = AudioClips::Get("HammerHit");
-    audio->PiggyBankCollectAudioClip = AudioClips::Get("PiggyBankCollect");
-    audio->PiggyBankDenyAudioClip = AudioClips::Get("PiggyBankDeny");
-    audio->WinAudioClip = AudioClips::Get("Win");
     world.Step();
     // Start well past the longest window so the first play of each sound is a fresh one.
     world.StepSeconds(3.0);
@@ -158,11 +158,11 @@ TEST_F(AudioControllerTest, MusicIsNeverRestartedAndPlaySoundReplacesALoopingSou
   audio->StopMusic();  // not playing: nothing more is sent
   EXPECT_EQ(EventsOf("_musicAudioSource").size(), 2u);
 
-  audio->PlaySound(audio->PopAudioClip, true, 0.0f);
+  audio->PlaySound(audio->PopAudioClip(), true, 0.0f);
   world.StepSeconds(5.0);
   ASSERT_TRUE(audio->GetSceneReferences().soundAudioSource->IsPlaying());
   Events().clear();
-  audio->PlaySound(audio->WinAudioClip, false, 0.5f);
+  audio->PlaySound(audio->WinAudioClip(), false, 0.5f);
   auto sound = EventsOf("_soundAudioSource");
   ASSERT_EQ(sound.size(), 1u);
   EXPECT_EQ(sound[0].kind, AudioEvent::Kind::Stop);
@@ -184,20 +184,20 @@ TEST_F(AudioControllerTest, MuteSilencesEveryPlayerAndUnmuteRestoresFullVolume) 
   audio->PlayMusic();
   audio->SetAudioMuteStatus(true);
   EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 0.0f);
-  audio->PlaySoundOneShot(audio->ButtonAudioClip);
+  audio->PlaySoundOneShot(audio->ButtonAudioClip());
   audio->PlaySpraySound();
   EXPECT_FLOAT_EQ(EventsOf("_soundAudioSource").back().listenerGain, 0.0f);
   EXPECT_FLOAT_EQ(EventsOf("_sprayAudioSource").back().listenerGain, 0.0f);
   audio->SetAudioMuteStatus(false);
   EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 1.0f);
-  audio->PlaySoundOneShot(audio->ButtonAudioClip);
+  audio->PlaySoundOneShot(audio->ButtonAudioClip());
   EXPECT_FLOAT_EQ(EventsOf("_soundAudioSource").back().listenerGain, 1.0f);
   EXPECT_FLOAT_EQ(audio->GetSceneReferences().musicAudioSource->GetVolume(), 0.6f);  // each player keeps its own volume
 }
 
 TEST_F(AudioControllerTest, OneShotsOverlapAndHammerVariesWithinItsRanges) {
-  audio->PlaySoundOneShot(audio->ButtonAudioClip);
-  audio->PlaySoundOneShot(audio->ButtonAudioClip);
+  audio->PlaySoundOneShot(audio->ButtonAudioClip());
+  audio->PlaySoundOneShot(audio->ButtonAudioClip());
   auto sound = EventsOf("_soundAudioSource");
   ASSERT_EQ(sound.size(), 2u);
   EXPECT_EQ(sound[1].kind, AudioEvent::Kind::PlayOneShot);
@@ -251,7 +251,7 @@ TEST(AudioControllerMissingPlayersTest, UnassignedPlayersAreSilentAndReportedOnc
   world.Step();
   const int reported = world.CountLog(engine::LogType::Warning, "soundAudioSource");
   engine::Destroy(source->GetGameObject());
-  other->PlaySoundOneShot(other->ButtonAudioClip);
+  other->PlaySoundOneShot(other->ButtonAudioClip());
   EXPECT_EQ(world.CountLog(engine::LogType::Warning, "soundAudioSource"), reported + 1);
   EXPECT_TRUE(engine::AudioSystem::Current().Recording()->events.empty());
 }

@@ -107,7 +107,7 @@ void Popup::StopTakingInput() {
 void Popup::PlayClickButtonAudio() {
   ControllerManager* registry = ControllerManager::Instance();
   AudioController* audio = registry != nullptr ? registry->AudioController.Get() : nullptr;
-  if (audio != nullptr) audio->PlaySoundOneShot(audio->ButtonAudioClip);
+  if (audio != nullptr) audio->PlaySoundOneShot(audio->ButtonAudioClip());
 }
 
 engine::Routine Popup::InvokeActionAfterGivenTime(float waitTime, Action actionToInvoke) {

@@ -84,8 +84,8 @@ class PopupControllerTest : public ::testing::Test {
     registry->AudioController = audio;
 
     engine::GameObject* sound = engine::GameObject::Create("Sound", registryObject->GetTransform());
-    audio->SetSceneReferences({.soundAudioSource = sound->AddComponent<engine::AudioSource>()});
-    audio->ButtonAudioClip = engine::AudioClips::Get("ButtonClick");
+    audio->SetSceneReferences({.soundAudioSource = sound->AddComponent<engine::AudioSource>(),
+                               ._buttonAudioClip = engine::AudioClips::Get("ButtonClick")});
 
     auto* canvasObject = engine::GameObject::CreateUI("PopupCanvas", registryObject->GetTransform());
     auto* popupCanvas = canvasObject->AddComponent<engine::Canvas>();

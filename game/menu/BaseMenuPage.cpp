@@ -22,7 +22,7 @@ void BaseMenuPage::Awake() {
 }
 
 void BaseMenuPage::PlayClickButtonAudio() {
-  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip);
+  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip());
 }
 
 bool BaseMenuPage::IsPageClosed() const {

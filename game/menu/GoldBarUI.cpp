@@ -68,7 +68,7 @@ bool GoldBarUI::IsCollectPowerUpABActive() const {
 }
 
 void GoldBarUI::OnGoldButtonClicked(int showStoreLocation) {
-  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip);
+  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip());
   PopupController* popups = _popupController.Get();
   if (popups == nullptr) return;
   const auto location = ToShowStoreLocations(showStoreLocation).value_or(ShowStoreLocations::MainMenu);

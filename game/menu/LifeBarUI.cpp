@@ -115,7 +115,7 @@ void LifeBarUI::UpdateLifeVariables() {
 }
 
 void LifeBarUI::OnLifeButtonClicked(int showLifePopupLocation) {
-  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip);
+  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip());
   PopupController* popups = _popupController.Get();
   if (popups == nullptr) return;
   const auto location = ToShowLifePopupLocations(showLifePopupLocation).value_or(ShowLifePopupLocations::MainMenu);

@@ -515,7 +515,7 @@ engine::Routine MenuSceneController::InvokeActionAfterGivenTime(float waitTime, 
 // ---- Controls ---------------------------------------------------------------------------------
 
 void MenuSceneController::PlayClickSound() {
-  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip);
+  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip());
 }
 
 void MenuSceneController::OnPlayButtonClicked() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -10,9 +11,18 @@ namespace orvane {
 // carries them away. Set by the template's builder.
 class MagnetItem : public engine::Component {
  public:
-  engine::Ref<engine::Transform> LeftCollectTransform;
-  engine::Ref<engine::Transform> RightCollectTransform;
-  engine::Ref<engine::Transform> CollectItemsParentTransform;
+  struct SceneReferences {
+    engine::Ref<engine::Transform> _leftCollectTransform;
+    engine::Ref<engine::Transform> _rightCollectTransform;
+    engine::Ref<engine::Transform> _collectItemsParentTransform;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
+
+ private:
+  SceneReferences _sceneReferences;
 };
 
 }  // namespace orvane

@@ -72,7 +72,7 @@ constexpr const char* kCollectComboRewardStarRoutine = "CollectComboRewardStar";
 struct ComboRank {
   int comboAmount;
   const char* text;
-  engine::AudioClipPtr AudioController::*clip;
+  const engine::AudioClipPtr& (AudioController::*clip)() const;
   bool animatedTexture;
   bool rainbow;
   engine::Vec2 textureScale;
@@ -495,7 +495,7 @@ void GamePlaySceneController::OnAllMatchTilesMaxed() {
 }
 
 void GamePlaySceneController::OnPairMatchItemSelected() {
-  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->SelectPairMatchItemAudioClip);
+  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->SelectPairMatchItemAudioClip());
 }
 
 void GamePlaySceneController::OnPairItemPreviewStarted() {
@@ -714,7 +714,7 @@ void GamePlaySceneController::OnPairItemMergeStarted(int remainingMatchStartCoun
 }
 
 void GamePlaySceneController::OnPairItemMergeCompleted(int, engine::Vec3 mergePosition) {
-  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->MergeSuccessAudioClip);
+  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->MergeSuccessAudioClip());
   if (const UserController* user = _userController.Get(); user != nullptr && user->GetIsVibrationActive()) {
     if (VibrationController* vibration = _vibrationController.Get()) vibration->VibrateSuccess();
   }
@@ -746,7 +746,7 @@ engine::Vec3 GamePlaySceneController::ComboBarWorldPosition() const {
 void GamePlaySceneController::ShowComboRankFeedbackAB() {
   const ComboRank* rank = FindComboRank(ComboAmount);
   if (rank == nullptr) return;
-  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->*(rank->clip));
+  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot((audio->*(rank->clip))());
   const engine::Vec3 barPosition = ComboBarWorldPosition();
   const engine::Vec2 start = CommonUtil::WorldPositionToCanvasPosition(
       _sceneReferences.GameplayCanvas.Get(), barPosition + engine::kVec3Forward * kComboRankTextForwardOffset,
@@ -879,7 +879,7 @@ void GamePlaySceneController::OnLevelLost() {
   }
   ++_consecutiveLostCountInLevel;
   if (user != nullptr && level >= kWinSequenceMinimumLevel) user->SetWinSequence(user->GetWinSequence() - 1);
-  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->FailAudioClip);
+  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->FailAudioClip());
   ShowAppropriateLevelFailPopup();
 }
 
@@ -980,7 +980,7 @@ void GamePlaySceneController::OnEndGameStarsCollected(int level) {
   HandStarsToQuestsAndEvents(_earnedStarCount);
   _previousEarnedStarCount = _earnedStarCount;
   _earnedStarCount = 0;
-  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->WinAudioClip);
+  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->WinAudioClip());
   PlayWinConfettiParticles();
   const engine::Ref<GamePlaySceneController> self(this);
   StartCoroutine(InvokeAfter(kFinishStepDelay, [self, level] {

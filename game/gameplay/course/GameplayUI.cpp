@@ -58,7 +58,7 @@ void GameplayUI::SetPauseButtonInteractable(bool interactable) {
 }
 
 void GameplayUI::OnPauseButtonClicked() {
-  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip);
+  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip());
   if (GamePlaySceneController* course = _sceneReferences.GamePlaySceneController.Get()) course->PauseGameWithUI();
 }
 

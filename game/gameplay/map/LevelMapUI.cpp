@@ -54,7 +54,7 @@ void LevelMapUI::OnDestroy() {
 }
 
 void LevelMapUI::OnLevelMapItemButtonClicked(std::int32_t level) {
-  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip);
+  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip());
   const LifeController* lives = _lifeController.Get();
   if (lives != nullptr && lives->IsLifeEmpty()) {
     if (PopupController* popups = _popupController.Get()) {

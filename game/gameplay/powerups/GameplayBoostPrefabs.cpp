@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -41,15 +42,16 @@ void BuildUfo(GameObject& root, float size, const Color& hull) {
   Solid("Hull", t, engine::PrimitiveMesh::Cylinder(3.2f * size, 0.5f * size), Vec3(0), hull);
   Solid("Dome", t, engine::PrimitiveMesh::Sphere(1.6f * size), {0, 0.4f * size, 0}, Color(0.6f, 0.9f, 1.0f, 0.8f));
   auto* ufo = root.AddComponent<UfoItem>();
-  ufo->UfoAnimator["shouldStagger"] = false;
-  ufo->CollectTransform = Point("CollectTransform", t, {0, -0.2f * size, 0})->GetTransform();
-  ufo->CollectItemsParentTransform = Point("CollectItems", t, Vec3(0))->GetTransform();
+  UfoItem::SceneReferences parts;
+  parts._ufoAnimator["shouldStagger"] = false;
+  parts._collectTransform = Point("CollectTransform", t, {0, -0.2f * size, 0})->GetTransform();
+  parts._collectItemsParentTransform = Point("CollectItems", t, Vec3(0))->GetTransform();
   GameObject* light = Point("Light", t, Vec3(0));
   auto* lightParticles = light->AddComponent<engine::ParticleSystem>();
   lightParticles->rateOverTime = 6.0f;
   lightParticles->loop = true;
   lightParticles->playOnAwake = true;
-  ufo->LightParticleSystem = lightParticles;
+  parts._lightParticleSystem = lightParticles;
   GameObject* beam = Point("BeamUp", t, {0, -2.0f * size, 0});
   auto* beamParticles = beam->AddComponent<engine::ParticleSystem>();
   beamParticles->rateOverTime = 30.0f;
@@ -58,8 +60,9 @@ void BuildUfo(GameObject& root, float size, const Color& hull) {
   auto material = std::make_shared<engine::Material>("UfoBeam");
   material->SetColor("_TintColor", Color(0.7f, 1.0f, 0.8f, 0.0f));
   beamParticles->material = material;
-  ufo->BeamUpParticleSystem = beamParticles;
-  ufo->BeamUpParticleSystemRenderer = material;
+  parts._beamUpParticleSystem = beamParticles;
+  parts._beamUpParticleSystemRenderer = material;
+  ufo->SetSceneReferences(std::move(parts));
 }
 
 void BuildMagnet(GameObject& root) {
@@ -72,9 +75,11 @@ void BuildMagnet(GameObject& root) {
   Solid("LeftPole", t, engine::PrimitiveMesh::Box({0.8f, 0.4f, 0.8f}), {-1.1f, -1.4f, 0}, steel);
   Solid("RightPole", t, engine::PrimitiveMesh::Box({0.8f, 0.4f, 0.8f}), {1.1f, -1.4f, 0}, steel);
   auto* magnet = root.AddComponent<MagnetItem>();
-  magnet->LeftCollectTransform = Point("LeftCollect", t, {-1.1f, -2.0f, 0})->GetTransform();
-  magnet->RightCollectTransform = Point("RightCollect", t, {1.1f, -2.0f, 0})->GetTransform();
-  magnet->CollectItemsParentTransform = Point("CollectItems", t, Vec3(0))->GetTransform();
+  MagnetItem::SceneReferences parts;
+  parts._leftCollectTransform = Point("LeftCollect", t, {-1.1f, -2.0f, 0})->GetTransform();
+  parts._rightCollectTransform = Point("RightCollect", t, {1.1f, -2.0f, 0})->GetTransform();
+  parts._collectItemsParentTransform = Point("CollectItems", t, Vec3(0))->GetTransform();
+  magnet->SetSceneReferences(std::move(parts));
 }
 
 void BuildExtraTime(GameObject& root) {

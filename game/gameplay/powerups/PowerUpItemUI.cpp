@@ -152,7 +152,7 @@ void PowerUpItemUI::SetHintAvailability() {
 void PowerUpItemUI::OnPowerUpButtonClicked() {
   LevelCourse* course = _sceneReferences._gamePlaySceneController.Get();
   if (course == nullptr || course->CurrentState != GameStates::InGame || _isListeningToAds) return;
-  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip);
+  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip());
   StopTutorialSequence(true);
   PowerUpController* powerUps = _powerUpController.Get();
   if (powerUps == nullptr) return;

@@ -198,9 +198,10 @@ engine::Routine PreLevelPowerUpController::UseMagnet() {
 
 void PreLevelPowerUpController::StartMagnetPull() {
   MagnetItem* magnet = _magnetItem.Get();
-  engine::Transform* carrier = magnet != nullptr ? magnet->CollectItemsParentTransform.Get() : nullptr;
-  const engine::Transform* left = magnet != nullptr ? magnet->LeftCollectTransform.Get() : nullptr;
-  const engine::Transform* right = magnet != nullptr ? magnet->RightCollectTransform.Get() : nullptr;
+  const MagnetItem::SceneReferences* parts = magnet != nullptr ? &magnet->GetSceneReferences() : nullptr;
+  engine::Transform* carrier = parts != nullptr ? parts->_collectItemsParentTransform.Get() : nullptr;
+  const engine::Transform* left = parts != nullptr ? parts->_leftCollectTransform.Get() : nullptr;
+  const engine::Transform* right = parts != nullptr ? parts->_rightCollectTransform.Get() : nullptr;
   const engine::Vec3 fallback = magnet != nullptr ? magnet->GetTransform()->GetPosition() : engine::Vec3(0);
   const engine::Vec3 leftPosition = left != nullptr ? left->GetPosition() : fallback;
   const engine::Vec3 rightPosition = right != nullptr ? right->GetPosition() : fallback;

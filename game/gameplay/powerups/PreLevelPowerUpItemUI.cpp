@@ -97,7 +97,7 @@ void PreLevelPowerUpItemUI::ArrangePowerUpUI() {
 }
 
 void PreLevelPowerUpItemUI::OnPowerUpButtonClicked() {
-  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip);
+  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip());
   if (_currentPowerUpData.powerUpAmount <= 0) {
     if (PreLevelPowerUpPopup* popup = _sceneReferences.preLevelPowerUpPopup.Get()) {
       popup->ShowBuyPowerUpPopup(_sceneReferences.powerUpType);

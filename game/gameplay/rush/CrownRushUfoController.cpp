@@ -127,7 +127,7 @@ engine::Routine CrownRushUfoController::UseCrownRushUfo(CrownRushTiers crownRush
 }
 
 void CrownRushUfoController::SetStagger(bool stagger) {
-  if (UfoItem* ufo = _ufoItem.Get()) ufo->UfoAnimator[_ufoStaggerParameterKey] = stagger;
+  if (UfoItem* ufo = _ufoItem.Get()) ufo->SetAnimatorBool(_ufoStaggerParameterKey, stagger);
 }
 
 void CrownRushUfoController::StartShowSequence() {
@@ -152,8 +152,9 @@ void CrownRushUfoController::StartShowSequence() {
 
 void CrownRushUfoController::StartCollectSequence() {
   UfoItem* ufo = _ufoItem.Get();
-  engine::Transform* carrier = ufo != nullptr ? ufo->CollectItemsParentTransform.Get() : nullptr;
-  const engine::Transform* collect = ufo != nullptr ? ufo->CollectTransform.Get() : nullptr;
+  const UfoItem::SceneReferences* parts = ufo != nullptr ? &ufo->GetSceneReferences() : nullptr;
+  engine::Transform* carrier = parts != nullptr ? parts->_collectItemsParentTransform.Get() : nullptr;
+  const engine::Transform* collect = parts != nullptr ? parts->_collectTransform.Get() : nullptr;
   const engine::Vec3 target = collect != nullptr ? collect->GetPosition() : _ufoShowPosition;
   _ufoCollectSequence = engine::Tween::Sequence();
   for (std::size_t i = 0; i < _collectedItems.size(); ++i) {
@@ -179,7 +180,9 @@ void CrownRushUfoController::StartCollectSequence() {
         if (controller == nullptr) return;
         controller->SetStagger(false);
         if (UfoItem* flying = controller->_ufoItem.Get()) {
-          if (engine::ParticleSystem* beam = flying->BeamUpParticleSystem.Get()) beam->Stop(true);
+          if (engine::ParticleSystem* beam = flying->GetSceneReferences()._beamUpParticleSystem.Get()) {
+            beam->Stop(true);
+          }
         }
         controller->StartBeamSequence(controller->_hideBeamUpParticleSequence, 0.0f, 0.0f);
         controller->StartHideSequence();
@@ -218,7 +221,8 @@ void CrownRushUfoController::StartHideSequence() {
 
 void CrownRushUfoController::StartBeamSequence(engine::Sequence& sequence, float delay, float alpha) {
   UfoItem* ufo = _ufoItem.Get();
-  std::shared_ptr<engine::Material> material = ufo != nullptr ? ufo->BeamUpParticleSystemRenderer : nullptr;
+  std::shared_ptr<engine::Material> material =
+      ufo != nullptr ? ufo->GetSceneReferences()._beamUpParticleSystemRenderer : nullptr;
   sequence = engine::Tween::Sequence();
   if (material == nullptr) return;
   engine::Color to = material->GetColor(kBeamColorProperty);

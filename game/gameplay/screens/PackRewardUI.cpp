@@ -208,7 +208,9 @@ void PackRewardUI::ShowPreview() {
   VexoCoroutineController::DoAfterFixedUpdate([self] {
     PackRewardUI* screen = self.Get();
     if (screen == nullptr) return;
-    if (AudioController* audio = screen->_audioController.Get()) audio->PlaySoundOneShot(audio->PackRewardOpenAudioClip);
+    if (AudioController* audio = screen->_audioController.Get()) {
+      audio->PlaySoundOneShot(audio->PackRewardOpenAudioClip());
+    }
     const std::string& particle = screen->_sceneReferences._packRewardPreviewParticleSpawnerPrefab;
     if (particle.empty()) return;
     const engine::Image* picture = screen->_sceneReferences._packRewardSilhouetteImage.Get();
@@ -225,7 +227,7 @@ void PackRewardUI::ShowPreview() {
 void PackRewardUI::OnClaimButtonClicked() {
   engine::Button* claim = _sceneReferences._packRewardClaimButton.Get();
   if (claim != nullptr && !claim->GetInteractable()) return;
-  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip);
+  if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip());
   if (claim != nullptr) claim->SetInteractable(false);
   HidePackRewardUI();
 }
