@@ -46,7 +46,7 @@ class LevelHudWindowTest : public ::testing::Test {
 };
 
 TEST_F(LevelHudWindowTest, TheHudShowsTheLevelTheTimeTheStarsAndTheCombo) {
-  const GameplayUI* hud = course->GetSceneReferences().GameplayUI.Get();
+  const GameplayUI* hud = course->GetSceneReferences()._gameplayUI.Get();
   ASSERT_NE(hud, nullptr);
   const testing_support::Screenshot shot = w.Shoot();
   shot.Keep("level-hud");
@@ -63,10 +63,10 @@ TEST_F(LevelHudWindowTest, TheHudShowsTheLevelTheTimeTheStarsAndTheCombo) {
   w.World().StepSeconds(1.5);
   const testing_support::Screenshot combo = w.Shoot();
   combo.Keep("level-hud-combo");
-  EXPECT_EQ(course->GetSceneReferences().GameplayStarBarUI->GetCollectedStarCount(), 6);
+  EXPECT_EQ(course->GetSceneReferences()._gameplayStarBarUI->GetCollectedStarCount(), 6);
 
   // A combo rank mid-rise.
-  if (auto* rank = course->GetSceneReferences().ComboRankFeedbackTextController.Get()) {
+  if (auto* rank = course->GetSceneReferences()._comboRankFeedbackTextController.Get()) {
     rank->ShowComboRankFeedbackTextWithColor("Cool!", {0, 420, 0}, Color(1.0f, 0.9216f, 0.0157f, 1.0f), 15.0f, false);
     w.World().StepSeconds(0.3);
     w.Shoot().Keep("level-hud-combo-rank");

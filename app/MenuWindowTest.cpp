@@ -79,7 +79,7 @@ TEST_F(MenuWindowTest, ClicksOnThePlayButtonsLeadThroughThePreLevelPopupIntoTheL
   ASSERT_NE(popup, nullptr) << "the pre-level popup opens";
   w.World().StepSeconds(0.5);  // grown in
   w.Shoot().Keep("menu-pre-level-popup");
-  engine::Button* popupPlay = popup->GetSceneReferences().playButton.Get();
+  engine::Button* popupPlay = popup->GetSceneReferences()._playButton.Get();
   ASSERT_NE(popupPlay, nullptr);
   w.Click(engine::RectLayout::GetScreenCenter(popupPlay->GetGameObject()->GetRectTransform()));
   EXPECT_TRUE(w.World().StepUntil(

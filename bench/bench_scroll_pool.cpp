@@ -73,8 +73,8 @@ struct LevelMapScene {
 
 void BM_LevelMap_FlingOneRowPerFrame(benchmark::State& state) {
   LevelMapScene s;
-  orvane::VexoVerticalScrollRectPoolController* list = s.map->GetSceneReferences().levelScrollRect.Get();
-  engine::ScrollRect* scroll = list->GetSceneReferences().scrollRect.Get();
+  orvane::VexoVerticalScrollRectPoolController* list = s.map->GetSceneReferences()._levelScrollRect.Get();
+  engine::ScrollRect* scroll = list->GetSceneReferences()._scrollRect.Get();
   scroll->SetDecelerationRate(1.0f);
   scroll->SetVelocity({0.0f, list->GetTotalItemHeight() * 60.0f});
   for (auto _ : state) s.engine.Frame(kFrame);

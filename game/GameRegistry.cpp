@@ -95,19 +95,19 @@ void BuildAudio(GameObject& registryObject, AudioController& audio) {
     return engine::Ref<engine::AudioSource>(source);
   };
   AudioController::SceneReferences sources;
-  sources.soundAudioSource = player("Sound", nullptr);
-  sources.musicAudioSource = player("Music", "Music", true);
-  sources.popAudioSource = player("Pop", "Pop");
-  sources.diamondAudioSource = player("Diamond", "DiamondCollect");
-  sources.starAudioSource = player("Star", "StarCollect");
-  sources.hammerAudioSource = player("Hammer", "HammerHit");
-  sources.sprayAudioSource = player("Spray", "Spray", true);
-  sources.flameThrowerAudioSource = player("FlameThrower", "FlameThrower", true);
-  sources.waterCoolerAudioSource = player("WaterCooler", "WaterCooler", true);
-  sources.sprayShakeAudioSource = player("SprayShake", "SprayShake", true);
-  sources.piggyBankCollectAudioSource = player("PiggyBankCollect", "PiggyBankCollect");
-  sources.piggyBankDenySource = player("PiggyBankDeny", "PiggyBankDeny");
-  sources.wheelOfFortuneIndicatorAudioSource = player("WheelOfFortuneIndicator", "WheelOfFortuneIndicator");
+  sources._soundAudioSource = player("Sound", nullptr);
+  sources._musicAudioSource = player("Music", "Music", true);
+  sources._popAudioSource = player("Pop", "Pop");
+  sources._diamondAudioSource = player("Diamond", "DiamondCollect");
+  sources._starAudioSource = player("Star", "StarCollect");
+  sources._hammerAudioSource = player("Hammer", "HammerHit");
+  sources._sprayAudioSource = player("Spray", "Spray", true);
+  sources._flameThrowerAudioSource = player("FlameThrower", "FlameThrower", true);
+  sources._waterCoolerAudioSource = player("WaterCooler", "WaterCooler", true);
+  sources._sprayShakeAudioSource = player("SprayShake", "SprayShake", true);
+  sources._piggyBankCollectAudioSource = player("PiggyBankCollect", "PiggyBankCollect");
+  sources._piggyBankDenySource = player("PiggyBankDeny", "PiggyBankDeny");
+  sources._wheelOfFortuneIndicatorAudioSource = player("WheelOfFortuneIndicator", "WheelOfFortuneIndicator");
   auto clip = [](const char* name) { return engine::AudioClips::Get(name); };
   sources._buttonAudioClip = clip("Button");
   sources._failAudioClip = clip("Fail");
@@ -266,23 +266,23 @@ void BuildStarterScene(const engine::Scene&) {
   // Tween warm-up samples, out of sight under the loading screen.
   GameObject* samples = GameObject::Create("StarterOptimization");
   StarterOptimization::SceneReferences warmUp;
-  warmUp.tweenSample1 = GameObject::Create("TweenSample1", samples->GetTransform())->GetTransform();
-  for (auto* field : {&warmUp.tweenSample2, &warmUp.tweenSample3, &warmUp.tweenSample4, &warmUp.tweenSample5}) {
+  warmUp._tweenSample1 = GameObject::Create("TweenSample1", samples->GetTransform())->GetTransform();
+  for (auto* field : {&warmUp._tweenSample2, &warmUp._tweenSample3, &warmUp._tweenSample4, &warmUp._tweenSample5}) {
     RectTransform* sample = UiBuilder::Rect("TweenSample", screen, {0.5f, 0.5f}, {0, 0}, {1, 1});
     sample->SetLocalScale({0, 0, 0});
     *field = sample;
   }
-  warmUp.tweenSample6 = UiBuilder::Rect("TweenSample6", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})
+  warmUp._tweenSample6 = UiBuilder::Rect("TweenSample6", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})
                             ->GetGameObject()
                             ->AddComponent<engine::Image>();
-  warmUp.tweenSample7 = UiBuilder::Rect("TweenSample7", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})
+  warmUp._tweenSample7 = UiBuilder::Rect("TweenSample7", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})
                             ->GetGameObject()
                             ->AddComponent<engine::Image>();
   auto* fadeSample = UiBuilder::Rect("TweenSample8", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})
                          ->GetGameObject()
                          ->AddComponent<engine::CanvasGroup>();
   fadeSample->SetAlpha(0);
-  warmUp.tweenSample8 = fadeSample;
+  warmUp._tweenSample8 = fadeSample;
   samples->AddComponent<StarterOptimization>()->SetSceneReferences(std::move(warmUp));
 }
 

@@ -65,7 +65,7 @@ engine::Routine StarterSceneController::PrepareGameInitialization() {
                       SupportLogType::INFO);
     }
   }
-  if (LoadingUI* loading = _sceneReferences.loadingUI.Get()) loading->LoadingCompleted();
+  if (LoadingUI* loading = _sceneReferences._loadingUI.Get()) loading->LoadingCompleted();
   if (AdvertisementController* ads = _advertisementController.Get()) ads->InitializeAdvertisement();
   co_await engine::Application::UnloadUnusedAssets();
   co_await engine::WaitForSeconds(kMenuOpenDelaySeconds);

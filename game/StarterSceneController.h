@@ -29,7 +29,7 @@ class StarterSceneController : public engine::Component {
 
   // The scene's loading screen, set by the scene.
   struct SceneReferences {
-    engine::Ref<LoadingUI> loadingUI;
+    engine::Ref<LoadingUI> _loadingUI;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

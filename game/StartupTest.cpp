@@ -188,7 +188,7 @@ TEST(StartupTest, AStoredNewerUpdateVersionShowsTheUpdateBlockerAtStartUp) {
     ConfigController* config = ControllerManager::Instance()->ConfigController.Get();
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->IsUpdateRequired, c.blocked) << c.stored;
-    engine::GameObject* blocker = config->GetSceneReferences().updateBlockerUI.Get();
+    engine::GameObject* blocker = config->GetSceneReferences()._updateBlockerUI.Get();
     ASSERT_NE(blocker, nullptr) << "the start-up gives the configuration its blocker";
     EXPECT_EQ(blocker->ActiveInHierarchy(), c.blocked) << c.stored << ", still in the menu";
   }
@@ -206,8 +206,8 @@ TEST(StartupTest, TheSplashCoversTallAndWideScreensWithoutDistortion) {
           return loading != nullptr && loading->HasStarted();
         },
         60));
-    const engine::Vec2 canvas = engine::RectLayout::GetSize(loading->GetSceneReferences().Canvas.Get());
-    const engine::Vec2 splash = engine::RectLayout::GetSize(loading->GetSceneReferences().SplashImage.Get());
+    const engine::Vec2 canvas = engine::RectLayout::GetSize(loading->GetSceneReferences()._canvas.Get());
+    const engine::Vec2 splash = engine::RectLayout::GetSize(loading->GetSceneReferences()._splashImage.Get());
     SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
     EXPECT_NEAR(splash.x / splash.y, 1080.0f / 1920.0f, 1e-3f) << "the picture keeps its shape";
     EXPECT_GE(splash.x, canvas.x - 0.01f);
@@ -531,7 +531,7 @@ TEST(StartupTest, ASceneChangeRemovesThePopupOnScreenAndDropsTheQueue) {
   world.StepSeconds(0.5);
   ASSERT_TRUE(popups->IsPopupActive());
   ASSERT_EQ(StartupTestPopup::shown, 1) << "one on screen, two queued";
-  engine::GameObject* overlay = popups->GetSceneReferences().darkImage->GetGameObject();
+  engine::GameObject* overlay = popups->GetSceneReferences()._darkImage->GetGameObject();
   ASSERT_TRUE(overlay->ActiveSelf());
 
   run.sceneChanged.clear();

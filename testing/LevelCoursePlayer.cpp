@@ -311,7 +311,7 @@ std::optional<LevelCoursePlayer::Attempt> LevelCoursePlayer::PlayAttempt() {
 bool LevelCoursePlayer::PlayUntilTheLevelEnds(Attempt& attempt) {
   GamePlaySceneController* course = course_.Get();
   if (course == nullptr) return false;
-  orvane::PairMatchController* board = course->GetSceneReferences().PairMatchController.Get();
+  orvane::PairMatchController* board = course->GetSceneReferences()._pairMatchController.Get();
   if (board == nullptr) return false;
   // A fresh scripted player for each stretch of play: the last one saw this stretch's start.
   ScriptedPlayer::Options options = script_.play;
@@ -379,7 +379,7 @@ bool LevelCoursePlayer::TapButtonAt(engine::RectTransform* rect) {
 bool LevelCoursePlayer::PressPause() {
   GamePlaySceneController* course = course_.Get();
   if (course == nullptr || course->CurrentState != GameStates::InGame) return false;
-  const orvane::GameplayUI* hud = course->GetSceneReferences().GameplayUI.Get();
+  const orvane::GameplayUI* hud = course->GetSceneReferences()._gameplayUI.Get();
   engine::Button* pause = hud != nullptr ? hud->GetSceneReferences()._pauseButton.Get() : nullptr;
   if (pause == nullptr || !pause->IsInteractable() || !pause->GetGameObject()->ActiveInHierarchy()) return false;
   // Frames until the scene's fade has let go of the touches.
@@ -394,7 +394,7 @@ bool LevelCoursePlayer::PressPowerUp(orvane::PowerUpTypes type) {
   const auto& refs = course->GetSceneReferences();
   orvane::PowerUpItemUI* button =
       (type == orvane::PowerUpTypes::Hint ? refs._hintPowerUpItemUI : refs._freezeTimePowerUpItemUI).Get();
-  orvane::PairMatchController* board = refs.PairMatchController.Get();
+  orvane::PairMatchController* board = refs._pairMatchController.Get();
   if (button == nullptr || board == nullptr || !button->GetGameObject()->ActiveInHierarchy()) return false;
   const int triplesBefore = board->GetRemainingPairCountOnMatchStart();
   const std::vector<engine::Button*> controls = button->GetComponentsInChildren<engine::Button>();
@@ -409,7 +409,7 @@ bool LevelCoursePlayer::PressPowerUp(orvane::PowerUpTypes type) {
   // What the course does with it shows at once: the hint always completes a triple (its items
   // join those of their kind in the row), the shuffle shakes the screen.
   course = course_.Get();
-  board = course != nullptr ? course->GetSceneReferences().PairMatchController.Get() : nullptr;
+  board = course != nullptr ? course->GetSceneReferences()._pairMatchController.Get() : nullptr;
   if (board == nullptr) return false;
   if (type == orvane::PowerUpTypes::Shuffle) return course->IsShakingScreen();
   return board->GetRemainingPairCountOnMatchStart() < triplesBefore;

@@ -39,7 +39,7 @@ double Now() { return engine::Time::TimeSinceStart(); }
 // Half the extents of an item's collider, in its own axes and in world units.
 engine::Vec3 HalfExtents(const PairMatchItem& item) {
   const engine::Vec3 scale = item.GetTransform()->GetLossyScale();
-  engine::Collider* collider = item.GetSceneReferences().collider.Get();
+  engine::Collider* collider = item.GetSceneReferences()._collider.Get();
   if (auto* box = dynamic_cast<engine::BoxCollider*>(collider)) return box->GetSize() * 0.5f * scale;
   if (auto* sphere = dynamic_cast<engine::SphereCollider*>(collider)) return engine::Vec3(sphere->GetRadius()) * scale;
   return 0.5f * scale;
@@ -51,7 +51,7 @@ ScriptedPlayer::ScriptedPlayer(HeadlessWorld& world, orvane::PairMatchController
     : world_(world),
       board_(&board),
       options_(options),
-      touch_(board.GetSceneReferences().gameCamera.Get()),
+      touch_(board.GetSceneReferences()._gameCamera.Get()),
       hintsLeft_(options.hintStock),
       shufflesLeft_(options.shuffleStock),
       rng_(options.seed) {
@@ -92,7 +92,7 @@ std::string ScriptedPlayer::ToString(Outcome outcome) {
 
 engine::Camera* ScriptedPlayer::Camera() const {
   orvane::PairMatchController* board = Board();
-  return board != nullptr ? board->GetSceneReferences().gameCamera.Get() : nullptr;
+  return board != nullptr ? board->GetSceneReferences()._gameCamera.Get() : nullptr;
 }
 
 bool ScriptedPlayer::OnScreen(const engine::Vec2& screenPoint) {

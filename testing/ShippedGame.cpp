@@ -124,7 +124,7 @@ int ShippedGame::PowerUpStock(orvane::PowerUpTypes type) const {
 
 engine::Camera* ShippedGame::GameCamera() const {
   orvane::PairMatchController* board = Board();
-  return board != nullptr ? board->GetSceneReferences().gameCamera.Get() : nullptr;
+  return board != nullptr ? board->GetSceneReferences()._gameCamera.Get() : nullptr;
 }
 
 }  // namespace testing_support

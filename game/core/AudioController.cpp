@@ -33,11 +33,11 @@ engine::AudioSource* AudioController::Player(const engine::Ref<engine::AudioSour
 }
 
 void AudioController::PlaySoundOneShot(const engine::AudioClipPtr& clip) {
-  if (auto* player = Player(_sceneReferences.soundAudioSource, "soundAudioSource")) player->PlayOneShot(clip);
+  if (auto* player = Player(_sceneReferences._soundAudioSource, "soundAudioSource")) player->PlayOneShot(clip);
 }
 
 void AudioController::PlaySound(const engine::AudioClipPtr& clip, bool loop, float delay) {
-  auto* player = Player(_sceneReferences.soundAudioSource, "soundAudioSource");
+  auto* player = Player(_sceneReferences._soundAudioSource, "soundAudioSource");
   if (player == nullptr) return;
   if (player->IsPlaying()) player->Stop();
   player->clip = clip;
@@ -46,23 +46,23 @@ void AudioController::PlaySound(const engine::AudioClipPtr& clip, bool loop, flo
 }
 
 void AudioController::StopSound() {
-  auto* player = Player(_sceneReferences.soundAudioSource, "soundAudioSource");
+  auto* player = Player(_sceneReferences._soundAudioSource, "soundAudioSource");
   if (player != nullptr && player->IsPlaying()) player->Stop();
 }
 
 void AudioController::PlayMusic() {
-  auto* player = Player(_sceneReferences.musicAudioSource, "musicAudioSource");
+  auto* player = Player(_sceneReferences._musicAudioSource, "musicAudioSource");
   if (player != nullptr && !player->IsPlaying()) player->Play();
 }
 
 void AudioController::StopMusic() {
-  auto* player = Player(_sceneReferences.musicAudioSource, "musicAudioSource");
+  auto* player = Player(_sceneReferences._musicAudioSource, "musicAudioSource");
   if (player != nullptr && player->IsPlaying()) player->Stop();
 }
 
-void AudioController::StopSoundWithFade() { FadeOut(_sceneReferences.soundAudioSource, "soundAudioSource"); }
+void AudioController::StopSoundWithFade() { FadeOut(_sceneReferences._soundAudioSource, "soundAudioSource"); }
 
-void AudioController::StopMusicWithFade() { FadeOut(_sceneReferences.musicAudioSource, "musicAudioSource"); }
+void AudioController::StopMusicWithFade() { FadeOut(_sceneReferences._musicAudioSource, "musicAudioSource"); }
 
 void AudioController::PlayWithClimbingPitch(const engine::Ref<engine::AudioSource>& source, const char* field,
                                             const engine::AudioClipPtr& clip, float window, float step,
@@ -77,41 +77,41 @@ void AudioController::PlayWithClimbingPitch(const engine::Ref<engine::AudioSourc
 }
 
 void AudioController::PlayPopAudioClip() {
-  PlayWithClimbingPitch(_sceneReferences.popAudioSource, "popAudioSource", PopAudioClip(), kPop.window, kPop.step,
+  PlayWithClimbingPitch(_sceneReferences._popAudioSource, "popAudioSource", PopAudioClip(), kPop.window, kPop.step,
                         _lastObstacleHitTime);
 }
 
 void AudioController::ResetPopPitch() { _lastObstacleHitTime = 0; }
 
 void AudioController::PlayDiamondCollectSound() {
-  PlayWithClimbingPitch(_sceneReferences.diamondAudioSource, "diamondAudioSource", DiamondCollectAudioClip(),
+  PlayWithClimbingPitch(_sceneReferences._diamondAudioSource, "diamondAudioSource", DiamondCollectAudioClip(),
                         kDiamond.window, kDiamond.step, _lastDiamondCollectTime);
 }
 
 void AudioController::PlayPiggyBankCollectSound() {
-  PlayWithClimbingPitch(_sceneReferences.piggyBankCollectAudioSource, "piggyBankCollectAudioSource",
+  PlayWithClimbingPitch(_sceneReferences._piggyBankCollectAudioSource, "piggyBankCollectAudioSource",
                         PiggyBankCollectAudioClip(), kPiggyBankCollect.window, kPiggyBankCollect.step,
                         _lastPiggyBankCollectTime);
 }
 
 void AudioController::PlayPiggyBankDenySound() {
-  PlayWithClimbingPitch(_sceneReferences.piggyBankDenySource, "piggyBankDenySource", PiggyBankDenyAudioClip(),
+  PlayWithClimbingPitch(_sceneReferences._piggyBankDenySource, "piggyBankDenySource", PiggyBankDenyAudioClip(),
                         kPiggyBankDeny.window, kPiggyBankDeny.step, _lastPiggyBankDenyTime);
 }
 
 void AudioController::PlayStarCollectSound() {
-  auto* player = Player(_sceneReferences.starAudioSource, "starAudioSource");
+  auto* player = Player(_sceneReferences._starAudioSource, "starAudioSource");
   if (player == nullptr) return;
   player->PlayOneShot(StarCollectAudioClip());
   player->SetPitch(player->GetPitch() + kStarPitchStep);
 }
 
 void AudioController::ResetStarCollectPitch() {
-  if (auto* player = Player(_sceneReferences.starAudioSource, "starAudioSource")) player->SetPitch(1.0f);
+  if (auto* player = Player(_sceneReferences._starAudioSource, "starAudioSource")) player->SetPitch(1.0f);
 }
 
 void AudioController::PlayHammerHitSound() {
-  auto* player = Player(_sceneReferences.hammerAudioSource, "hammerAudioSource");
+  auto* player = Player(_sceneReferences._hammerAudioSource, "hammerAudioSource");
   if (player == nullptr) return;
   player->SetPitch(engine::Random::Range(1.0f, 1.02f));
   player->SetVolume(engine::Random::Range(0.85f, 1.0f));
@@ -121,41 +121,41 @@ void AudioController::PlayHammerHitSound() {
 
 void AudioController::PlayWheelOfFortuneIndicatorSound() {
   if (auto* player =
-          Player(_sceneReferences.wheelOfFortuneIndicatorAudioSource, "wheelOfFortuneIndicatorAudioSource")) {
+          Player(_sceneReferences._wheelOfFortuneIndicatorAudioSource, "wheelOfFortuneIndicatorAudioSource")) {
     player->PlayOneShot(WheelOfFortuneIndicatorAudioClip());
   }
 }
 
 void AudioController::PlaySpraySound() {
-  if (auto* player = Player(_sceneReferences.sprayAudioSource, "sprayAudioSource")) player->Play();
+  if (auto* player = Player(_sceneReferences._sprayAudioSource, "sprayAudioSource")) player->Play();
 }
 
 void AudioController::StopSpraySound() {
-  if (auto* player = Player(_sceneReferences.sprayAudioSource, "sprayAudioSource")) player->Stop();
+  if (auto* player = Player(_sceneReferences._sprayAudioSource, "sprayAudioSource")) player->Stop();
 }
 
 void AudioController::PlaySprayShakeSound() {
-  if (auto* player = Player(_sceneReferences.sprayShakeAudioSource, "sprayShakeAudioSource")) player->Play();
+  if (auto* player = Player(_sceneReferences._sprayShakeAudioSource, "sprayShakeAudioSource")) player->Play();
 }
 
 void AudioController::StopSprayShakeSound() {
-  if (auto* player = Player(_sceneReferences.sprayShakeAudioSource, "sprayShakeAudioSource")) player->Stop();
+  if (auto* player = Player(_sceneReferences._sprayShakeAudioSource, "sprayShakeAudioSource")) player->Stop();
 }
 
 void AudioController::PlayFlameThrowerSound() {
-  if (auto* player = Player(_sceneReferences.flameThrowerAudioSource, "flameThrowerAudioSource")) player->Play();
+  if (auto* player = Player(_sceneReferences._flameThrowerAudioSource, "flameThrowerAudioSource")) player->Play();
 }
 
 void AudioController::StopFlameThrowerSound() {
-  if (auto* player = Player(_sceneReferences.flameThrowerAudioSource, "flameThrowerAudioSource")) player->Stop();
+  if (auto* player = Player(_sceneReferences._flameThrowerAudioSource, "flameThrowerAudioSource")) player->Stop();
 }
 
 void AudioController::PlayWaterCoolerSound() {
-  if (auto* player = Player(_sceneReferences.waterCoolerAudioSource, "waterCoolerAudioSource")) player->Play();
+  if (auto* player = Player(_sceneReferences._waterCoolerAudioSource, "waterCoolerAudioSource")) player->Play();
 }
 
 void AudioController::StopWaterCoolerSound() {
-  if (auto* player = Player(_sceneReferences.waterCoolerAudioSource, "waterCoolerAudioSource")) player->Stop();
+  if (auto* player = Player(_sceneReferences._waterCoolerAudioSource, "waterCoolerAudioSource")) player->Stop();
 }
 
 void AudioController::SetAudioMuteStatus(bool mute) { engine::AudioListener::SetVolume(mute ? 0.0f : 1.0f); }

@@ -18,19 +18,19 @@ class AudioController : public engine::Component {
   // repeating effect players carry their clips; a missing player makes its sounds silent), then
   // the clips.
   struct SceneReferences {
-    engine::Ref<engine::AudioSource> soundAudioSource;
-    engine::Ref<engine::AudioSource> musicAudioSource;
-    engine::Ref<engine::AudioSource> popAudioSource;
-    engine::Ref<engine::AudioSource> diamondAudioSource;
-    engine::Ref<engine::AudioSource> starAudioSource;
-    engine::Ref<engine::AudioSource> hammerAudioSource;
-    engine::Ref<engine::AudioSource> sprayAudioSource;
-    engine::Ref<engine::AudioSource> flameThrowerAudioSource;
-    engine::Ref<engine::AudioSource> waterCoolerAudioSource;
-    engine::Ref<engine::AudioSource> sprayShakeAudioSource;
-    engine::Ref<engine::AudioSource> piggyBankCollectAudioSource;
-    engine::Ref<engine::AudioSource> piggyBankDenySource;
-    engine::Ref<engine::AudioSource> wheelOfFortuneIndicatorAudioSource;
+    engine::Ref<engine::AudioSource> _soundAudioSource;
+    engine::Ref<engine::AudioSource> _musicAudioSource;
+    engine::Ref<engine::AudioSource> _popAudioSource;
+    engine::Ref<engine::AudioSource> _diamondAudioSource;
+    engine::Ref<engine::AudioSource> _starAudioSource;
+    engine::Ref<engine::AudioSource> _hammerAudioSource;
+    engine::Ref<engine::AudioSource> _sprayAudioSource;
+    engine::Ref<engine::AudioSource> _flameThrowerAudioSource;
+    engine::Ref<engine::AudioSource> _waterCoolerAudioSource;
+    engine::Ref<engine::AudioSource> _sprayShakeAudioSource;
+    engine::Ref<engine::AudioSource> _piggyBankCollectAudioSource;
+    engine::Ref<engine::AudioSource> _piggyBankDenySource;
+    engine::Ref<engine::AudioSource> _wheelOfFortuneIndicatorAudioSource;
     // Clips (content, not scene objects), assigned by the scene; callers pass most of them to
     // PlaySoundOneShot.
     engine::AudioClipPtr _buttonAudioClip;

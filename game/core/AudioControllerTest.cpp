@@ -29,21 +29,21 @@ class AudioControllerTest : public ::testing::Test {
       return engine::Ref<AudioSource>(source);
     };
     AudioController::SceneReferences players;
-    players.soundAudioSource = player("_soundAudioSource");
-    players.musicAudioSource = player("_musicAudioSource");
-    players.popAudioSource = player("_popAudioSource");
-    players.diamondAudioSource = player("_diamondAudioSource");
-    players.starAudioSource = player("_starAudioSource");
-    players.hammerAudioSource = player("_hammerAudioSource");
-    players.sprayAudioSource = player("_sprayAudioSource");
-    players.piggyBankCollectAudioSource = player("_piggyBankCollectAudioSource");
-    players.piggyBankDenySource = player("_piggyBankDenySource");
+    players._soundAudioSource = player("_soundAudioSource");
+    players._musicAudioSource = player("_musicAudioSource");
+    players._popAudioSource = player("_popAudioSource");
+    players._diamondAudioSource = player("_diamondAudioSource");
+    players._starAudioSource = player("_starAudioSource");
+    players._hammerAudioSource = player("_hammerAudioSource");
+    players._sprayAudioSource = player("_sprayAudioSource");
+    players._piggyBankCollectAudioSource = player("_piggyBankCollectAudioSource");
+    players._piggyBankDenySource = player("_piggyBankDenySource");
     AudioClips::Define("Music", 120.0f);
     AudioClips::Define("Spray", 3.0f);
-    players.musicAudioSource->clip = AudioClips::Get("Music");
-    players.musicAudioSource->loop = true;
-    players.sprayAudioSource->clip = AudioClips::Get("Spray");
-    players.sprayAudioSource->loop = true;
+    players._musicAudioSource->clip = AudioClips::Get("Music");
+    players._musicAudioSource->loop = true;
+    players._sprayAudioSource->clip = AudioClips::Get("Spray");
+    players._sprayAudioSource->loop = true;
     players._buttonAudioClip = AudioClips::Get("Button");
     players._popAudioClip = AudioClips::Get("Pop");
     players._diamondCollectAudioClip = AudioClips::Get("DiamondCollect");
@@ -141,7 +141,7 @@ TEST_F(AudioControllerTest, StarPitchClimbsOnEveryPlayUntilReset) {
   EXPECT_EQ(stars[0].clip, "StarCollect");
   EXPECT_FLOAT_EQ(stars[0].pitch, 1.0f);
   EXPECT_NEAR(stars[9].pitch, 1.09f, 1e-5);
-  EXPECT_NEAR(audio->GetSceneReferences().starAudioSource->GetPitch(), 1.1f, 1e-5);
+  EXPECT_NEAR(audio->GetSceneReferences()._starAudioSource->GetPitch(), 1.1f, 1e-5);
   audio->ResetStarCollectPitch();
   audio->PlayStarCollectSound();
   EXPECT_FLOAT_EQ(EventsOf("_starAudioSource").back().pitch, 1.0f);
@@ -152,15 +152,15 @@ TEST_F(AudioControllerTest, MusicIsNeverRestartedAndPlaySoundReplacesALoopingSou
   world.StepSeconds(1.0);
   audio->PlayMusic();
   EXPECT_EQ(EventsOf("_musicAudioSource").size(), 1u);
-  EXPECT_TRUE(audio->GetSceneReferences().musicAudioSource->IsPlaying());
+  EXPECT_TRUE(audio->GetSceneReferences()._musicAudioSource->IsPlaying());
   audio->StopMusic();
-  EXPECT_FALSE(audio->GetSceneReferences().musicAudioSource->IsPlaying());
+  EXPECT_FALSE(audio->GetSceneReferences()._musicAudioSource->IsPlaying());
   audio->StopMusic();  // not playing: nothing more is sent
   EXPECT_EQ(EventsOf("_musicAudioSource").size(), 2u);
 
   audio->PlaySound(audio->PopAudioClip(), true, 0.0f);
   world.StepSeconds(5.0);
-  ASSERT_TRUE(audio->GetSceneReferences().soundAudioSource->IsPlaying());
+  ASSERT_TRUE(audio->GetSceneReferences()._soundAudioSource->IsPlaying());
   Events().clear();
   audio->PlaySound(audio->WinAudioClip(), false, 0.5f);
   auto sound = EventsOf("_soundAudioSource");
@@ -168,7 +168,7 @@ TEST_F(AudioControllerTest, MusicIsNeverRestartedAndPlaySoundReplacesALoopingSou
   EXPECT_EQ(sound[0].kind, AudioEvent::Kind::Stop);
   EXPECT_EQ(sound[0].clip, "Pop");
   world.StepSeconds(0.45);
-  EXPECT_FALSE(audio->GetSceneReferences().soundAudioSource->IsPlaying());
+  EXPECT_FALSE(audio->GetSceneReferences()._soundAudioSource->IsPlaying());
   world.StepSeconds(0.1);
   sound = EventsOf("_soundAudioSource");
   ASSERT_EQ(sound.size(), 2u);
@@ -176,11 +176,11 @@ TEST_F(AudioControllerTest, MusicIsNeverRestartedAndPlaySoundReplacesALoopingSou
   EXPECT_EQ(sound[1].clip, "Win");
   EXPECT_FALSE(sound[1].loop);
   audio->StopSound();
-  EXPECT_FALSE(audio->GetSceneReferences().soundAudioSource->IsPlaying());
+  EXPECT_FALSE(audio->GetSceneReferences()._soundAudioSource->IsPlaying());
 }
 
 TEST_F(AudioControllerTest, MuteSilencesEveryPlayerAndUnmuteRestoresFullVolume) {
-  audio->GetSceneReferences().musicAudioSource->SetVolume(0.6f);
+  audio->GetSceneReferences()._musicAudioSource->SetVolume(0.6f);
   audio->PlayMusic();
   audio->SetAudioMuteStatus(true);
   EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 0.0f);
@@ -192,7 +192,7 @@ TEST_F(AudioControllerTest, MuteSilencesEveryPlayerAndUnmuteRestoresFullVolume) 
   EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 1.0f);
   audio->PlaySoundOneShot(audio->ButtonAudioClip());
   EXPECT_FLOAT_EQ(EventsOf("_soundAudioSource").back().listenerGain, 1.0f);
-  EXPECT_FLOAT_EQ(audio->GetSceneReferences().musicAudioSource->GetVolume(), 0.6f);  // each player keeps its own volume
+  EXPECT_FLOAT_EQ(audio->GetSceneReferences()._musicAudioSource->GetVolume(), 0.6f);  // each player keeps its own volume
 }
 
 TEST_F(AudioControllerTest, OneShotsOverlapAndHammerVariesWithinItsRanges) {
@@ -221,12 +221,12 @@ TEST_F(AudioControllerTest, FadeBringsTheVolumeToZeroInTwoSecondsWithoutStopping
   audio->PlayMusic();
   audio->StopMusicWithFade();
   world.StepScaledSeconds(1.0);
-  const float midway = audio->GetSceneReferences().musicAudioSource->GetVolume();
+  const float midway = audio->GetSceneReferences()._musicAudioSource->GetVolume();
   // OutQuad: three quarters of the way after half the time.
   EXPECT_NEAR(midway, 0.25f, 0.03f);
   world.StepScaledSeconds(1.1);
-  EXPECT_FLOAT_EQ(audio->GetSceneReferences().musicAudioSource->GetVolume(), 0.0f);
-  EXPECT_TRUE(audio->GetSceneReferences().musicAudioSource->IsPlaying());
+  EXPECT_FLOAT_EQ(audio->GetSceneReferences()._musicAudioSource->GetVolume(), 0.0f);
+  EXPECT_TRUE(audio->GetSceneReferences()._musicAudioSource->IsPlaying());
   audio->PlayMusic();  // still playing: not restarted, still silent
   EXPECT_EQ(EventsOf("_musicAudioSource").size(), 1u);
 }
@@ -247,7 +247,7 @@ TEST(AudioControllerMissingPlayersTest, UnassignedPlayersAreSilentAndReportedOnc
   // A player destroyed later reads as missing too.
   auto* source = engine::GameObject::Create("Sound")->AddComponent<AudioSource>();
   auto* other = engine::GameObject::Create("OtherAudio")->AddComponent<AudioController>();
-  other->SetSceneReferences({.soundAudioSource = source});
+  other->SetSceneReferences({._soundAudioSource = source});
   world.Step();
   const int reported = world.CountLog(engine::LogType::Warning, "soundAudioSource");
   engine::Destroy(source->GetGameObject());

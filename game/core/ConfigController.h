@@ -84,7 +84,7 @@ class ConfigController : public engine::Component {
 
   // The update-blocker screen, set by the scene; shown exactly while an update is required.
   struct SceneReferences {
-    engine::Ref<engine::GameObject> updateBlockerUI;
+    engine::Ref<engine::GameObject> _updateBlockerUI;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -37,7 +37,7 @@ void BuildMessagePopup(GameObject& root) {
                                            engine::TextAnchor::MiddleCenter, kDarkText);
   engine::Button* close = UiBuilder::Button("CloseButton", panel, {0.5f, 0.5f}, {390, 270}, {110, 110}, "CloseButton");
   auto* popup = root.AddComponent<MessagePopup>();
-  popup->SetSceneReferences({.MessageText = message});
+  popup->SetSceneReferences({._messageText = message});
   close->OnClick().Subscribe(popup, &MessagePopup::OnCloseButtonClicked);
   UiBuilder::Button("OkButton", panel, {0.5f, 0.5f}, {0, -200}, {360, 130}, "ButtonGreen", "OK")
       ->OnClick()
@@ -50,7 +50,7 @@ void BuildNoConnectionPopup(GameObject& root) {
   UiBuilder::Label("Description", panel, {0.5f, 0.5f}, {0, 40}, {760, 200},
                    "Please check your connection and try again.", 44, engine::TextAnchor::MiddleCenter, kDarkText);
   auto* popup = root.AddComponent<NoConnectionPopup>();
-  popup->SetSceneReferences({.HeaderText = header});
+  popup->SetSceneReferences({._headerText = header});
   UiBuilder::Button("CloseButton", panel, {0.5f, 0.5f}, {390, 270}, {110, 110}, "CloseButton")
       ->OnClick()
       .Subscribe(popup, &NoConnectionPopup::OnCloseButtonClicked);

@@ -11,9 +11,9 @@ void MoveY(engine::RectTransform* rt, float dy) {
 
 void GameplayUltraWideScaler::Start() {
   if (!CommonUtil::IsUltraWide()) return;
-  if (engine::Camera* camera = _sceneReferences.gameplayCamera.Get()) camera->fieldOfView = kUltraWideFieldOfView;
-  MoveY(_sceneReferences.topPanel.Get(), kTopPanelOffsetY);
-  MoveY(_sceneReferences.bottomPanel.Get(), kBottomPanelOffsetY);
+  if (engine::Camera* camera = _sceneReferences._gameplayCamera.Get()) camera->fieldOfView = kUltraWideFieldOfView;
+  MoveY(_sceneReferences._topPanel.Get(), kTopPanelOffsetY);
+  MoveY(_sceneReferences._bottomPanel.Get(), kBottomPanelOffsetY);
 }
 
 }  // namespace orvane

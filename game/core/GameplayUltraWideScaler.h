@@ -19,9 +19,9 @@ class GameplayUltraWideScaler : public engine::Component {
 
   // Set by the scene.
   struct SceneReferences {
-    engine::Ref<engine::Camera> gameplayCamera;
-    engine::Ref<engine::RectTransform> topPanel;
-    engine::Ref<engine::RectTransform> bottomPanel;
+    engine::Ref<engine::Camera> _gameplayCamera;
+    engine::Ref<engine::RectTransform> _topPanel;
+    engine::Ref<engine::RectTransform> _bottomPanel;
   };
   void SetSceneReferences(SceneReferences references) { _sceneReferences = std::move(references); }
   const SceneReferences& GetSceneReferences() const { return _sceneReferences; }

@@ -16,7 +16,7 @@ constexpr float kFadeOutSeconds = 0.2f;
 void InformationTextController::ShowInfoText(const std::string& infoText, float startPosY, float moveOffsetY,
                                              bool isTimeIndependent) {
   HideInfoText();
-  engine::Text* text = _sceneReferences.informationText.Get();
+  engine::Text* text = _sceneReferences._informationText.Get();
   engine::RectTransform* rect = text != nullptr ? text->GetRectTransform() : nullptr;
   if (rect == nullptr) {
     engine::Debug::LogWarning("InformationTextController: no text element; \"" + infoText + "\" is not shown");
@@ -41,14 +41,14 @@ void InformationTextController::ShowInfoText(const std::string& infoText, float 
                   kFadeOutSeconds)
                   .SetEase(engine::Ease::OutQuad));
   _informationTextSequence.SetLink(this).OnComplete([this] {
-    if (engine::Text* element = _sceneReferences.informationText.Get()) element->GetGameObject()->SetActive(false);
+    if (engine::Text* element = _sceneReferences._informationText.Get()) element->GetGameObject()->SetActive(false);
   });
   if (isTimeIndependent) _informationTextSequence.SetUpdate(engine::UpdateType::Unscaled);
 }
 
 void InformationTextController::HideInfoText() {
   _informationTextSequence.Kill();
-  if (engine::Text* text = _sceneReferences.informationText.Get()) text->GetGameObject()->SetActive(false);
+  if (engine::Text* text = _sceneReferences._informationText.Get()) text->GetGameObject()->SetActive(false);
 }
 
 }  // namespace orvane

@@ -20,7 +20,7 @@ class InformationTextController : public engine::Component {
  public:
   // The text element, set by the scene; inactive while no message shows.
   struct SceneReferences {
-    engine::Ref<engine::Text> informationText;
+    engine::Ref<engine::Text> _informationText;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

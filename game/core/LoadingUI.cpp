@@ -50,18 +50,18 @@ void LoadingUI::LoadingCompleted() {
 }
 
 void LoadingUI::UpdateLoadingBar(float fillAmount) {
-  if (engine::RectTransform* bar = _sceneReferences.LoadingBar.Get()) {
+  if (engine::RectTransform* bar = _sceneReferences._loadingBar.Get()) {
     SetSize(bar, {fillAmount * kLoadingBarWidth, kLoadingBarHeight});
   }
-  if (engine::Text* text = _sceneReferences.LoadingText.Get()) {
+  if (engine::Text* text = _sceneReferences._loadingText.Get()) {
     const double percent = engine::RoundHalfToEven(static_cast<double>(fillAmount) * 100.0);
     text->SetText(std::to_string(static_cast<long long>(percent)) + "%");
   }
 }
 
 void LoadingUI::ResizeSplash() {
-  engine::RectTransform* splash = _sceneReferences.SplashImage.Get();
-  engine::RectTransform* canvas = _sceneReferences.Canvas.Get();
+  engine::RectTransform* splash = _sceneReferences._splashImage.Get();
+  engine::RectTransform* canvas = _sceneReferences._canvas.Get();
   if (splash == nullptr || canvas == nullptr) {
     engine::Debug::LogWarning("LoadingUI: the splash or the canvas is not set; the splash keeps its size");
     return;

@@ -21,10 +21,10 @@ class LoadingUI : public engine::Component {
   // Set by the scene: the loading canvas's rectangle (the screen in canvas units), the bar's fill,
   // the splash image (its size at start gives its aspect ratio) and the percentage text.
   struct SceneReferences {
-    engine::Ref<engine::RectTransform> Canvas;
-    engine::Ref<engine::RectTransform> LoadingBar;
-    engine::Ref<engine::RectTransform> SplashImage;
-    engine::Ref<engine::Text> LoadingText;
+    engine::Ref<engine::RectTransform> _canvas;
+    engine::Ref<engine::RectTransform> _loadingBar;
+    engine::Ref<engine::RectTransform> _splashImage;
+    engine::Ref<engine::Text> _loadingText;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

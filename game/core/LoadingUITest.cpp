@@ -28,14 +28,14 @@ struct LoadingScreen {
     auto* bar = engine::GameObject::CreateUI("LoadingBar", canvas->GetTransform());
     auto* text = engine::GameObject::CreateUI("LoadingText", canvas->GetTransform());
     ui = canvas->AddComponent<LoadingUI>();
-    ui->SetSceneReferences({.Canvas = canvas->GetRectTransform(),
-                            .LoadingBar = bar->GetRectTransform(),
-                            .SplashImage = splash->GetRectTransform(),
-                            .LoadingText = text->AddComponent<engine::Text>()});
+    ui->SetSceneReferences({._canvas = canvas->GetRectTransform(),
+                            ._loadingBar = bar->GetRectTransform(),
+                            ._splashImage = splash->GetRectTransform(),
+                            ._loadingText = text->AddComponent<engine::Text>()});
   }
-  std::string Percent() const { return ui->GetSceneReferences().LoadingText->GetText(); }
-  float BarWidth() const { return engine::RectLayout::GetSize(ui->GetSceneReferences().LoadingBar.Get()).x; }
-  engine::Vec2 SplashSize() const { return engine::RectLayout::GetSize(ui->GetSceneReferences().SplashImage.Get()); }
+  std::string Percent() const { return ui->GetSceneReferences()._loadingText->GetText(); }
+  float BarWidth() const { return engine::RectLayout::GetSize(ui->GetSceneReferences()._loadingBar.Get()).x; }
+  engine::Vec2 SplashSize() const { return engine::RectLayout::GetSize(ui->GetSceneReferences()._splashImage.Get()); }
 
   LoadingUI* ui = nullptr;
 };
@@ -48,7 +48,7 @@ TEST(LoadingUITest, BarCreepsToNinetyNineAndRestsThereUntilCompleted) {
   EXPECT_EQ(screen.Percent(), "0%");
   EXPECT_FLOAT_EQ(screen.BarWidth(), 0.0f);
   world.SetTimeScale(1);
-  EXPECT_FLOAT_EQ(engine::RectLayout::GetSize(screen.ui->GetSceneReferences().LoadingBar.Get()).y, 76.5f);
+  EXPECT_FLOAT_EQ(engine::RectLayout::GetSize(screen.ui->GetSceneReferences()._loadingBar.Get()).y, 76.5f);
   world.StepScaledSeconds(1.0);
   // The first stage eases out: well past half of 90 % after half its time.
   const int early = std::stoi(screen.Percent());

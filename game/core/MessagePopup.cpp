@@ -13,7 +13,7 @@ void MessagePopup::Awake() {
 void MessagePopup::ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) {
   auto* args = dynamic_cast<MessagePopupArgs*>(popupArgs.get());
   if (args == nullptr) return;
-  if (engine::Text* text = _sceneReferences.MessageText.Get()) text->SetText(args->Message);
+  if (engine::Text* text = _sceneReferences._messageText.Get()) text->SetText(args->Message);
   _onClose = args->OnPopupClose;
 }
 

@@ -18,7 +18,7 @@ class PopupController;
 class MessagePopup : public Popup {
  public:
   struct SceneReferences {
-    engine::Ref<engine::Text> MessageText;
+    engine::Ref<engine::Text> _messageText;
   };
   void SetSceneReferences(SceneReferences references) { _sceneReferences = std::move(references); }
 

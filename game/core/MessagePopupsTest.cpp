@@ -45,12 +45,12 @@ TEST_F(MessagePopupsTest, AMessageWaitsForTheOpenPopupThenShowsItsOwnTextAndRuns
   MessagePopup* message = game.StepUntilShown<MessagePopup>();
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(GameWorld::FindComponent<engine::Text>(message, "MessageText")->GetText(), "Purchase failed");
-  EXPECT_TRUE(game.Popups().GetSceneReferences().darkImage->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(game.Popups().GetSceneReferences()._darkImage->GetGameObject()->ActiveSelf());
   ASSERT_TRUE(game.Tap(message, "OkButton"));
   EXPECT_EQ(closed, 0);
   ASSERT_TRUE(game.StepUntilNoPopup(60));
   EXPECT_EQ(closed, 1);
-  EXPECT_FALSE(game.Popups().GetSceneReferences().darkImage->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(game.Popups().GetSceneReferences()._darkImage->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(MessagePopupsTest, TheBackKeyClosesTheMessageAndTheNoGoldPopupButNotTheNoConnectionPopup) {

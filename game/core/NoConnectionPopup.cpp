@@ -10,7 +10,7 @@ void NoConnectionPopup::Start() {
   // The same reachability the backend client answers IsNetworkConnected with.
   const bool connected = platform::InternetReachability::Current().GetInternetReachability() !=
                          platform::NetworkReachability::NotReachable;
-  if (engine::Text* header = _sceneReferences.HeaderText.Get()) {
+  if (engine::Text* header = _sceneReferences._headerText.Get()) {
     header->SetText(connected ? kInternalServerErrorText : kNoInternetText);
   }
 }

@@ -16,7 +16,7 @@ class NoConnectionPopup : public Popup {
   static constexpr const char* kNoInternetText = "No internet connection";
 
   struct SceneReferences {
-    engine::Ref<engine::Text> HeaderText;
+    engine::Ref<engine::Text> _headerText;
   };
   void SetSceneReferences(SceneReferences references) { _sceneReferences = std::move(references); }
 

@@ -65,7 +65,7 @@ bool PopupController::IsPopupQueueAppropriateToShow() const { return !IsPopupAct
 void PopupController::ShowPopup(std::shared_ptr<PopupArgs> popupArgs) {
   if (!popupArgs) return;
   SetOverlayActive(true);
-  engine::Transform* parent = _sceneReferences.safeArea.Get();
+  engine::Transform* parent = _sceneReferences._safeArea.Get();
   if (parent == nullptr) {
     engine::Debug::LogWarning("PopupController: no safe-area rectangle; the popup is created at the root");
   }
@@ -190,7 +190,7 @@ std::int32_t PopupController::Now() const {
 }
 
 void PopupController::SetOverlayActive(bool active) {
-  if (engine::Image* overlay = _sceneReferences.darkImage.Get()) overlay->GetGameObject()->SetActive(active);
+  if (engine::Image* overlay = _sceneReferences._darkImage.Get()) overlay->GetGameObject()->SetActive(active);
 }
 
 }  // namespace orvane

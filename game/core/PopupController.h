@@ -100,9 +100,9 @@ class PopupController : public engine::Component {
   // Set by the scene: the canvas that holds every popup, the rectangle inside it that follows the
   // safe area (every popup is created as its child) and the dim overlay behind the popup.
   struct SceneReferences {
-    engine::Ref<engine::Canvas> popupCanvas;
-    engine::Ref<engine::RectTransform> safeArea;
-    engine::Ref<engine::Image> darkImage;
+    engine::Ref<engine::Canvas> _popupCanvas;
+    engine::Ref<engine::RectTransform> _safeArea;
+    engine::Ref<engine::Image> _darkImage;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

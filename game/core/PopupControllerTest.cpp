@@ -84,7 +84,7 @@ class PopupControllerTest : public ::testing::Test {
     registry->AudioController = audio;
 
     engine::GameObject* sound = engine::GameObject::Create("Sound", registryObject->GetTransform());
-    audio->SetSceneReferences({.soundAudioSource = sound->AddComponent<engine::AudioSource>(),
+    audio->SetSceneReferences({._soundAudioSource = sound->AddComponent<engine::AudioSource>(),
                                ._buttonAudioClip = engine::AudioClips::Get("ButtonClick")});
 
     auto* canvasObject = engine::GameObject::CreateUI("PopupCanvas", registryObject->GetTransform());
@@ -113,7 +113,7 @@ class PopupControllerTest : public ::testing::Test {
   }
   TestPopup* Active() const { return dynamic_cast<TestPopup*>(popups->GetCurrentActivePopup()); }
   std::string ActiveTitle() const { return Active() != nullptr ? Active()->Title : ""; }
-  bool OverlayOn() const { return popups->GetSceneReferences().darkImage->GetGameObject()->ActiveSelf(); }
+  bool OverlayOn() const { return popups->GetSceneReferences()._darkImage->GetGameObject()->ActiveSelf(); }
   int PopupObjects() const {
     return static_cast<int>(world.Engine().FindObjectsOfType<TestPopup>(true).size());
   }
@@ -370,7 +370,7 @@ TEST_F(PopupControllerTest, AnImmediateCloseShowsTheNextQueuedPopup) {
 TEST_F(PopupControllerTest, CreationArrangeAndShowRunInOneFrameAndStartLater) {
   popups->AddPopupToQueue(Request("A"));
   EXPECT_EQ(journal, (std::vector<std::string>{"awake", "arrange A"}));
-  EXPECT_EQ(Active()->GetTransform()->GetParent(), popups->GetSceneReferences().safeArea.Get());
+  EXPECT_EQ(Active()->GetTransform()->GetParent(), popups->GetSceneReferences()._safeArea.Get());
   world.Step();
   EXPECT_EQ(journal.back(), "start A");
 }

@@ -42,7 +42,7 @@ void SceneLoadingController::OpenScene(const std::string& sceneName, bool openWi
   _openWithFadeAnim = openWithFadeAnim;
   engine::Application::SetAsyncUploadTimeSlice(kLoadingUploadSliceMs);
   engine::Time::SetTimeScale(1.0f);
-  engine::Image* dark = _sceneReferences.darkImage.Get();
+  engine::Image* dark = _sceneReferences._darkImage.Get();
   if (!openWithFadeAnim || dark == nullptr) {
     UnloadCurrentScene(sceneName);
     return;
@@ -93,7 +93,7 @@ void SceneLoadingController::OnActiveSceneChanged(engine::Scene replaced, engine
   engine::Engine::Instance().ActiveSceneChanged().Unsubscribe(this, &SceneLoadingController::OnActiveSceneChanged);
   engine::Application::SetAsyncUploadTimeSlice(kIdleUploadSliceMs);
   engine::Time::SetTimeScale(1.0f);
-  engine::Image* dark = _sceneReferences.darkImage.Get();
+  engine::Image* dark = _sceneReferences._darkImage.Get();
   if (!_openWithFadeAnim || dark == nullptr) {
     Finish(replaced, next);
     return;

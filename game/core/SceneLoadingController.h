@@ -32,7 +32,7 @@ class SceneLoadingController : public engine::Component {
   // Set by the scene: the full-screen overlay above every scene and popup canvas, inactive
   // between changes.
   struct SceneReferences {
-    engine::Ref<engine::Image> darkImage;
+    engine::Ref<engine::Image> _darkImage;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -30,8 +30,8 @@ void SetBoxColliderSizeToRectSize::SetBoxColliderSize() {
   _isFitted = true;
   _fittedScreenWidth = engine::Screen::Width();
   _fittedScreenHeight = engine::Screen::Height();
-  engine::RectTransform* rect = _sceneReferences.rectTransform.Get();
-  engine::BoxCollider* box = _sceneReferences.boxCollider2D.Get();
+  engine::RectTransform* rect = _sceneReferences._rectTransform.Get();
+  engine::BoxCollider* box = _sceneReferences._boxCollider2D.Get();
   if (rect == nullptr || box == nullptr) return;
   engine::Camera* camera = box->GetGameObject()->GetComponentInParent<engine::Camera>();
   if (camera == nullptr) {

@@ -23,8 +23,8 @@ class SetBoxColliderSizeToRectSize : public engine::Component {
   // Set by the scene: the rectangle to follow and the touch area's collider (a thin box, since the
   // touch tests are 3D casts).
   struct SceneReferences {
-    engine::Ref<engine::RectTransform> rectTransform;
-    engine::Ref<engine::BoxCollider> boxCollider2D;
+    engine::Ref<engine::RectTransform> _rectTransform;
+    engine::Ref<engine::BoxCollider> _boxCollider2D;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

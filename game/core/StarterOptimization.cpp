@@ -13,21 +13,21 @@ engine::Routine StarterOptimization::Optimize() {
   co_await engine::NextFrame{};
   engine::Sequence sequence = engine::Tween::Sequence();
   const SceneReferences& samples = _sceneReferences;
-  if (engine::Transform* t = samples.tweenSample1.Get()) sequence.Insert(0, engine::Tween::MoveX(t, 1.0f, 0.25f));
-  for (auto* rect : {samples.tweenSample2.Get(), samples.tweenSample3.Get(), samples.tweenSample4.Get(),
-                     samples.tweenSample5.Get()}) {
+  if (engine::Transform* t = samples._tweenSample1.Get()) sequence.Insert(0, engine::Tween::MoveX(t, 1.0f, 0.25f));
+  for (auto* rect : {samples._tweenSample2.Get(), samples._tweenSample3.Get(), samples._tweenSample4.Get(),
+                     samples._tweenSample5.Get()}) {
     if (rect != nullptr) {
       sequence.Insert(0, engine::Tween::Scale(rect, engine::Vec3(1.0f), 0.25f).SetEase(engine::Ease::OutQuad));
     }
   }
-  for (engine::Image* image : {samples.tweenSample6.Get(), samples.tweenSample7.Get()}) {
+  for (engine::Image* image : {samples._tweenSample6.Get(), samples._tweenSample7.Get()}) {
     if (image != nullptr) {
       sequence.Insert(0, engine::Tween::To(
                              image, [image] { return image->GetColor(); },
                              [image](engine::Color c) { image->SetColor(c); }, engine::Color(0, 0, 0, 1), 0.25f));
     }
   }
-  if (engine::CanvasGroup* group = samples.tweenSample8.Get()) {
+  if (engine::CanvasGroup* group = samples._tweenSample8.Get()) {
     sequence.Insert(0, engine::Tween::To(
                            group, [group] { return group->GetAlpha(); }, [group](float a) { group->SetAlpha(a); },
                            1.0f, 0.2f));

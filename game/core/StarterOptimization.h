@@ -19,11 +19,11 @@ class StarterOptimization : public engine::Component {
  public:
   // The samples, set by the scene.
   struct SceneReferences {
-    engine::Ref<engine::Transform> tweenSample1;
-    engine::Ref<engine::RectTransform> tweenSample2, tweenSample3, tweenSample4, tweenSample5;
-    engine::Ref<engine::Image> tweenSample6;
-    engine::Ref<engine::Image> tweenSample7;  // the sprite sample; sprites are images here
-    engine::Ref<engine::CanvasGroup> tweenSample8;
+    engine::Ref<engine::Transform> _tweenSample1;
+    engine::Ref<engine::RectTransform> _tweenSample2, _tweenSample3, _tweenSample4, _tweenSample5;
+    engine::Ref<engine::Image> _tweenSample6;
+    engine::Ref<engine::Image> _tweenSample7;  // the sprite sample; sprites are images here
+    engine::Ref<engine::CanvasGroup> _tweenSample8;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -14,7 +14,7 @@ void UltraWideScreenScaler::Start() {
 }
 
 void UltraWideScreenScaler::ScaleForUltraWideScreen() {
-  if (engine::Canvas* canvas = _sceneReferences.canvasScaler.Get()) {
+  if (engine::Canvas* canvas = _sceneReferences._canvasScaler.Get()) {
     canvas->SetReferenceResolution(_ultraWideReferenceResolution);
   }
 }

@@ -18,7 +18,7 @@ class UltraWideScreenScaler : public engine::Component {
 
   // Set by the scene: the canvas whose scaling it changes.
   struct SceneReferences {
-    engine::Ref<engine::Canvas> canvasScaler;
+    engine::Ref<engine::Canvas> _canvasScaler;
   };
   void SetSceneReferences(SceneReferences references) { _sceneReferences = std::move(references); }
   const SceneReferences& GetSceneReferences() const { return _sceneReferences; }

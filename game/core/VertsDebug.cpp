@@ -12,7 +12,7 @@ void VertsDebug::Update() {
   const double now = engine::Time::TimeSinceStart();
   if (now - _last <= kIntervalSeconds) return;
   _last = static_cast<float>(now);
-  engine::MeshFilter* filter = _sceneReferences.skinnedMeshRenderer.Get();
+  engine::MeshFilter* filter = _sceneReferences._skinnedMeshRenderer.Get();
   if (filter == nullptr || !filter->GetMesh()) return;
   _mesh = std::make_shared<const engine::Mesh>(*filter->GetMesh());
   const std::size_t count = std::min(kMaxVertices, _mesh->vertices.size());

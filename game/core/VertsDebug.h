@@ -20,7 +20,7 @@ class VertsDebug : public engine::Component {
 
   // Set by the scene: the mesh to dump.
   struct SceneReferences {
-    engine::Ref<engine::MeshFilter> skinnedMeshRenderer;
+    engine::Ref<engine::MeshFilter> _skinnedMeshRenderer;
   };
   void SetSceneReferences(SceneReferences references) { _sceneReferences = std::move(references); }
   const SceneReferences& GetSceneReferences() const { return _sceneReferences; }

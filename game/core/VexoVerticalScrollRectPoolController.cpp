@@ -26,13 +26,13 @@ bool WorldHeight(engine::Transform* t, float& height) {
 }  // namespace
 
 void VexoVerticalScrollRectPoolController::Start() {
-  if (engine::ScrollRect* scroll = _sceneReferences.scrollRect.Get()) {
+  if (engine::ScrollRect* scroll = _sceneReferences._scrollRect.Get()) {
     scroll->OnValueChanged().Subscribe(this, &VexoVerticalScrollRectPoolController::OnScrollValueChanged);
   }
 }
 
 void VexoVerticalScrollRectPoolController::OnDestroy() {
-  if (engine::ScrollRect* scroll = _sceneReferences.scrollRect.Get()) {
+  if (engine::ScrollRect* scroll = _sceneReferences._scrollRect.Get()) {
     scroll->OnValueChanged().Unsubscribe(this, &VexoVerticalScrollRectPoolController::OnScrollValueChanged);
   }
 }
@@ -57,8 +57,8 @@ void VexoVerticalScrollRectPoolController::Bind(const PoolItem& poolItem, int in
 
 void VexoVerticalScrollRectPoolController::Setup(int itemStartIndex, int totalItemSize) {
   const std::string where = "VexoVerticalScrollRectPoolController on " + GetGameObject()->GetName();
-  engine::ScrollRect* scroll = _sceneReferences.scrollRect.Get();
-  engine::RectTransform* content = _sceneReferences.scrollContainer.Get();
+  engine::ScrollRect* scroll = _sceneReferences._scrollRect.Get();
+  engine::RectTransform* content = _sceneReferences._scrollContainer.Get();
   if (scroll == nullptr || content == nullptr) {
     engine::Debug::LogError(where + ": no scroll view or content; the list is not built");
     return;
@@ -111,7 +111,7 @@ void VexoVerticalScrollRectPoolController::Setup(int itemStartIndex, int totalIt
 }
 
 void VexoVerticalScrollRectPoolController::CreateGroup(int group) {
-  engine::RectTransform* content = _sceneReferences.scrollContainer.Get();
+  engine::RectTransform* content = _sceneReferences._scrollContainer.Get();
   const int perRow = ItemsPerRow();
   const float rowHeight = GetTotalItemHeight();
   const float columnWidth = GetTotalItemWidth();
@@ -156,20 +156,20 @@ void VexoVerticalScrollRectPoolController::Clear() {
 }
 
 void VexoVerticalScrollRectPoolController::OnScrollValueChanged(engine::Vec2 /*normalizedPosition*/) {
-  engine::ScrollRect* scroll = _sceneReferences.scrollRect.Get();
+  engine::ScrollRect* scroll = _sceneReferences._scrollRect.Get();
   if (_instantiatedPoolItemList.empty() || _instantiatedPoolItemTopGroupList.empty() || scroll == nullptr) return;
   const float velocity = scroll->GetVelocity().y;
   float cellHeight = 0.0f;
   float markerHeight = 0.0f;
   if (velocity < 0.0f) {
     if (WorldHeight(_instantiatedPoolItemBottomGroupList.front().rectTransform.Get(), cellHeight) &&
-        WorldHeight(_sceneReferences.scrollBottomCheckTransform.Get(), markerHeight) && cellHeight <= markerHeight &&
+        WorldHeight(_sceneReferences._scrollBottomCheckTransform.Get(), markerHeight) && cellHeight <= markerHeight &&
         _topGroupIndex > 0) {
       MoveBottomGroupToTop();
     }
   } else if (velocity > 0.0f && _bottomGroupIndex < _totalGroupSize - 1 &&
              WorldHeight(_instantiatedPoolItemTopGroupList.front().rectTransform.Get(), cellHeight) &&
-             WorldHeight(_sceneReferences.scrollTopCheckTransform.Get(), markerHeight) && cellHeight >= markerHeight) {
+             WorldHeight(_sceneReferences._scrollTopCheckTransform.Get(), markerHeight) && cellHeight >= markerHeight) {
     MoveTopGroupToBottom();
   }
 }

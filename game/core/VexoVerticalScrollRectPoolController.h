@@ -38,10 +38,10 @@ class VexoVerticalScrollRectPoolController : public engine::Component {
   // pivot at its top, and the cells hang from the content's top. The markers stand above and below
   // the viewport (a buffer's height away suits).
   struct SceneReferences {
-    engine::Ref<engine::ScrollRect> scrollRect;
-    engine::Ref<engine::RectTransform> scrollContainer;
-    engine::Ref<engine::Transform> scrollTopCheckTransform;
-    engine::Ref<engine::Transform> scrollBottomCheckTransform;
+    engine::Ref<engine::ScrollRect> _scrollRect;
+    engine::Ref<engine::RectTransform> _scrollContainer;
+    engine::Ref<engine::Transform> _scrollTopCheckTransform;
+    engine::Ref<engine::Transform> _scrollBottomCheckTransform;
   };
   void SetSceneReferences(SceneReferences references) { _sceneReferences = std::move(references); }
   const SceneReferences& GetSceneReferences() const { return _sceneReferences; }

@@ -30,10 +30,10 @@ bool BaseMenuPage::IsPageClosed() const {
   return go == nullptr || !go->ActiveInHierarchy();
 }
 
-orvane::MenuUI* BaseMenuPage::MenuUI() const { return _page.menuUI.Get(); }
+orvane::MenuUI* BaseMenuPage::MenuUI() const { return _page._menuUI.Get(); }
 
 bool BaseMenuPage::IsCanvasGroupInteractable() const {
-  const engine::CanvasGroup* group = _page.canvasGroup.Get();
+  const engine::CanvasGroup* group = _page._canvasGroup.Get();
   return group == nullptr || group->IsInteractable();
 }
 

@@ -30,11 +30,11 @@ class BaseMenuPage : public engine::Component {
  public:
   // What every page's scene data holds; a page's own SceneReferences carries it as `page`.
   struct SceneReferences {
-    MenuPages menuPage = MenuPages::MainMenu;
-    engine::Ref<orvane::MenuUI> menuUI;
+    MenuPages _menuPage = MenuPages::MainMenu;
+    engine::Ref<orvane::MenuUI> _menuUI;
     // Pages refuse clicks while it is not interactable.
-    engine::Ref<engine::CanvasGroup> canvasGroup;
-    engine::Ref<engine::RectTransform> rectTransform;
+    engine::Ref<engine::CanvasGroup> _canvasGroup;
+    engine::Ref<engine::RectTransform> _rectTransform;
   };
 
   virtual void ShowPage() = 0;
@@ -49,7 +49,7 @@ class BaseMenuPage : public engine::Component {
   // is dropped.
   bool IsPageClosed() const;
 
-  MenuPages MenuPage() const { return _page.menuPage; }
+  MenuPages MenuPage() const { return _page._menuPage; }
   orvane::MenuUI* MenuUI() const;
 
  protected:

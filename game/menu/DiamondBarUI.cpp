@@ -30,10 +30,10 @@ void DiamondBarUI::Start() {
     _popupController = registry->PopupController;
     _audioController = registry->AudioController;
   }
-  if (engine::RectTransform* icon = _sceneReferences.diamondImage.Get()) {
+  if (engine::RectTransform* icon = _sceneReferences._diamondImage.Get()) {
     engine::RectLayout::ForceUpdate(icon);
     _diamondImageInitialPosition = icon->GetPosition();
-    if (engine::RectTransform* frame = _sceneReferences.diamondCollectInverseRectTransform.Get()) {
+    if (engine::RectTransform* frame = _sceneReferences._diamondCollectInverseRectTransform.Get()) {
       _diamondImageInitialInversePosition = frame->InverseTransformPoint(_diamondImageInitialPosition);
     }
   }
@@ -54,14 +54,14 @@ void DiamondBarUI::OnDiamondUpdated(std::int32_t) {
 }
 
 void DiamondBarUI::UpdateDiamondAmountText() {
-  engine::Text* text = _sceneReferences.diamondAmountText.Get();
+  engine::Text* text = _sceneReferences._diamondAmountText.Get();
   const UserController* user = _userController.Get();
   if (text != nullptr && user != nullptr) text->SetText(std::to_string(user->GetDiamond()));
 }
 
 std::int32_t DiamondBarUI::ShownAmount() const {
   const UserController* user = _userController.Get();
-  return CollectFlyIn::ReadCounter(_sceneReferences.diamondAmountText.Get(), user != nullptr ? user->GetDiamond() : 0);
+  return CollectFlyIn::ReadCounter(_sceneReferences._diamondAmountText.Get(), user != nullptr ? user->GetDiamond() : 0);
 }
 
 void DiamondBarUI::CollectDiamond(std::int32_t diamondAmount, bool showCollectAmountText,
@@ -77,7 +77,7 @@ void DiamondBarUI::CollectDiamond(std::int32_t diamondAmount, bool showCollectAm
         if (bar == nullptr) return;
         bar->StartCoroutine(bar->CollectDiamondRoutine(diamondAmount, collectStartPos, onCollectComplete));
         if (showCollectAmountText) {
-          CollectFlyIn::PlayAmountText(bar->_sceneReferences.diamondCollectAmountText.Get(),
+          CollectFlyIn::PlayAmountText(bar->_sceneReferences._diamondCollectAmountText.Get(),
                                        "+" + std::to_string(diamondAmount), bar->_collectAmountFadeTween);
         }
       });
@@ -90,11 +90,11 @@ engine::Routine DiamondBarUI::CollectDiamondRoutine(std::int32_t diamondAmount, 
   collect->sharePerCoin = static_cast<float>(diamondAmount) / static_cast<float>(collect->coinCount);
   collect->shownAmount = ShownAmount();
   collect->onComplete = std::move(onCollectComplete);
-  if (engine::RectTransform* icon = _sceneReferences.diamondImage.Get()) collect->iconScale = icon->GetLocalScale();
-  engine::RectTransform* container = _sceneReferences.diamondCollectItemContainer.Get();
+  if (engine::RectTransform* icon = _sceneReferences._diamondImage.Get()) collect->iconScale = icon->GetLocalScale();
+  engine::RectTransform* container = _sceneReferences._diamondCollectItemContainer.Get();
   engine::Ref<DiamondBarUI> self(this);
   for (int i = 0; i < collect->coinCount; ++i) {
-    engine::GameObject* coin = engine::ObjectPool::Current().Spawn(_sceneReferences.diamondCollectItemTemplate,
+    engine::GameObject* coin = engine::ObjectPool::Current().Spawn(_sceneReferences._diamondCollectItemTemplate,
                                                                    engine::Vec3(0.0f), engine::kQuatIdentity, container);
     if (coin != nullptr) {
       engine::Vec2 start(0.0f, 0.0f);
@@ -127,9 +127,9 @@ engine::Routine DiamondBarUI::CollectDiamondRoutine(std::int32_t diamondAmount, 
 
 void DiamondBarUI::LandCoin(engine::GameObject* coin, const std::shared_ptr<Collect>& collect) {
   if (coin != nullptr) engine::ObjectPool::Current().Despawn(coin);
-  CollectFlyIn::ShakeIcon(_sceneReferences.diamondImage.Get(), collect->iconScale);
+  CollectFlyIn::ShakeIcon(_sceneReferences._diamondImage.Get(), collect->iconScale);
   collect->shownAmount += static_cast<std::int32_t>(std::floor(collect->sharePerCoin));
-  engine::Text* text = _sceneReferences.diamondAmountText.Get();
+  engine::Text* text = _sceneReferences._diamondAmountText.Get();
   if (text != nullptr) text->SetText(std::to_string(collect->shownAmount));
   collect->landedCount += 1;
   if (collect->landedCount >= collect->coinCount) {

@@ -34,14 +34,14 @@ class DiamondBarUI : public engine::Component {
   using Action = std::function<void()>;
 
   struct SceneReferences {
-    engine::Ref<engine::RectTransform> diamondImage;
-    engine::Ref<engine::Text> diamondAmountText;
-    engine::Ref<engine::Text> diamondCollectAmountText;
-    engine::Ref<engine::GameObject> diamondCollectItemParent;
-    engine::Ref<engine::RectTransform> diamondCollectItemContainer;
+    engine::Ref<engine::RectTransform> _diamondImage;
+    engine::Ref<engine::Text> _diamondAmountText;
+    engine::Ref<engine::Text> _diamondCollectAmountText;
+    engine::Ref<engine::GameObject> _diamondCollectItemParent;
+    engine::Ref<engine::RectTransform> _diamondCollectItemContainer;
     // The rectangle in whose local space the flights end.
-    engine::Ref<engine::RectTransform> diamondCollectInverseRectTransform;
-    std::string diamondCollectItemTemplate;
+    engine::Ref<engine::RectTransform> _diamondCollectInverseRectTransform;
+    std::string _diamondCollectItemTemplate;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -33,8 +33,8 @@ void GoldBarUI::Start() {
     _audioController = registry->AudioController;
     _configController = registry->ConfigController;
   }
-  if (engine::GameObject* parent = _sceneReferences.goldCollectItemParent.Get()) parent->SetActive(true);
-  if (engine::RectTransform* icon = _sceneReferences.goldImage.Get()) _initialGoldImageScale = icon->GetLocalScale();
+  if (engine::GameObject* parent = _sceneReferences._goldCollectItemParent.Get()) parent->SetActive(true);
+  if (engine::RectTransform* icon = _sceneReferences._goldImage.Get()) _initialGoldImageScale = icon->GetLocalScale();
   _collectGoldCoroutine = {};
   _collectingGolds.clear();
   UpdateGoldText();
@@ -52,14 +52,14 @@ void GoldBarUI::OnGoldUpdated(std::int32_t) {
 }
 
 void GoldBarUI::UpdateGoldText() {
-  engine::Text* text = _sceneReferences.goldAmountText.Get();
+  engine::Text* text = _sceneReferences._goldAmountText.Get();
   const UserController* user = _userController.Get();
   if (text != nullptr && user != nullptr) text->SetText(std::to_string(user->GetGold()));
 }
 
 std::int32_t GoldBarUI::ShownAmount() const {
   const UserController* user = _userController.Get();
-  return CollectFlyIn::ReadCounter(_sceneReferences.goldAmountText.Get(), user != nullptr ? user->GetGold() : 0);
+  return CollectFlyIn::ReadCounter(_sceneReferences._goldAmountText.Get(), user != nullptr ? user->GetGold() : 0);
 }
 
 bool GoldBarUI::IsCollectPowerUpABActive() const {
@@ -83,7 +83,7 @@ void GoldBarUI::CollectCoin(std::int32_t coinAmount, bool showCollectAmountText,
   }
   CompleteCollectGoldAnimationsImmediately();
   if (IsCollectPowerUpABActive()) {
-    if (engine::GameObject* parent = _sceneReferences.goldCollectItemParent.Get()) parent->SetActive(true);
+    if (engine::GameObject* parent = _sceneReferences._goldCollectItemParent.Get()) parent->SetActive(true);
   }
   StartCoroutine(StartCollectAfterFixedStep(coinAmount, showCollectAmountText, collectStartPos,
                                             std::move(onCollectComplete)));
@@ -113,8 +113,8 @@ engine::Routine GoldBarUI::CollectGoldRoutine(std::int32_t coinAmount, engine::V
 }
 
 void GoldBarUI::LaunchCoin(const std::shared_ptr<Collect>& collect, engine::Vec2 collectStartPos) {
-  engine::RectTransform* container = _sceneReferences.goldCollectItemContainer.Get();
-  engine::GameObject* coin = engine::ObjectPool::Current().Spawn(_sceneReferences.goldCollectItemTemplate,
+  engine::RectTransform* container = _sceneReferences._goldCollectItemContainer.Get();
+  engine::GameObject* coin = engine::ObjectPool::Current().Spawn(_sceneReferences._goldCollectItemTemplate,
                                                                  engine::Vec3(0.0f), engine::kQuatIdentity, container);
   if (coin == nullptr) return;
   engine::Ref<engine::GameObject> coinRef(coin);
@@ -129,7 +129,7 @@ void GoldBarUI::LaunchCoin(const std::shared_ptr<Collect>& collect, engine::Vec2
   engine::Transform* t = coin->GetTransform();
   t->SetLocalPosition(engine::Vec3(local, 0.0f));
   engine::Ref<GoldBarUI> self(this);
-  CollectFlyIn::Flight fly = CollectFlyIn::Fly(t, _sceneReferences.goldImage.Get(), kCoinPopScale, kCoinRestScale,
+  CollectFlyIn::Flight fly = CollectFlyIn::Fly(t, _sceneReferences._goldImage.Get(), kCoinPopScale, kCoinRestScale,
                                                [self, coinRef, collect] {
                                                  if (GoldBarUI* bar = self.Get()) bar->LandCoin(coinRef, collect);
                                                });
@@ -149,13 +149,13 @@ void GoldBarUI::LandCoin(const engine::Ref<engine::GameObject>& coin, const std:
   StopCoinScale(coin);
   std::erase_if(_collectingGolds, [&](const CoinFlight& f) { return f.coin == coin; });
   if (engine::GameObject* go = coin.Get()) engine::ObjectPool::Current().Despawn(go);
-  CollectFlyIn::ShakeIcon(_sceneReferences.goldImage.Get(), _initialGoldImageScale);
+  CollectFlyIn::ShakeIcon(_sceneReferences._goldImage.Get(), _initialGoldImageScale);
   collect->shownAmount += static_cast<std::int32_t>(std::floor(collect->sharePerCoin));
-  if (engine::Text* text = _sceneReferences.goldAmountText.Get()) text->SetText(std::to_string(collect->shownAmount));
+  if (engine::Text* text = _sceneReferences._goldAmountText.Get()) text->SetText(std::to_string(collect->shownAmount));
   collect->landedCount += 1;
   if (collect->landedCount >= collect->coinCount) {
     _goldBarFreezed = false;
-    if (engine::Text* text = _sceneReferences.goldAmountText.Get()) text->SetText(std::to_string(collect->finalAmount));
+    if (engine::Text* text = _sceneReferences._goldAmountText.Get()) text->SetText(std::to_string(collect->finalAmount));
     VexoActionExtension::SafeInvoke(collect->onComplete);
   }
 }
@@ -173,7 +173,7 @@ void GoldBarUI::CompleteCollectGoldAnimationsImmediately() {
 }
 
 void GoldBarUI::PlayCollectAmountText(std::int32_t coinAmount) {
-  CollectFlyIn::PlayAmountText(_sceneReferences.goldCollectAmountText.Get(), "+" + std::to_string(coinAmount),
+  CollectFlyIn::PlayAmountText(_sceneReferences._goldCollectAmountText.Get(), "+" + std::to_string(coinAmount),
                                _collectAmountFadeTween);
 }
 

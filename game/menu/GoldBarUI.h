@@ -43,14 +43,14 @@ class GoldBarUI : public engine::Component {
 
   struct SceneReferences {
     // The gold icon: target of every flight and of the landing shake.
-    engine::Ref<engine::RectTransform> goldImage;
-    engine::Ref<engine::Text> goldAmountText;
-    engine::Ref<engine::Text> goldCollectAmountText;
+    engine::Ref<engine::RectTransform> _goldImage;
+    engine::Ref<engine::Text> _goldAmountText;
+    engine::Ref<engine::Text> _goldCollectAmountText;
     // The layer of the flying coins, and the rectangle they are spawned in.
-    engine::Ref<engine::GameObject> goldCollectItemParent;
-    engine::Ref<engine::RectTransform> goldCollectItemContainer;
+    engine::Ref<engine::GameObject> _goldCollectItemParent;
+    engine::Ref<engine::RectTransform> _goldCollectItemContainer;
     // The pool template of one flying coin.
-    std::string goldCollectItemTemplate;
+    std::string _goldCollectItemTemplate;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

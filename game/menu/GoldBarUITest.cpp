@@ -45,7 +45,7 @@ class GoldBar : public ::testing::Test {
     game.world.StepSeconds(1.0);
   }
   GoldBarUI& Bar() { return game.GoldBar(); }
-  const engine::Text& Counter() { return *Bar().GetSceneReferences().goldAmountText; }
+  const engine::Text& Counter() { return *Bar().GetSceneReferences()._goldAmountText; }
   int Shown() { return std::stoi(Counter().GetText()); }
 
   MenuGame game;
@@ -95,7 +95,7 @@ TEST_F(GoldBar, TheCoinsFlyOneAfterAnotherAndTheLabelRisesAndGoes) {
   Bar().SetGoldBarFreezeStatus(true);
   game.User().AddGold(30);
   Bar().CollectCoin(30, true, {0, 0}, nullptr);
-  const engine::Text& label = *Bar().GetSceneReferences().goldCollectAmountText;
+  const engine::Text& label = *Bar().GetSceneReferences()._goldCollectAmountText;
   game.world.Step(2);  // the one fixed step, then the first coin
   EXPECT_TRUE(label.GetGameObject()->ActiveSelf());
   EXPECT_EQ(label.GetText(), "+30");
@@ -151,7 +151,7 @@ TEST_F(GoldBar, WithTheCollectSwitchOnEveryCoinStartsAtTheStartPoint) {
     game.Registry().ConfigController->CollectPowerUpABStatus = ab;
     Bar().CollectCoin(5, false, {0, 0}, nullptr);
     game.world.Step(2);
-    engine::Transform* container = Bar().GetSceneReferences().goldCollectItemContainer.Get();
+    engine::Transform* container = Bar().GetSceneReferences()._goldCollectItemContainer.Get();
     engine::Transform* coin = nullptr;
     for (engine::Transform* child : container->Children()) {
       if (child->GetGameObject()->ActiveSelf()) coin = child;
@@ -219,7 +219,7 @@ TEST_F(FreeGold, AVideoPaysAHundredGoldWhenRewardedOrWatchedTwentySeconds) {
     const int gold = game.User().GetGold();
     Watch(c.result, c.milliseconds);
     EXPECT_EQ(game.User().GetGold(), gold + c.gold);
-    EXPECT_EQ(game.GoldBar().GetSceneReferences().goldAmountText->GetText(), std::to_string(gold + c.gold))
+    EXPECT_EQ(game.GoldBar().GetSceneReferences()._goldAmountText->GetText(), std::to_string(gold + c.gold))
         << "the coins have landed";
     EXPECT_FALSE(game.GoldBar().IsGoldBarFreezed());
   }
@@ -238,7 +238,7 @@ TEST_F(FreeGold, WithoutAVideoTheButtonSaysSoAndWaitsForThePageToShowAgain) {
   game.AdService().SetReady("coin_mfzs", false);
   game.Tap(Button());
   game.world.Step(2);
-  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences().informationText->GetText(),
+  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences()._informationText->GetText(),
             "广告未填充,请稍候重试");
   game.AdService().SetReady("coin_mfzs", true);
   const int opened = game.AdService().OpenCount("coin_mfzs");
@@ -284,15 +284,15 @@ TEST(DiamondBarTest, TheDiamondFlyInCountsUpInTheFramesLocalSpaceAndEndsOnTheSto
   engine::RectTransform* frame = UiBuilder::Stretched("DiamondFrame", root);
   auto* bar = UiBuilder::Rect("DiamondBarUI", root, {0.5f, 1.0f}, {0, -300}, {300, 100})->GetGameObject()->AddComponent<DiamondBarUI>();
   DiamondBarUI::SceneReferences r;
-  r.diamondImage = UiBuilder::Image("Icon", bar->GetTransform(), {0.5f, 0.5f}, {-100, 0}, {80, 80}, "DiamondIcon")
+  r._diamondImage = UiBuilder::Image("Icon", bar->GetTransform(), {0.5f, 0.5f}, {-100, 0}, {80, 80}, "DiamondIcon")
                        ->GetGameObject()
                        ->GetRectTransform();
-  r.diamondAmountText = UiBuilder::Label("Amount", bar->GetTransform(), {0.5f, 0.5f}, {40, 0}, {160, 80}, "", 40);
-  r.diamondCollectAmountText = UiBuilder::Label("Label", bar->GetTransform(), {0.5f, 0.5f}, {0, 0}, {160, 80}, "", 40);
-  r.diamondCollectItemParent = frame->GetGameObject();
-  r.diamondCollectItemContainer = frame;
-  r.diamondCollectInverseRectTransform = frame;
-  r.diamondCollectItemTemplate = std::string(MenuPrefabs::kGoldCollectItem);
+  r._diamondAmountText = UiBuilder::Label("Amount", bar->GetTransform(), {0.5f, 0.5f}, {40, 0}, {160, 80}, "", 40);
+  r._diamondCollectAmountText = UiBuilder::Label("Label", bar->GetTransform(), {0.5f, 0.5f}, {0, 0}, {160, 80}, "", 40);
+  r._diamondCollectItemParent = frame->GetGameObject();
+  r._diamondCollectItemContainer = frame;
+  r._diamondCollectInverseRectTransform = frame;
+  r._diamondCollectItemTemplate = std::string(MenuPrefabs::kGoldCollectItem);
   bar->SetSceneReferences(std::move(r));
   game.world.Step(2);
   const engine::Text& counter = *bar->GetComponentInChildren<engine::Text>();

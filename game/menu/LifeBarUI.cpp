@@ -53,10 +53,10 @@ void LifeBarUI::Start() {
   }
   const UserController* user = _userController.Get();
   _isEnergyABActive = user != nullptr && user->GetEnergyABStatus() == 1;
-  if (engine::GameObject* go = _sceneReferences.lifeParent.Get()) go->SetActive(false);
-  if (engine::GameObject* go = _sceneReferences.energyParent.Get()) go->SetActive(false);
+  if (engine::GameObject* go = _sceneReferences._lifeParent.Get()) go->SetActive(false);
+  if (engine::GameObject* go = _sceneReferences._energyParent.Get()) go->SetActive(false);
   UpdateLifeVariables();
-  if (engine::RectTransform* heart = _sceneReferences.lifeImageRectTransform.Get()) {
+  if (engine::RectTransform* heart = _sceneReferences._lifeImageRectTransform.Get()) {
     _initialLifeImageScale = heart->GetLocalScale();
   }
   StartCoroutine(TickRoutine());
@@ -72,16 +72,16 @@ engine::Routine LifeBarUI::TickRoutine() {
 }
 
 engine::Text* LifeBarUI::ActiveCounter() const {
-  return _isEnergyABActive ? _sceneReferences.energyAmountText.Get() : _sceneReferences.lifeAmountText.Get();
+  return _isEnergyABActive ? _sceneReferences._energyAmountText.Get() : _sceneReferences._lifeAmountText.Get();
 }
 
 engine::Image* LifeBarUI::ActiveInfiniteImage() const {
-  return _isEnergyABActive ? _sceneReferences.energyInfiniteImage.Get() : _sceneReferences.lifeInfiniteImage.Get();
+  return _isEnergyABActive ? _sceneReferences._energyInfiniteImage.Get() : _sceneReferences._lifeInfiniteImage.Get();
 }
 
 void LifeBarUI::UpdateLifeVariables() {
   if (engine::GameObject* look =
-          _isEnergyABActive ? _sceneReferences.energyParent.Get() : _sceneReferences.lifeParent.Get()) {
+          _isEnergyABActive ? _sceneReferences._energyParent.Get() : _sceneReferences._lifeParent.Get()) {
     look->SetActive(true);
   }
   const LifeController* lives = _lifeController.Get();
@@ -107,11 +107,11 @@ void LifeBarUI::UpdateLifeVariables() {
     desc = TimeController::GetPrettyTimeTextAlternate(t <= 0 ? lives->TimestampUnitFill() : t, true);
     width = kRefillingDescWidth;
   }
-  if (engine::Text* text = _sceneReferences.lifeDescText.Get()) text->SetText(desc);
+  if (engine::Text* text = _sceneReferences._lifeDescText.Get()) text->SetText(desc);
   const bool canAdd = state == State::Refilling;
-  if (engine::Button* add = _sceneReferences.lifeAddButton.Get()) add->SetInteractable(canAdd);
-  if (engine::Image* plus = _sceneReferences.addImage.Get()) plus->GetGameObject()->SetActive(canAdd);
-  if (engine::RectTransform* rect = _sceneReferences.lifeDescTextTran.Get()) rect->SetSizeDelta({width, kDescHeight});
+  if (engine::Button* add = _sceneReferences._lifeAddButton.Get()) add->SetInteractable(canAdd);
+  if (engine::Image* plus = _sceneReferences._addImage.Get()) plus->GetGameObject()->SetActive(canAdd);
+  if (engine::RectTransform* rect = _sceneReferences._lifeDescTextTran.Get()) rect->SetSizeDelta({width, kDescHeight});
 }
 
 void LifeBarUI::OnLifeButtonClicked(int showLifePopupLocation) {
@@ -134,7 +134,7 @@ void LifeBarUI::CollectLife(std::int32_t lifeAmount) {
     _lifeBarFreezed = false;
     return;
   }
-  if (engine::GameObject* parent = _sceneReferences.collectLifeItemParent.Get()) parent->SetActive(true);
+  if (engine::GameObject* parent = _sceneReferences._collectLifeItemParent.Get()) parent->SetActive(true);
   engine::Ref<LifeBarUI> self(this);
   VexoCoroutineController::DoAfterFixedUpdate([self, lifeAmount] {
     LifeBarUI* bar = self.Get();
@@ -149,7 +149,7 @@ void LifeBarUI::CollectInfiniteLife(std::int32_t infiniteLifeRewardMinutes) {
     _lifeBarFreezed = false;
     return;
   }
-  if (engine::GameObject* parent = _sceneReferences.collectLifeItemParent.Get()) parent->SetActive(true);
+  if (engine::GameObject* parent = _sceneReferences._collectLifeItemParent.Get()) parent->SetActive(true);
   engine::Ref<LifeBarUI> self(this);
   const std::string label = "+" + TimeController::GetPrettyTimeText(infiniteLifeRewardMinutes * 60, false);
   VexoCoroutineController::DoAfterFixedUpdate([self, label] {
@@ -161,7 +161,7 @@ void LifeBarUI::CollectInfiniteLife(std::int32_t infiniteLifeRewardMinutes) {
 }
 
 engine::GameObject* LifeBarUI::SpawnIcon(const std::string& templateName, engine::Vec2 localPosition) {
-  engine::RectTransform* container = _sceneReferences.collectLifeItemContainer.Get();
+  engine::RectTransform* container = _sceneReferences._collectLifeItemContainer.Get();
   engine::GameObject* icon =
       engine::ObjectPool::Current().Spawn(templateName, engine::Vec3(0.0f), engine::kQuatIdentity, container);
   if (icon == nullptr) return nullptr;
@@ -177,14 +177,14 @@ engine::Routine LifeBarUI::CollectLifeRoutine(std::int32_t lifeAmount) {
   collect->sharePerIcon = lifeAmount / collect->iconCount;
   collect->shownAmount = (_lifeController ? _lifeController->GetCurrentLife() : 0) - lifeAmount;
   const std::string& templateName =
-      _isEnergyABActive ? _sceneReferences.collectEnergyItemTemplate : _sceneReferences.collectLifeItemTemplate;
+      _isEnergyABActive ? _sceneReferences._collectEnergyItemTemplate : _sceneReferences._collectLifeItemTemplate;
   engine::Ref<LifeBarUI> self(this);
   for (int i = 0; i < collect->iconCount; ++i) {
     const engine::Vec2 local(static_cast<float>(engine::Random::Range(kIconScatterMin, kIconScatterEnd)),
                              static_cast<float>(engine::Random::Range(kIconScatterMin, kIconScatterEnd)));
     if (engine::GameObject* icon = SpawnIcon(templateName, local)) {
       engine::Ref<engine::GameObject> iconRef(icon);
-      CollectFlyIn::Fly(icon->GetTransform(), _sceneReferences.lifeImageRectTransform.Get(), kIconPopScale,
+      CollectFlyIn::Fly(icon->GetTransform(), _sceneReferences._lifeImageRectTransform.Get(), kIconPopScale,
                         kIconRestScale, [self, iconRef, collect] {
                           LifeBarUI* bar = self.Get();
                           if (bar == nullptr) return;
@@ -203,12 +203,12 @@ engine::Routine LifeBarUI::CollectLifeRoutine(std::int32_t lifeAmount) {
 }
 
 engine::Routine LifeBarUI::CollectInfiniteLifeRoutine() {
-  const std::string& templateName = _isEnergyABActive ? _sceneReferences.collectInfiniteEnergyItemTemplate
-                                                      : _sceneReferences.collectInfiniteLifeItemTemplate;
+  const std::string& templateName = _isEnergyABActive ? _sceneReferences._collectInfiniteEnergyItemTemplate
+                                                      : _sceneReferences._collectInfiniteLifeItemTemplate;
   if (engine::GameObject* icon = SpawnIcon(templateName, {0.0f, 0.0f})) {
     engine::Ref<engine::GameObject> iconRef(icon);
     engine::Ref<LifeBarUI> self(this);
-    CollectFlyIn::Fly(icon->GetTransform(), _sceneReferences.lifeImageRectTransform.Get(), kIconPopScale,
+    CollectFlyIn::Fly(icon->GetTransform(), _sceneReferences._lifeImageRectTransform.Get(), kIconPopScale,
                       kIconRestScale, [self, iconRef] {
                         if (LifeBarUI* bar = self.Get()) {
                           bar->LandIcon(iconRef.Get());
@@ -225,19 +225,19 @@ void LifeBarUI::LandIcon(engine::GameObject* icon) {
 }
 
 void LifeBarUI::ShakeHeart() {
-  CollectFlyIn::ShakeIcon(_sceneReferences.lifeImageRectTransform.Get(), _initialLifeImageScale);
+  CollectFlyIn::ShakeIcon(_sceneReferences._lifeImageRectTransform.Get(), _initialLifeImageScale);
 }
 
 void LifeBarUI::FinishFlyIn() {
   if (!IsCollectPowerUpABActive()) {
-    if (engine::GameObject* parent = _sceneReferences.collectLifeItemParent.Get()) parent->SetActive(false);
+    if (engine::GameObject* parent = _sceneReferences._collectLifeItemParent.Get()) parent->SetActive(false);
   }
   _lifeBarFreezed = false;
   UpdateLifeVariables();
 }
 
 void LifeBarUI::PlayCollectAmountText(const std::string& text) {
-  CollectFlyIn::PlayAmountText(_sceneReferences.collectLifeAmountText.Get(), text, _collectAmountFadeTween);
+  CollectFlyIn::PlayAmountText(_sceneReferences._collectLifeAmountText.Get(), text, _collectAmountFadeTween);
 }
 
 }  // namespace orvane

@@ -41,25 +41,25 @@ class LifeBarUI : public engine::Component {
  public:
   struct SceneReferences {
     // The heart: target of every flight and of the landing shake.
-    engine::Ref<engine::RectTransform> lifeImageRectTransform;
-    engine::Ref<engine::Text> lifeAmountText;
-    engine::Ref<engine::Text> energyAmountText;
-    engine::Ref<engine::Text> lifeDescText;
-    engine::Ref<engine::RectTransform> lifeDescTextTran;
-    engine::Ref<engine::Text> collectLifeAmountText;
-    engine::Ref<engine::Image> lifeInfiniteImage;
-    engine::Ref<engine::Image> energyInfiniteImage;
-    engine::Ref<engine::Button> lifeAddButton;
-    engine::Ref<engine::Image> addImage;
-    engine::Ref<engine::GameObject> collectLifeItemParent;
-    engine::Ref<engine::RectTransform> collectLifeItemContainer;
-    engine::Ref<engine::GameObject> lifeParent;
-    engine::Ref<engine::GameObject> energyParent;
+    engine::Ref<engine::RectTransform> _lifeImageRectTransform;
+    engine::Ref<engine::Text> _lifeAmountText;
+    engine::Ref<engine::Text> _energyAmountText;
+    engine::Ref<engine::Text> _lifeDescText;
+    engine::Ref<engine::RectTransform> _lifeDescTextTran;
+    engine::Ref<engine::Text> _collectLifeAmountText;
+    engine::Ref<engine::Image> _lifeInfiniteImage;
+    engine::Ref<engine::Image> _energyInfiniteImage;
+    engine::Ref<engine::Button> _lifeAddButton;
+    engine::Ref<engine::Image> _addImage;
+    engine::Ref<engine::GameObject> _collectLifeItemParent;
+    engine::Ref<engine::RectTransform> _collectLifeItemContainer;
+    engine::Ref<engine::GameObject> _lifeParent;
+    engine::Ref<engine::GameObject> _energyParent;
     // Pool templates of the flying icons.
-    std::string collectLifeItemTemplate;
-    std::string collectInfiniteLifeItemTemplate;
-    std::string collectEnergyItemTemplate;
-    std::string collectInfiniteEnergyItemTemplate;
+    std::string _collectLifeItemTemplate;
+    std::string _collectInfiniteLifeItemTemplate;
+    std::string _collectEnergyItemTemplate;
+    std::string _collectInfiniteEnergyItemTemplate;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -18,9 +18,9 @@ namespace {
 class LifeBar : public ::testing::Test {
  protected:
   const LifeBarUI::SceneReferences& Refs() { return game.LifeBar().GetSceneReferences(); }
-  std::string Desc() { return Refs().lifeDescText->GetText(); }
-  std::string Counter() { return Refs().lifeAmountText->GetText(); }
-  float DescWidth() { return Refs().lifeDescTextTran->GetSizeDelta().x; }
+  std::string Desc() { return Refs()._lifeDescText->GetText(); }
+  std::string Counter() { return Refs()._lifeAmountText->GetText(); }
+  float DescWidth() { return Refs()._lifeDescTextTran->GetSizeDelta().x; }
   // Lets the bar's once-a-second refresh run.
   void Tick() { game.world.StepSeconds(1.0); }
 
@@ -55,11 +55,11 @@ TEST_F(LifeBar, TheBarShowsFullRefillingOrInfiniteLives) {
     EXPECT_EQ(Counter(), c.counter);
     EXPECT_EQ(Desc(), c.desc);
     EXPECT_EQ(DescWidth(), c.width);
-    EXPECT_EQ(Refs().lifeDescTextTran->GetSizeDelta().y, 32.0f);
-    EXPECT_EQ(Refs().lifeAddButton->GetInteractable(), c.canAdd);
-    EXPECT_EQ(Refs().addImage->GetGameObject()->ActiveSelf(), c.canAdd);
-    EXPECT_EQ(Refs().lifeInfiniteImage->GetGameObject()->ActiveSelf(), c.infinite);
-    EXPECT_EQ(Refs().lifeAmountText->GetGameObject()->ActiveSelf(), !c.infinite);
+    EXPECT_EQ(Refs()._lifeDescTextTran->GetSizeDelta().y, 32.0f);
+    EXPECT_EQ(Refs()._lifeAddButton->GetInteractable(), c.canAdd);
+    EXPECT_EQ(Refs()._addImage->GetGameObject()->ActiveSelf(), c.canAdd);
+    EXPECT_EQ(Refs()._lifeInfiniteImage->GetGameObject()->ActiveSelf(), c.infinite);
+    EXPECT_EQ(Refs()._lifeAmountText->GetGameObject()->ActiveSelf(), !c.infinite);
   }
 }
 
@@ -82,7 +82,7 @@ TEST_F(LifeBar, TheBarRefreshesOnceASecondInRealTimeAndTheFreezeKeepsOnlyTheCoun
   EXPECT_EQ(game.Lives().GetCurrentLife(), 5);
   EXPECT_EQ(Counter(), counter) << "frozen";
   EXPECT_EQ(Desc(), "全满") << "the description goes on";
-  EXPECT_FALSE(Refs().lifeAddButton->GetInteractable());
+  EXPECT_FALSE(Refs()._lifeAddButton->GetInteractable());
 }
 
 TEST_F(LifeBar, LivesFlyInOneIconEachAndTheCounterCountsUpFromTheCountBeforeTheGrant) {
@@ -101,7 +101,7 @@ TEST_F(LifeBar, LivesFlyInOneIconEachAndTheCounterCountsUpFromTheCountBeforeTheG
   EXPECT_EQ(seen, (std::vector<std::string>{"2", "3", "4", "5"}));
   EXPECT_FALSE(game.LifeBar().IsLifeBarFreezed());
   EXPECT_EQ(Desc(), "全满");
-  EXPECT_FALSE(Refs().collectLifeItemParent->ActiveSelf()) << "the fly layer hides after the fly-in";
+  EXPECT_FALSE(Refs()._collectLifeItemParent->ActiveSelf()) << "the fly layer hides after the fly-in";
 }
 
 TEST_F(LifeBar, AFlyInOfNothingOnlyUnfreezes) {
@@ -112,7 +112,7 @@ TEST_F(LifeBar, AFlyInOfNothingOnlyUnfreezes) {
   game.LifeBar().CollectInfiniteLife(-5);
   EXPECT_FALSE(game.LifeBar().IsLifeBarFreezed());
   game.world.Step(3);
-  EXPECT_FALSE(Refs().collectLifeAmountText->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(Refs()._collectLifeAmountText->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(LifeBar, TheInfiniteFlyInNamesTheDurationAndEndsOnTheInfiniteLook) {
@@ -129,18 +129,18 @@ TEST_F(LifeBar, TheInfiniteFlyInNamesTheDurationAndEndsOnTheInfiniteLook) {
     game.Lives().InfiniteLifeWithoutFullLife(c.minutes);
     game.LifeBar().CollectInfiniteLife(c.minutes);
     game.world.Step(2);
-    EXPECT_EQ(Refs().collectLifeAmountText->GetText(), c.label);
-    EXPECT_FALSE(Refs().lifeInfiniteImage->GetGameObject()->ActiveSelf()) << "frozen until the icon lands";
+    EXPECT_EQ(Refs()._collectLifeAmountText->GetText(), c.label);
+    EXPECT_FALSE(Refs()._lifeInfiniteImage->GetGameObject()->ActiveSelf()) << "frozen until the icon lands";
     game.world.StepSeconds(1.2);
     EXPECT_FALSE(game.LifeBar().IsLifeBarFreezed());
-    EXPECT_TRUE(Refs().lifeInfiniteImage->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(Refs()._lifeInfiniteImage->GetGameObject()->ActiveSelf());
   }
 }
 
 TEST_F(LifeBar, TheAddButtonOpensTheLivesPopupWhileLivesRefill) {
   game.SetLives(3);
   game.LifeBar().UpdateLifeVariables();
-  game.Tap(Refs().lifeAddButton.Get());
+  game.Tap(Refs()._lifeAddButton.Get());
   LifePopup* popup = game.ActivePopup<LifePopup>();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->Location(), ShowLifePopupLocations::MainMenu);

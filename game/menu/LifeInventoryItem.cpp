@@ -17,14 +17,14 @@ constexpr engine::Color kEnergySentColor = engine::Color::FromBytes(255, 186, 0,
 }  // namespace
 
 void LifeInventoryItem::Init(LifeDTO lifeDto, UseCallback onUseLifeInventoryItem) {
-  engine::GameObject* lifeLook = _sceneReferences.lifeParent.Get();
-  engine::GameObject* energyLook = _sceneReferences.energyParent.Get();
+  engine::GameObject* lifeLook = _sceneReferences._lifeParent.Get();
+  engine::GameObject* energyLook = _sceneReferences._energyParent.Get();
   if (lifeLook != nullptr) lifeLook->SetActive(false);
   if (energyLook != nullptr) energyLook->SetActive(false);
   _lifeDto = std::move(lifeDto);
   _onUseLifeInventoryItem = std::move(onUseLifeInventoryItem);
-  engine::Text* name = _sceneReferences.senderNameText.Get();
-  engine::Text* desc = _sceneReferences.senderDescText.Get();
+  engine::Text* name = _sceneReferences._senderNameText.Get();
+  engine::Text* desc = _sceneReferences._senderDescText.Get();
   ControllerManager* registry = ControllerManager::Instance();
   const UserController* user = registry != nullptr ? registry->UserController.Get() : nullptr;
   const bool energy = user != nullptr && user->GetEnergyABStatus() == 1;

@@ -19,10 +19,10 @@ class LifeInventoryItem : public engine::Component {
   using UseCallback = std::function<void(LifeInventoryItem*)>;
 
   struct SceneReferences {
-    engine::Ref<engine::Text> senderNameText;
-    engine::Ref<engine::Text> senderDescText;
-    engine::Ref<engine::GameObject> lifeParent;
-    engine::Ref<engine::GameObject> energyParent;
+    engine::Ref<engine::Text> _senderNameText;
+    engine::Ref<engine::Text> _senderDescText;
+    engine::Ref<engine::GameObject> _lifeParent;
+    engine::Ref<engine::GameObject> _energyParent;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -68,7 +68,7 @@ void LifeMenuPage::Start() {
   if (user != nullptr && !user->GetLifeInventory().empty()) {
     RemoveAllRows();
     for (const LifeDTO& gift : user->GetLifeInventory()) AddRow(gift);
-    if (engine::ScrollRect* list = _sceneReferences.lifeInventoryScrollView.Get()) list->SetVerticalNormalizedPosition(1.0f);
+    if (engine::ScrollRect* list = _sceneReferences._lifeInventoryScrollView.Get()) list->SetVerticalNormalizedPosition(1.0f);
   }
 }
 
@@ -102,16 +102,16 @@ LifeInventoryItem* LifeMenuPage::RowAt(std::size_t index) const {
 }
 
 void LifeMenuPage::ArrangeAppropriateUI() {
-  SetActive(_sceneReferences.emptyLifeStateParent, false);
-  SetActive(_sceneReferences.notJoinedWithGoldStateParent, false);
-  SetActive(_sceneReferences.notJoinedWithoutGoldStateParent, false);
-  SetActive(_sceneReferences.enoughLifeStateParent, false);
-  SetButtonActive(_sceneReferences.askLivesButton, false);
-  SetButtonActive(_sceneReferences.askEnergyButton, false);
-  for (const auto& go : _sceneReferences.getFreeLivesParents) SetActive(go, false);
-  for (const auto& go : _sceneReferences.getFreeEnergyParents) SetActive(go, false);
+  SetActive(_sceneReferences._emptyLifeStateParent, false);
+  SetActive(_sceneReferences._notJoinedWithGoldStateParent, false);
+  SetActive(_sceneReferences._notJoinedWithoutGoldStateParent, false);
+  SetActive(_sceneReferences._enoughLifeStateParent, false);
+  SetButtonActive(_sceneReferences._askLivesButton, false);
+  SetButtonActive(_sceneReferences._askEnergyButton, false);
+  for (const auto& go : _sceneReferences._getFreeLivesParents) SetActive(go, false);
+  for (const auto& go : _sceneReferences._getFreeEnergyParents) SetActive(go, false);
   const bool energy = IsEnergyLook();
-  for (const auto& go : energy ? _sceneReferences.getFreeEnergyParents : _sceneReferences.getFreeLivesParents) {
+  for (const auto& go : energy ? _sceneReferences._getFreeEnergyParents : _sceneReferences._getFreeLivesParents) {
     SetActive(go, true);
   }
   const UserController* user = _userController.Get();
@@ -120,34 +120,34 @@ void LifeMenuPage::ArrangeAppropriateUI() {
   const GuildController* guild = _guildController.Get();
   const bool inTeam = guild != nullptr && guild->IsUserJoinedGuild();
   if (empty && inTeam) {
-    SetText(_sceneReferences.headerText, energy ? "Energy" : "Lives");
-    SetText(_sceneReferences.emptyLifeStateDescriptionText,
+    SetText(_sceneReferences._headerText, energy ? "Energy" : "Lives");
+    SetText(_sceneReferences._emptyLifeStateDescriptionText,
             energy ? std::string("You dont have any extra energy!") + kLineBreak + "Get free energy from your team members."
                    : std::string("You dont have any extra lives!") + kLineBreak + "Get free lives from your team members.");
-    SetButtonActive(energy ? _sceneReferences.askEnergyButton : _sceneReferences.askLivesButton, true);
-    SetActive(_sceneReferences.selectLifeCountParent, false);
-    SetActive(_sceneReferences.unselectLifeCountParent, false);
-    SetActive(_sceneReferences.emptyLifeStateParent, true);
+    SetButtonActive(energy ? _sceneReferences._askEnergyButton : _sceneReferences._askLivesButton, true);
+    SetActive(_sceneReferences._selectLifeCountParent, false);
+    SetActive(_sceneReferences._unselectLifeCountParent, false);
+    SetActive(_sceneReferences._emptyLifeStateParent, true);
   } else if (empty) {
-    SetText(_sceneReferences.headerText, energy ? "Free Energy & Coins" : "Free Lives & Coins");
-    SetActive(_sceneReferences.selectLifeCountParent, false);
-    SetActive(_sceneReferences.unselectLifeCountParent, false);
+    SetText(_sceneReferences._headerText, energy ? "Free Energy & Coins" : "Free Lives & Coins");
+    SetActive(_sceneReferences._selectLifeCountParent, false);
+    SetActive(_sceneReferences._unselectLifeCountParent, false);
     if (user->GetIsJoinedAnyGuild()) {
-      SetActive(_sceneReferences.notJoinedWithoutGoldStateParent, true);
+      SetActive(_sceneReferences._notJoinedWithoutGoldStateParent, true);
     } else {
-      SetText(_sceneReferences.notJoinedStateDescriptionText,
+      SetText(_sceneReferences._notJoinedStateDescriptionText,
               std::string("Join a Team and get") + kLineBreak + "<color=red>Free</color> <size=30>" +
                   std::to_string(kFirstGuildJoinGold) + "</size> <color=red>Coins now!</color>");
-      SetActive(_sceneReferences.notJoinedWithGoldStateParent, true);
+      SetActive(_sceneReferences._notJoinedWithGoldStateParent, true);
     }
   } else {
-    SetText(_sceneReferences.headerText, energy ? "Energy" : "Lives");
+    SetText(_sceneReferences._headerText, energy ? "Energy" : "Lives");
     const std::string count = std::to_string(user->GetLifeInventory().size());
-    SetText(_sceneReferences.selectLifeCountText, count);
-    SetText(_sceneReferences.unselectLifeCountText, count);
-    SetActive(_sceneReferences.selectLifeCountParent, true);
-    SetActive(_sceneReferences.unselectLifeCountParent, true);
-    SetActive(_sceneReferences.enoughLifeStateParent, true);
+    SetText(_sceneReferences._selectLifeCountText, count);
+    SetText(_sceneReferences._unselectLifeCountText, count);
+    SetActive(_sceneReferences._selectLifeCountParent, true);
+    SetActive(_sceneReferences._unselectLifeCountParent, true);
+    SetActive(_sceneReferences._enoughLifeStateParent, true);
   }
 }
 
@@ -162,10 +162,10 @@ void LifeMenuPage::RemoveAllRows() {
 
 void LifeMenuPage::AddRow(const LifeDTO& lifeDto) {
   engine::GameObject* go =
-      engine::Resources::Instantiate(_sceneReferences.lifeInventoryItemPrefab, _sceneReferences.lifeInventoryContainer.Get());
+      engine::Resources::Instantiate(_sceneReferences._lifeInventoryItemPrefab, _sceneReferences._lifeInventoryContainer.Get());
   LifeInventoryItem* row = go != nullptr ? go->GetComponent<LifeInventoryItem>() : nullptr;
   if (row == nullptr) {
-    engine::Debug::LogError("LifeMenuPage: the row template \"" + _sceneReferences.lifeInventoryItemPrefab +
+    engine::Debug::LogError("LifeMenuPage: the row template \"" + _sceneReferences._lifeInventoryItemPrefab +
                             "\" has no LifeInventoryItem; the gift is not listed");
     if (go != nullptr) engine::Destroy(go);
     return;
@@ -193,7 +193,7 @@ void LifeMenuPage::UseLife(LifeInventoryItem* lifeInventoryItem) {
     return;
   }
   const LifeDTO gift = lifeInventoryItem->Life();
-  LifeBarUI* bar = _sceneReferences.lifeBarUI.Get();
+  LifeBarUI* bar = _sceneReferences._lifeBarUI.Get();
   if (bar != nullptr) bar->SetLifeBarFreezeStatus(true);
   lives->EarnLife(gift.lifeCount);
   if (bar != nullptr) bar->CollectLife(gift.lifeCount);
@@ -208,7 +208,7 @@ void LifeMenuPage::UseLife(LifeInventoryItem* lifeInventoryItem) {
 void LifeMenuPage::OpenGuildPage() {
   PlayClickButtonAudio();
   if (orvane::MenuUI* pager = MenuUI()) pager->SetCurrentMenuPage(MenuPages::GuildMenu);
-  if (GuildMenuPage* guildPage = _sceneReferences.guildMenuPage.Get()) guildPage->ShowGuildFirstTab();
+  if (GuildMenuPage* guildPage = _sceneReferences._guildMenuPage.Get()) guildPage->ShowGuildFirstTab();
 }
 
 void LifeMenuPage::OnAskLivesButtonClicked() { OpenGuildPage(); }
@@ -222,11 +222,11 @@ void LifeMenuPage::OnGuildJoin() { ArrangeAppropriateUI(); }
 void LifeMenuPage::OnGuildLeave() { ArrangeAppropriateUI(); }
 
 void LifeMenuPage::OnScrollPageStart() {
-  if (engine::ScrollRect* list = _sceneReferences.lifeInventoryScrollView.Get()) list->SetVertical(false);
+  if (engine::ScrollRect* list = _sceneReferences._lifeInventoryScrollView.Get()) list->SetVertical(false);
 }
 
 void LifeMenuPage::OnScrollPageEnd() {
-  if (engine::ScrollRect* list = _sceneReferences.lifeInventoryScrollView.Get()) list->SetVertical(true);
+  if (engine::ScrollRect* list = _sceneReferences._lifeInventoryScrollView.Get()) list->SetVertical(true);
 }
 
 // ---- Waiting helps ----------------------------------------------------------------------------

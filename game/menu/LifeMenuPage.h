@@ -40,31 +40,31 @@ struct GetWaitingHelpsResponseDTO;
 class LifeMenuPage : public BaseMenuPage {
  public:
   struct SceneReferences {
-    BaseMenuPage::SceneReferences page;
-    engine::Ref<engine::Text> headerText;
-    engine::Ref<engine::Text> emptyLifeStateDescriptionText;
-    engine::Ref<engine::Text> notJoinedStateDescriptionText;
-    engine::Ref<engine::Text> selectLifeCountText;
-    engine::Ref<engine::Text> unselectLifeCountText;
-    engine::Ref<engine::GameObject> selectLifeCountParent;
-    engine::Ref<engine::GameObject> unselectLifeCountParent;
-    engine::Ref<engine::GameObject> emptyLifeStateParent;
-    engine::Ref<engine::GameObject> notJoinedWithGoldStateParent;
-    engine::Ref<engine::GameObject> notJoinedWithoutGoldStateParent;
-    engine::Ref<engine::GameObject> enoughLifeStateParent;
-    engine::Ref<engine::ScrollRect> lifeInventoryScrollView;
-    engine::Ref<engine::RectTransform> lifeInventoryContainer;
-    engine::Ref<engine::Button> askLivesButton;
-    engine::Ref<engine::Button> askEnergyButton;
-    std::vector<engine::Ref<engine::GameObject>> getFreeLivesParents;
-    std::vector<engine::Ref<engine::GameObject>> getFreeEnergyParents;
+    BaseMenuPage::SceneReferences _page;
+    engine::Ref<engine::Text> _headerText;
+    engine::Ref<engine::Text> _emptyLifeStateDescriptionText;
+    engine::Ref<engine::Text> _notJoinedStateDescriptionText;
+    engine::Ref<engine::Text> _selectLifeCountText;
+    engine::Ref<engine::Text> _unselectLifeCountText;
+    engine::Ref<engine::GameObject> _selectLifeCountParent;
+    engine::Ref<engine::GameObject> _unselectLifeCountParent;
+    engine::Ref<engine::GameObject> _emptyLifeStateParent;
+    engine::Ref<engine::GameObject> _notJoinedWithGoldStateParent;
+    engine::Ref<engine::GameObject> _notJoinedWithoutGoldStateParent;
+    engine::Ref<engine::GameObject> _enoughLifeStateParent;
+    engine::Ref<engine::ScrollRect> _lifeInventoryScrollView;
+    engine::Ref<engine::RectTransform> _lifeInventoryContainer;
+    engine::Ref<engine::Button> _askLivesButton;
+    engine::Ref<engine::Button> _askEnergyButton;
+    std::vector<engine::Ref<engine::GameObject>> _getFreeLivesParents;
+    std::vector<engine::Ref<engine::GameObject>> _getFreeEnergyParents;
     // The row template (a prefab name).
-    std::string lifeInventoryItemPrefab;
-    engine::Ref<orvane::LifeBarUI> lifeBarUI;
-    engine::Ref<orvane::GuildMenuPage> guildMenuPage;
+    std::string _lifeInventoryItemPrefab;
+    engine::Ref<orvane::LifeBarUI> _lifeBarUI;
+    engine::Ref<orvane::GuildMenuPage> _guildMenuPage;
   };
   void SetSceneReferences(SceneReferences references) {
-    SetPageReferences(references.page);
+    SetPageReferences(references._page);
     AssignSceneReferences(_sceneReferences, std::move(references));
   }
 

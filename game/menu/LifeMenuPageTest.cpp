@@ -59,12 +59,12 @@ TEST_F(LifePage, EachGiftIsARowWithItsSender) {
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const auto& refs = Page().RowAt(i)->GetSceneReferences();
-    EXPECT_EQ(refs.senderNameText->GetText(), rows[i].name);
-    EXPECT_EQ(refs.senderDescText->GetText(), rows[i].desc);
-    EXPECT_EQ(refs.lifeParent->ActiveSelf(), rows[i].lifeIcon);
-    EXPECT_FALSE(refs.energyParent->ActiveSelf());
+    EXPECT_EQ(refs._senderNameText->GetText(), rows[i].name);
+    EXPECT_EQ(refs._senderDescText->GetText(), rows[i].desc);
+    EXPECT_EQ(refs._lifeParent->ActiveSelf(), rows[i].lifeIcon);
+    EXPECT_FALSE(refs._energyParent->ActiveSelf());
   }
-  EXPECT_EQ(Page().RowAt(0)->GetSceneReferences().senderDescText->GetColor(), engine::Color::FromBytes(240, 113, 113, 255));
+  EXPECT_EQ(Page().RowAt(0)->GetSceneReferences()._senderDescText->GetColor(), engine::Color::FromBytes(240, 113, 113, 255));
   EXPECT_EQ(Text("Header/HeaderText"), "Lives");
   EXPECT_EQ(Text("Header/SelectLifeCount/Count"), "3");
   EXPECT_TRUE(Shown("EnoughLifeState"));
@@ -119,17 +119,17 @@ TEST_F(LifePage, UsingAGiftFliesItsLivesInAndTakesTheRowAway) {
   EXPECT_EQ(game.Lives().GetCurrentLife(), 5);
   EXPECT_TRUE(game.User().GetLifeInventory().empty());
   EXPECT_EQ(Page().RowCount(), 0u);
-  EXPECT_EQ(game.LifeBar().GetSceneReferences().lifeAmountText->GetText(), "4") << "until the icon lands";
+  EXPECT_EQ(game.LifeBar().GetSceneReferences()._lifeAmountText->GetText(), "4") << "until the icon lands";
   game.world.StepSeconds(1.5);
   EXPECT_FALSE(game.LifeBar().IsLifeBarFreezed());
-  EXPECT_EQ(game.LifeBar().GetSceneReferences().lifeAmountText->GetText(), "5");
+  EXPECT_EQ(game.LifeBar().GetSceneReferences()._lifeAmountText->GetText(), "5");
   EXPECT_TRUE(Shown("NotJoinedWithGoldState")) << "the last gift was used";
 }
 
 TEST_F(LifePage, WithFullLivesAGiftIsKept) {
   Start({Gift("a", LifeEarnTypes::LevelChest)});
   game.Tap(Page().RowAt(0)->GetGameObject()->GetComponentInChildren<engine::Button>());
-  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences().informationText->GetText(),
+  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences()._informationText->GetText(),
             "Your lives are full");
   EXPECT_EQ(game.User().GetLifeInventory().size(), 1u);
   EXPECT_EQ(Page().RowCount(), 1u);
@@ -177,10 +177,10 @@ TEST(LifePageLook, TheEnergyLookSaysEnergy) {
   LifeMenuPage& page = game.LifePage();
   ASSERT_EQ(page.RowCount(), 1u);
   const auto& refs = page.RowAt(0)->GetSceneReferences();
-  EXPECT_EQ(refs.senderDescText->GetText(), "sent you an energy!");
-  EXPECT_EQ(refs.senderDescText->GetColor(), engine::Color::FromBytes(255, 186, 0, 255));
-  EXPECT_TRUE(refs.energyParent->ActiveSelf());
-  EXPECT_FALSE(refs.lifeParent->ActiveSelf());
+  EXPECT_EQ(refs._senderDescText->GetText(), "sent you an energy!");
+  EXPECT_EQ(refs._senderDescText->GetColor(), engine::Color::FromBytes(255, 186, 0, 255));
+  EXPECT_TRUE(refs._energyParent->ActiveSelf());
+  EXPECT_FALSE(refs._lifeParent->ActiveSelf());
 }
 
 // ---- Waiting helps from the backend -----------------------------------------------------------

@@ -61,9 +61,9 @@ void LifePopup::ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) {
 }
 
 void LifePopup::Start() {
-  for (const auto* group : {&_sceneReferences.lifeParent, &_sceneReferences.energyParent,
-                            &_sceneReferences.lifeGetWithAdParent, &_sceneReferences.energyGetWithAdParent,
-                            &_sceneReferences.lifeGetWithGoldParent, &_sceneReferences.energyGetWithGoldParent}) {
+  for (const auto* group : {&_sceneReferences._lifeParent, &_sceneReferences._energyParent,
+                            &_sceneReferences._lifeGetWithAdParent, &_sceneReferences._energyGetWithAdParent,
+                            &_sceneReferences._lifeGetWithGoldParent, &_sceneReferences._energyGetWithGoldParent}) {
     SetActive(*group, false);
   }
   _isPopupClosed = false;
@@ -71,25 +71,25 @@ void LifePopup::Start() {
   _rewardedWatched = false;
   const UserController* user = _userController.Get();
   const bool energy = user != nullptr && user->GetEnergyABStatus() == 1;
-  SetActive(energy ? _sceneReferences.energyParent : _sceneReferences.lifeParent, true);
-  SetActive(energy ? _sceneReferences.energyGetWithAdParent : _sceneReferences.lifeGetWithAdParent, true);
-  SetActive(energy ? _sceneReferences.energyGetWithGoldParent : _sceneReferences.lifeGetWithGoldParent, true);
+  SetActive(energy ? _sceneReferences._energyParent : _sceneReferences._lifeParent, true);
+  SetActive(energy ? _sceneReferences._energyGetWithAdParent : _sceneReferences._lifeGetWithAdParent, true);
+  SetActive(energy ? _sceneReferences._energyGetWithGoldParent : _sceneReferences._lifeGetWithGoldParent, true);
   const float price = energy ? kEnergyPrice : kLifePrice;
   const LifeController* lives = _lifeController.Get();
   _maxLife = lives != nullptr ? lives->MaxLife() : 0;
   // Rounded to the nearest integer, halves to the even one (the default rounding mode).
   _requiredGoldAmount = static_cast<std::int32_t>(std::nearbyint(price * static_cast<float>(_maxLife)));
-  SetActive(_sceneReferences.preloader, false);
+  SetActive(_sceneReferences._preloader, false);
   if (lives != nullptr && lives->IsLifeEmpty()) {
-    if (engine::Text* header = _sceneReferences.headerText.Get()) header->SetText(kEmptyHeader);
-    engine::Text* earn = energy ? _sceneReferences.energyGetWithGoldEarnAmountText.Get()
-                                : _sceneReferences.lifeGetWithGoldEarnAmountText.Get();
+    if (engine::Text* header = _sceneReferences._headerText.Get()) header->SetText(kEmptyHeader);
+    engine::Text* earn = energy ? _sceneReferences._energyGetWithGoldEarnAmountText.Get()
+                                : _sceneReferences._lifeGetWithGoldEarnAmountText.Get();
     if (earn != nullptr) earn->SetText("+" + std::to_string(_maxLife));
-    if (engine::Text* cost = _sceneReferences.lifeGetWithGoldAmountText.Get()) {
+    if (engine::Text* cost = _sceneReferences._lifeGetWithGoldAmountText.Get()) {
       cost->SetText(std::to_string(_requiredGoldAmount));
     }
   } else {
-    if (engine::Text* header = _sceneReferences.headerText.Get()) header->SetText(kMoreHeader);
+    if (engine::Text* header = _sceneReferences._headerText.Get()) header->SetText(kMoreHeader);
     HideGetWithGoldButton();
   }
   UpdateLifeVariables();
@@ -109,24 +109,24 @@ engine::Routine LifePopup::TickRoutine() {
 }
 
 void LifePopup::ShrinkFrame() {
-  if (engine::RectTransform* frame = _sceneReferences.backgroundTransform.Get()) frame->SetSizeDelta(kShrunkBackground);
-  if (engine::RectTransform* shadow = _sceneReferences.shadowTransform.Get()) shadow->SetSizeDelta(kShrunkShadow);
+  if (engine::RectTransform* frame = _sceneReferences._backgroundTransform.Get()) frame->SetSizeDelta(kShrunkBackground);
+  if (engine::RectTransform* shadow = _sceneReferences._shadowTransform.Get()) shadow->SetSizeDelta(kShrunkShadow);
 }
 
 void LifePopup::HideGetWithGoldButton() {
-  SetActive(_sceneReferences.lifeGetWithGold, false);
+  SetActive(_sceneReferences._lifeGetWithGold, false);
   ShrinkFrame();
 }
 
 void LifePopup::HideGetWithAdButton() {
-  SetActive(_sceneReferences.lifeGetWithAd, false);
+  SetActive(_sceneReferences._lifeGetWithAd, false);
   ShrinkFrame();
 }
 
 void LifePopup::SetAdButtonInteractable(bool interactable) {
-  if (engine::Button* button = _sceneReferences.lifeGetWithAdButton.Get()) button->SetInteractable(interactable);
-  SetActive(_sceneReferences.rewardedImage, interactable);
-  SetActive(_sceneReferences.preloader, !interactable);
+  if (engine::Button* button = _sceneReferences._lifeGetWithAdButton.Get()) button->SetInteractable(interactable);
+  SetActive(_sceneReferences._rewardedImage, interactable);
+  SetActive(_sceneReferences._preloader, !interactable);
 }
 
 void LifePopup::UpdateLifeVariables() {
@@ -134,14 +134,14 @@ void LifePopup::UpdateLifeVariables() {
   if (lives == nullptr) return;
   const UserController* user = _userController.Get();
   const bool energy = user != nullptr && user->GetEnergyABStatus() == 1;
-  engine::Text* counter = energy ? _sceneReferences.energyAmountText.Get() : _sceneReferences.lifeAmountText.Get();
+  engine::Text* counter = energy ? _sceneReferences._energyAmountText.Get() : _sceneReferences._lifeAmountText.Get();
   if (counter != nullptr) counter->SetText(std::to_string(lives->GetCurrentLife()));
   if (lives->IsLifeFull()) {
     ClosingStep();
     return;
   }
   const std::int32_t t = lives->CalculateTimestampToNextLife();
-  if (engine::Text* desc = _sceneReferences.lifeDescText.Get()) {
+  if (engine::Text* desc = _sceneReferences._lifeDescText.Get()) {
     desc->SetText(TimeController::GetPrettyTimeTextAlternate(t <= 0 ? lives->TimestampUnitFill() : t, true));
   }
   const bool inLevel = _showLifePopupLocation == ShowLifePopupLocations::InGame ||

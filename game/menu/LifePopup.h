@@ -35,27 +35,27 @@ class RewardedVideoLimitUI;
 class LifePopup : public Popup {
  public:
   struct SceneReferences {
-    engine::Ref<engine::RectTransform> shadowTransform;
-    engine::Ref<engine::RectTransform> backgroundTransform;
-    engine::Ref<engine::Text> headerText;
-    engine::Ref<engine::Text> lifeAmountText;
-    engine::Ref<engine::Text> energyAmountText;
-    engine::Ref<engine::Text> lifeDescText;
-    engine::Ref<engine::Text> lifeGetWithGoldAmountText;
-    engine::Ref<engine::Text> lifeGetWithGoldEarnAmountText;
-    engine::Ref<engine::Text> energyGetWithGoldEarnAmountText;
-    engine::Ref<engine::GameObject> lifeGetWithGold;
-    engine::Ref<engine::GameObject> lifeGetWithAd;
-    engine::Ref<engine::GameObject> lifeParent;
-    engine::Ref<engine::GameObject> energyParent;
-    engine::Ref<engine::GameObject> lifeGetWithAdParent;
-    engine::Ref<engine::GameObject> energyGetWithAdParent;
-    engine::Ref<engine::GameObject> lifeGetWithGoldParent;
-    engine::Ref<engine::GameObject> energyGetWithGoldParent;
-    engine::Ref<engine::GameObject> rewardedImage;
-    engine::Ref<engine::GameObject> preloader;
-    engine::Ref<engine::Button> lifeGetWithAdButton;
-    engine::Ref<RewardedVideoLimitUI> rewardedVideoLimitUI;
+    engine::Ref<engine::RectTransform> _shadowTransform;
+    engine::Ref<engine::RectTransform> _backgroundTransform;
+    engine::Ref<engine::Text> _headerText;
+    engine::Ref<engine::Text> _lifeAmountText;
+    engine::Ref<engine::Text> _energyAmountText;
+    engine::Ref<engine::Text> _lifeDescText;
+    engine::Ref<engine::Text> _lifeGetWithGoldAmountText;
+    engine::Ref<engine::Text> _lifeGetWithGoldEarnAmountText;
+    engine::Ref<engine::Text> _energyGetWithGoldEarnAmountText;
+    engine::Ref<engine::GameObject> _lifeGetWithGold;
+    engine::Ref<engine::GameObject> _lifeGetWithAd;
+    engine::Ref<engine::GameObject> _lifeParent;
+    engine::Ref<engine::GameObject> _energyParent;
+    engine::Ref<engine::GameObject> _lifeGetWithAdParent;
+    engine::Ref<engine::GameObject> _energyGetWithAdParent;
+    engine::Ref<engine::GameObject> _lifeGetWithGoldParent;
+    engine::Ref<engine::GameObject> _energyGetWithGoldParent;
+    engine::Ref<engine::GameObject> _rewardedImage;
+    engine::Ref<engine::GameObject> _preloader;
+    engine::Ref<engine::Button> _lifeGetWithAdButton;
+    engine::Ref<RewardedVideoLimitUI> _rewardedVideoLimitUI;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -30,7 +30,7 @@ class LifePopupTest : public ::testing::Test {
       game.Tap(Find<engine::Button>(testing_support::kPlayButton));
     } else if (location == ShowLifePopupLocations::MainMenu) {
       game.LifeBar().UpdateLifeVariables();
-      game.Tap(game.LifeBar().GetSceneReferences().lifeAddButton.Get());
+      game.Tap(game.LifeBar().GetSceneReferences()._lifeAddButton.Get());
     } else {
       game.Popups().ShowLifePopup(std::make_shared<LifePopupArgs>(location, nullptr, [this] { ++closed; }));
     }
@@ -44,7 +44,7 @@ class LifePopupTest : public ::testing::Test {
     const auto* store = dynamic_cast<const StorePopupArgs*>(game.Popups().LastUnavailablePopupArgs().get());
     return store != nullptr && store->ShowStoreLocation == location;
   }
-  engine::Button* GoldOffer(LifePopup* popup) { return Refs(popup).lifeGetWithGold->GetComponent<engine::Button>(); }
+  engine::Button* GoldOffer(LifePopup* popup) { return Refs(popup)._lifeGetWithGold->GetComponent<engine::Button>(); }
 
   MenuGame game;
   int closed = 0;
@@ -54,13 +54,13 @@ TEST_F(LifePopupTest, WithLivesLeftTheGoldOfferIsHiddenAndTheMenuPopupStaysOpen)
   game.SetLives(2);
   LifePopup* popup = Open(ShowLifePopupLocations::MainMenu);
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(Refs(popup).headerText->GetText(), "获取更多体力");
-  EXPECT_FALSE(Refs(popup).lifeGetWithGold->ActiveSelf());
-  EXPECT_TRUE(Refs(popup).lifeGetWithAd->ActiveSelf());
-  EXPECT_EQ(Refs(popup).backgroundTransform->GetSizeDelta(), engine::Vec2(1890, 1280));
-  EXPECT_EQ(Refs(popup).shadowTransform->GetSizeDelta(), engine::Vec2(1889.7f, 1276));
-  EXPECT_EQ(Refs(popup).lifeAmountText->GetText(), "2");
-  EXPECT_EQ(Refs(popup).lifeDescText->GetText(), "30:00") << "a refill is exactly due";
+  EXPECT_EQ(Refs(popup)._headerText->GetText(), "获取更多体力");
+  EXPECT_FALSE(Refs(popup)._lifeGetWithGold->ActiveSelf());
+  EXPECT_TRUE(Refs(popup)._lifeGetWithAd->ActiveSelf());
+  EXPECT_EQ(Refs(popup)._backgroundTransform->GetSizeDelta(), engine::Vec2(1890, 1280));
+  EXPECT_EQ(Refs(popup)._shadowTransform->GetSizeDelta(), engine::Vec2(1889.7f, 1276));
+  EXPECT_EQ(Refs(popup)._lifeAmountText->GetText(), "2");
+  EXPECT_EQ(Refs(popup)._lifeDescText->GetText(), "30:00") << "a refill is exactly due";
   game.world.StepSeconds(3.0);
   EXPECT_EQ(game.ActivePopup<LifePopup>(), popup) << "stays until the lives are full or it is closed";
   // Full lives close it.
@@ -86,10 +86,10 @@ TEST_F(LifePopupTest, OutOfLivesAllLivesForGoldOrTheStoreWhenShort) {
   game.User().SetGold(499);
   LifePopup* popup = Open(ShowLifePopupLocations::StartGame);
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(Refs(popup).headerText->GetText(), "体力不够了");
-  EXPECT_TRUE(Refs(popup).lifeGetWithGold->ActiveSelf());
-  EXPECT_EQ(Refs(popup).lifeGetWithGoldEarnAmountText->GetText(), "+5");
-  EXPECT_EQ(Refs(popup).lifeGetWithGoldAmountText->GetText(), "500");
+  EXPECT_EQ(Refs(popup)._headerText->GetText(), "体力不够了");
+  EXPECT_TRUE(Refs(popup)._lifeGetWithGold->ActiveSelf());
+  EXPECT_EQ(Refs(popup)._lifeGetWithGoldEarnAmountText->GetText(), "+5");
+  EXPECT_EQ(Refs(popup)._lifeGetWithGoldAmountText->GetText(), "500");
   EXPECT_EQ(popup->RequiredGoldAmount(), 500);
   game.world.StepSeconds(0.3);
 
@@ -151,10 +151,10 @@ TEST(LifePopupLook, TheEnergyLookSellsTenForOneHundredAndTwentyFive) {
   energy.Tap(Find<engine::Button>(testing_support::kPlayButton));
   LifePopup* popup = energy.ActivePopup<LifePopup>();
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->GetSceneReferences().energyGetWithGoldEarnAmountText->GetText(), "+10");
-  EXPECT_EQ(popup->GetSceneReferences().lifeGetWithGoldAmountText->GetText(), "125");
-  EXPECT_TRUE(popup->GetSceneReferences().energyParent->ActiveSelf());
-  EXPECT_FALSE(popup->GetSceneReferences().lifeParent->ActiveSelf());
+  EXPECT_EQ(popup->GetSceneReferences()._energyGetWithGoldEarnAmountText->GetText(), "+10");
+  EXPECT_EQ(popup->GetSceneReferences()._lifeGetWithGoldAmountText->GetText(), "125");
+  EXPECT_TRUE(popup->GetSceneReferences()._energyParent->ActiveSelf());
+  EXPECT_FALSE(popup->GetSceneReferences()._lifeParent->ActiveSelf());
 }
 
 TEST_F(LifePopupTest, OneLifeForAVideoWhenRewardedOrWatchedTwentySeconds) {
@@ -179,7 +179,7 @@ TEST_F(LifePopupTest, OneLifeForAVideoWhenRewardedOrWatchedTwentySeconds) {
     game.AdService().ScriptNextResult(LifePopup::kRewardedPlacement, c.result);
     game.AdService().SetAdDurationMilliseconds(LifePopup::kRewardedPlacement, c.milliseconds);
     const int videos = game.Statistics().CountCustomEvents("lives", "lives", "video");
-    Press(popup->GetSceneReferences().lifeGetWithAdButton.Get());
+    Press(popup->GetSceneReferences()._lifeGetWithAdButton.Get());
     EXPECT_EQ(game.Statistics().CountCustomEvents("lives", "lives", "video"), videos + 1);
     game.world.StepSeconds(static_cast<double>(c.milliseconds) / 1000.0 + 1.0);
     EXPECT_EQ(game.Lives().GetCurrentLife(), c.grants ? 1 : 0);
@@ -189,7 +189,7 @@ TEST_F(LifePopupTest, OneLifeForAVideoWhenRewardedOrWatchedTwentySeconds) {
   LifePopup* popup = game.ActivePopup<LifePopup>();
   ASSERT_NE(popup, nullptr);
   const int opened = game.AdService().OpenCount(LifePopup::kRewardedPlacement);
-  Press(popup->GetSceneReferences().lifeGetWithAdButton.Get());
+  Press(popup->GetSceneReferences()._lifeGetWithAdButton.Get());
   EXPECT_EQ(game.AdService().OpenCount(LifePopup::kRewardedPlacement), opened + 1);
   game.world.StepSeconds(12.0);
 }
@@ -200,8 +200,8 @@ TEST_F(LifePopupTest, WithoutAVideoTheOfferSaysSoAndSendsNothing) {
   ASSERT_NE(popup, nullptr);
   game.world.StepSeconds(0.3);
   game.AdService().SetReady("coin_mfzs", false);
-  Press(popup->GetSceneReferences().lifeGetWithAdButton.Get());
-  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences().informationText->GetText(),
+  Press(popup->GetSceneReferences()._lifeGetWithAdButton.Get());
+  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences()._informationText->GetText(),
             "广告未填充,请稍候重试");
   EXPECT_EQ(game.Statistics().CountCustomEvents("lives", "lives", "video"), 0);
   EXPECT_EQ(game.AdService().OpenCount(LifePopup::kRewardedPlacement), 0);

@@ -63,7 +63,7 @@ void MainMenuPage::ShowPage() {
   // A running timer is stopped before its handle is dropped, so no timer runs on unseen.
   StopAvailabilityTimer();
   const bool available = user != nullptr && user->GetRewardedVideoRemainingLimit() > 0;
-  if (engine::Button* button = _sceneReferences.freeGoldAdButton.Get()) button->GetGameObject()->SetActive(available);
+  if (engine::Button* button = _sceneReferences._freeGoldAdButton.Get()) button->GetGameObject()->SetActive(available);
   // With the allowance used up, the one timer watches for its renewal again.
   if (!available) StartAvailabilityTimer();
 }
@@ -77,28 +77,28 @@ void MainMenuPage::HidePage() {
 // ---- Free gold for a video --------------------------------------------------------------------
 
 void MainMenuPage::SetFreeGoldAdButtonInteractable(bool interactable) {
-  if (engine::Button* button = _sceneReferences.freeGoldAdButton.Get()) button->SetInteractable(interactable);
-  SetActive(_sceneReferences.freeGoldAdRewardedImage, interactable);
-  SetActive(_sceneReferences.freeGoldAdPreloader, !interactable);
+  if (engine::Button* button = _sceneReferences._freeGoldAdButton.Get()) button->SetInteractable(interactable);
+  SetActive(_sceneReferences._freeGoldAdRewardedImage, interactable);
+  SetActive(_sceneReferences._freeGoldAdPreloader, !interactable);
 }
 
 void MainMenuPage::InitializeFreeGoldAdUI() {
   SetFreeGoldAdButtonInteractable(true);
-  engine::Button* button = _sceneReferences.freeGoldAdButton.Get();
+  engine::Button* button = _sceneReferences._freeGoldAdButton.Get();
   const UserController* user = _userController.Get();
   if (user != nullptr && user->GetRewardedVideoRemainingLimit() > 0) {
     if (button != nullptr) {
       button->SetInteractable(true);
       button->GetGameObject()->SetActive(true);
     }
-    SetActive(_sceneReferences.freeGoldAdRewardedImage, true);
+    SetActive(_sceneReferences._freeGoldAdRewardedImage, true);
     return;
   }
   if (button != nullptr) {
     button->SetInteractable(false);
     button->GetGameObject()->SetActive(false);
   }
-  SetActive(_sceneReferences.freeGoldAdRewardedImage, false);
+  SetActive(_sceneReferences._freeGoldAdRewardedImage, false);
   StartAvailabilityTimer();
 }
 
@@ -120,7 +120,7 @@ engine::Routine MainMenuPage::AvailabilityTimer() {
     if (user != nullptr && user->GetRewardedVideoRemainingLimit() > 0) {
       // Renewed: the timer ends itself and the button is arranged again.
       _availabilityCoroutine = {};
-      if (engine::Button* button = _sceneReferences.freeGoldAdButton.Get()) button->GetGameObject()->SetActive(true);
+      if (engine::Button* button = _sceneReferences._freeGoldAdButton.Get()) button->GetGameObject()->SetActive(true);
       InitializeFreeGoldAdUI();
       co_return;
     }
@@ -131,7 +131,7 @@ engine::Routine MainMenuPage::AvailabilityTimer() {
 
 void MainMenuPage::UpdateFreeGoldAdUI() {
   if (AdvertisementController* ads = _advertisementController.Get()) ads->GetRewardedVideoLimitRemainingTime();
-  if (engine::Button* button = _sceneReferences.freeGoldAdButton.Get()) button->GetGameObject()->SetActive(false);
+  if (engine::Button* button = _sceneReferences._freeGoldAdButton.Get()) button->GetGameObject()->SetActive(false);
 }
 
 void MainMenuPage::OnFreeGoldAdButtonClicked() {
@@ -174,7 +174,7 @@ void MainMenuPage::OnRewardedAdClosed() {
                           time->GetClientUTCTimestamp() - ads->LastRewardedOpenTime >=
                               AdvertisementController::kWatchedSeconds;
   if (_rewardedWatched || longEnough) {
-    if (GoldBarUI* bar = _sceneReferences.goldBarUI.Get()) bar->SetGoldBarFreezeStatus(true);
+    if (GoldBarUI* bar = _sceneReferences._goldBarUI.Get()) bar->SetGoldBarFreezeStatus(true);
     if (UserController* user = _userController.Get()) user->AddGold(kFreeGoldReward);
   }
   _rewardedClicked = false;
@@ -189,7 +189,7 @@ void MainMenuPage::OnRewardedAdFailed() {
 }
 
 void MainMenuPage::OnGoldUpdated(std::int32_t deltaGold) {
-  if (GoldBarUI* bar = _sceneReferences.goldBarUI.Get()) bar->CollectCoin(deltaGold, true, {0.0f, 0.0f}, nullptr);
+  if (GoldBarUI* bar = _sceneReferences._goldBarUI.Get()) bar->CollectCoin(deltaGold, true, {0.0f, 0.0f}, nullptr);
 }
 
 // ---- The way into a level ---------------------------------------------------------------------

@@ -32,14 +32,14 @@ class AdvertisementController;
 class MainMenuPage : public BaseMenuPage {
  public:
   struct SceneReferences {
-    BaseMenuPage::SceneReferences page;
-    engine::Ref<orvane::GoldBarUI> goldBarUI;
-    engine::Ref<engine::Button> freeGoldAdButton;
-    engine::Ref<engine::GameObject> freeGoldAdRewardedImage;
-    engine::Ref<engine::GameObject> freeGoldAdPreloader;
+    BaseMenuPage::SceneReferences _page;
+    engine::Ref<orvane::GoldBarUI> _goldBarUI;
+    engine::Ref<engine::Button> _freeGoldAdButton;
+    engine::Ref<engine::GameObject> _freeGoldAdRewardedImage;
+    engine::Ref<engine::GameObject> _freeGoldAdPreloader;
   };
   void SetSceneReferences(SceneReferences references) {
-    SetPageReferences(references.page);
+    SetPageReferences(references._page);
     AssignSceneReferences(_sceneReferences, std::move(references));
   }
 

@@ -48,7 +48,7 @@ class MenuLevelLoop : public ::testing::Test {
     if (popup == nullptr) return false;
     EXPECT_EQ(popup->Location(), ShowPreLevelPowerUpLocations::MainMenu);
     game.world.StepSeconds(0.5);  // the popup has grown in
-    TapButton(popup->GetSceneReferences().playButton.Get());
+    TapButton(popup->GetSceneReferences()._playButton.Get());
     return game.world.StepUntil(
         [&] {
           GamePlaySceneController* course = game.Course();
@@ -61,7 +61,7 @@ class MenuLevelLoop : public ::testing::Test {
   // The pause button, then the pause popup's home button.
   bool GoHome(int menus) {
     GamePlaySceneController* course = game.Course();
-    TapButton(course->GetSceneReferences().GameplayUI->GetSceneReferences()._pauseButton.Get());
+    TapButton(course->GetSceneReferences()._gameplayUI->GetSceneReferences()._pauseButton.Get());
     PauseGamePopup* pause = testing_support::StepUntilPopupShown<PauseGamePopup>(game.world);
     if (pause == nullptr) return false;
     game.world.StepSeconds(0.5);  // the popup has grown in

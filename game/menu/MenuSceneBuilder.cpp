@@ -88,37 +88,37 @@ LifeBarUI* BuildLifeBar(RectTransform* topBar, RectTransform* flyLayer) {
   auto* lifeBar = bar->GetGameObject()->AddComponent<LifeBarUI>();
   LifeBarUI::SceneReferences r;
   RectTransform* heart = UiBuilder::Rect("LifeImage", bar, kCentre, {-58, 0}, {48, 48});
-  r.lifeImageRectTransform = heart;
+  r._lifeImageRectTransform = heart;
   GameObject* lifeLook = UiBuilder::Image("LifeLook", heart, kCentre, {0, 0}, {48, 48}, "HeartIcon")->GetGameObject();
-  r.lifeParent = lifeLook;
-  r.lifeAmountText = UiBuilder::Label("LifeAmount", lifeLook->GetTransform(), kCentre, {0, 1}, {40, 30}, "5", 22);
-  r.lifeInfiniteImage = UiBuilder::Image("LifeInfinite", lifeLook->GetTransform(), kCentre, {0, 1}, {34, 34}, "InfiniteBadge");
-  UiBuilder::Label("Infinity", r.lifeInfiniteImage->GetTransform(), kCentre, {0, 0}, {34, 30}, "∞", 24);
+  r._lifeParent = lifeLook;
+  r._lifeAmountText = UiBuilder::Label("LifeAmount", lifeLook->GetTransform(), kCentre, {0, 1}, {40, 30}, "5", 22);
+  r._lifeInfiniteImage = UiBuilder::Image("LifeInfinite", lifeLook->GetTransform(), kCentre, {0, 1}, {34, 34}, "InfiniteBadge");
+  UiBuilder::Label("Infinity", r._lifeInfiniteImage->GetTransform(), kCentre, {0, 0}, {34, 30}, "∞", 24);
   GameObject* energyLook = UiBuilder::Image("EnergyLook", heart, kCentre, {0, 0}, {48, 48}, "EnergyIcon")->GetGameObject();
-  r.energyParent = energyLook;
-  r.energyAmountText = UiBuilder::Label("EnergyAmount", energyLook->GetTransform(), kCentre, {0, 0}, {40, 30}, "10", 20);
-  r.energyInfiniteImage =
+  r._energyParent = energyLook;
+  r._energyAmountText = UiBuilder::Label("EnergyAmount", energyLook->GetTransform(), kCentre, {0, 0}, {40, 30}, "10", 20);
+  r._energyInfiniteImage =
       UiBuilder::Image("EnergyInfinite", energyLook->GetTransform(), kCentre, {0, 0}, {34, 34}, "InfiniteBadge");
-  UiBuilder::Label("Infinity", r.energyInfiniteImage->GetTransform(), kCentre, {0, 0}, {34, 30}, "∞", 24);
+  UiBuilder::Label("Infinity", r._energyInfiniteImage->GetTransform(), kCentre, {0, 0}, {34, 30}, "∞", 24);
   engine::Text* desc = UiBuilder::Label("LifeDesc", bar, kCentre, {6, 0}, {65, 32}, "", 17);
-  r.lifeDescText = desc;
-  r.lifeDescTextTran = desc->GetGameObject()->GetRectTransform();
+  r._lifeDescText = desc;
+  r._lifeDescTextTran = desc->GetGameObject()->GetRectTransform();
   engine::Button* add = UiBuilder::Button("LifeAddButton", bar, kCentre, {60, 0}, {30, 30}, "AddButtonBack");
   add->OnClick().Subscribe(lifeBar, [lifeBar] {
     lifeBar->OnLifeButtonClicked(static_cast<int>(ShowLifePopupLocations::MainMenu));
   });
-  r.lifeAddButton = add;
-  r.addImage = UiBuilder::Image("AddImage", add->GetTransform(), kCentre, {0, 0}, {30, 30}, "AddButton");
+  r._lifeAddButton = add;
+  r._addImage = UiBuilder::Image("AddImage", add->GetTransform(), kCentre, {0, 0}, {30, 30}, "AddButton");
   engine::Text* label = UiBuilder::Label("CollectLifeAmount", bar, kCentre, {0, 0}, {120, 30}, "", 22);
   label->GetGameObject()->SetActive(false);
-  r.collectLifeAmountText = label;
+  r._collectLifeAmountText = label;
   GameObject* parent = Group("CollectLifeItems", flyLayer);
-  r.collectLifeItemParent = parent;
-  r.collectLifeItemContainer = UiBuilder::Rect("Container", parent->GetTransform(), kCentre, {0, 0}, {0, 0});
-  r.collectLifeItemTemplate = std::string(MenuPrefabs::kLifeCollectItem);
-  r.collectInfiniteLifeItemTemplate = std::string(MenuPrefabs::kInfiniteLifeCollectItem);
-  r.collectEnergyItemTemplate = std::string(MenuPrefabs::kEnergyCollectItem);
-  r.collectInfiniteEnergyItemTemplate = std::string(MenuPrefabs::kInfiniteEnergyCollectItem);
+  r._collectLifeItemParent = parent;
+  r._collectLifeItemContainer = UiBuilder::Rect("Container", parent->GetTransform(), kCentre, {0, 0}, {0, 0});
+  r._collectLifeItemTemplate = std::string(MenuPrefabs::kLifeCollectItem);
+  r._collectInfiniteLifeItemTemplate = std::string(MenuPrefabs::kInfiniteLifeCollectItem);
+  r._collectEnergyItemTemplate = std::string(MenuPrefabs::kEnergyCollectItem);
+  r._collectInfiniteEnergyItemTemplate = std::string(MenuPrefabs::kInfiniteEnergyCollectItem);
   lifeBar->SetSceneReferences(std::move(r));
   return lifeBar;
 }
@@ -132,16 +132,16 @@ GoldBarUI* BuildGoldBar(RectTransform* topBar, RectTransform* flyLayer) {
   auto* goldBar = bar->GetGameObject()->AddComponent<GoldBarUI>();
   barButton->OnClick().Subscribe(goldBar, [goldBar] { goldBar->OnGoldButtonClicked(static_cast<int>(ShowStoreLocations::MainMenu)); });
   GoldBarUI::SceneReferences r;
-  r.goldImage = UiBuilder::Image("GoldImage", bar, kCentre, {-58, 0}, {48, 48}, "GoldIcon")->GetGameObject()->GetRectTransform();
-  r.goldAmountText = UiBuilder::Label("GoldAmount", bar, kCentre, {6, 0}, {80, 32}, "0", 20);
+  r._goldImage = UiBuilder::Image("GoldImage", bar, kCentre, {-58, 0}, {48, 48}, "GoldIcon")->GetGameObject()->GetRectTransform();
+  r._goldAmountText = UiBuilder::Label("GoldAmount", bar, kCentre, {6, 0}, {80, 32}, "0", 20);
   UiBuilder::Image("Plus", bar, kCentre, {60, 0}, {30, 30}, "AddButton");
   engine::Text* label = UiBuilder::Label("GoldCollectAmount", bar, kCentre, {0, 0}, {120, 30}, "", 22);
   label->GetGameObject()->SetActive(false);
-  r.goldCollectAmountText = label;
+  r._goldCollectAmountText = label;
   GameObject* parent = Group("CollectGoldItems", flyLayer);
-  r.goldCollectItemParent = parent;
-  r.goldCollectItemContainer = UiBuilder::Rect("Container", parent->GetTransform(), kCentre, {0, 0}, {0, 0});
-  r.goldCollectItemTemplate = std::string(MenuPrefabs::kGoldCollectItem);
+  r._goldCollectItemParent = parent;
+  r._goldCollectItemContainer = UiBuilder::Rect("Container", parent->GetTransform(), kCentre, {0, 0}, {0, 0});
+  r._goldCollectItemTemplate = std::string(MenuPrefabs::kGoldCollectItem);
   goldBar->SetSceneReferences(std::move(r));
   return goldBar;
 }
@@ -198,30 +198,30 @@ MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* gold
   RectTransform* area = UiBuilder::Rect("PlayArea", rt, kCentre, {0, -40}, {400, 400});
   area->SetLocalScale(engine::Vec3(kPlayAreaScale));
   RectTransform* badge = UiBuilder::Rect("LevelProgressContainer", area, kCentre, {0, 0}, {150, 150});
-  s.levelProgressContainer = badge;
+  s._levelProgressContainer = badge;
   UiBuilder::Image("Glow", badge, kCentre, {0, 0}, {170, 170}, "LevelGlow");
   UiBuilder::Image("Ring", badge, kCentre, {0, 0}, {140, 140}, "LevelRing");
   engine::Image* fill = UiBuilder::Image("Progress", badge, kCentre, {0, 0}, {140, 140}, "LevelRingFill");
   fill->SetType(engine::Image::Type::Filled);
   fill->SetFillMethod(engine::Image::FillMethod::Radial360);
   fill->SetFillOrigin(2);
-  s.levelCountProgressImage = fill;
+  s._levelCountProgressImage = fill;
   UiBuilder::Image("Inner", badge, kCentre, {0, 0}, {112, 112}, "LevelRingInner");
   UiBuilder::Label("Caption", badge, kCentre, {0, 26}, {100, 24}, "关卡", 18, TextAnchor::MiddleCenter, kDim);
-  s.levelCountText = UiBuilder::Label("LevelCount", badge, kCentre, {0, -6}, {110, 50}, "1", 40);
+  s._levelCountText = UiBuilder::Label("LevelCount", badge, kCentre, {0, -6}, {110, 50}, "1", 40);
   GameObject* reachQuest = UiBuilder::Rect("ReachLevelQuest", area, kCentre, {0, 0}, {70, 70})->GetGameObject();
-  s.reachLevelQuestUI = reachQuest;
-  s.reachLevelQuestRectTransform = reachQuest->GetRectTransform();
+  s._reachLevelQuestUI = reachQuest;
+  s._reachLevelQuestRectTransform = reachQuest->GetRectTransform();
   GameObject* starQuest = UiBuilder::Rect("CollectStarQuest", area, kCentre, {0, 0}, {70, 70})->GetGameObject();
-  s.collectStarQuestUI = starQuest;
-  s.destroyBricksQuestRectTransform = starQuest->GetRectTransform();
+  s._collectStarQuestUI = starQuest;
+  s._destroyBricksQuestRectTransform = starQuest->GetRectTransform();
   engine::Button* play = UiBuilder::Button("PlayButton", area, kCentre, {0, 0}, {170, 66}, "PlayButtonPlain");
   UiBuilder::Label("PlayText", play->GetTransform(), kCentre, {0, 2}, {160, 50}, "开始", 34);
   play->OnClick().Subscribe(page, [page] { page->OnPlayButtonClicked(); });
-  s.playButton = play->GetGameObject()->GetRectTransform();
-  s.playButtonAnimator = play->GetGameObject()->AddComponent<PlayButtonAnimator>();
+  s._playButton = play->GetGameObject()->GetRectTransform();
+  s._playButtonAnimator = play->GetGameObject()->AddComponent<PlayButtonAnimator>();
   parts.playButtonCollector = play->GetGameObject()->AddComponent<PowerUpCollectItemCollector>();
-  s.mainMenuPlayButtonUI = parts.playButtonCollector;
+  s._mainMenuPlayButtonUI = parts.playButtonCollector;
 
   // The page's own buttons, on the left.
   engine::Button* freeGold = SideButton("FreeGoldAdButton", rt, kLeft, {110, 470}, "FreeGoldButton", "+100");
@@ -243,10 +243,10 @@ MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* gold
     go->SetActive(false);
     return go;
   };
-  s.inAppOfferBarUI = offerBar("InAppOfferBarUI", 120, "OfferButton");
-  s.inAppOfferRemoveUI = offerBar("InAppOfferRemoveUI", 120, "OfferButton");
-  s.specialOfferBarUI = offerBar("SpecialOfferBarUI", -60, "OfferButton");
-  s.incrementalOfferBarUI = offerBar("IncrementalOfferBarUI", -60, "OfferButton");
+  s._inAppOfferBarUI = offerBar("InAppOfferBarUI", 120, "OfferButton");
+  s._inAppOfferRemoveUI = offerBar("InAppOfferRemoveUI", 120, "OfferButton");
+  s._specialOfferBarUI = offerBar("SpecialOfferBarUI", -60, "OfferButton");
+  s._incrementalOfferBarUI = offerBar("IncrementalOfferBarUI", -60, "OfferButton");
 
   RectTransform* right = UiBuilder::Rect("RightSideBars", rt, kRight, {-110, 270}, {170, 640});
   auto eventBar = [right](const std::string& name, float y, const std::string& sprite) {
@@ -254,24 +254,24 @@ MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* gold
     go->SetActive(false);
     return go;
   };
-  s.guildStarChestBarUI = eventBar("GuildStarChestBarUI", 200, "EventButton");
-  s.guildTournamentBarUI = eventBar("GuildTournamentBarUI", 200, "EventButton");
-  s.piggyBankBarUI = eventBar("PiggyBankBarUI", 20, "PiggyBankButton");
+  s._guildStarChestBarUI = eventBar("GuildStarChestBarUI", 200, "EventButton");
+  s._guildTournamentBarUI = eventBar("GuildTournamentBarUI", 200, "EventButton");
+  s._piggyBankBarUI = eventBar("PiggyBankBarUI", 20, "PiggyBankButton");
   engine::Button* leaderboard = SideButton("LeaderboardButton", right, kCentre, {0, 200}, "LeaderboardButton", "排行");
-  s.leaderboardButton = leaderboard;
+  s._leaderboardButton = leaderboard;
   RectTransform* removeAdsHolder = UiBuilder::Rect("RemoveAds", right, kCentre, {0, -190}, {76, 72});
   removeAdsHolder->SetLocalScale(engine::Vec3(kSideButtonScale));
-  s.removeAdsRectTransform = removeAdsHolder;
+  s._removeAdsRectTransform = removeAdsHolder;
   engine::Button* removeAds = UiBuilder::Button("RemoveAdsButton", removeAdsHolder, kCentre, {0, 6}, {60, 60}, "RemoveAdsButton");
   UiBuilder::Label("Caption", removeAdsHolder, kCentre, {0, -32}, {90, 20}, "去广告", 14, TextAnchor::MiddleCenter, kCaption);
-  s.removeAdsButton = removeAds;
+  s._removeAdsButton = removeAds;
 
   MainMenuPage::SceneReferences r;
-  r.page = PageReferences(MenuPages::MainMenu, pager, rt);
-  r.goldBarUI = goldBar;
-  r.freeGoldAdButton = freeGold;
-  r.freeGoldAdRewardedImage = rewarded;
-  r.freeGoldAdPreloader = preloader;
+  r._page = PageReferences(MenuPages::MainMenu, pager, rt);
+  r._goldBarUI = goldBar;
+  r._freeGoldAdButton = freeGold;
+  r._freeGoldAdRewardedImage = rewarded;
+  r._freeGoldAdPreloader = preloader;
   page->SetSceneReferences(std::move(r));
   return parts;
 }
@@ -283,37 +283,37 @@ LifeMenuPage* BuildLifePage(RectTransform* strip, MenuUI* pager, LifeBarUI* life
   RectTransform* rt = PageRect("LifeMenuPage", strip, MenuPages::LifeMenu);
   auto* page = rt->GetGameObject()->AddComponent<LifeMenuPage>();
   LifeMenuPage::SceneReferences r;
-  r.page = PageReferences(MenuPages::LifeMenu, pager, rt);
-  r.lifeBarUI = lifeBar;
-  r.guildMenuPage = guildPage;
-  r.lifeInventoryItemPrefab = std::string(MenuPrefabs::kLifeInventoryItem);
+  r._page = PageReferences(MenuPages::LifeMenu, pager, rt);
+  r._lifeBarUI = lifeBar;
+  r._guildMenuPage = guildPage;
+  r._lifeInventoryItemPrefab = std::string(MenuPrefabs::kLifeInventoryItem);
 
   // The header (below the scene's top buttons), its decorations of both looks and the gift count.
   RectTransform* header = UiBuilder::Image("Header", rt, kTop, {0, -375}, {940, 150}, "PageHeader")->GetGameObject()->GetRectTransform();
-  r.headerText = UiBuilder::Label("HeaderText", header, kCentre, {0, 0}, {640, 120}, "", 62);
+  r._headerText = UiBuilder::Label("HeaderText", header, kCentre, {0, 0}, {640, 120}, "", 62);
   for (float x : {-390.0f, 390.0f}) {
-    r.getFreeLivesParents.emplace_back(UiBuilder::Image("LivesDecoration", header, kCentre, {x, 0}, {100, 100}, "HeartIcon")->GetGameObject());
-    r.getFreeEnergyParents.emplace_back(UiBuilder::Image("EnergyDecoration", header, kCentre, {x, 0}, {100, 100}, "EnergyIcon")->GetGameObject());
+    r._getFreeLivesParents.emplace_back(UiBuilder::Image("LivesDecoration", header, kCentre, {x, 0}, {100, 100}, "HeartIcon")->GetGameObject());
+    r._getFreeEnergyParents.emplace_back(UiBuilder::Image("EnergyDecoration", header, kCentre, {x, 0}, {100, 100}, "EnergyIcon")->GetGameObject());
   }
   GameObject* countParent = UiBuilder::Image("SelectLifeCount", header, kCentre, {300, 50}, {80, 80}, "CountBadge")->GetGameObject();
-  r.selectLifeCountParent = countParent;
-  r.selectLifeCountText = UiBuilder::Label("Count", countParent->GetTransform(), kCentre, {0, 0}, {80, 70}, "", 42);
+  r._selectLifeCountParent = countParent;
+  r._selectLifeCountText = UiBuilder::Label("Count", countParent->GetTransform(), kCentre, {0, 0}, {80, 70}, "", 42);
   GameObject* tabCount = UiBuilder::Image("UnselectLifeCount", tabBadgeParent, kCentre, {45, 45}, {60, 60}, "CountBadge")->GetGameObject();
-  r.unselectLifeCountParent = tabCount;
-  r.unselectLifeCountText = UiBuilder::Label("Count", tabCount->GetTransform(), kCentre, {0, 0}, {60, 50}, "", 34);
+  r._unselectLifeCountParent = tabCount;
+  r._unselectLifeCountText = UiBuilder::Label("Count", tabCount->GetTransform(), kCentre, {0, 0}, {60, 50}, "", 34);
 
   // No gift, in a team: ask the team.
   GameObject* empty = Group("EmptyLifeState", rt);
-  r.emptyLifeStateParent = empty;
+  r._emptyLifeStateParent = empty;
   UiBuilder::Image("Icon", empty->GetTransform(), kCentre, {0, 250}, {380, 380}, "EmptyLivesIcon");
-  r.emptyLifeStateDescriptionText =
+  r._emptyLifeStateDescriptionText =
       UiBuilder::Label("Description", empty->GetTransform(), kCentre, {0, -60}, {900, 200}, "", 48);
-  r.askLivesButton = UiBuilder::Button("AskLivesButton", empty->GetTransform(), kCentre, {0, -290}, {560, 150}, "ButtonGreen");
-  UiBuilder::Label("Text", r.askLivesButton->GetTransform(), kCentre, {0, 0}, {520, 130}, "Ask Lives", 56);
-  r.askEnergyButton = UiBuilder::Button("AskEnergyButton", empty->GetTransform(), kCentre, {0, -290}, {560, 150}, "ButtonGreen");
-  UiBuilder::Label("Text", r.askEnergyButton->GetTransform(), kCentre, {0, 0}, {520, 130}, "Ask Energy", 56);
-  r.askLivesButton->OnClick().Subscribe(page, [page] { page->OnAskLivesButtonClicked(); });
-  r.askEnergyButton->OnClick().Subscribe(page, [page] { page->OnAskLivesButtonClicked(); });
+  r._askLivesButton = UiBuilder::Button("AskLivesButton", empty->GetTransform(), kCentre, {0, -290}, {560, 150}, "ButtonGreen");
+  UiBuilder::Label("Text", r._askLivesButton->GetTransform(), kCentre, {0, 0}, {520, 130}, "Ask Lives", 56);
+  r._askEnergyButton = UiBuilder::Button("AskEnergyButton", empty->GetTransform(), kCentre, {0, -290}, {560, 150}, "ButtonGreen");
+  UiBuilder::Label("Text", r._askEnergyButton->GetTransform(), kCentre, {0, 0}, {520, 130}, "Ask Energy", 56);
+  r._askLivesButton->OnClick().Subscribe(page, [page] { page->OnAskLivesButtonClicked(); });
+  r._askEnergyButton->OnClick().Subscribe(page, [page] { page->OnAskLivesButtonClicked(); });
 
   // No gift, not in a team: join one (with the first-join gold, or without).
   auto joinState = [page, rt](const std::string& name) {
@@ -325,15 +325,15 @@ LifeMenuPage* BuildLifePage(RectTransform* strip, MenuUI* pager, LifeBarUI* life
     return state;
   };
   GameObject* withGold = joinState("NotJoinedWithGoldState");
-  r.notJoinedWithGoldStateParent = withGold;
-  r.notJoinedStateDescriptionText =
+  r._notJoinedWithGoldStateParent = withGold;
+  r._notJoinedStateDescriptionText =
       UiBuilder::Label("Description", withGold->GetTransform(), kCentre, {0, -60}, {900, 200}, "", 48);
   GameObject* withoutGold = joinState("NotJoinedWithoutGoldState");
-  r.notJoinedWithoutGoldStateParent = withoutGold;
+  r._notJoinedWithoutGoldStateParent = withoutGold;
 
   // Gifts: the list.
   GameObject* enough = Group("EnoughLifeState", rt);
-  r.enoughLifeStateParent = enough;
+  r._enoughLifeStateParent = enough;
   RectTransform* view = UiBuilder::Rect("LifeInventoryScrollView", enough->GetTransform(), kCentre, {0, -60}, {920, 1080});
   view->GetGameObject()->AddComponent<engine::RectMask2D>();
   view->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0.12f));
@@ -352,11 +352,11 @@ LifeMenuPage* BuildLifePage(RectTransform* strip, MenuUI* pager, LifeBarUI* life
   auto* scroll = view->GetGameObject()->AddComponent<engine::ScrollRect>();
   scroll->SetContent(content);
   scroll->SetHorizontal(false);
-  r.lifeInventoryScrollView = scroll;
-  r.lifeInventoryContainer = content;
+  r._lifeInventoryScrollView = scroll;
+  r._lifeInventoryContainer = content;
 
-  for (const auto& go : r.getFreeLivesParents) lifeParents.push_back(go);
-  for (const auto& go : r.getFreeEnergyParents) energyParents.push_back(go);
+  for (const auto& go : r._getFreeLivesParents) lifeParents.push_back(go);
+  for (const auto& go : r._getFreeEnergyParents) energyParents.push_back(go);
   page->SetSceneReferences(std::move(r));
   return page;
 }
@@ -377,7 +377,7 @@ MenuScrollItemUI* BuildTab(RectTransform* bar, MenuUI* pager, const TabSpec& spe
   RectTransform* rt = button->GetGameObject()->GetRectTransform();
   auto* item = rt->GetGameObject()->AddComponent<MenuScrollItemUI>();
   MenuScrollItemUI::SceneReferences r;
-  r.rectTransform = rt;
+  r._rectTransform = rt;
   GameObject* plain = Group("Unselect", rt);
   UiBuilder::Image("Icon", plain->GetTransform(), kCentre, {0, 14}, {96, 96}, spec.icon, kDim);
   GameObject* selected = Group("Select", rt);
@@ -387,9 +387,9 @@ MenuScrollItemUI* BuildTab(RectTransform* bar, MenuUI* pager, const TabSpec& spe
                             ->GetRectTransform();
   engine::Text* caption =
       UiBuilder::Label("Caption", rt, kCentre, {0, -60}, {176, 44}, spec.caption, 32, TextAnchor::MiddleCenter, kCaption);
-  r.selectParent = selected;
-  r.unselectParent = plain;
-  r.selectIcon = icon;
+  r._selectParent = selected;
+  r._unselectParent = plain;
+  r._selectIcon = icon;
   item->SetSceneReferences(std::move(r));
   auto method = spec.onClick;
   button->OnClick().Subscribe(pager, [pager, method] { (pager->*method)(); });
@@ -469,32 +469,32 @@ void BuildMenuScene(const engine::Scene&) {
   engine::Button* shop = UiBuilder::Button("ShopButton", topBar, kTopLeft, {90, -200}, {120, 120}, "BundleButton");
 
   MenuUI::SceneReferences pagerRefs;
-  pagerRefs.scrollRectTransform = strip;
-  pagerRefs.canvasRectTransform = canvasRect;
-  pagerRefs.bottomBarRectTransform = bottomBar;
-  pagerRefs.indicatorRectTransform = indicator;
-  pagerRefs.menuPageList = {storePage, lifePage, main.page, guildPage, leaderboardPage};
-  pagerRefs.menuScrollItemUIList = tabItems;
-  pagerRefs.lifeMenuScrollItemText = lifeTabCaption;
-  pagerRefs.lifeParents = lifeParents;
-  pagerRefs.energyParents = energyParents;
-  pagerRefs.collectItemsParent = powerUpItems;
-  pagerRefs.mainMenuPageButtonUI = powerUpItems->GetGameObject()->AddComponent<PowerUpCollectItemCollector>();
-  pagerRefs.mainMenuPlayButtonUI = main.playButtonCollector;
+  pagerRefs._scrollRectTransform = strip;
+  pagerRefs._canvasRectTransform = canvasRect;
+  pagerRefs._bottomBarRectTransform = bottomBar;
+  pagerRefs._indicatorRectTransform = indicator;
+  pagerRefs._menuPageList = {storePage, lifePage, main.page, guildPage, leaderboardPage};
+  pagerRefs._menuScrollItemUIList = tabItems;
+  pagerRefs._lifeMenuScrollItemText = lifeTabCaption;
+  pagerRefs._lifeParents = lifeParents;
+  pagerRefs._energyParents = energyParents;
+  pagerRefs._collectItemsParent = powerUpItems;
+  pagerRefs._mainMenuPageButtonUI = powerUpItems->GetGameObject()->AddComponent<PowerUpCollectItemCollector>();
+  pagerRefs._mainMenuPlayButtonUI = main.playButtonCollector;
   pager->SetSceneReferences(std::move(pagerRefs));
 
   auto* controller = GameObject::Create("MenuSceneController")->AddComponent<MenuSceneController>();
   MenuSceneController::SceneReferences s = main.scene;
-  s.shopButton = shop;
-  s.settingsButton = settings;
-  s.canvasGroup = canvasGroup;
-  s.goldBarUI = goldBar;
-  s.lifeBarUI = lifeBar;
-  s.menuUI = pager;
+  s._shopButton = shop;
+  s._settingsButton = settings;
+  s._canvasGroup = canvasGroup;
+  s._goldBarUI = goldBar;
+  s._lifeBarUI = lifeBar;
+  s._menuUI = pager;
   shop->OnClick().Subscribe(controller, [controller] { controller->OnStoreButtonClicked(ShowStoreLocations::MainMenu); });
   settings->OnClick().Subscribe(controller, [controller] { controller->OnSettingButtonClicked(); });
-  s.leaderboardButton->OnClick().Subscribe(controller, [controller] { controller->OnLeaderboardClicked(); });
-  s.removeAdsButton->OnClick().Subscribe(controller, [controller] { controller->OnRemoveAdsButtonClicked(); });
+  s._leaderboardButton->OnClick().Subscribe(controller, [controller] { controller->OnLeaderboardClicked(); });
+  s._removeAdsButton->OnClick().Subscribe(controller, [controller] { controller->OnRemoveAdsButtonClicked(); });
   controller->SetSceneReferences(std::move(s));
 }
 

@@ -164,7 +164,7 @@ void MenuSceneController::ArrangeMenuScene() {
   ShowAppropriateBars();
   ShowAppropriatePopup();
   ShowAppropriateButtons();
-  if (PlayButtonAnimator* animator = _sceneReferences.playButtonAnimator.Get()) {
+  if (PlayButtonAnimator* animator = _sceneReferences._playButtonAnimator.Get()) {
     animator->Play(PlayButtonAnimator::kPlayButtonAnimState);
   }
 }
@@ -178,26 +178,26 @@ void MenuSceneController::ArrangeLevelCountProgress() {
   const UserController* user = _userController.Get();
   if (user == nullptr) return;
   const std::int32_t n = std::min(user->GetUserLevel(), kMaxShownLevel);
-  if (engine::Text* text = _sceneReferences.levelCountText.Get()) text->SetText(std::to_string(n));
-  if (engine::Image* fill = _sceneReferences.levelCountProgressImage.Get()) fill->SetFillAmount(LevelProgressFill(n));
+  if (engine::Text* text = _sceneReferences._levelCountText.Get()) text->SetText(std::to_string(n));
+  if (engine::Image* fill = _sceneReferences._levelCountProgressImage.Get()) fill->SetFillAmount(LevelProgressFill(n));
 }
 
 void MenuSceneController::ShowAppropriateBars() {
-  if (GoldBarUI* gold = _sceneReferences.goldBarUI.Get()) gold->GetGameObject()->SetActive(true);
-  if (LifeBarUI* lives = _sceneReferences.lifeBarUI.Get()) lives->GetGameObject()->SetActive(true);
-  SetActive(_sceneReferences.reachLevelQuestUI, true);
-  SetActive(_sceneReferences.collectStarQuestUI, true);
+  if (GoldBarUI* gold = _sceneReferences._goldBarUI.Get()) gold->GetGameObject()->SetActive(true);
+  if (LifeBarUI* lives = _sceneReferences._lifeBarUI.Get()) lives->GetGameObject()->SetActive(true);
+  SetActive(_sceneReferences._reachLevelQuestUI, true);
+  SetActive(_sceneReferences._collectStarQuestUI, true);
   auto place = [](const engine::Ref<engine::RectTransform>& ref, engine::Vec2 position) {
     if (engine::RectTransform* rect = ref.Get()) rect->SetAnchoredPosition(position);
   };
-  place(_sceneReferences.reachLevelQuestRectTransform, kReachLevelQuestPosition);
-  place(_sceneReferences.destroyBricksQuestRectTransform, kDestroyBricksQuestPosition);
-  place(_sceneReferences.levelProgressContainer, kLevelProgressContainerPosition);
-  place(_sceneReferences.playButton, kPlayButtonPosition);
-  if (engine::RectTransform* container = _sceneReferences.levelProgressContainer.Get()) {
+  place(_sceneReferences._reachLevelQuestRectTransform, kReachLevelQuestPosition);
+  place(_sceneReferences._destroyBricksQuestRectTransform, kDestroyBricksQuestPosition);
+  place(_sceneReferences._levelProgressContainer, kLevelProgressContainerPosition);
+  place(_sceneReferences._playButton, kPlayButtonPosition);
+  if (engine::RectTransform* container = _sceneReferences._levelProgressContainer.Get()) {
     container->SetLocalScale(engine::Vec3(kLevelProgressContainerScale));
   }
-  if (engine::RectTransform* removeAds = _sceneReferences.removeAdsRectTransform.Get()) {
+  if (engine::RectTransform* removeAds = _sceneReferences._removeAdsRectTransform.Get()) {
     removeAds->SetSizeDelta(kRemoveAdsSize);
   }
   ArrangeLeftSideBars();
@@ -206,51 +206,51 @@ void MenuSceneController::ShowAppropriateBars() {
 
 void MenuSceneController::ArrangeLeftSideBars() {
   if (const InAppOfferController* offers = _inAppOfferController.Get()) {
-    SetActive(_sceneReferences.inAppOfferBarUI, offers->IsInAppOfferAvailable(InAppOfferTypes::StarterOffer));
-    SetActive(_sceneReferences.inAppOfferRemoveUI, offers->IsInAppOfferAvailable(InAppOfferTypes::RemoveAdsOffer));
+    SetActive(_sceneReferences._inAppOfferBarUI, offers->IsInAppOfferAvailable(InAppOfferTypes::StarterOffer));
+    SetActive(_sceneReferences._inAppOfferRemoveUI, offers->IsInAppOfferAvailable(InAppOfferTypes::RemoveAdsOffer));
   }
   const SpecialOfferController* special = _specialOfferController.Get();
   const IncrementalOfferController* incremental = _incrementalOfferController.Get();
   if (special != nullptr && special->IsSpecialOfferAvailable()) {
-    SetActive(_sceneReferences.specialOfferBarUI, true);
-    SetActive(_sceneReferences.incrementalOfferBarUI, false);
+    SetActive(_sceneReferences._specialOfferBarUI, true);
+    SetActive(_sceneReferences._incrementalOfferBarUI, false);
   } else if (incremental != nullptr && incremental->IsIncrementalOfferAvailable()) {
-    SetActive(_sceneReferences.specialOfferBarUI, false);
-    SetActive(_sceneReferences.incrementalOfferBarUI, true);
+    SetActive(_sceneReferences._specialOfferBarUI, false);
+    SetActive(_sceneReferences._incrementalOfferBarUI, true);
   }
 }
 
 void MenuSceneController::ArrangeRightSideBars() {
   const GuildController* guild = _guildController.Get();
   if (guild == nullptr || !guild->IsGuildUnlocked()) {
-    SetActive(_sceneReferences.guildStarChestBarUI, false);
-    SetActive(_sceneReferences.guildTournamentBarUI, false);
+    SetActive(_sceneReferences._guildStarChestBarUI, false);
+    SetActive(_sceneReferences._guildTournamentBarUI, false);
   } else {
     switch (guild->GetCurrentGuildEventType()) {
       case GuildEventTypes::None:
-        SetActive(_sceneReferences.guildStarChestBarUI, false);
-        SetActive(_sceneReferences.guildTournamentBarUI, false);
+        SetActive(_sceneReferences._guildStarChestBarUI, false);
+        SetActive(_sceneReferences._guildTournamentBarUI, false);
         break;
       case GuildEventTypes::GuildStarChest:
-        SetActive(_sceneReferences.guildStarChestBarUI, true);
-        SetActive(_sceneReferences.guildTournamentBarUI, false);
+        SetActive(_sceneReferences._guildStarChestBarUI, true);
+        SetActive(_sceneReferences._guildTournamentBarUI, false);
         break;
       case GuildEventTypes::GuildTournament:
-        SetActive(_sceneReferences.guildStarChestBarUI, false);
-        SetActive(_sceneReferences.guildTournamentBarUI, true);
+        SetActive(_sceneReferences._guildStarChestBarUI, false);
+        SetActive(_sceneReferences._guildTournamentBarUI, true);
         break;
     }
   }
-  engine::RectTransform* removeAds = _sceneReferences.removeAdsRectTransform.Get();
+  engine::RectTransform* removeAds = _sceneReferences._removeAdsRectTransform.Get();
   const PiggyBankController* piggyBank = _piggyBankController.Get();
   if (piggyBank != nullptr && piggyBank->IsPiggyBankAvailable()) {
-    SetActive(_sceneReferences.piggyBankBarUI, true);
+    SetActive(_sceneReferences._piggyBankBarUI, true);
     if (removeAds != nullptr) removeAds->SetSizeDelta(kRemoveAdsSizeWithPiggyBank);
     return;
   }
-  SetActive(_sceneReferences.piggyBankBarUI, false);
+  SetActive(_sceneReferences._piggyBankBarUI, false);
   const bool guildBar =
-      IsActiveInScene(_sceneReferences.guildStarChestBarUI) || IsActiveInScene(_sceneReferences.guildTournamentBarUI);
+      IsActiveInScene(_sceneReferences._guildStarChestBarUI) || IsActiveInScene(_sceneReferences._guildTournamentBarUI);
   if (removeAds != nullptr) removeAds->SetSizeDelta(guildBar ? kRemoveAdsSizeWithGuildEvent : kRemoveAdsSize);
 }
 
@@ -295,9 +295,9 @@ void MenuSceneController::ShowAppropriatePopup() {
 }
 
 void MenuSceneController::ShowAppropriateButtons() {
-  if (engine::Button* shop = _sceneReferences.shopButton.Get()) shop->GetGameObject()->SetActive(true);
-  if (engine::Button* settings = _sceneReferences.settingsButton.Get()) settings->GetGameObject()->SetActive(true);
-  if (engine::Button* removeAds = _sceneReferences.removeAdsButton.Get()) {
+  if (engine::Button* shop = _sceneReferences._shopButton.Get()) shop->GetGameObject()->SetActive(true);
+  if (engine::Button* settings = _sceneReferences._settingsButton.Get()) settings->GetGameObject()->SetActive(true);
+  if (engine::Button* removeAds = _sceneReferences._removeAdsButton.Get()) {
     const UserController* user = _userController.Get();
     removeAds->GetGameObject()->SetActive(user != nullptr && !user->IsAdsRemoved());
   }
@@ -334,7 +334,7 @@ void MenuSceneController::OnGoldHelpClaimed(std::int32_t count) {
   UserController* user = _userController.Get();
   if (user == nullptr) return;
   user->SetWaitingGoldHelpCount(0);
-  GoldBarUI* gold = _sceneReferences.goldBarUI.Get();
+  GoldBarUI* gold = _sceneReferences._goldBarUI.Get();
   if (gold != nullptr) gold->SetGoldBarFreezeStatus(true);
   user->AddGold(count);
   if (gold != nullptr) gold->CollectCoin(count, true, {0.0f, 0.0f}, nullptr);
@@ -440,25 +440,25 @@ void MenuSceneController::OnSyncSuccess() {
 void MenuSceneController::OnPurchaseItemSucceed(ProductTypes productType, const std::string&, const std::string&,
                                                 const std::string&, const std::string&, double, float, bool) {
   if (productType != ProductTypes::RemoveAds) return;
-  if (engine::RectTransform* removeAds = _sceneReferences.removeAdsRectTransform.Get()) {
+  if (engine::RectTransform* removeAds = _sceneReferences._removeAdsRectTransform.Get()) {
     removeAds->GetGameObject()->SetActive(false);
   }
 }
 
 void MenuSceneController::OnDailyRewardClaimStart() {
-  if (GoldBarUI* gold = _sceneReferences.goldBarUI.Get()) gold->SetGoldBarFreezeStatus(true);
+  if (GoldBarUI* gold = _sceneReferences._goldBarUI.Get()) gold->SetGoldBarFreezeStatus(true);
 }
 
 void MenuSceneController::OnDailyRewardClaimSuccess(const DailyReward* reward) {
-  GoldBarUI* gold = _sceneReferences.goldBarUI.Get();
+  GoldBarUI* gold = _sceneReferences._goldBarUI.Get();
   if (reward == nullptr) {
     if (gold != nullptr) gold->SetGoldBarFreezeStatus(false);
     return;
   }
   const ConfigController* config = _configController.Get();
   if (config != nullptr && config->CollectPowerUpABStatus == 1) {
-    if (MenuUI* pager = _sceneReferences.menuUI.Get()) pager->DisableAllCollectItemParents();
-    if (PowerUpCollectItemCollector* target = _sceneReferences.mainMenuPlayButtonUI.Get()) {
+    if (MenuUI* pager = _sceneReferences._menuUI.Get()) pager->DisableAllCollectItemParents();
+    if (PowerUpCollectItemCollector* target = _sceneReferences._mainMenuPlayButtonUI.Get()) {
       target->CollectPowerUpList(reward->PowerUpRewardList);
     }
   }
@@ -467,21 +467,21 @@ void MenuSceneController::OnDailyRewardClaimSuccess(const DailyReward* reward) {
 
 void MenuSceneController::OnWheelOfFortuneRewardClaimStart(const WheelOfFortuneReward& reward) {
   if (reward.GoldRewardAmount > 0) {
-    if (GoldBarUI* gold = _sceneReferences.goldBarUI.Get()) gold->SetGoldBarFreezeStatus(true);
+    if (GoldBarUI* gold = _sceneReferences._goldBarUI.Get()) gold->SetGoldBarFreezeStatus(true);
   }
   if (reward.InfiniteLifeRewardMinutes > 0) {
-    if (LifeBarUI* lives = _sceneReferences.lifeBarUI.Get()) lives->SetLifeBarFreezeStatus(true);
+    if (LifeBarUI* lives = _sceneReferences._lifeBarUI.Get()) lives->SetLifeBarFreezeStatus(true);
   }
 }
 
 void MenuSceneController::OnWheelOfFortuneRewardClaimSuccess(const WheelOfFortuneReward& reward) {
   if (reward.GoldRewardAmount > 0) {
-    if (GoldBarUI* gold = _sceneReferences.goldBarUI.Get()) {
+    if (GoldBarUI* gold = _sceneReferences._goldBarUI.Get()) {
       gold->CollectCoin(reward.GoldRewardAmount, true, {0.0f, 0.0f}, nullptr);
     }
   }
   if (reward.InfiniteLifeRewardMinutes > 0) {
-    if (LifeBarUI* lives = _sceneReferences.lifeBarUI.Get()) lives->CollectInfiniteLife(reward.InfiniteLifeRewardMinutes);
+    if (LifeBarUI* lives = _sceneReferences._lifeBarUI.Get()) lives->CollectInfiniteLife(reward.InfiniteLifeRewardMinutes);
   }
 }
 
@@ -519,7 +519,7 @@ void MenuSceneController::PlayClickSound() {
 }
 
 void MenuSceneController::OnPlayButtonClicked() {
-  const engine::CanvasGroup* group = _sceneReferences.canvasGroup.Get();
+  const engine::CanvasGroup* group = _sceneReferences._canvasGroup.Get();
   if (group != nullptr && !group->IsInteractable()) return;
   PlayClickSound();
   const UserController* user = _userController.Get();
@@ -587,8 +587,8 @@ void MenuSceneController::OnLeaderboardClicked() {
 }
 
 void MenuSceneController::SetButtonsInteractable(bool status) {
-  for (const auto* button : {&_sceneReferences.shopButton, &_sceneReferences.settingsButton,
-                             &_sceneReferences.leaderboardButton, &_sceneReferences.removeAdsButton}) {
+  for (const auto* button : {&_sceneReferences._shopButton, &_sceneReferences._settingsButton,
+                             &_sceneReferences._leaderboardButton, &_sceneReferences._removeAdsButton}) {
     if (engine::Button* b = button->Get()) b->SetInteractable(status);
   }
 }

@@ -144,8 +144,8 @@ TEST(MenuSceneControllerTest, TheLevelBadgeShowsTheLevelAndItsPlaceInTheHundred)
     game.User().SetUserLevel(c.level);
     ASSERT_TRUE(game.OpenMenuAgain());
     const auto& refs = game.Menu().GetSceneReferences();
-    EXPECT_EQ(refs.levelCountText->GetText(), c.text);
-    EXPECT_NEAR(refs.levelCountProgressImage->GetFillAmount(), c.fill, 1e-4f);
+    EXPECT_EQ(refs._levelCountText->GetText(), c.text);
+    EXPECT_NEAR(refs._levelCountProgressImage->GetFillAmount(), c.fill, 1e-4f);
     EXPECT_NEAR(MenuSceneController::LevelProgressFill(c.level), c.fill, 1e-4f);
   }
 }
@@ -153,36 +153,36 @@ TEST(MenuSceneControllerTest, TheLevelBadgeShowsTheLevelAndItsPlaceInTheHundred)
 TEST(MenuSceneControllerTest, TheBarsAndButtonsAreArrangedAtEveryStart) {
   MenuGame game;
   const auto& refs = game.Menu().GetSceneReferences();
-  EXPECT_EQ(refs.reachLevelQuestRectTransform->GetAnchoredPosition(), engine::Vec2(83, -88));
-  EXPECT_EQ(refs.destroyBricksQuestRectTransform->GetAnchoredPosition(), engine::Vec2(-83, -88));
-  EXPECT_EQ(refs.levelProgressContainer->GetAnchoredPosition(), engine::Vec2(0, 42.5f));
-  EXPECT_EQ(refs.playButton->GetAnchoredPosition(), engine::Vec2(0, -127.5f));
-  EXPECT_EQ(refs.levelProgressContainer->GetLocalScale(), engine::Vec3(1.13f));
+  EXPECT_EQ(refs._reachLevelQuestRectTransform->GetAnchoredPosition(), engine::Vec2(83, -88));
+  EXPECT_EQ(refs._destroyBricksQuestRectTransform->GetAnchoredPosition(), engine::Vec2(-83, -88));
+  EXPECT_EQ(refs._levelProgressContainer->GetAnchoredPosition(), engine::Vec2(0, 42.5f));
+  EXPECT_EQ(refs._playButton->GetAnchoredPosition(), engine::Vec2(0, -127.5f));
+  EXPECT_EQ(refs._levelProgressContainer->GetLocalScale(), engine::Vec3(1.13f));
   // Neither a piggy bank nor a team event in this build: the remove-ads holder keeps its full size.
-  EXPECT_EQ(refs.removeAdsRectTransform->GetSizeDelta(), engine::Vec2(76, 72));
-  for (const auto* bar : {&refs.inAppOfferBarUI, &refs.inAppOfferRemoveUI, &refs.specialOfferBarUI,
-                          &refs.incrementalOfferBarUI, &refs.guildStarChestBarUI, &refs.guildTournamentBarUI,
-                          &refs.piggyBankBarUI}) {
+  EXPECT_EQ(refs._removeAdsRectTransform->GetSizeDelta(), engine::Vec2(76, 72));
+  for (const auto* bar : {&refs._inAppOfferBarUI, &refs._inAppOfferRemoveUI, &refs._specialOfferBarUI,
+                          &refs._incrementalOfferBarUI, &refs._guildStarChestBarUI, &refs._guildTournamentBarUI,
+                          &refs._piggyBankBarUI}) {
     EXPECT_FALSE((*bar)->ActiveSelf()) << (*bar)->GetName();
   }
-  EXPECT_TRUE(refs.goldBarUI->GetGameObject()->ActiveInHierarchy());
-  EXPECT_TRUE(refs.lifeBarUI->GetGameObject()->ActiveInHierarchy());
-  EXPECT_TRUE(refs.shopButton->GetGameObject()->ActiveInHierarchy());
-  EXPECT_TRUE(refs.settingsButton->GetGameObject()->ActiveInHierarchy());
-  EXPECT_TRUE(refs.removeAdsButton->GetGameObject()->ActiveInHierarchy());
-  EXPECT_EQ(refs.playButtonAnimator->CurrentState(), "PlayButtonAnim");
+  EXPECT_TRUE(refs._goldBarUI->GetGameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(refs._lifeBarUI->GetGameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(refs._shopButton->GetGameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(refs._settingsButton->GetGameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(refs._removeAdsButton->GetGameObject()->ActiveInHierarchy());
+  EXPECT_EQ(refs._playButtonAnimator->CurrentState(), "PlayButtonAnim");
 
   // With the ads removed the remove-ads button stays hidden.
   game.User().SetAdsRemoved(true);
   ASSERT_TRUE(game.OpenMenuAgain());
-  EXPECT_FALSE(game.Menu().GetSceneReferences().removeAdsButton->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(game.Menu().GetSceneReferences()._removeAdsButton->GetGameObject()->ActiveSelf());
 }
 
 TEST(MenuSceneControllerTest, BuyingRemoveAdsFromItsButtonHidesTheHolder) {
   MenuGame game;
   const auto& refs = game.Menu().GetSceneReferences();
-  game.Tap(refs.removeAdsButton.Get());
-  ASSERT_TRUE(game.world.StepUntil([&] { return !refs.removeAdsRectTransform->GetGameObject()->ActiveSelf(); }, 600));
+  game.Tap(refs._removeAdsButton.Get());
+  ASSERT_TRUE(game.world.StepUntil([&] { return !refs._removeAdsRectTransform->GetGameObject()->ActiveSelf(); }, 600));
   EXPECT_TRUE(game.User().IsAdsRemoved());
 }
 
@@ -229,7 +229,7 @@ TEST(MenuSceneControllerTest, WaitingGoldHelpQueuesItsPopupAndItsClaimFliesTheGo
   game.Menu().OnGoldHelpClaimed(25);
   EXPECT_EQ(game.User().GetWaitingGoldHelpCount(), 0);
   EXPECT_EQ(game.User().GetGold(), gold + 25);
-  const auto& counter = game.GoldBar().GetSceneReferences().goldAmountText;
+  const auto& counter = game.GoldBar().GetSceneReferences()._goldAmountText;
   EXPECT_EQ(counter->GetText(), std::to_string(gold)) << "frozen until the coins land";
   ASSERT_TRUE(testing_support::StepUntilAnswered(game.world, [&] { return !game.GoldBar().IsGoldBarFreezed(); }, 600));
   EXPECT_EQ(counter->GetText(), std::to_string(gold + 25));
@@ -299,7 +299,7 @@ TEST(MenuSceneControllerTest, TheVisitsFirstAcceptedUploadSignsInToPlayGamesOnce
 TEST(MenuSceneControllerTest, TwoQuickLeaderboardClicksOpenOneScreen) {
   MenuGame game;
   const auto& refs = game.Menu().GetSceneReferences();
-  engine::Button* button = refs.leaderboardButton.Get();
+  engine::Button* button = refs._leaderboardButton.Get();
   button->OnClick().Invoke();
   button->OnClick().Invoke();
   EXPECT_EQ(game.SupportLinesContaining("ShowNicknamePopup"), 1) << "a default nickname is offered a change first";
@@ -389,7 +389,7 @@ TEST_F(MenuToLevel, ThePlayButtonLeadsThroughThePreLevelPopupIntoALevelAndTheLev
     EXPECT_EQ(popup->Location(), ShowPreLevelPowerUpLocations::MainMenu);
     game.world.StepSeconds(0.3);
     // Pressed twice: one level opens.
-    engine::Button* play = popup->GetSceneReferences().playButton.Get();
+    engine::Button* play = popup->GetSceneReferences()._playButton.Get();
     play->OnClick().Invoke();
     play->OnClick().Invoke();
     ASSERT_TRUE(WaitForLevel(round));

@@ -14,7 +14,7 @@ engine::Vec3 MenuScroll::ToScreenWidths(engine::Vec2 position) const {
 
 void MenuScroll::Update() {
   if (!IsScrollActive) return;
-  const engine::Camera* camera = _sceneReferences.scrollCamera.Get();
+  const engine::Camera* camera = _sceneReferences._scrollCamera.Get();
   if (camera == nullptr || !camera->IsActiveAndEnabled() || engine::Input::TouchCount() == 0) return;
   const engine::Touch touch = engine::Input::GetTouch(0);
   _lastRawPosition = touch.position;

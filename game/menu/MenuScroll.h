@@ -19,7 +19,7 @@ namespace orvane {
 class MenuScroll : public engine::Component {
  public:
   struct SceneReferences {
-    engine::Ref<engine::Camera> scrollCamera;
+    engine::Ref<engine::Camera> _scrollCamera;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -12,8 +12,8 @@ constexpr float kPopDownSeconds = 0.16f;
 }  // namespace
 
 void MenuScrollItemUI::SetLook(bool selected) {
-  if (engine::GameObject* go = _sceneReferences.selectParent.Get()) go->SetActive(selected);
-  if (engine::GameObject* go = _sceneReferences.unselectParent.Get()) go->SetActive(!selected);
+  if (engine::GameObject* go = _sceneReferences._selectParent.Get()) go->SetActive(selected);
+  if (engine::GameObject* go = _sceneReferences._unselectParent.Get()) go->SetActive(!selected);
 }
 
 void MenuScrollItemUI::PrepareScrollItem() {
@@ -25,7 +25,7 @@ void MenuScrollItemUI::PrepareScrollItem() {
 void MenuScrollItemUI::SelectScrollItem(bool selectWithAnim) {
   SetLook(true);
   _scrollItemSequence.Kill(true);
-  engine::Transform* icon = _sceneReferences.selectIcon.Get();
+  engine::Transform* icon = _sceneReferences._selectIcon.Get();
   if (icon == nullptr) return;
   if (!selectWithAnim) {
     icon->SetLocalScale(engine::Vec3(1.0f));

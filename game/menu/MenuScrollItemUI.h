@@ -18,16 +18,16 @@ namespace orvane {
 class MenuScrollItemUI : public engine::Component {
  public:
   struct SceneReferences {
-    engine::Ref<engine::RectTransform> rectTransform;
-    engine::Ref<engine::GameObject> selectParent;
-    engine::Ref<engine::GameObject> unselectParent;
-    engine::Ref<engine::Transform> selectIcon;
+    engine::Ref<engine::RectTransform> _rectTransform;
+    engine::Ref<engine::GameObject> _selectParent;
+    engine::Ref<engine::GameObject> _unselectParent;
+    engine::Ref<engine::Transform> _selectIcon;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));
   }
   const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
-  engine::RectTransform* RectTransform() const { return _sceneReferences.rectTransform.Get(); }
+  engine::RectTransform* RectTransform() const { return _sceneReferences._rectTransform.Get(); }
 
   // Plain look, any running pop dropped.
   void PrepareScrollItem();

@@ -65,8 +65,8 @@ class MenuGame : public testing_support::StartedGame {
   MenuUI& Pager() { return *Find<MenuUI>("MenuUI"); }
   MainMenuPage& MainPage() { return *Find<MainMenuPage>(kMainPage); }
   LifeMenuPage& LifePage() { return *Find<LifeMenuPage>(kLifePage); }
-  GoldBarUI& GoldBar() { return *Menu().GetSceneReferences().goldBarUI; }
-  LifeBarUI& LifeBar() { return *Menu().GetSceneReferences().lifeBarUI; }
+  GoldBarUI& GoldBar() { return *Menu().GetSceneReferences()._goldBarUI; }
+  LifeBarUI& LifeBar() { return *Menu().GetSceneReferences()._lifeBarUI; }
   LifeController& Lives() { return *Registry().LifeController; }
   int Now() { return Registry().TimeController->GetClientUTCTimestamp(); }
 

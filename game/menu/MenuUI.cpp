@@ -131,10 +131,10 @@ void MenuUI::UnregisterEvents() {
 }
 
 void MenuUI::ResetUI() {
-  for (const auto& go : _sceneReferences.lifeParents) {
+  for (const auto& go : _sceneReferences._lifeParents) {
     if (go) go->SetActive(false);
   }
-  for (const auto& go : _sceneReferences.energyParents) {
+  for (const auto& go : _sceneReferences._energyParents) {
     if (go) go->SetActive(false);
   }
 }
@@ -144,14 +144,14 @@ void MenuUI::ArrangeUI() {
   if (AdvertisementController* ads = _advertisementController.Get()) ads->ShowBanner();
   const UserController* user = _userController.Get();
   const bool energy = user != nullptr && user->GetEnergyABStatus() == 1;
-  if (engine::Text* label = _sceneReferences.lifeMenuScrollItemText.Get()) label->SetText(energy ? "Energy" : "Lifes");
-  for (const auto& go : energy ? _sceneReferences.energyParents : _sceneReferences.lifeParents) {
+  if (engine::Text* label = _sceneReferences._lifeMenuScrollItemText.Get()) label->SetText(energy ? "Energy" : "Lifes");
+  for (const auto& go : energy ? _sceneReferences._energyParents : _sceneReferences._lifeParents) {
     if (go) go->SetActive(true);
   }
-  for (const auto& item : _sceneReferences.menuScrollItemUIList) {
+  for (const auto& item : _sceneReferences._menuScrollItemUIList) {
     if (item) item->PrepareScrollItem();
   }
-  if (engine::RectTransform* bar = _sceneReferences.bottomBarRectTransform.Get()) {
+  if (engine::RectTransform* bar = _sceneReferences._bottomBarRectTransform.Get()) {
     bar->SetAnchoredPosition(user != nullptr && user->IsAdsRemoved() ? kBottomBarWithoutBanner : kBottomBarWithBanner);
   }
   IsDragActive = true;
@@ -166,20 +166,20 @@ void MenuUI::ArrangeUI() {
 // ---- Pages ------------------------------------------------------------------------------------
 
 float MenuUI::PageWidth() const {
-  engine::RectTransform* canvas = _sceneReferences.canvasRectTransform.Get();
+  engine::RectTransform* canvas = _sceneReferences._canvasRectTransform.Get();
   return canvas != nullptr ? engine::RectLayout::GetSize(canvas).x : 0.0f;
 }
 
 BaseMenuPage* MenuUI::PageAt(MenuPages page) const {
   if (!IsPageValue(page)) return nullptr;
   const auto index = static_cast<std::size_t>(static_cast<int>(page) + 2);
-  return index < _sceneReferences.menuPageList.size() ? _sceneReferences.menuPageList[index].Get() : nullptr;
+  return index < _sceneReferences._menuPageList.size() ? _sceneReferences._menuPageList[index].Get() : nullptr;
 }
 
 MenuScrollItemUI* MenuUI::ItemAt(MenuPages page) const {
   if (!IsPageValue(page)) return nullptr;
   const auto index = static_cast<std::size_t>(static_cast<int>(page) + 2);
-  return index < _sceneReferences.menuScrollItemUIList.size() ? _sceneReferences.menuScrollItemUIList[index].Get()
+  return index < _sceneReferences._menuScrollItemUIList.size() ? _sceneReferences._menuScrollItemUIList[index].Get()
                                                                : nullptr;
 }
 
@@ -216,7 +216,7 @@ float MenuUI::PageRestX(MenuPages page, float pageWidth) const {
 
 void MenuUI::ScrollToMenuPage(MenuPages page) {
   _scrollPageTweener.Kill();
-  engine::RectTransform* strip = _sceneReferences.scrollRectTransform.Get();
+  engine::RectTransform* strip = _sceneReferences._scrollRectTransform.Get();
   if (strip == nullptr) return;
   engine::Ref<MenuUI> self(this);
   _scrollPageTweener = engine::Tween::AnchorPosX(strip, PageRestX(page, PageWidth()), kSnapSeconds)
@@ -249,8 +249,8 @@ void MenuUI::PlayBottomBarAnimation(MenuPages page, float duration) {
   const float width = PageWidth();
   _bottomBarSequence = engine::Tween::Sequence();
   _bottomBarSequence.SetLink(this);
-  for (std::size_t i = 0; i < divisors.size() && i < _sceneReferences.menuScrollItemUIList.size(); ++i) {
-    MenuScrollItemUI* item = _sceneReferences.menuScrollItemUIList[i].Get();
+  for (std::size_t i = 0; i < divisors.size() && i < _sceneReferences._menuScrollItemUIList.size(); ++i) {
+    MenuScrollItemUI* item = _sceneReferences._menuScrollItemUIList[i].Get();
     engine::RectTransform* rect = item != nullptr ? item->RectTransform() : nullptr;
     if (rect == nullptr) continue;
     const float x = divisors[i] == 0.0f ? 0.0f : width / divisors[i];
@@ -259,7 +259,7 @@ void MenuUI::PlayBottomBarAnimation(MenuPages page, float duration) {
 }
 
 void MenuUI::DisableAllCollectItemParents() {
-  engine::Transform* parent = _sceneReferences.collectItemsParent.Get();
+  engine::Transform* parent = _sceneReferences._collectItemsParent.Get();
   if (parent == nullptr) return;
   for (engine::Transform* child : parent->Children()) child->GetGameObject()->SetActive(false);
 }
@@ -273,7 +273,7 @@ void MenuUI::OnMenuPageButtonClicked(MenuPages page) {
 // ---- Touches ----------------------------------------------------------------------------------
 
 void MenuUI::Update() {
-  if (engine::RectTransform* marker = _sceneReferences.indicatorRectTransform.Get()) {
+  if (engine::RectTransform* marker = _sceneReferences._indicatorRectTransform.Get()) {
     const engine::Vec3& at = _currentMenuPage != MenuPages::MainMenu ? _vectorL : _vectorR;
     marker->SetAnchoredPosition({at.x, at.y});
   }
@@ -359,7 +359,7 @@ bool MenuUI::IsDragPossible(engine::Vec2 position) {
 }
 
 float MenuUI::GetAppropriateScrollMultiplier() const {
-  const engine::RectTransform* strip = _sceneReferences.scrollRectTransform.Get();
+  const engine::RectTransform* strip = _sceneReferences._scrollRectTransform.Get();
   if (strip == nullptr) return 1.0f;
   return std::abs(strip->GetAnchoredPosition().x) > 2.0f * PageWidth() ? kScrollMultiplierBeyondEdge : 1.0f;
 }
@@ -371,7 +371,7 @@ void MenuUI::OnDrag(engine::Vec2 position) {
     OnScrollPageStart();
   }
   _scrollPageTweener.Kill();
-  engine::RectTransform* strip = _sceneReferences.scrollRectTransform.Get();
+  engine::RectTransform* strip = _sceneReferences._scrollRectTransform.Get();
   if (strip != nullptr) {
     const float screenWidth = static_cast<float>(std::max(1, engine::Screen::Width()));
     const engine::Vec2 current = strip->GetAnchoredPosition();
@@ -418,9 +418,9 @@ void MenuUI::OnPurchaseRewardClaimed(const PurchaseReward& reward) {
   const ConfigController* config = _configController.Get();
   if (config == nullptr || config->CollectPowerUpABStatus != 1) return;
   if (_currentMenuPage == MenuPages::StoreMenu) {
-    if (auto* target = _sceneReferences.mainMenuPageButtonUI.Get()) target->CollectPowerUpList(reward.PowerUpRewardList);
+    if (auto* target = _sceneReferences._mainMenuPageButtonUI.Get()) target->CollectPowerUpList(reward.PowerUpRewardList);
   } else if (_currentMenuPage == MenuPages::MainMenu) {
-    if (auto* target = _sceneReferences.mainMenuPlayButtonUI.Get()) target->CollectPowerUpList(reward.PowerUpRewardList);
+    if (auto* target = _sceneReferences._mainMenuPlayButtonUI.Get()) target->CollectPowerUpList(reward.PowerUpRewardList);
   }
 }
 

@@ -54,20 +54,20 @@ class MenuUI : public engine::Component {
  public:
   struct SceneReferences {
     // The page strip (moved along x) and the canvas whose width is the page width.
-    engine::Ref<engine::RectTransform> scrollRectTransform;
-    engine::Ref<engine::RectTransform> canvasRectTransform;
-    engine::Ref<engine::RectTransform> bottomBarRectTransform;
+    engine::Ref<engine::RectTransform> _scrollRectTransform;
+    engine::Ref<engine::RectTransform> _canvasRectTransform;
+    engine::Ref<engine::RectTransform> _bottomBarRectTransform;
     // The tab bar's selection marker.
-    engine::Ref<engine::RectTransform> indicatorRectTransform;
+    engine::Ref<engine::RectTransform> _indicatorRectTransform;
     // The pages and their tab items in list-index order (StoreMenu first).
-    std::vector<engine::Ref<BaseMenuPage>> menuPageList;
-    std::vector<engine::Ref<MenuScrollItemUI>> menuScrollItemUIList;
-    engine::Ref<engine::Text> lifeMenuScrollItemText;
-    std::vector<engine::Ref<engine::GameObject>> lifeParents;
-    std::vector<engine::Ref<engine::GameObject>> energyParents;
-    engine::Ref<engine::Transform> collectItemsParent;
-    engine::Ref<PowerUpCollectItemCollector> mainMenuPageButtonUI;
-    engine::Ref<PowerUpCollectItemCollector> mainMenuPlayButtonUI;
+    std::vector<engine::Ref<BaseMenuPage>> _menuPageList;
+    std::vector<engine::Ref<MenuScrollItemUI>> _menuScrollItemUIList;
+    engine::Ref<engine::Text> _lifeMenuScrollItemText;
+    std::vector<engine::Ref<engine::GameObject>> _lifeParents;
+    std::vector<engine::Ref<engine::GameObject>> _energyParents;
+    engine::Ref<engine::Transform> _collectItemsParent;
+    engine::Ref<PowerUpCollectItemCollector> _mainMenuPageButtonUI;
+    engine::Ref<PowerUpCollectItemCollector> _mainMenuPlayButtonUI;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

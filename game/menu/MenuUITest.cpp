@@ -36,15 +36,15 @@ class Pager : public ::testing::Test {
     pager.OnScrollPageSnap.Subscribe([this](MenuPages page) { snaps.push_back(page); });
   }
 
-  float StripX() { return game.Pager().GetSceneReferences().scrollRectTransform->GetAnchoredPosition().x; }
-  float Width() { return engine::RectLayout::GetSize(game.Pager().GetSceneReferences().canvasRectTransform.Get()).x; }
+  float StripX() { return game.Pager().GetSceneReferences()._scrollRectTransform->GetAnchoredPosition().x; }
+  float Width() { return engine::RectLayout::GetSize(game.Pager().GetSceneReferences()._canvasRectTransform.Get()).x; }
   void GoTo(MenuPages page) {
     game.Pager().SetCurrentMenuPage(page);
     game.world.StepSeconds(1.0);
     snaps.clear();
   }
   engine::RectTransform* Tab(MenuPages page) {
-    return game.Pager().GetSceneReferences().menuScrollItemUIList[static_cast<std::size_t>(static_cast<int>(page) + 2)]->RectTransform();
+    return game.Pager().GetSceneReferences()._menuScrollItemUIList[static_cast<std::size_t>(static_cast<int>(page) + 2)]->RectTransform();
   }
 
   MenuGame game;
@@ -251,7 +251,7 @@ TEST_F(Pager, TheTabsStandAtTheirDivisorsOfThePageWidth) {
       const float x = Tab(static_cast<MenuPages>(i - 2))->GetAnchoredPosition().x;
       EXPECT_NEAR(x, w / divisors[static_cast<std::size_t>(i)], 0.01f) << "tab " << i;
     }
-    const Vec2 marker = game.Pager().GetSceneReferences().indicatorRectTransform->GetAnchoredPosition();
+    const Vec2 marker = game.Pager().GetSceneReferences()._indicatorRectTransform->GetAnchoredPosition();
     EXPECT_EQ(marker, page == MenuPages::MainMenu ? Vec2(83.1f, 26.0f) : Vec2(-83.1f, 26.0f));
   }
   using D = std::array<float, 5>;
@@ -266,21 +266,21 @@ TEST_F(Pager, TheTabsStandAtTheirDivisorsOfThePageWidth) {
 TEST_F(Pager, ATabPopsItsIconWhenChosen) {
   game.Tap(Tab(MenuPages::LeaderboardMenu));
   EXPECT_EQ(game.Pager().CurrentMenuPage(), MenuPages::LeaderboardMenu);
-  MenuScrollItemUI* item = game.Pager().GetSceneReferences().menuScrollItemUIList[4].Get();
+  MenuScrollItemUI* item = game.Pager().GetSceneReferences()._menuScrollItemUIList[4].Get();
   const auto& refs = item->GetSceneReferences();
-  EXPECT_TRUE(refs.selectParent->ActiveSelf());
-  EXPECT_FALSE(refs.unselectParent->ActiveSelf());
+  EXPECT_TRUE(refs._selectParent->ActiveSelf());
+  EXPECT_FALSE(refs._unselectParent->ActiveSelf());
   // 1.1, up to 1.3 in 0.12 s, back to 1 in 0.16 s.
   float peak = 0.0f;
   for (int frame = 0; frame < 24; ++frame) {
     game.world.Step();
-    peak = std::max(peak, refs.selectIcon->GetLocalScale().x);
+    peak = std::max(peak, refs._selectIcon->GetLocalScale().x);
   }
   EXPECT_NEAR(peak, 1.3f, 0.01f);
-  EXPECT_NEAR(refs.selectIcon->GetLocalScale().x, 1.0f, 0.001f);
-  const auto& main = game.Pager().GetSceneReferences().menuScrollItemUIList[2]->GetSceneReferences();
-  EXPECT_FALSE(main.selectParent->ActiveSelf());
-  EXPECT_TRUE(main.unselectParent->ActiveSelf());
+  EXPECT_NEAR(refs._selectIcon->GetLocalScale().x, 1.0f, 0.001f);
+  const auto& main = game.Pager().GetSceneReferences()._menuScrollItemUIList[2]->GetSceneReferences();
+  EXPECT_FALSE(main._selectParent->ActiveSelf());
+  EXPECT_TRUE(main._unselectParent->ActiveSelf());
 }
 
 TEST_F(Pager, AnOutOfRangePageIsRefusedAndTheCurrentOneStays) {
@@ -288,7 +288,7 @@ TEST_F(Pager, AnOutOfRangePageIsRefusedAndTheCurrentOneStays) {
   game.Pager().OpenMenuPage(static_cast<MenuPages>(7), true);
   EXPECT_TRUE(game.world.HasLog("there is no menu page 7"));
   EXPECT_EQ(game.Pager().CurrentMenuPage(), MenuPages::MainMenu);
-  EXPECT_TRUE(game.Pager().GetSceneReferences().menuScrollItemUIList[2]->GetSceneReferences().selectParent->ActiveSelf());
+  EXPECT_TRUE(game.Pager().GetSceneReferences()._menuScrollItemUIList[2]->GetSceneReferences()._selectParent->ActiveSelf());
 }
 
 TEST_F(Pager, TheListOfGiftsDoesNotScrollWhileThePagerDrags) {
@@ -304,12 +304,12 @@ TEST_F(Pager, TheListOfGiftsDoesNotScrollWhileThePagerDrags) {
 
 TEST(PagerLook, TheTabBarLeavesRoomForTheBannerUnlessAdsAreRemoved) {
   MenuGame game;
-  const auto& bar = game.Pager().GetSceneReferences().bottomBarRectTransform;
+  const auto& bar = game.Pager().GetSceneReferences()._bottomBarRectTransform;
   EXPECT_EQ(bar->GetAnchoredPosition(), Vec2(0, 50));
-  EXPECT_EQ(game.Pager().GetSceneReferences().lifeMenuScrollItemText->GetText(), "Lifes");
+  EXPECT_EQ(game.Pager().GetSceneReferences()._lifeMenuScrollItemText->GetText(), "Lifes");
   game.User().SetAdsRemoved(true);
   ASSERT_TRUE(game.OpenMenuAgain());
-  EXPECT_EQ(game.Pager().GetSceneReferences().bottomBarRectTransform->GetAnchoredPosition(), Vec2(0, 0));
+  EXPECT_EQ(game.Pager().GetSceneReferences()._bottomBarRectTransform->GetAnchoredPosition(), Vec2(0, 0));
 }
 
 TEST(PagerLook, TheEnergyGroupNamesTheLivesTabEnergy) {
@@ -317,9 +317,9 @@ TEST(PagerLook, TheEnergyGroupNamesTheLivesTabEnergy) {
   MenuGame game(stored.Options());
   ASSERT_EQ(game.User().GetEnergyABStatus(), 1);
   const auto& refs = game.Pager().GetSceneReferences();
-  EXPECT_EQ(refs.lifeMenuScrollItemText->GetText(), "Energy");
-  for (const auto& go : refs.energyParents) EXPECT_TRUE(go->ActiveSelf());
-  for (const auto& go : refs.lifeParents) EXPECT_FALSE(go->ActiveSelf());
+  EXPECT_EQ(refs._lifeMenuScrollItemText->GetText(), "Energy");
+  for (const auto& go : refs._energyParents) EXPECT_TRUE(go->ActiveSelf());
+  for (const auto& go : refs._lifeParents) EXPECT_FALSE(go->ActiveSelf());
 }
 
 TEST(MenuScrollTest, TheTrackerIsOffInTheMenuAndEndsOnACancelledTouch) {

@@ -150,7 +150,7 @@ TEST(AdvertisementControllerTest, NoFillRaisesTheFailureAndShowsTheText) {
   screen.Show("coin_mfzs");
   EXPECT_EQ(screen.heard, (std::vector<std::string>{"Failed"}));
   game.world.Step(2);
-  const engine::Text* info = game.Registry().InformationTextController->GetSceneReferences().informationText.Get();
+  const engine::Text* info = game.Registry().InformationTextController->GetSceneReferences()._informationText.Get();
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->GetText(), "广告未填充,请稍候重试");
   EXPECT_TRUE(info->GetGameObject()->ActiveInHierarchy());

@@ -331,7 +331,7 @@ TEST(PurchaseControllerTest, OfflineTheActivePopupClosesItsOwnWayAndThenUnknownF
     EXPECT_EQ(game.Statistics().CountCustomEvents("shop", "shop_click", "150 Gold"), 1);
     EXPECT_TRUE(game.Payment().OrderedPayCodes().empty());
     EXPECT_NE(game.Popups().GetCurrentActivePopup(), store);
-    const bool overlayOn = game.Popups().GetSceneReferences().darkImage->GetGameObject()->ActiveSelf();
+    const bool overlayOn = game.Popups().GetSceneReferences()._darkImage->GetGameObject()->ActiveSelf();
     if (kind == CloseKind::ClosesAndQueuesAnother) {
       EXPECT_TRUE(game.Popups().IsPopupActive()) << "back at the continue popup";
       EXPECT_TRUE(overlayOn);

@@ -28,7 +28,7 @@ void RewardedVideoLimitUI::OnDestroy() {
 void RewardedVideoLimitUI::OnRewardedVideoRemainingLimitChanged(std::int32_t /*change*/) { ShowRemainingLimit(); }
 
 void RewardedVideoLimitUI::ShowRemainingLimit() {
-  engine::Text* text = _sceneReferences.remainingRewardedVideoLimitText.Get();
+  engine::Text* text = _sceneReferences._remainingRewardedVideoLimitText.Get();
   const UserController* user = _userController.Get();
   if (text == nullptr || user == nullptr) return;
   text->SetText(std::to_string(user->GetRewardedVideoRemainingLimit()));

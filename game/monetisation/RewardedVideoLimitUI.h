@@ -19,7 +19,7 @@ class RewardedVideoLimitUI : public engine::Component {
  public:
   // Set by the scene before the component starts.
   struct SceneReferences {
-    engine::Ref<engine::Text> remainingRewardedVideoLimitText;
+    engine::Ref<engine::Text> _remainingRewardedVideoLimitText;
   };
   void SetSceneReferences(SceneReferences references) { _sceneReferences = references; }
   const SceneReferences& GetSceneReferences() const { return _sceneReferences; }

@@ -10,9 +10,9 @@ namespace orvane {
 class StoreMenuPage : public BaseMenuPage {
  public:
   struct SceneReferences {
-    BaseMenuPage::SceneReferences page;
+    BaseMenuPage::SceneReferences _page;
   };
-  void SetSceneReferences(SceneReferences references) { SetPageReferences(std::move(references.page)); }
+  void SetSceneReferences(SceneReferences references) { SetPageReferences(std::move(references._page)); }
 
   void ShowPage() override {}
   void HidePage() override {}

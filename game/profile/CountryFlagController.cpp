@@ -5,7 +5,7 @@
 namespace orvane {
 
 void CountryFlagController::Awake() {
-  for (const std::string& sprite : _references.CountryFlagSprites) {
+  for (const std::string& sprite : _references._countryFlagSprites) {
     if (!_countryFlagDictionary.emplace(sprite, sprite).second) {
       engine::Debug::LogWarning("CountryFlagController: the flag \"" + sprite + "\" is given twice; the first is kept");
     }
@@ -17,9 +17,9 @@ bool CountryFlagController::HasCountry(const std::string& countryCode) const {
 }
 
 const std::string& CountryFlagController::GetCountryFlag(const std::string& countryCode) const {
-  if (countryCode.empty()) return _references.UnknownFlag;
+  if (countryCode.empty()) return _references._unknownFlag;
   auto it = _countryFlagDictionary.find(countryCode);
-  return it == _countryFlagDictionary.end() ? _references.UnknownFlag : it->second;
+  return it == _countryFlagDictionary.end() ? _references._unknownFlag : it->second;
 }
 
 }  // namespace orvane

@@ -25,8 +25,8 @@ class CountryFlagController : public engine::Component {
   // Scene data: one sprite per supported country, named by its lower-case two-letter code, and the
   // picture of every code without one.
   struct SceneReferences {
-    std::vector<std::string> CountryFlagSprites;
-    std::string UnknownFlag;
+    std::vector<std::string> _countryFlagSprites;
+    std::string _unknownFlag;
   };
 
   CountryFlagController() = default;
@@ -39,8 +39,8 @@ class CountryFlagController : public engine::Component {
   // The code's flag; UnknownFlag for an empty code or one without a flag (an upper-case code too).
   const std::string& GetCountryFlag(const std::string& countryCode) const;
 
-  const std::vector<std::string>& CountryFlagSprites() const { return _references.CountryFlagSprites; }
-  const std::string& UnknownFlag() const { return _references.UnknownFlag; }
+  const std::vector<std::string>& CountryFlagSprites() const { return _references._countryFlagSprites; }
+  const std::string& UnknownFlag() const { return _references._unknownFlag; }
 
  private:
   SceneReferences _references;

@@ -132,7 +132,7 @@ TEST_F(StarPopupTest, WithoutAVideoTheMultiplierStopsAndTheButtonsStayUsable) {
   ASSERT_NE(popup, nullptr);
   SwingTo(popup, 4);
   popup->OnClaimX3StarButtonClicked();
-  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences().informationText->GetText(), "广告未填充,请稍候重试");
+  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences()._informationText->GetText(), "广告未填充,请稍候重试");
   EXPECT_TRUE(game.HasSupportLine("OnClaimX3StarButtonClicked"));
   EXPECT_FALSE(popup->IsIndicatorSwinging());
   EXPECT_TRUE(ButtonsUsable(popup));

@@ -17,19 +17,19 @@ class GameplayPoolController : public engine::Component {
  public:
   // Set by the scene: where warmed instances are placed, and the effect templates (prefab names).
   struct SceneReferences {
-    engine::Ref<engine::Transform> poolContainer;
-    std::string greenExplodeParticle;
-    std::string purpleExplodeParticle;
-    std::string redExplodeParticle;
-    std::string bloodParticle;
-    std::string mergeParticle;
-    std::string confettiParticleFinish;
-    std::string confettiParticleDiamond;
-    std::string laserEffectParticle;
-    std::string hammerHitParticle;
-    std::string collectGoldItemMenu;
-    std::string collectGoldItemStore;
-    std::string collectGoldItemPiggyBank;
+    engine::Ref<engine::Transform> _poolContainer;
+    std::string _greenExplodeParticle;
+    std::string _purpleExplodeParticle;
+    std::string _redExplodeParticle;
+    std::string _bloodParticle;
+    std::string _mergeParticle;
+    std::string _confettiParticleFinish;
+    std::string _confettiParticleDiamond;
+    std::string _laserEffectParticle;
+    std::string _hammerHitParticle;
+    std::string _collectGoldItemMenu;
+    std::string _collectGoldItemStore;
+    std::string _collectGoldItemPiggyBank;
   };
 
   // Lasers of the arcade blocks that are out of their pool; they refuse to fire beyond 100.

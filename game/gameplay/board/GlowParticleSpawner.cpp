@@ -14,7 +14,7 @@ constexpr float kRemainingTimeTolerance = 1e-4f;
 }  // namespace
 
 void GlowParticleSpawner::Awake() {
-  if (engine::ParticleSystem* ps = GetSceneReferences().ParticleSystem.Get()) _glowMaterial = ps->material;
+  if (engine::ParticleSystem* ps = GetSceneReferences()._particleSystem.Get()) _glowMaterial = ps->material;
   if (_glowMaterial) _initialGlowStrength = _glowMaterial->GetFloat(kGlowProperty);
 }
 

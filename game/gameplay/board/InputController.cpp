@@ -34,7 +34,7 @@ engine::Vec3 InputController::ToScreenWidths(const engine::Vec2& screenPosition)
 }
 
 bool InputController::StartsOnUserInterface(const engine::Vec2& screenPosition) const {
-  const engine::Ray ray = _sceneReferences.inputCamera->ScreenPointToRay(screenPosition);
+  const engine::Ray ray = _sceneReferences._inputCamera->ScreenPointToRay(screenPosition);
   return engine::Physics::Raycast(ray.origin, ray.direction, _uiRaycastDistance, _uiLayerMask);
 }
 
@@ -42,7 +42,7 @@ void InputController::Update() {
   if (!_isInputDetectionActive || engine::Input::TouchCount() <= 0) return;
   const engine::Touch touch = engine::Input::GetTouch(0);
   if (touch.phase == engine::TouchPhase::Began && !_isTouchDown) {
-    engine::Camera* camera = _sceneReferences.inputCamera.Get();
+    engine::Camera* camera = _sceneReferences._inputCamera.Get();
     if (camera == nullptr || !camera->IsActiveAndEnabled()) return;
     if (StartsOnUserInterface(touch.position)) return;
     _isTouchDown = true;

@@ -33,7 +33,7 @@ class InputController : public engine::Component {
 
   // The camera whose ray tests the touch against the user interface, set by the scene.
   struct SceneReferences {
-    engine::Ref<engine::Camera> inputCamera;
+    engine::Ref<engine::Camera> _inputCamera;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

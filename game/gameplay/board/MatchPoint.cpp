@@ -26,15 +26,15 @@ void MatchPoint::SetShowComboBarAction(std::function<void()> showComboBar) { _sh
 
 std::vector<MatchTile*> MatchPoint::GetMatchTiles() const {
   std::vector<MatchTile*> tiles;
-  tiles.reserve(_sceneReferences.matchTiles.size());
-  for (const auto& tile : _sceneReferences.matchTiles) {
+  tiles.reserve(_sceneReferences._matchTiles.size());
+  for (const auto& tile : _sceneReferences._matchTiles) {
     if (MatchTile* t = tile.Get()) tiles.push_back(t);
   }
   return tiles;
 }
 
 void MatchPoint::PrepareMatchPointGameArea(int levelId, float gameAreaWidth, float /*gameAreaHeight*/) {
-  if (engine::Transform* parent = _sceneReferences.matchTileParentTransform.Get()) {
+  if (engine::Transform* parent = _sceneReferences._matchTileParentTransform.Get()) {
     parent->SetLocalScale(engine::Vec3(1.0f) * (gameAreaWidth / _matchTileParentTransformScaleMultiplier));
   }
   if (levelId > 2) Invoke(_showComboBar);
@@ -160,8 +160,8 @@ void MatchPoint::StartRotateSequence() {
   engine::Sequence sequence = engine::Tween::Sequence();
   sequence.SetLink(this);
   bool any = false;
-  for (std::size_t i = _sceneReferences.matchTiles.size(); i-- > 0;) {
-    MatchTile* tile = _sceneReferences.matchTiles[i].Get();
+  for (std::size_t i = _sceneReferences._matchTiles.size(); i-- > 0;) {
+    MatchTile* tile = _sceneReferences._matchTiles[i].Get();
     PairMatchItem* item = tile != nullptr ? tile->GetHoldingPairMatchItem() : nullptr;
     if (item == nullptr) continue;
     any = true;

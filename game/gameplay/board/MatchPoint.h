@@ -34,8 +34,8 @@ class MatchPoint : public engine::Component {
   // Set by the scene: the parent of the tiles (scaled to the game area's width) and the tiles in
   // row order, left to right.
   struct SceneReferences {
-    engine::Ref<engine::Transform> matchTileParentTransform;
-    std::vector<engine::Ref<MatchTile>> matchTiles;
+    engine::Ref<engine::Transform> _matchTileParentTransform;
+    std::vector<engine::Ref<MatchTile>> _matchTiles;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -3,7 +3,7 @@
 namespace orvane {
 
 engine::Vec3 MatchTile::GetPreviewPosition() const {
-  if (engine::Transform* preview = _sceneReferences.PreviewTransform.Get()) return preview->GetPosition();
+  if (engine::Transform* preview = _sceneReferences._previewTransform.Get()) return preview->GetPosition();
   return GetTransform()->GetPosition();
 }
 

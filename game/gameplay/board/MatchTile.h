@@ -18,7 +18,7 @@ class MatchTile : public engine::Component {
   int MatchTileId = 0;
   // Set by the scene: the point where a held item sits.
   struct SceneReferences {
-    engine::Ref<engine::Transform> PreviewTransform;
+    engine::Ref<engine::Transform> _previewTransform;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -59,13 +59,13 @@ void PairMatchController::Start() {
   _instantiatedPairMatchItemList.clear();
 
   const SceneReferences& refs = _sceneReferences;
-  for (const engine::Ref<MatchPoint>* row : {&refs.matchPoint, &refs.matchPoint5, &refs.matchPoint6}) {
+  for (const engine::Ref<MatchPoint>* row : {&refs._matchPoint, &refs._matchPoint5, &refs._matchPoint6}) {
     if (MatchPoint* m = row->Get()) m->GetGameObject()->SetActive(false);
   }
   const int tileCountStatus = _configController ? _configController->MatchPointTileCountABStatus : 0;
-  _currentMatchPoint = tileCountStatus == 1   ? refs.matchPoint5
-                       : tileCountStatus == 2 ? refs.matchPoint6
-                                              : refs.matchPoint;
+  _currentMatchPoint = tileCountStatus == 1   ? refs._matchPoint5
+                       : tileCountStatus == 2 ? refs._matchPoint6
+                                              : refs._matchPoint;
   _matchTilesDict.clear();
   if (MatchPoint* row = _currentMatchPoint.Get()) {
     row->GetGameObject()->SetActive(true);
@@ -120,9 +120,9 @@ void PairMatchController::DestroyPairMatch() {
 
 PairMatchItem* PairMatchController::DetectPairMatchItem() const {
   if (!_isPairMatchItemDetecting) return nullptr;
-  engine::Camera* camera = _sceneReferences.gameCamera.Get();
+  engine::Camera* camera = _sceneReferences._gameCamera.Get();
   if (camera == nullptr) return nullptr;
-  const InputController* input = _sceneReferences.inputController.Get();
+  const InputController* input = _sceneReferences._inputController.Get();
   const engine::Vec2 screenPoint = input != nullptr ? input->GetTouchScreenPosition() : engine::Vec2(0.0f);
   const engine::Ray ray = camera->ScreenPointToRay(screenPoint);
   if (engine::Physics::Raycast(ray.origin, ray.direction, _detectDistance, _blockLayerMask)) return nullptr;
@@ -330,10 +330,10 @@ void PairMatchController::OnMergeSlideCompleted(const std::shared_ptr<Placement>
 }
 
 void PairMatchController::PlayMergeParticle(const engine::Vec3& mergePosition) {
-  const std::string& prefab = _sceneReferences.mergeParticlePrefab;
+  const std::string& prefab = _sceneReferences._mergeParticlePrefab;
   if (prefab.empty()) return;
   const engine::Vec3 position =
-      GameplayBoardLayout::GameplayWorldPositionToCanvasWorldPosition(_sceneReferences.gameCamera.Get(), mergePosition);
+      GameplayBoardLayout::GameplayWorldPositionToCanvasWorldPosition(_sceneReferences._gameCamera.Get(), mergePosition);
   const engine::Quat rotation = engine::EulerToQuat(_mergeParticleEulerAngles);
   engine::GameObject* effect = engine::ObjectPool::Current().Spawn(prefab, position, rotation);
   if (effect == nullptr) return;
@@ -473,11 +473,11 @@ PairMatchItem* PairMatchController::FindFirstItemOfType(PairMatchItemTypes type,
 // Bounds, strays and walls
 
 void PairMatchController::CalculateGameAreaBoundsAsCameraSize() {
-  const Bounds bounds = CommonUtil::OrthographicBounds(_sceneReferences.gameCamera.Get());
+  const Bounds bounds = CommonUtil::OrthographicBounds(_sceneReferences._gameCamera.Get());
   _cameraCenterPos = bounds.center;
   _cameraTopRightPos = bounds.Max();
   _cameraBottomLeftPos = bounds.Min();
-  engine::RectTransform* safeArea = _sceneReferences.safeAreaRectTransform.Get();
+  engine::RectTransform* safeArea = _sceneReferences._safeAreaRectTransform.Get();
   _safeAreaBottomMultiplier =
       safeArea != nullptr ? safeArea->GetAnchorMin().y * GameplayBoardLayout::kSafeAreaBottomScale : 0.0f;
 }
@@ -493,8 +493,8 @@ void PairMatchController::PreparePairMatchGameArea(int levelId) {
 
 void PairMatchController::ArrangeAppropriateBounds() {
   const SceneReferences& refs = _sceneReferences;
-  if (engine::Transform* ceil = refs.ceilBorderTransform.Get()) _ceilBorder = ceil->GetPosition().y;
-  if (engine::Transform* ground = refs.groundBorderTransform.Get()) _groundBorder = ground->GetPosition().y;
+  if (engine::Transform* ceil = refs._ceilBorderTransform.Get()) _ceilBorder = ceil->GetPosition().y;
+  if (engine::Transform* ground = refs._groundBorderTransform.Get()) _groundBorder = ground->GetPosition().y;
   UserController* user = _userController.Get();
   const float divisor = GameplayBoardLayout::BottomBorderDivisor(
       user != nullptr && user->IsAdsRemoved(), user != nullptr ? user->GetAdaptiveBannerLatestABStatus() : 0);
@@ -519,28 +519,28 @@ void PairMatchController::ArrangeAppropriateBounds() {
   if (MatchPoint* row = _currentMatchPoint.Get()) {
     setZ(row->GetTransform(), b.bottomBorder - GameplayBoardLayout::kMatchPointOffsetZ);
   }
-  setX(refs.leftBorderTransform, b.leftBorder);
-  setX(refs.rightBorderTransform, b.rightBorder);
-  setZ(refs.topBorderTransform.Get(), b.topBorder);
-  setZ(refs.bottomBorderTransform.Get(), b.bottomBorder);
-  setX(refs.bottomLeftPowerUpBlockerTransform, b.leftBorder + GameplayBoardLayout::kPowerUpBlockerOffsetX);
-  setX(refs.bottomRightPowerUpBlockerTransform, b.rightBorder - GameplayBoardLayout::kPowerUpBlockerOffsetX);
+  setX(refs._leftBorderTransform, b.leftBorder);
+  setX(refs._rightBorderTransform, b.rightBorder);
+  setZ(refs._topBorderTransform.Get(), b.topBorder);
+  setZ(refs._bottomBorderTransform.Get(), b.bottomBorder);
+  setX(refs._bottomLeftPowerUpBlockerTransform, b.leftBorder + GameplayBoardLayout::kPowerUpBlockerOffsetX);
+  setX(refs._bottomRightPowerUpBlockerTransform, b.rightBorder - GameplayBoardLayout::kPowerUpBlockerOffsetX);
 }
 
 engine::Vec3 PairMatchController::GetLeftBorderPosition() const {
-  engine::Transform* t = _sceneReferences.leftBorderTransform.Get();
+  engine::Transform* t = _sceneReferences._leftBorderTransform.Get();
   const BoardBounds& b = _boardBounds;
   return t != nullptr ? t->GetPosition() : engine::Vec3(b.leftBorder, b.centerBorderPos.y, b.centerBorderPos.z);
 }
 
 engine::Vec3 PairMatchController::GetRightBorderPosition() const {
-  engine::Transform* t = _sceneReferences.rightBorderTransform.Get();
+  engine::Transform* t = _sceneReferences._rightBorderTransform.Get();
   const BoardBounds& b = _boardBounds;
   return t != nullptr ? t->GetPosition() : engine::Vec3(b.rightBorder, b.centerBorderPos.y, b.centerBorderPos.z);
 }
 
 engine::Vec3 PairMatchController::GetTopBorderPosition() const {
-  engine::Transform* t = _sceneReferences.topBorderTransform.Get();
+  engine::Transform* t = _sceneReferences._topBorderTransform.Get();
   const BoardBounds& b = _boardBounds;
   return t != nullptr ? t->GetPosition() : engine::Vec3(b.centerBorderPos.x, b.centerBorderPos.y, b.topBorder);
 }
@@ -571,11 +571,11 @@ void PairMatchController::StartBorderNarrowSequence(float delay, std::function<v
   if (_borderNarrowSequence.IsPlaying()) return;
   engine::Sequence sequence = engine::Tween::Sequence();
   sequence.SetDelay(delay).SetLink(this);
-  if (engine::Transform* left = _sceneReferences.leftBorderTransform.Get()) {
+  if (engine::Transform* left = _sceneReferences._leftBorderTransform.Get()) {
     sequence.Insert(0, engine::Tween::MoveX(left, left->GetPosition().x + _borderNarrowDistance, _borderNarrowDuration)
                            .SetEase(engine::Ease::Linear));
   }
-  if (engine::Transform* right = _sceneReferences.rightBorderTransform.Get()) {
+  if (engine::Transform* right = _sceneReferences._rightBorderTransform.Get()) {
     sequence.Insert(0,
                     engine::Tween::MoveX(right, right->GetPosition().x - _borderNarrowDistance, _borderNarrowDuration)
                         .SetEase(engine::Ease::Linear));

@@ -49,25 +49,25 @@ class PairMatchController : public engine::Component {
   // nothing.
   struct SceneReferences {
     // The level course of the scene.
-    engine::Ref<GamePlaySceneController> gamePlaySceneController;
-    engine::Ref<engine::Camera> gameCamera;
+    engine::Ref<GamePlaySceneController> _gamePlaySceneController;
+    engine::Ref<engine::Camera> _gameCamera;
     // The touch reader whose followed touch the board looks under.
-    engine::Ref<InputController> inputController;
+    engine::Ref<InputController> _inputController;
     // The rows of 7, 5 and 6 tiles; one is used, chosen by configuration.
-    engine::Ref<MatchPoint> matchPoint;
-    engine::Ref<MatchPoint> matchPoint5;
-    engine::Ref<MatchPoint> matchPoint6;
+    engine::Ref<MatchPoint> _matchPoint;
+    engine::Ref<MatchPoint> _matchPoint5;
+    engine::Ref<MatchPoint> _matchPoint6;
     // Pool template (prefab name) of the merge particle, played on the game camera's canvas plane.
-    std::string mergeParticlePrefab;
-    engine::Ref<engine::RectTransform> safeAreaRectTransform;
-    engine::Ref<engine::Transform> ceilBorderTransform;
-    engine::Ref<engine::Transform> groundBorderTransform;
-    engine::Ref<engine::Transform> leftBorderTransform;
-    engine::Ref<engine::Transform> rightBorderTransform;
-    engine::Ref<engine::Transform> topBorderTransform;
-    engine::Ref<engine::Transform> bottomBorderTransform;
-    engine::Ref<engine::Transform> bottomLeftPowerUpBlockerTransform;
-    engine::Ref<engine::Transform> bottomRightPowerUpBlockerTransform;
+    std::string _mergeParticlePrefab;
+    engine::Ref<engine::RectTransform> _safeAreaRectTransform;
+    engine::Ref<engine::Transform> _ceilBorderTransform;
+    engine::Ref<engine::Transform> _groundBorderTransform;
+    engine::Ref<engine::Transform> _leftBorderTransform;
+    engine::Ref<engine::Transform> _rightBorderTransform;
+    engine::Ref<engine::Transform> _topBorderTransform;
+    engine::Ref<engine::Transform> _bottomBorderTransform;
+    engine::Ref<engine::Transform> _bottomLeftPowerUpBlockerTransform;
+    engine::Ref<engine::Transform> _bottomRightPowerUpBlockerTransform;
   };
 
   // Events of the course of play (no arguments unless said).

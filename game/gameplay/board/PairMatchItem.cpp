@@ -89,34 +89,34 @@ void PairMatchItem::EnterCarriedState() {
 }
 
 void PairMatchItem::SetColliderStatus(bool status) {
-  if (engine::Collider* c = _sceneReferences.collider.Get()) c->SetEnabled(status);
+  if (engine::Collider* c = _sceneReferences._collider.Get()) c->SetEnabled(status);
 }
 
 void PairMatchItem::SetRigidbodyGravityStatus(bool status) {
-  if (engine::Rigidbody* rb = _sceneReferences.rigidbody.Get()) rb->SetUseGravity(status);
+  if (engine::Rigidbody* rb = _sceneReferences._rigidbody.Get()) rb->SetUseGravity(status);
 }
 
 void PairMatchItem::SetRigidbodyKinematicStatus(bool status) {
-  if (engine::Rigidbody* rb = _sceneReferences.rigidbody.Get()) rb->SetIsKinematic(status);
+  if (engine::Rigidbody* rb = _sceneReferences._rigidbody.Get()) rb->SetIsKinematic(status);
 }
 
 void PairMatchItem::SetRigidbodyCollisionDetectionMode(engine::CollisionDetectionMode collisionDetectionMode) {
-  if (engine::Rigidbody* rb = _sceneReferences.rigidbody.Get()) rb->SetCollisionDetectionMode(collisionDetectionMode);
+  if (engine::Rigidbody* rb = _sceneReferences._rigidbody.Get()) rb->SetCollisionDetectionMode(collisionDetectionMode);
 }
 
 void PairMatchItem::ResetAllVelocity() {
-  if (engine::Rigidbody* rb = _sceneReferences.rigidbody.Get()) {
+  if (engine::Rigidbody* rb = _sceneReferences._rigidbody.Get()) {
     rb->SetVelocity(engine::Vec3(0));
     rb->SetAngularVelocity(engine::Vec3(0));
   }
 }
 
 void PairMatchItem::SetVelocity(const engine::Vec3& velocity) {
-  if (engine::Rigidbody* rb = _sceneReferences.rigidbody.Get()) rb->SetVelocity(velocity);
+  if (engine::Rigidbody* rb = _sceneReferences._rigidbody.Get()) rb->SetVelocity(velocity);
 }
 
 void PairMatchItem::AddForce(const engine::Vec3& force, engine::ForceMode forceMode) {
-  if (engine::Rigidbody* rb = _sceneReferences.rigidbody.Get()) rb->AddForce(force, forceMode);
+  if (engine::Rigidbody* rb = _sceneReferences._rigidbody.Get()) rb->AddForce(force, forceMode);
 }
 
 void PairMatchItem::StartPairMatchItemShowHighlightSequence(
@@ -128,7 +128,7 @@ void PairMatchItem::StartPairMatchItemShowHighlightSequence(
   sequence.Append(engine::Tween::Scale(GetTransform(), InitialScale * _pairMatchItemSelectScaleMultiplier,
                                        _pairMatchItemHighlightDuration)
                       .SetEase(engine::Ease::OutQuad));
-  if (engine::Rigidbody* rb = _sceneReferences.rigidbody.Get()) {
+  if (engine::Rigidbody* rb = _sceneReferences._rigidbody.Get()) {
     // The lift is a move of the body, so the simulation carries it (a kinematic body pushes what
     // lies on it).
     const engine::Ref<engine::Rigidbody> body(rb);

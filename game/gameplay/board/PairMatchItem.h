@@ -52,9 +52,9 @@ class PairMatchItem : public engine::Component {
 
   // Set by the item's template: the model's first renderer, its collider and its body.
   struct SceneReferences {
-    engine::Ref<engine::MeshRenderer> meshRenderer;
-    engine::Ref<engine::Collider> collider;
-    engine::Ref<engine::Rigidbody> rigidbody;
+    engine::Ref<engine::MeshRenderer> _meshRenderer;
+    engine::Ref<engine::Collider> _collider;
+    engine::Ref<engine::Rigidbody> _rigidbody;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));
@@ -110,7 +110,7 @@ class PairMatchItem : public engine::Component {
 
   // The outline component while outlined, else null.
   engine::Outlinable* GetOutlinable() const { return _pairMatchItemOutlinable.Get(); }
-  engine::Rigidbody* GetRigidbody() const { return _sceneReferences.rigidbody.Get(); }
+  engine::Rigidbody* GetRigidbody() const { return _sceneReferences._rigidbody.Get(); }
 
  private:
   static constexpr int _pairMatchItemLayer = GameplayBoardLayout::kItemLayer;

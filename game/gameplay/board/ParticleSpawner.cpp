@@ -6,7 +6,7 @@
 namespace orvane {
 
 void ParticleSpawner::PlayParticle(float destroyTime) {
-  if (engine::ParticleSystem* ps = _sceneReferences.ParticleSystem.Get()) ps->Play(true);
+  if (engine::ParticleSystem* ps = _sceneReferences._particleSystem.Get()) ps->Play(true);
   StopDespawnCoroutine();
   StartDespawnCoroutine(destroyTime);
 }

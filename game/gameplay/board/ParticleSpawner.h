@@ -15,7 +15,7 @@ class ParticleSpawner : public engine::Component {
  public:
   // The effect, set by the template.
   struct SceneReferences {
-    engine::Ref<engine::ParticleSystem> ParticleSystem;
+    engine::Ref<engine::ParticleSystem> _particleSystem;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -13,22 +13,22 @@ class TriggerParticle : public engine::Component {
  public:
   // The five systems, set by the scene.
   struct SceneReferences {
-    engine::Ref<engine::ParticleSystem> ParticleSystem1;
-    engine::Ref<engine::ParticleSystem> ParticleSystem2;
-    engine::Ref<engine::ParticleSystem> ParticleSystem3;
-    engine::Ref<engine::ParticleSystem> ParticleSystem4;
-    engine::Ref<engine::ParticleSystem> ParticleSystem5;
+    engine::Ref<engine::ParticleSystem> _particleSystem1;
+    engine::Ref<engine::ParticleSystem> _particleSystem2;
+    engine::Ref<engine::ParticleSystem> _particleSystem3;
+    engine::Ref<engine::ParticleSystem> _particleSystem4;
+    engine::Ref<engine::ParticleSystem> _particleSystem5;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));
   }
   const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
-  void TriggerParticleSystem1() { Play(_sceneReferences.ParticleSystem1); }
-  void TriggerParticleSystem2() { Play(_sceneReferences.ParticleSystem2); }
-  void TriggerParticleSystem3() { Play(_sceneReferences.ParticleSystem3); }
-  void TriggerParticleSystem4() { Play(_sceneReferences.ParticleSystem4); }
-  void TriggerParticleSystem5() { Play(_sceneReferences.ParticleSystem5); }
+  void TriggerParticleSystem1() { Play(_sceneReferences._particleSystem1); }
+  void TriggerParticleSystem2() { Play(_sceneReferences._particleSystem2); }
+  void TriggerParticleSystem3() { Play(_sceneReferences._particleSystem3); }
+  void TriggerParticleSystem4() { Play(_sceneReferences._particleSystem4); }
+  void TriggerParticleSystem5() { Play(_sceneReferences._particleSystem5); }
 
  private:
   static void Play(const engine::Ref<engine::ParticleSystem>& particleSystem) {

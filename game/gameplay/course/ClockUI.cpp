@@ -21,7 +21,7 @@ engine::Routine ClockUI::StartClockAnimation() {
 }
 
 void ClockUI::Play(std::string_view state) {
-  engine::Transform* icon = _sceneReferences.ClockAnimator.Get();
+  engine::Transform* icon = _sceneReferences._clockAnimator.Get();
   if (icon == nullptr || state != kPlayState) return;
   _playSequence.Kill(false);
   _playSequence = engine::Tween::Sequence();

@@ -21,7 +21,7 @@ class ClockUI : public engine::Component {
 
   // The clock's animated icon.
   struct SceneReferences {
-    engine::Ref<engine::Transform> ClockAnimator;
+    engine::Ref<engine::Transform> _clockAnimator;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -21,7 +21,7 @@ constexpr double kFrame = 1.0 / 60.0;
 // The game after its start-up with the UFO Rush level course at hand.
 class CrownRushTest : public ::testing::Test {
  protected:
-  CrownRushUfoController& Ufo() { return *game.Course()->GetSceneReferences().CrownRushUfoController; }
+  CrownRushUfoController& Ufo() { return *game.Course()->GetSceneReferences()._crownRushUfoController; }
   CrownRushTiers Stored() { return game.User().GetCrownRushTier(); }
   CrownRushTiers Session() { return game.Registry().SessionDataController->CurrentCrownRushTier; }
   bool StepUntilInGame() {

@@ -137,7 +137,7 @@ void GamePlaySceneController::TakeCollaborators() {
 void GamePlaySceneController::Start() {
   TakeCollaborators();
   SupportLog("Current Game Screen -> Gameplay");
-  if (engine::Camera* camera = _sceneReferences.GameCamera.Get()) camera->SetEnabled(true);
+  if (engine::Camera* camera = _sceneReferences._gameCamera.Get()) camera->SetEnabled(true);
   _uuid = platform::ChannelCoreService::Current().DeviceId();
   if (AdvertisementController* ads = _advertisementController.Get()) ads->ShowBanner();
   PrepareGame();
@@ -188,7 +188,7 @@ void GamePlaySceneController::InitializeGameVariables() {
   _shakeScreenSequence = {};
   _interstitialWaitCoroutine.Reset();
   _collectEndGameStarsCoroutine.Reset();
-  if (engine::Camera* camera = _sceneReferences.GameCamera.Get()) {
+  if (engine::Camera* camera = _sceneReferences._gameCamera.Get()) {
     _gameCameraInitialPosition = camera->GetTransform()->GetPosition();
   }
   ComboLeftTime = 0.0f;
@@ -202,7 +202,7 @@ void GamePlaySceneController::InitializeGameVariables() {
   }
   if (const ConfigController* config = _configController.Get(); config != nullptr && config->ComboRankFeedbackABStatus == 1) {
     StopCoroutine(kCollectComboRewardStarRoutine);
-    if (ComboRankFeedbackTextController* text = _sceneReferences.ComboRankFeedbackTextController.Get()) {
+    if (ComboRankFeedbackTextController* text = _sceneReferences._comboRankFeedbackTextController.Get()) {
       text->HideComboRankFeedbackText();
     }
   }
@@ -237,9 +237,9 @@ void GamePlaySceneController::PrepareGame() {
   CurrentState = GameStates::BeforeGame;
   if (LifeController* lives = _lifeController.Get()) lives->LooseLife(1);
 
-  LevelController* levels = _sceneReferences.LevelController.Get();
-  PairMatchController* board = _sceneReferences.PairMatchController.Get();
-  GameplayUI* hud = _sceneReferences.GameplayUI.Get();
+  LevelController* levels = _sceneReferences._levelController.Get();
+  PairMatchController* board = _sceneReferences._pairMatchController.Get();
+  GameplayUI* hud = _sceneReferences._gameplayUI.Get();
   if (hud != nullptr) hud->ShowBeforeGameUI(level);
   if (board != nullptr) board->PreparePairMatchGameArea(level);
 
@@ -274,26 +274,26 @@ void GamePlaySceneController::PrepareGame() {
   }
   const LevelDTO& record = *levels->CurrentLevel;
   if (board != nullptr) {
-    const LevelGeneratorController* generator = levels->GetSceneReferences().LevelGeneratorController.Get();
+    const LevelGeneratorController* generator = levels->GetSceneReferences()._levelGeneratorController.Get();
     board->PreparePairMatch(level, generator != nullptr ? generator->GetInstantiatedPairMatchItemList()
                                                         : std::vector<PairMatchItem*>());
   }
 
   if (AdvertisementController* ads = _advertisementController.Get()) ads->SwitchToAdaptiveBannerIfNecessary();
-  if (CameraFollowController* camera = _sceneReferences.CameraFollowController.Get()) camera->PrepareCamera();
-  if (InputController* input = _sceneReferences.InputController.Get()) input->SetInputDetectionStatus(true);
+  if (CameraFollowController* camera = _sceneReferences._cameraFollowController.Get()) camera->PrepareCamera();
+  if (InputController* input = _sceneReferences._inputController.Get()) input->SetInputDetectionStatus(true);
 
-  CountdownBarUI* countdownBar = hud != nullptr ? hud->GetSceneReferences().CountdownBarUI.Get() : nullptr;
+  CountdownBarUI* countdownBar = hud != nullptr ? hud->GetSceneReferences()._countdownBarUI.Get() : nullptr;
   if (record.isTutorialLevel) {
     if (countdownBar != nullptr) countdownBar->SetCountdownStatus(false);
-    if (TutorialController* tutorial = _sceneReferences.TutorialController.Get()) {
+    if (TutorialController* tutorial = _sceneReferences._tutorialController.Get()) {
       tutorial->PrepareTutorial(record.tutorialItems, record.tutorialSteps);
     }
     StartGame();
     return;
   }
 
-  if (GameplayStarBarUI* stars = _sceneReferences.GameplayStarBarUI.Get()) stars->PrepareGameplayStarBarUI();
+  if (GameplayStarBarUI* stars = _sceneReferences._gameplayStarBarUI.Get()) stars->PrepareGameplayStarBarUI();
   if (countdownBar != nullptr) countdownBar->SetCountdownStatus(true);
   CountdownSeconds = record.levelTime;
   _calculatedLevelTime = record.levelTime;
@@ -304,7 +304,7 @@ void GamePlaySceneController::PrepareGame() {
     CountdownSeconds = progress.RemainingSeconds;
     _earnedStarCount = progress.EarnedStarCount;
     _consecutiveLostCountInLevel = progress.ConsecutiveLostCountInLevel;
-    if (GameplayStarBarUI* stars = _sceneReferences.GameplayStarBarUI.Get()) {
+    if (GameplayStarBarUI* stars = _sceneReferences._gameplayStarBarUI.Get()) {
       stars->SetCollectedStarCount(progress.EarnedStarCount);
     }
     if (session != nullptr) session->CurrentCrownRushTier = progress.CrownRushTier;
@@ -321,7 +321,7 @@ void GamePlaySceneController::PrepareGame() {
 std::optional<Progress> GamePlaySceneController::LoadCurrentProgressData(int level) {
   SaveProgressController* save = _saveProgressController.Get();
   if (save == nullptr || !save->IsProgressDataExistInLocal()) return std::nullopt;
-  const PairMatchController* board = _sceneReferences.PairMatchController.Get();
+  const PairMatchController* board = _sceneReferences._pairMatchController.Get();
   const int tileCount = board != nullptr ? static_cast<int>(board->GetAllMatchTiles().size()) : 0;
   std::optional<Progress> progress = save->LoadProgressDataFromLocal(tileCount);
   if (!progress) return std::nullopt;
@@ -335,7 +335,7 @@ std::optional<Progress> GamePlaySceneController::LoadCurrentProgressData(int lev
 
 void GamePlaySceneController::SaveCurrentProgressData() {
   SaveProgressController* save = _saveProgressController.Get();
-  const PairMatchController* board = _sceneReferences.PairMatchController.Get();
+  const PairMatchController* board = _sceneReferences._pairMatchController.Get();
   if (save == nullptr || board == nullptr) return;
   const SessionDataController* session = _sessionDataController.Get();
   std::optional<Progress> progress = save->CreateProgressData(
@@ -352,7 +352,7 @@ engine::Routine GamePlaySceneController::InterstitialWait() {
     StartGame();
     co_return;
   }
-  CrownRushUfoController* ufo = _sceneReferences.CrownRushUfoController.Get();
+  CrownRushUfoController* ufo = _sceneReferences._crownRushUfoController.Get();
   if (ufo == nullptr) {
     OnCrownRushUfoUsed();
     co_return;
@@ -366,7 +366,7 @@ engine::Routine GamePlaySceneController::InterstitialWait() {
 }
 
 void GamePlaySceneController::OnCrownRushUfoUsed() {
-  PreLevelPowerUpController* boosts = _sceneReferences.PreLevelPowerUpController.Get();
+  PreLevelPowerUpController* boosts = _sceneReferences._preLevelPowerUpController.Get();
   if (boosts == nullptr) {
     StartGame();
     return;
@@ -387,28 +387,28 @@ void GamePlaySceneController::StartGame() {
   SupportLog("Level Started: " + std::to_string(level));
   RegisterEvents();
   CurrentState = GameStates::InGame;
-  GameplayUI* hud = _sceneReferences.GameplayUI.Get();
+  GameplayUI* hud = _sceneReferences._gameplayUI.Get();
   if (hud != nullptr) hud->ShowInGameUI();
-  const LevelController* levels = _sceneReferences.LevelController.Get();
+  const LevelController* levels = _sceneReferences._levelController.Get();
   const bool tutorial = levels != nullptr && levels->CurrentLevel && levels->CurrentLevel->isTutorialLevel;
   if (tutorial) {
-    if (TutorialController* tutorialController = _sceneReferences.TutorialController.Get()) {
+    if (TutorialController* tutorialController = _sceneReferences._tutorialController.Get()) {
       tutorialController->ShowTutorial();
     }
   } else {
     StartCountdown();
     StartComboCountdown();
-    if (CountdownBarUI* bar = hud != nullptr ? hud->GetSceneReferences().CountdownBarUI.Get() : nullptr) {
+    if (CountdownBarUI* bar = hud != nullptr ? hud->GetSceneReferences()._countdownBarUI.Get() : nullptr) {
       bar->StartCountdown();
     }
   }
-  if (LevelController* levelController = _sceneReferences.LevelController.Get()) levelController->StartLevel();
-  if (PairMatchController* board = _sceneReferences.PairMatchController.Get()) board->StartPairMatch();
+  if (LevelController* levelController = _sceneReferences._levelController.Get()) levelController->StartLevel();
+  if (PairMatchController* board = _sceneReferences._pairMatchController.Get()) board->StartPairMatch();
   FinishWhenNoTripleLeft();
 }
 
 bool GamePlaySceneController::FinishWhenNoTripleLeft() {
-  const PairMatchController* board = _sceneReferences.PairMatchController.Get();
+  const PairMatchController* board = _sceneReferences._pairMatchController.Get();
   if (CurrentState != GameStates::InGame || board == nullptr || board->GetRemainingPairCountOnMatchComplete() > 0) {
     return false;
   }
@@ -420,12 +420,12 @@ bool GamePlaySceneController::FinishWhenNoTripleLeft() {
 void GamePlaySceneController::RegisterEvents() {
   UnregisterEvents();
   _areEventsRegistered = true;
-  if (InputController* input = _sceneReferences.InputController.Get()) {
+  if (InputController* input = _sceneReferences._inputController.Get()) {
     input->OnTouchDown.Subscribe(this, &GamePlaySceneController::OnTouchDown);
     input->OnTouchDrag.Subscribe(this, &GamePlaySceneController::OnTouchDrag);
     input->OnTouchUp.Subscribe(this, &GamePlaySceneController::OnTouchUp);
   }
-  if (PairMatchController* board = _sceneReferences.PairMatchController.Get()) {
+  if (PairMatchController* board = _sceneReferences._pairMatchController.Get()) {
     board->OnAllMatchTilesMaxed.Subscribe(this, &GamePlaySceneController::OnAllMatchTilesMaxed);
     board->OnPairMatchItemSelected.Subscribe(this, &GamePlaySceneController::OnPairMatchItemSelected);
     board->OnPairItemPreviewStarted.Subscribe(this, &GamePlaySceneController::OnPairItemPreviewStarted);
@@ -446,12 +446,12 @@ void GamePlaySceneController::RegisterEvents() {
 void GamePlaySceneController::UnregisterEvents() {
   if (!_areEventsRegistered) return;
   _areEventsRegistered = false;
-  if (InputController* input = _sceneReferences.InputController.Get()) {
+  if (InputController* input = _sceneReferences._inputController.Get()) {
     input->OnTouchDown.UnsubscribeAll(this);
     input->OnTouchDrag.UnsubscribeAll(this);
     input->OnTouchUp.UnsubscribeAll(this);
   }
-  if (PairMatchController* board = _sceneReferences.PairMatchController.Get()) {
+  if (PairMatchController* board = _sceneReferences._pairMatchController.Get()) {
     board->OnAllMatchTilesMaxed.UnsubscribeAll(this);
     board->OnPairMatchItemSelected.UnsubscribeAll(this);
     board->OnPairItemPreviewStarted.UnsubscribeAll(this);
@@ -473,19 +473,19 @@ void GamePlaySceneController::UnregisterEvents() {
 void GamePlaySceneController::OnTouchDown() {
   const PopupController* popups = _popupController.Get();
   if (popups != nullptr && popups->IsPopupActive()) return;
-  if (PairMatchController* board = _sceneReferences.PairMatchController.Get()) board->StartDetectPairMatchItem();
+  if (PairMatchController* board = _sceneReferences._pairMatchController.Get()) board->StartDetectPairMatchItem();
 }
 
 void GamePlaySceneController::OnTouchDrag(engine::Vec3, engine::Vec3) {
   const PopupController* popups = _popupController.Get();
   if (popups != nullptr && popups->IsPopupActive()) return;
-  if (PairMatchController* board = _sceneReferences.PairMatchController.Get()) board->OnDetectPairMatchItem();
+  if (PairMatchController* board = _sceneReferences._pairMatchController.Get()) board->OnDetectPairMatchItem();
 }
 
 void GamePlaySceneController::OnTouchUp() {
   const PopupController* popups = _popupController.Get();
   if (popups != nullptr && popups->IsPopupActive()) return;
-  if (PairMatchController* board = _sceneReferences.PairMatchController.Get()) board->StopDetectPairMatchItem();
+  if (PairMatchController* board = _sceneReferences._pairMatchController.Get()) board->StopDetectPairMatchItem();
 }
 
 void GamePlaySceneController::OnAllMatchTilesMaxed() {
@@ -523,7 +523,7 @@ void GamePlaySceneController::OnPowerUpPrepared(PowerUpTypes type) {
 void GamePlaySceneController::UseHint(bool& success) {
   SendLevelStatistic("hint");
   success = false;
-  if (PairMatchController* board = _sceneReferences.PairMatchController.Get()) board->MergePairMatchItemsViaHint(success);
+  if (PairMatchController* board = _sceneReferences._pairMatchController.Get()) board->MergePairMatchItemsViaHint(success);
 }
 
 void GamePlaySceneController::UseShuffle(bool& success) {
@@ -534,13 +534,13 @@ void GamePlaySceneController::UseShuffle(bool& success) {
   StopShakeScreenSequence(true);
   StartShakeScreenSequence(nullptr);
   success = false;
-  if (PairMatchController* board = _sceneReferences.PairMatchController.Get()) {
+  if (PairMatchController* board = _sceneReferences._pairMatchController.Get()) {
     board->ShufflePairMatchItemsViaHint(success);
   }
 }
 
 void GamePlaySceneController::StartShakeScreenSequence(Action onComplete) {
-  engine::Camera* camera = _sceneReferences.GameCamera.Get();
+  engine::Camera* camera = _sceneReferences._gameCamera.Get();
   if (camera == nullptr) {
     VexoActionExtension::SafeInvoke(onComplete);
     return;
@@ -566,7 +566,7 @@ void GamePlaySceneController::StartShakeScreenSequence(Action onComplete) {
 void GamePlaySceneController::StopShakeScreenSequence(bool completeSequence) {
   _shakeScreenSequence.Kill(completeSequence);
   _shakeScreenSequence = {};
-  if (engine::Camera* camera = _sceneReferences.GameCamera.Get()) {
+  if (engine::Camera* camera = _sceneReferences._gameCamera.Get()) {
     camera->GetTransform()->SetPosition(_gameCameraInitialPosition);
   }
 }
@@ -598,8 +598,8 @@ void GamePlaySceneController::IncreaseCountdownSeconds(int increaseCountdownSeco
   CountdownSeconds = static_cast<int>(
       std::max<std::int64_t>(1, static_cast<std::int64_t>(CountdownSeconds) + increaseCountdownSeconds));
   if (!updateCountdownText) return;
-  const GameplayUI* hud = _sceneReferences.GameplayUI.Get();
-  if (CountdownBarUI* bar = hud != nullptr ? hud->GetSceneReferences().CountdownBarUI.Get() : nullptr) {
+  const GameplayUI* hud = _sceneReferences._gameplayUI.Get();
+  if (CountdownBarUI* bar = hud != nullptr ? hud->GetSceneReferences()._countdownBarUI.Get() : nullptr) {
     bar->UpdateCountdownSecondsText(CountdownSeconds);
   }
 }
@@ -609,12 +609,12 @@ void GamePlaySceneController::DecreaseCountdownSeconds(int decreaseCountdownSeco
 }
 
 PairMatchController* GamePlaySceneController::GetPairMatchController() const {
-  return _sceneReferences.PairMatchController.Get();
+  return _sceneReferences._pairMatchController.Get();
 }
 
 void GamePlaySceneController::ShowCountdownSeconds(int seconds) {
-  const GameplayUI* hud = _sceneReferences.GameplayUI.Get();
-  if (CountdownBarUI* bar = hud != nullptr ? hud->GetSceneReferences().CountdownBarUI.Get() : nullptr) {
+  const GameplayUI* hud = _sceneReferences._gameplayUI.Get();
+  if (CountdownBarUI* bar = hud != nullptr ? hud->GetSceneReferences()._countdownBarUI.Get() : nullptr) {
     bar->UpdateCountdownSecondsText(seconds);
   }
 }
@@ -656,7 +656,7 @@ void GamePlaySceneController::PulsePowerUpButtons() {
 }
 
 void GamePlaySceneController::LogRemainingItemsOnLoss() {
-  const PairMatchController* board = _sceneReferences.PairMatchController.Get();
+  const PairMatchController* board = _sceneReferences._pairMatchController.Get();
   if (board == nullptr) return;
   const std::vector<PairMatchItem*> items = board->GetInstantiatedPairMatchItemList();
   if (items.empty() || static_cast<int>(items.size()) > kLoseListMaxItems) return;
@@ -733,9 +733,9 @@ void GamePlaySceneController::OnPairItemMergeCompleted(int, engine::Vec3 mergePo
 engine::Vec3 GamePlaySceneController::ComboBarWorldPosition() const {
   // The combo bar is drawn on the canvas; its place in the board's world is the point on the
   // board camera's canvas plane under the bar's centre.
-  const GameplayUI* hud = _sceneReferences.GameplayUI.Get();
-  const ComboBarUI* comboBar = hud != nullptr ? hud->GetSceneReferences().ComboBarUI.Get() : nullptr;
-  const engine::Camera* camera = _sceneReferences.GameCamera.Get();
+  const GameplayUI* hud = _sceneReferences._gameplayUI.Get();
+  const ComboBarUI* comboBar = hud != nullptr ? hud->GetSceneReferences()._comboBarUI.Get() : nullptr;
+  const engine::Camera* camera = _sceneReferences._gameCamera.Get();
   if (comboBar == nullptr || camera == nullptr) return engine::Vec3(0.0f);
   auto* rect = comboBar->GetGameObject()->GetRectTransform();
   if (rect == nullptr) return comboBar->GetTransform()->GetPosition();
@@ -749,9 +749,9 @@ void GamePlaySceneController::ShowComboRankFeedbackAB() {
   if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot((audio->*(rank->clip))());
   const engine::Vec3 barPosition = ComboBarWorldPosition();
   const engine::Vec2 start = CommonUtil::WorldPositionToCanvasPosition(
-      _sceneReferences.GameplayCanvas.Get(), barPosition + engine::kVec3Forward * kComboRankTextForwardOffset,
-      _sceneReferences.GameCamera.Get());
-  if (ComboRankFeedbackTextController* text = _sceneReferences.ComboRankFeedbackTextController.Get()) {
+      _sceneReferences._gameplayCanvas.Get(), barPosition + engine::kVec3Forward * kComboRankTextForwardOffset,
+      _sceneReferences._gameCamera.Get());
+  if (ComboRankFeedbackTextController* text = _sceneReferences._comboRankFeedbackTextController.Get()) {
     const engine::Vec3 startPosition{start.x, start.y, 0.0f};
     if (!rank->animatedTexture) {
       text->ShowComboRankFeedbackTextWithColor(rank->text, startPosition, kCoolColor, kComboRankTextMoveOffsetY, false);
@@ -778,7 +778,7 @@ engine::Routine GamePlaySceneController::CollectComboStar(int comboCount, engine
   const engine::Vec3 from = InverseGameplayWorldPositionToCanvasWorldPosition(mergePosition);
   for (int i = 0; i < comboCount; ++i) {
     if (AudioController* audio = _audioController.Get()) audio->PlayStarCollectSound();
-    if (GameplayStarBarUI* stars = _sceneReferences.GameplayStarBarUI.Get()) stars->CollectStarFromGivenPosition(from);
+    if (GameplayStarBarUI* stars = _sceneReferences._gameplayStarBarUI.Get()) stars->CollectStarFromGivenPosition(from);
     co_await engine::WaitForSeconds(kStarFlightsSpread / static_cast<float>(comboCount));
   }
 }
@@ -786,7 +786,7 @@ engine::Routine GamePlaySceneController::CollectComboStar(int comboCount, engine
 engine::Routine GamePlaySceneController::CollectComboRewardStar(int comboRewardStarCount, engine::Vec3 mergePosition) {
   const engine::Vec3 from = InverseGameplayWorldPositionToCanvasWorldPosition(mergePosition);
   for (int i = 0; i < comboRewardStarCount; ++i) {
-    if (GameplayStarBarUI* stars = _sceneReferences.GameplayStarBarUI.Get()) {
+    if (GameplayStarBarUI* stars = _sceneReferences._gameplayStarBarUI.Get()) {
       stars->CollectComboRewardStarFromGivenPosition(from);
     }
     co_await engine::WaitForSeconds(kStarFlightsSpread / static_cast<float>(comboRewardStarCount));
@@ -797,7 +797,7 @@ void GamePlaySceneController::StopComboStarFlights() { StopCoroutine(kCollectCom
 
 engine::Vec3 GamePlaySceneController::InverseGameplayWorldPositionToCanvasWorldPosition(
     const engine::Vec3& worldPosition) const {
-  const GameplayUI* hud = _sceneReferences.GameplayUI.Get();
+  const GameplayUI* hud = _sceneReferences._gameplayUI.Get();
   if (hud == nullptr) return worldPosition;
   return hud->RectTransformPositionToWorldPosition(hud->WorldPositionToCanvasPosition(worldPosition));
 }
@@ -815,7 +815,7 @@ void GamePlaySceneController::OnPairItemMatchCompleted(int remainingPairCountOnM
   if (remainingPairCountOnMatchComplete <= kBorderNarrowRemainingPairs && UserLevel() >= kBorderNarrowMinimumLevel &&
       !_isBordersNarrowed) {
     _isBordersNarrowed = true;
-    if (PairMatchController* board = _sceneReferences.PairMatchController.Get()) {
+    if (PairMatchController* board = _sceneReferences._pairMatchController.Get()) {
       board->StartBorderNarrowSequence(0.0f, [] {});
     }
   }
@@ -847,18 +847,18 @@ void GamePlaySceneController::FinishGame(bool isWin) {
   UnregisterEvents();
   StopCountdown();
   StopComboCountdown();
-  GameplayUI* hud = _sceneReferences.GameplayUI.Get();
+  GameplayUI* hud = _sceneReferences._gameplayUI.Get();
   if (hud != nullptr) hud->HideInGameUI();
-  if (CountdownBarUI* bar = hud != nullptr ? hud->GetSceneReferences().CountdownBarUI.Get() : nullptr) {
+  if (CountdownBarUI* bar = hud != nullptr ? hud->GetSceneReferences()._countdownBarUI.Get() : nullptr) {
     bar->StopCountdown();
   }
-  if (LevelController* levels = _sceneReferences.LevelController.Get()) levels->StopLevel();
-  if (PairMatchController* board = _sceneReferences.PairMatchController.Get()) board->StopPairMatch();
-  if (CameraFollowController* camera = _sceneReferences.CameraFollowController.Get()) {
+  if (LevelController* levels = _sceneReferences._levelController.Get()) levels->StopLevel();
+  if (PairMatchController* board = _sceneReferences._pairMatchController.Get()) board->StopPairMatch();
+  if (CameraFollowController* camera = _sceneReferences._cameraFollowController.Get()) {
     camera->ChangeTargetTransform(nullptr);
     camera->SetFollowTargetStatus(false);
   }
-  if (InputController* input = _sceneReferences.InputController.Get()) {
+  if (InputController* input = _sceneReferences._inputController.Get()) {
     input->SetInputDetectionStatus(false);
     input->SimulateTouchUp();
   }
@@ -950,8 +950,8 @@ engine::Routine GamePlaySceneController::CollectEndGameStarsAB(Action onCollectC
     VexoActionExtension::SafeInvoke(onCollectCompleted);
     co_return;
   }
-  const GameplayUI* hud = _sceneReferences.GameplayUI.Get();
-  const engine::Ref<CountdownBarUI> bar = hud != nullptr ? hud->GetSceneReferences().CountdownBarUI : engine::Ref<CountdownBarUI>();
+  const GameplayUI* hud = _sceneReferences._gameplayUI.Get();
+  const engine::Ref<CountdownBarUI> bar = hud != nullptr ? hud->GetSceneReferences()._countdownBarUI : engine::Ref<CountdownBarUI>();
   engine::Tween::Value(this, static_cast<float>(CountdownSeconds), 0.0f, kEndGameStarsDuration, [bar](float shown) {
     if (CountdownBarUI* b = bar.Get()) b->UpdateCountdownSecondsText(static_cast<int>(std::ceil(shown)));
   }).SetEase(engine::Ease::Linear);
@@ -959,7 +959,7 @@ engine::Routine GamePlaySceneController::CollectEndGameStarsAB(Action onCollectC
   const float starValue = static_cast<float>(secondsLeft) / static_cast<float>(target);
   for (int i = 0; i < target; ++i) {
     co_await engine::WaitForSeconds(delay);
-    if (GameplayStarBarUI* stars = _sceneReferences.GameplayStarBarUI.Get()) {
+    if (GameplayStarBarUI* stars = _sceneReferences._gameplayStarBarUI.Get()) {
       stars->CollectStarAB(CollectStarPlaces::EndGame, starValue);
     }
   }
@@ -1050,7 +1050,7 @@ void GamePlaySceneController::ShowStarPopup(int level) {
 
 void GamePlaySceneController::OnStarClaimX3(int claimMultiplier) {
   const int multiplied = claimMultiplier * _previousEarnedStarCount;
-  if (GameplayStarBarUI* stars = _sceneReferences.GameplayStarBarUI.Get()) stars->SetCollectedStarCount(multiplied);
+  if (GameplayStarBarUI* stars = _sceneReferences._gameplayStarBarUI.Get()) stars->SetCollectedStarCount(multiplied);
   const int extra = _previousEarnedStarCount * (claimMultiplier - 1);
   if (QuestController* quests = _questController.Get()) quests->IncreaseQuestStarCollectAmount(extra);
   if (GuildController* guilds = _guildController.Get()) guilds->UpdateEventsProgress(extra, nullptr);
@@ -1135,7 +1135,7 @@ void GamePlaySceneController::OnContinueRewardedWatched(int countdownSecondsRewa
     return;
   }
   SendLevelStatistic("revive_normal");
-  if (PairMatchController* board = _sceneReferences.PairMatchController.Get()) {
+  if (PairMatchController* board = _sceneReferences._pairMatchController.Get()) {
     board->ThrowAllPairMatchItemsOnMatchTiles();
   }
   const engine::Ref<GamePlaySceneController> self(this);
@@ -1151,13 +1151,13 @@ void GamePlaySceneController::ResumeAfterContinue() {
   StartComboCountdown();
   RegisterEvents();
   CurrentState = GameStates::InGame;
-  GameplayUI* hud = _sceneReferences.GameplayUI.Get();
+  GameplayUI* hud = _sceneReferences._gameplayUI.Get();
   if (hud != nullptr) hud->ShowInGameUI();
-  if (CountdownBarUI* bar = hud != nullptr ? hud->GetSceneReferences().CountdownBarUI.Get() : nullptr) {
+  if (CountdownBarUI* bar = hud != nullptr ? hud->GetSceneReferences()._countdownBarUI.Get() : nullptr) {
     bar->StartCountdown();
   }
-  if (PairMatchController* board = _sceneReferences.PairMatchController.Get()) board->StartPairMatch();
-  if (InputController* input = _sceneReferences.InputController.Get()) input->SetInputDetectionStatus(true);
+  if (PairMatchController* board = _sceneReferences._pairMatchController.Get()) board->StartPairMatch();
+  if (InputController* input = _sceneReferences._inputController.Get()) input->SetInputDetectionStatus(true);
   FinishWhenNoTripleLeft();
 }
 
@@ -1208,32 +1208,32 @@ void GamePlaySceneController::RestartGameFromPause() {
   StopComboStarFlights();
   if (const ConfigController* config = _configController.Get(); config != nullptr && config->ComboRankFeedbackABStatus == 1) {
     StopCoroutine(kCollectComboRewardStarRoutine);
-    if (ComboRankFeedbackTextController* text = _sceneReferences.ComboRankFeedbackTextController.Get()) {
+    if (ComboRankFeedbackTextController* text = _sceneReferences._comboRankFeedbackTextController.Get()) {
       text->HideComboRankFeedbackText();
     }
   }
-  GameplayUI* hud = _sceneReferences.GameplayUI.Get();
+  GameplayUI* hud = _sceneReferences._gameplayUI.Get();
   if (hud != nullptr) hud->HideInGameUI();
-  if (CountdownBarUI* bar = hud != nullptr ? hud->GetSceneReferences().CountdownBarUI.Get() : nullptr) {
+  if (CountdownBarUI* bar = hud != nullptr ? hud->GetSceneReferences()._countdownBarUI.Get() : nullptr) {
     bar->StopCountdown();
   }
-  LevelController* levels = _sceneReferences.LevelController.Get();
+  LevelController* levels = _sceneReferences._levelController.Get();
   if (levels != nullptr && levels->CurrentLevel && levels->CurrentLevel->isTutorialLevel) {
-    if (TutorialController* tutorial = _sceneReferences.TutorialController.Get()) tutorial->HideTutorial();
+    if (TutorialController* tutorial = _sceneReferences._tutorialController.Get()) tutorial->HideTutorial();
   }
   if (levels != nullptr) levels->StopLevel();
-  PairMatchController* board = _sceneReferences.PairMatchController.Get();
+  PairMatchController* board = _sceneReferences._pairMatchController.Get();
   if (board != nullptr) board->StopPairMatch();
-  if (CameraFollowController* camera = _sceneReferences.CameraFollowController.Get()) {
+  if (CameraFollowController* camera = _sceneReferences._cameraFollowController.Get()) {
     camera->ChangeTargetTransform(nullptr);
     camera->SetFollowTargetStatus(false);
   }
-  if (InputController* input = _sceneReferences.InputController.Get()) {
+  if (InputController* input = _sceneReferences._inputController.Get()) {
     input->SetInputDetectionStatus(false);
     input->SimulateTouchUp();
   }
-  if (CrownRushUfoController* ufo = _sceneReferences.CrownRushUfoController.Get()) ufo->DestroyCrownRushUfo();
-  if (PreLevelPowerUpController* boosts = _sceneReferences.PreLevelPowerUpController.Get()) {
+  if (CrownRushUfoController* ufo = _sceneReferences._crownRushUfoController.Get()) ufo->DestroyCrownRushUfo();
+  if (PreLevelPowerUpController* boosts = _sceneReferences._preLevelPowerUpController.Get()) {
     boosts->DestroyPreLevelPowerUps();
   }
   if (levels != nullptr) levels->DestroyLevel();

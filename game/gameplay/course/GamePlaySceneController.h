@@ -143,18 +143,18 @@ class GamePlaySceneController : public LevelCourse {
 
   // The collaborators in the scene.
   struct SceneReferences {
-    engine::Ref<orvane::LevelController> LevelController;
-    engine::Ref<orvane::InputController> InputController;
-    engine::Ref<orvane::CameraFollowController> CameraFollowController;
-    engine::Ref<orvane::TutorialController> TutorialController;
-    engine::Ref<orvane::PairMatchController> PairMatchController;
-    engine::Ref<orvane::PreLevelPowerUpController> PreLevelPowerUpController;
-    engine::Ref<orvane::CrownRushUfoController> CrownRushUfoController;
-    engine::Ref<orvane::ComboRankFeedbackTextController> ComboRankFeedbackTextController;
-    engine::Ref<orvane::GameplayStarBarUI> GameplayStarBarUI;
-    engine::Ref<orvane::GameplayUI> GameplayUI;
-    engine::Ref<engine::Camera> GameCamera;
-    engine::Ref<engine::Canvas> GameplayCanvas;
+    engine::Ref<orvane::LevelController> _levelController;
+    engine::Ref<orvane::InputController> _inputController;
+    engine::Ref<orvane::CameraFollowController> _cameraFollowController;
+    engine::Ref<orvane::TutorialController> _tutorialController;
+    engine::Ref<orvane::PairMatchController> _pairMatchController;
+    engine::Ref<orvane::PreLevelPowerUpController> _preLevelPowerUpController;
+    engine::Ref<orvane::CrownRushUfoController> _crownRushUfoController;
+    engine::Ref<orvane::ComboRankFeedbackTextController> _comboRankFeedbackTextController;
+    engine::Ref<orvane::GameplayStarBarUI> _gameplayStarBarUI;
+    engine::Ref<orvane::GameplayUI> _gameplayUI;
+    engine::Ref<engine::Camera> _gameCamera;
+    engine::Ref<engine::Canvas> _gameplayCanvas;
     engine::Ref<PowerUpItemUI> _hintPowerUpItemUI;
     engine::Ref<PowerUpItemUI> _freezeTimePowerUpItemUI;
     engine::Ref<PackRewardUI> _packRewardUI;

@@ -54,7 +54,7 @@ bool ClaimTheStarPopup(CourseGame& game) {
 }
 
 CountdownBarUI* CountdownBar(GamePlaySceneController& course) {
-  return course.GetSceneReferences().GameplayUI->GetSceneReferences().CountdownBarUI.Get();
+  return course.GetSceneReferences()._gameplayUI->GetSceneReferences()._countdownBarUI.Get();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -97,7 +97,7 @@ TEST(GamePlaySceneControllerTest, AWonLevelRaisesTheLevelGivesTheLifeBackAndLead
 
   // The end-game stars: 1 s after the win every second left becomes a star, and 15 flights of
   // a/15 each land on the bar (the merges' last stars, worth 1 each, may still land among them).
-  GameplayStarBarUI& stars = *course.GetSceneReferences().GameplayStarBarUI;
+  GameplayStarBarUI& stars = *course.GetSceneReferences()._gameplayStarBarUI;
   const int mergeStars = course.GetEarnedStarCount();
   ASSERT_TRUE(game.world.StepUntil([&] { return course.IsCollectingEndGameStars(); }, 120));
   EXPECT_NEAR(game.Now() - endedAt, 1.0, kFrame + 1e-6);
@@ -174,7 +174,7 @@ TEST(GamePlaySceneControllerTest, BelowLevel3TheWinSkipsThePiggyBankAndTheStarPo
   EXPECT_FALSE(course.IsCountdownRunning());
   EXPECT_FALSE(course.IsComboCountdownRunning());
   EXPECT_FALSE(CountdownBar(course)->GetGameObject()->ActiveSelf());
-  EXPECT_TRUE(course.GetSceneReferences().TutorialController->IsTutorialShowed());
+  EXPECT_TRUE(course.GetSceneReferences()._tutorialController->IsTutorialShowed());
   game.StepScaled(2.5);
   ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
@@ -201,7 +201,7 @@ TEST(GamePlaySceneControllerTest, TheStarPopupsMultipliedClaimShowsAndHandsOnThe
   EXPECT_FALSE(args->OnClaimX1);
   EXPECT_FALSE(args->OnPopupOpen);
   args->OnClaimX3(3);
-  EXPECT_EQ(course.GetSceneReferences().GameplayStarBarUI->GetCollectedStarCount(), 3 * levelStars);
+  EXPECT_EQ(course.GetSceneReferences()._gameplayStarBarUI->GetCollectedStarCount(), 3 * levelStars);
   EXPECT_EQ(game.LogCount("QuestController: IncreaseQuestStarCollectAmount(" + std::to_string(2 * levelStars) + ")"), 1);
   EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress(" + std::to_string(2 * levelStars) + ")"), 1);
   EXPECT_EQ(game.LogCount("QuestController: SetSessionStarCollectVariables(" + std::to_string(3 * levelStars) + ")"), 1);
@@ -409,7 +409,7 @@ TEST(GamePlaySceneControllerTest, ThePauseFreezesEveryScaledTimerWhileStarFlight
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
   const int seconds = course.CountdownSeconds;
   const float comboLeft = course.ComboLeftTime;
-  const int barText = std::stoi(course.GetSceneReferences().GameplayStarBarUI->GetSceneReferences()._starCountText->GetText());
+  const int barText = std::stoi(course.GetSceneReferences()._gameplayStarBarUI->GetSceneReferences()._starCountText->GetText());
   const std::string countdownText =
       CountdownBar(course)->GetSceneReferences()._countdownText->GetText();
   course.OnInterstitialOpened();
@@ -421,7 +421,7 @@ TEST(GamePlaySceneControllerTest, ThePauseFreezesEveryScaledTimerWhileStarFlight
   EXPECT_TRUE(course.IsInterstitialMarkShown()) << "the 2 s after an interstitial wait in scaled time";
   EXPECT_EQ(CountdownBar(course)->GetSceneReferences()._countdownText->GetText(), countdownText);
   // The merge's star flights run in unscaled time: they have landed during the pause.
-  EXPECT_EQ(course.GetSceneReferences().GameplayStarBarUI->GetCollectedStarCount(), course.GetEarnedStarCount());
+  EXPECT_EQ(course.GetSceneReferences()._gameplayStarBarUI->GetCollectedStarCount(), course.GetEarnedStarCount());
   EXPECT_GE(course.GetEarnedStarCount(), barText);
 
   course.SetIsGamePaused(false);
@@ -544,8 +544,8 @@ RestoreRun LeaveAndComeBack(std::int64_t ageSeconds, bool zeroStamp = false, boo
   run.rowRestored = game.Board()->GetHoldingMatchTiles().size();
   const auto pile = ScriptedPlayer(game.world, *game.Board()).PileItems();
   if (!pile.empty()) run.restoredScale = pile.front()->GetTransform()->GetLocalScale();
-  run.levelScale = again.GetSceneReferences().LevelController->CurrentLevel->itemScale.x;
-  run.levelTime = again.GetSceneReferences().LevelController->CurrentLevel->levelTime;
+  run.levelScale = again.GetSceneReferences()._levelController->CurrentLevel->itemScale.x;
+  run.levelTime = again.GetSceneReferences()._levelController->CurrentLevel->levelTime;
   return run;
 }
 
@@ -616,11 +616,11 @@ TEST(GamePlaySceneControllerTest, ALevelWithoutItsRecordIsPlayedWithTheNearestRe
   }
   engine::Preferences::SetString("Levels", engine::ToJson(levels));
   ASSERT_TRUE(game.OpenLevel(12));
-  EXPECT_EQ(game.Course()->GetSceneReferences().LevelController->CurrentLevel->levelId, 11);
+  EXPECT_EQ(game.Course()->GetSceneReferences()._levelController->CurrentLevel->levelId, 11);
   EXPECT_TRUE(game.world.HasLog("no level data for level 12; level 11 is loaded instead"));
   // The nearest record's board is generated and played: its countdown runs.
   EXPECT_FALSE(game.Board()->GetInstantiatedPairMatchItemList().empty());
-  EXPECT_EQ(game.Course()->GetCalculatedLevelTime(), game.Course()->GetSceneReferences().LevelController->CurrentLevel->levelTime);
+  EXPECT_EQ(game.Course()->GetCalculatedLevelTime(), game.Course()->GetSceneReferences()._levelController->CurrentLevel->levelTime);
 }
 
 TEST(GamePlaySceneControllerTest, TheRowHasTheTileCountTheConfigurationChooses) {
@@ -634,7 +634,7 @@ TEST(GamePlaySceneControllerTest, TheRowHasTheTileCountTheConfigurationChooses) 
     PairMatchController& board = *game.Board();
     EXPECT_EQ(board.GetAllMatchTiles().size(), tiles);
     const auto& refs = board.GetSceneReferences();
-    for (const MatchPoint* row : {refs.matchPoint.Get(), refs.matchPoint5.Get(), refs.matchPoint6.Get()}) {
+    for (const MatchPoint* row : {refs._matchPoint.Get(), refs._matchPoint5.Get(), refs._matchPoint6.Get()}) {
       EXPECT_EQ(row->GetGameObject()->ActiveSelf(), row == board.GetCurrentMatchPoint());
     }
     // A tap fills the chosen row's first tile.

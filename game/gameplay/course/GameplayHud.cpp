@@ -217,10 +217,10 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
   hud.StarBar = starBarUi;
 
   GameplayUI::SceneReferences uiRefs;
-  uiRefs.GamePlaySceneController = course;
-  uiRefs.PowerUpUI = powerUps;
-  uiRefs.CountdownBarUI = countdownBar;
-  uiRefs.ComboBarUI = comboBar;
+  uiRefs._gamePlaySceneController = course;
+  uiRefs._powerUpUI = powerUps;
+  uiRefs._countdownBarUI = countdownBar;
+  uiRefs._comboBarUI = comboBar;
   uiRefs._levelText = hud.LevelText;
   uiRefs._bottomPanelTransform = bottom;
   uiRefs._pauseButton = pause;

@@ -28,11 +28,11 @@ class GameplayHudTest : public ::testing::Test {
   void Open(int level = 12) {
     ASSERT_TRUE(game.OpenLevel(level));
     course = game.Course();
-    ui = course->GetSceneReferences().GameplayUI.Get();
-    countdown = ui->GetSceneReferences().CountdownBarUI.Get();
-    combo = ui->GetSceneReferences().ComboBarUI.Get();
-    stars = course->GetSceneReferences().GameplayStarBarUI.Get();
-    rank = course->GetSceneReferences().ComboRankFeedbackTextController.Get();
+    ui = course->GetSceneReferences()._gameplayUI.Get();
+    countdown = ui->GetSceneReferences()._countdownBarUI.Get();
+    combo = ui->GetSceneReferences()._comboBarUI.Get();
+    stars = course->GetSceneReferences()._gameplayStarBarUI.Get();
+    rank = course->GetSceneReferences()._comboRankFeedbackTextController.Get();
   }
   std::string CountdownText() const { return countdown->GetSceneReferences()._countdownText->GetText(); }
   std::string StarText() const { return stars->GetSceneReferences()._starCountText->GetText(); }
@@ -231,8 +231,8 @@ TEST(GameplayHudBottomPanelTest, TheBottomPanelSitsAboveTheBannerByTheViewWidthO
     game.User().SetAdaptiveBannerLatestABStatus(c.adaptiveBanner);
     ASSERT_TRUE(game.OpenLevel(12));
     GamePlaySceneController& course = *game.Course();
-    const GameplayUI& ui = *course.GetSceneReferences().GameplayUI;
-    const float width = course.GetSceneReferences().LevelController->GetOrthographicCameraBounds().size.x;
+    const GameplayUI& ui = *course.GetSceneReferences()._gameplayUI;
+    const float width = course.GetSceneReferences()._levelController->GetOrthographicCameraBounds().size.x;
     ASSERT_GT(width, 0.0f);
     EXPECT_NEAR(ui.GetSceneReferences()._bottomPanelTransform->GetAnchoredPosition().y, width / c.multiplier, 1e-3f)
         << c.adsRemoved << " " << c.adaptiveBanner;
@@ -245,7 +245,7 @@ TEST(GameplayHudBottomPanelTest, TheBottomPanelSitsAboveTheBannerByTheViewWidthO
 
 TEST_F(GameplayHudTest, PreparingALevelPutsAShakenOrMovedCameraBackToItsRestPose) {
   Open(12);
-  CameraFollowController& follow = *course->GetSceneReferences().CameraFollowController;
+  CameraFollowController& follow = *course->GetSceneReferences()._cameraFollowController;
   engine::Transform* camera = game.Camera()->GetTransform();
   EXPECT_EQ(camera->GetPosition(), engine::Vec3(0, 17, 8));
   camera->SetPositionAndRotation({3, 5, 1}, engine::EulerToQuat({10, 20, 0}));
@@ -260,7 +260,7 @@ TEST_F(GameplayHudTest, PreparingALevelPutsAShakenOrMovedCameraBackToItsRestPose
 
 TEST_F(GameplayHudTest, TheEndOfALevelClearsTheCamerasTargetSoNothingPullsItDuringTheResultPopups) {
   Open(12);
-  CameraFollowController& follow = *course->GetSceneReferences().CameraFollowController;
+  CameraFollowController& follow = *course->GetSceneReferences()._cameraFollowController;
   engine::GameObject* target = engine::GameObject::Create("Target");
   follow.SetTargetTransform(target->GetTransform());
   follow.SetFollowTargetStatus(true);
@@ -275,7 +275,7 @@ TEST_F(GameplayHudTest, TheEndOfALevelClearsTheCamerasTargetSoNothingPullsItDuri
 
 TEST_F(GameplayHudTest, AFollowedTargetPullsOnlyTheChosenAxesSmoothlyAndASetTargetJumpsAtOnce) {
   Open(12);
-  CameraFollowController& follow = *course->GetSceneReferences().CameraFollowController;
+  CameraFollowController& follow = *course->GetSceneReferences()._cameraFollowController;
   engine::Transform* camera = game.Camera()->GetTransform();
   engine::GameObject* target = engine::GameObject::Create("Target");
   target->GetTransform()->SetPosition({1, 2, 3});

@@ -68,7 +68,7 @@ bool OnScreen(const engine::Camera& camera, const Vec3& world) {
 std::vector<Vec3> Corners(const PairMatchItem& item) {
   const engine::Transform* t = item.GetTransform();
   std::vector<Vec3> corners;
-  if (const auto* ball = dynamic_cast<const engine::SphereCollider*>(item.GetSceneReferences().collider.Get())) {
+  if (const auto* ball = dynamic_cast<const engine::SphereCollider*>(item.GetSceneReferences()._collider.Get())) {
     const float r = ball->GetRadius() * t->GetLossyScale().x;
     for (int axis = 0; axis < 3; ++axis) {
       for (float sign : {-1.0f, 1.0f}) {
@@ -80,7 +80,7 @@ std::vector<Vec3> Corners(const PairMatchItem& item) {
     return corners;
   }
   Vec3 half(0.5f);
-  if (const auto* box = dynamic_cast<const engine::BoxCollider*>(item.GetSceneReferences().collider.Get())) {
+  if (const auto* box = dynamic_cast<const engine::BoxCollider*>(item.GetSceneReferences()._collider.Get())) {
     half = box->GetSize() * 0.5f;
   }
   for (int c = 0; c < 8; ++c) {
@@ -365,9 +365,9 @@ TEST_F(GameplaySceneBuilderTest, TheBoardMeasuresTheLimitsTheWallsWereBuiltOn) {
   EXPECT_FLOAT_EQ(scene.MatchPoint7->GetTransform()->GetPosition().z, b.bottomBorder - L::kMatchPointOffsetZ);
   EXPECT_FLOAT_EQ(scene.BottomRightPowerUpBlocker->GetPosition().x, b.rightBorder - L::kPowerUpBlockerOffsetX);
   // The level generator fills the scene's item container and hands saved row items to the board.
-  EXPECT_EQ(scene.LevelGenerator->GetSceneReferences().container.Get(), scene.ItemContainer.Get());
-  EXPECT_EQ(scene.LevelGenerator->GetSceneReferences().pairMatchController.Get(), controller);
-  EXPECT_EQ(scene.Levels->GetSceneReferences().LevelGeneratorController.Get(), scene.LevelGenerator.Get());
+  EXPECT_EQ(scene.LevelGenerator->GetSceneReferences()._container.Get(), scene.ItemContainer.Get());
+  EXPECT_EQ(scene.LevelGenerator->GetSceneReferences()._pairMatchController.Get(), controller);
+  EXPECT_EQ(scene.Levels->GetSceneReferences()._levelGeneratorController.Get(), scene.LevelGenerator.Get());
 }
 
 TEST_F(GameplaySceneBuilderTest, TheCanvasPlaneShowsTheSameScreenPoint) {

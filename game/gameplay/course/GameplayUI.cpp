@@ -39,14 +39,14 @@ void GameplayUI::ShowBeforeGameUI(int userLevel) {
     title->GetGameObject()->SetActive(true);
   }
   if (engine::RectTransform* panel = _sceneReferences._bottomPanelTransform.Get()) {
-    const GamePlaySceneController* course = _sceneReferences.GamePlaySceneController.Get();
-    const LevelController* levels = course != nullptr ? course->GetSceneReferences().LevelController.Get() : nullptr;
+    const GamePlaySceneController* course = _sceneReferences._gamePlaySceneController.Get();
+    const LevelController* levels = course != nullptr ? course->GetSceneReferences()._levelController.Get() : nullptr;
     const float viewWidth = levels != nullptr ? levels->GetOrthographicCameraBounds().size.x : 0.0f;
     panel->SetAnchoredPosition({0.0f, BottomPanelHeight(viewWidth)});
   }
   if (engine::Button* pause = _sceneReferences._pauseButton.Get()) pause->GetGameObject()->SetActive(true);
   SetPauseButtonInteractable(true);
-  if (PowerUpUI* powerUps = _sceneReferences.PowerUpUI.Get()) powerUps->PreparePowerUpUI();
+  if (PowerUpUI* powerUps = _sceneReferences._powerUpUI.Get()) powerUps->PreparePowerUpUI();
 }
 
 void GameplayUI::ShowInGameUI() { SetPauseButtonInteractable(true); }
@@ -59,7 +59,7 @@ void GameplayUI::SetPauseButtonInteractable(bool interactable) {
 
 void GameplayUI::OnPauseButtonClicked() {
   if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip());
-  if (GamePlaySceneController* course = _sceneReferences.GamePlaySceneController.Get()) course->PauseGameWithUI();
+  if (GamePlaySceneController* course = _sceneReferences._gamePlaySceneController.Get()) course->PauseGameWithUI();
 }
 
 engine::Vec3 GameplayUI::WorldPositionToCanvasPosition(const engine::Vec3& worldPosition) const {

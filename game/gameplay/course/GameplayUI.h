@@ -29,10 +29,10 @@ class GameplayUI : public engine::Component {
   static constexpr float kBottomBorderOffsetWithAdaptiveBannerMultiplier = 0.126f;
 
   struct SceneReferences {
-    engine::Ref<orvane::GamePlaySceneController> GamePlaySceneController;
-    engine::Ref<orvane::PowerUpUI> PowerUpUI;
-    engine::Ref<orvane::CountdownBarUI> CountdownBarUI;
-    engine::Ref<orvane::ComboBarUI> ComboBarUI;
+    engine::Ref<orvane::GamePlaySceneController> _gamePlaySceneController;
+    engine::Ref<orvane::PowerUpUI> _powerUpUI;
+    engine::Ref<orvane::CountdownBarUI> _countdownBarUI;
+    engine::Ref<orvane::ComboBarUI> _comboBarUI;
     engine::Ref<engine::Text> _levelText;
     engine::Ref<engine::RectTransform> _bottomPanelTransform;
     engine::Ref<engine::Button> _pauseButton;

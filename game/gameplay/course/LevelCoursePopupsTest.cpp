@@ -121,7 +121,7 @@ TEST(LevelCoursePopupsTest, AWinFillsThePiggyBankTakesTheStarClaimAndTheRewardPo
         return course != nullptr && course != previous.Get() && course->CurrentState == GameStates::InGame;
       },
       900));
-  EXPECT_EQ(game.Course()->GetSceneReferences().GameplayUI->GetSceneReferences()._levelText->GetText(), "关卡6");
+  EXPECT_EQ(game.Course()->GetSceneReferences()._gameplayUI->GetSceneReferences()._levelText->GetText(), "关卡6");
 }
 
 TEST(LevelCoursePopupsTest, AfterEveryFifthLevelTheNextButtonReturnsToTheMenu) {
@@ -179,7 +179,7 @@ TEST(LevelCoursePopupsTest, TheContinueVideoResumesWhenRewardedOrOpenTwentySecon
   ASSERT_NE(popup, nullptr);
   ads.SetReady("level_fail_mfzs", false);
   ASSERT_TRUE(Tap(game, popup, "VideoButton"));
-  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences().informationText->GetText(), kNoFillText);
+  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences()._informationText->GetText(), kNoFillText);
   EXPECT_EQ(ads.OpenCount("level_fail_mfzs"), 0);
   ads.SetReady("level_fail_mfzs", true);
 
@@ -284,7 +284,7 @@ TEST(LevelCoursePopupsTest, GivingUpWarnsOnceAboutTheUfoRushTierThenShowsTheLeve
 // Pause
 
 PauseGamePopup* PressPause(CourseGame& game) {
-  GameplayUI* hud = game.Course()->GetSceneReferences().GameplayUI.Get();
+  GameplayUI* hud = game.Course()->GetSceneReferences()._gameplayUI.Get();
   if (hud == nullptr || !testing_support::TapNamed(game.world, hud->GetSceneReferences()._pauseButton->GetGameObject(), "PauseButton")) {
     return nullptr;
   }

@@ -41,7 +41,7 @@ class LevelCourseRulesTest : public ::testing::Test {
   PowerUpItemUI& Hint() { return *course->GetSceneReferences()._hintPowerUpItemUI; }
   PowerUpItemUI& Second() { return *course->GetSceneReferences()._freezeTimePowerUpItemUI; }
   engine::Text& RankText() {
-    return *course->GetSceneReferences().ComboRankFeedbackTextController->GetSceneReferences()._comboRankFeedbackText;
+    return *course->GetSceneReferences()._comboRankFeedbackTextController->GetSceneReferences()._comboRankFeedbackText;
   }
   void Merge() { course->OnPairItemMergeCompleted(10, engine::Vec3(0, 1, 16)); }
   int Uses(PowerUpTypes type) { return testing_support::PowerUpUsage(game.User(), type); }
@@ -95,7 +95,7 @@ TEST_F(LevelCourseRulesTest, TheHintPulsesEveryFifteenSecondsWithoutAMergeAndThe
 
 TEST_F(LevelCourseRulesTest, SecondsAddedOrTakenNeverLeaveTheCountdownBelowOneAndTheTextFollowsWhenAsked) {
   Open(12);
-  engine::Text& text = *course->GetSceneReferences().GameplayUI->GetSceneReferences().CountdownBarUI->GetSceneReferences()._countdownText;
+  engine::Text& text = *course->GetSceneReferences()._gameplayUI->GetSceneReferences()._countdownBarUI->GetSceneReferences()._countdownText;
   course->CountdownSeconds = 3;
   course->IncreaseCountdownSeconds(-5, false);
   EXPECT_EQ(course->CountdownSeconds, 1);
@@ -186,7 +186,7 @@ TEST(LevelCourseRulesEachLevelTest, FiveQuickMergesEarnFiveStarsBelowLevelThreeA
     EXPECT_EQ(co.ComboAmount, c.combo) << c.level;
     // Every star flies to the bar and lands there.
     other.StepScaled(2.0);
-    EXPECT_EQ(co.GetSceneReferences().GameplayStarBarUI->GetCollectedStarCount(), c.stars) << c.level;
+    EXPECT_EQ(co.GetSceneReferences()._gameplayStarBarUI->GetCollectedStarCount(), c.stars) << c.level;
   }
 }
 
@@ -209,7 +209,7 @@ TEST(LevelCourseRulesEachLevelTest, ComboRanksShowTheirTextAndAddTheirBonusOnlyW
     other.Registry().ConfigController->ComboRankFeedbackABStatus = status;
     ASSERT_TRUE(other.OpenLevel(12));
     GamePlaySceneController& co = *other.Course();
-    ComboRankFeedbackTextController& rank = *co.GetSceneReferences().ComboRankFeedbackTextController;
+    ComboRankFeedbackTextController& rank = *co.GetSceneReferences()._comboRankFeedbackTextController;
     engine::Text& text = *rank.GetSceneReferences()._comboRankFeedbackText;
     struct Seen {
       int combo;
@@ -248,7 +248,7 @@ TEST(LevelCourseRulesEachLevelTest, ComboRanksShowTheirTextAndAddTheirBonusOnlyW
       EXPECT_EQ(co.GetEarnedStarCount(), comboStars);
     }
     other.StepScaled(4.0);
-    EXPECT_EQ(co.GetSceneReferences().GameplayStarBarUI->GetCollectedStarCount(), co.GetEarnedStarCount());
+    EXPECT_EQ(co.GetSceneReferences()._gameplayStarBarUI->GetCollectedStarCount(), co.GetEarnedStarCount());
   }
 }
 
@@ -262,14 +262,14 @@ TEST(LevelCourseRulesEachLevelTest, TheWallsNarrowOnceAtTheFirstMatchLeavingFive
     ASSERT_TRUE(other.OpenLevel(c.level));
     GamePlaySceneController& co = *other.Course();
     PairMatchController& board = *other.Board();
-    const float left = board.GetSceneReferences().leftBorderTransform->GetPosition().x;
+    const float left = board.GetSceneReferences()._leftBorderTransform->GetPosition().x;
     co.OnPairItemMatchCompleted(6);
     EXPECT_FALSE(co.IsBordersNarrowed());
     co.OnPairItemMatchCompleted(5);
     EXPECT_EQ(co.IsBordersNarrowed(), c.narrows) << c.level;
     co.OnPairItemMatchCompleted(4);
     other.StepScaled(13.0);
-    const float moved = board.GetSceneReferences().leftBorderTransform->GetPosition().x - left;
+    const float moved = board.GetSceneReferences()._leftBorderTransform->GetPosition().x - left;
     EXPECT_NEAR(moved, c.narrows ? 0.6f : 0.0f, 1e-3f) << c.level << ": once, by 0.6";
   }
 }
@@ -358,7 +358,7 @@ TEST_F(LevelCourseRulesTest, HintAndShuffleCostAPowerUpOnlyWhenTheBoardActed) {
   EXPECT_EQ(game.Statistics().CountCustomEvents("level", "hint", "12"), 1);
   EXPECT_EQ(HintUsage(), hintsUsed + 1) << "the hint acted: one use";
 
-  engine::Transform* camera = course->GetSceneReferences().GameCamera->GetTransform();
+  engine::Transform* camera = course->GetSceneReferences()._gameCamera->GetTransform();
   const engine::Vec3 rest = camera->GetPosition();
   const std::int32_t shufflesUsed = Uses(PowerUpTypes::Shuffle);
   powerUps.PreparePowerUp(PowerUpTypes::Shuffle);

@@ -103,11 +103,11 @@ class CourseGame : public testing_support::StartedGame {
   }
   PairMatchController* Board() const {
     GamePlaySceneController* course = Course();
-    return course != nullptr ? course->GetSceneReferences().PairMatchController.Get() : nullptr;
+    return course != nullptr ? course->GetSceneReferences()._pairMatchController.Get() : nullptr;
   }
   engine::Camera* Camera() const {
     GamePlaySceneController* course = Course();
-    return course != nullptr ? course->GetSceneReferences().GameCamera.Get() : nullptr;
+    return course != nullptr ? course->GetSceneReferences()._gameCamera.Get() : nullptr;
   }
 
   // Loses the level being played by running its countdown out; false when it did not end.

@@ -50,8 +50,8 @@ TEST_F(ParticleSpawnerTest, WarmUpLeavesEveryEffectReadyAndOutOfSight) {
     const std::string& name;
     int count;
   };
-  for (const Expect& e : {Expect{all.greenExplodeParticle, 20}, Expect{all.bloodParticle, 20}, Expect{all.mergeParticle, 5},
-                          Expect{all.confettiParticleFinish, 2}, Expect{all.collectGoldItemPiggyBank, 5}}) {
+  for (const Expect& e : {Expect{all._greenExplodeParticle, 20}, Expect{all._bloodParticle, 20}, Expect{all._mergeParticle, 5},
+                          Expect{all._confettiParticleFinish, 2}, Expect{all._collectGoldItemPiggyBank, 5}}) {
     EXPECT_EQ(pool.DespawnedCount(e.name), e.count) << e.name;
     EXPECT_EQ(pool.SpawnedCount(e.name), 0) << e.name;
   }
@@ -69,7 +69,7 @@ TEST_F(ParticleSpawnerTest, PlayingAgainRestartsTheReturnTimer) {
   ASSERT_NE(effect, nullptr);
   GameObject* go = effect->GetGameObject();
   effect->PlayParticle(2.0f);
-  EXPECT_TRUE(effect->GetSceneReferences().ParticleSystem->IsPlaying());
+  EXPECT_TRUE(effect->GetSceneReferences()._particleSystem->IsPlaying());
   world.StepScaledSeconds(1.0);
   effect->PlayParticle(2.0f);
   world.StepScaledSeconds(1.9);
@@ -113,7 +113,7 @@ TEST_F(ParticleSpawnerTest, AtTimeScaleZeroNothingIsReturnedAndNoGlowFades) {
   world.SetTimeScale(0.0f);
   world.StepSeconds(10.0);
   EXPECT_TRUE(effect->GetGameObject()->ActiveSelf());
-  EXPECT_TRUE(effect->GetSceneReferences().ParticleSystem->IsPlaying());
+  EXPECT_TRUE(effect->GetSceneReferences()._particleSystem->IsPlaying());
   EXPECT_FLOAT_EQ(effect->GetGlowMaterial()->GetFloat("_MKGlowTexStrength"), initial);
   world.SetTimeScale(1.0f);
   world.StepScaledSeconds(1.5);
@@ -175,7 +175,7 @@ TEST_F(ParticleSpawnerTest, TriggersPlayTheirOwnSystemAndSkipUnsetOnes) {
   auto* trigger = go->AddComponent<TriggerParticle>();
   auto* first = GameObject::Create("First", go->GetTransform())->AddComponent<engine::ParticleSystem>();
   auto* third = GameObject::Create("Third", go->GetTransform())->AddComponent<engine::ParticleSystem>();
-  trigger->SetSceneReferences({.ParticleSystem1 = first, .ParticleSystem3 = third});
+  trigger->SetSceneReferences({._particleSystem1 = first, ._particleSystem3 = third});
   trigger->TriggerParticleSystem2();
   trigger->TriggerParticleSystem3();
   EXPECT_FALSE(first->IsPlaying());

@@ -37,9 +37,9 @@ class PreLevelBoostsTest : public ::testing::Test {
       }
     });
   }
-  PreLevelPowerUpController& Boosts() { return *game.Course()->GetSceneReferences().PreLevelPowerUpController; }
+  PreLevelPowerUpController& Boosts() { return *game.Course()->GetSceneReferences()._preLevelPowerUpController; }
   const std::string& CountdownText() {
-    return game.Course()->GetSceneReferences().GameplayUI->GetSceneReferences().CountdownBarUI->GetSceneReferences()
+    return game.Course()->GetSceneReferences()._gameplayUI->GetSceneReferences()._countdownBarUI->GetSceneReferences()
         ._countdownText->GetText();
   }
   bool StepUntilInGame() {

@@ -23,7 +23,7 @@ using testing_support::ScriptedPlayer;
 // every highlight of the board.
 class TutorialTest : public ::testing::Test {
  protected:
-  TutorialController& Tutorial() { return *game.Course()->GetSceneReferences().TutorialController; }
+  TutorialController& Tutorial() { return *game.Course()->GetSceneReferences()._tutorialController; }
   engine::Vec3 HandPosition() { return Tutorial().GetSceneReferences()._handSpriteRenderer->GetPosition(); }
   // The pile item lying nearest under the hand (the hand stands over the item's place in the
   // level data, offset by its own offset).
@@ -51,7 +51,7 @@ class TutorialTest : public ::testing::Test {
     engine::Preferences::SetString("Levels", engine::ToJson(*parsed));
   }
   const TutorialItemDTO& LevelOneItem(int id) {
-    for (const TutorialItemDTO& item : game.Course()->GetSceneReferences().LevelController->CurrentLevel->tutorialItems) {
+    for (const TutorialItemDTO& item : game.Course()->GetSceneReferences()._levelController->CurrentLevel->tutorialItems) {
       if (item.pairMatchItemId == id) return item;
     }
     static const TutorialItemDTO none;
@@ -74,7 +74,7 @@ TEST_F(TutorialTest, TheShippedTutorialLevelsArePlayedByFollowingTheHand) {
   for (int level : {1, 2}) {
     SCOPED_TRACE(level);
     ASSERT_TRUE(game.OpenLevel(level, 120));
-    const LevelDTO& record = *game.Course()->GetSceneReferences().LevelController->CurrentLevel;
+    const LevelDTO& record = *game.Course()->GetSceneReferences()._levelController->CurrentLevel;
     ASSERT_TRUE(record.isTutorialLevel);
     EXPECT_TRUE(Tutorial().IsTutorialShowed());
     EXPECT_FALSE(Tutorial().IsHandShown()) << "the first step comes 0.36 s later";
@@ -139,7 +139,7 @@ TEST_F(TutorialTest, AStepShowingTheHandOverAnUnknownItemHidesTheHandAndGoesOn) 
 
   // Steps handed to the scene's tutorial by any other way meet the same answer in the tutorial.
   const std::vector<TutorialItemDTO> items =
-      game.Course()->GetSceneReferences().LevelController->CurrentLevel->tutorialItems;
+      game.Course()->GetSceneReferences()._levelController->CurrentLevel->tutorialItems;
   ASSERT_TRUE(Tutorial().IsTutorialShowed());
   Tutorial().HideTutorial();
   Tutorial().PrepareTutorial(items, {{1, 99, true}, {2, items[1].pairMatchItemId, true}});

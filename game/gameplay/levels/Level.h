@@ -20,8 +20,8 @@ class Level : public engine::Component {
  public:
   // Set by the scene.
   struct SceneReferences {
-    engine::Ref<engine::Transform> TutorialItemsParentTransform;
-    std::vector<engine::Ref<PairMatchItem>> TutorialPairMatchItems;
+    engine::Ref<engine::Transform> _tutorialItemsParentTransform;
+    std::vector<engine::Ref<PairMatchItem>> _tutorialPairMatchItems;
   };
   void SetSceneReferences(SceneReferences references) { _sceneReferences = std::move(references); }
   const SceneReferences& GetSceneReferences() const { return _sceneReferences; }

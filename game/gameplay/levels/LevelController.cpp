@@ -28,7 +28,7 @@ void LevelController::PrepareLevel(int levelId) {
                             "; no board is generated");
     return;
   }
-  orvane::LevelGeneratorController* generator = _sceneReferences.LevelGeneratorController.Get();
+  orvane::LevelGeneratorController* generator = _sceneReferences._levelGeneratorController.Get();
   if (generator == nullptr) {
     engine::Debug::LogError("LevelController: no level generator in the scene; no board is generated");
     return;
@@ -61,7 +61,7 @@ void LevelController::PrepareLevelFromProgressData(int levelId, const std::vecto
   if (!CurrentLevel) {
     engine::Debug::LogError("LevelController: no level data for the saved level " + std::to_string(levelId));
   }
-  if (orvane::LevelGeneratorController* generator = _sceneReferences.LevelGeneratorController.Get()) {
+  if (orvane::LevelGeneratorController* generator = _sceneReferences._levelGeneratorController.Get()) {
     // The items come back at the size the level gives its items; without a record, at the
     // generator's own snapshot size.
     if (CurrentLevel) {
@@ -79,19 +79,19 @@ void LevelController::LoadLevel(int levelId) { CurrentLevel = LoadLevelData(leve
 void LevelController::UnloadLevel() { CurrentLevel.reset(); }
 
 void LevelController::StartLevel() {
-  if (orvane::LevelGeneratorController* generator = _sceneReferences.LevelGeneratorController.Get()) {
+  if (orvane::LevelGeneratorController* generator = _sceneReferences._levelGeneratorController.Get()) {
     generator->StartLevelGeneration();
   }
 }
 
 void LevelController::StopLevel() {
-  if (orvane::LevelGeneratorController* generator = _sceneReferences.LevelGeneratorController.Get()) {
+  if (orvane::LevelGeneratorController* generator = _sceneReferences._levelGeneratorController.Get()) {
     generator->StopLevelGeneration();
   }
 }
 
 void LevelController::DestroyLevel() {
-  if (orvane::LevelGeneratorController* generator = _sceneReferences.LevelGeneratorController.Get()) {
+  if (orvane::LevelGeneratorController* generator = _sceneReferences._levelGeneratorController.Get()) {
     generator->DestroyLevelGeneration();
   }
   CurrentLevel.reset();
@@ -142,7 +142,7 @@ std::vector<LevelDTO> LevelController::SortLevelDataByLevelId(const std::vector<
 }
 
 Bounds LevelController::GetOrthographicCameraBounds() const {
-  return CommonUtil::OrthographicBounds(_sceneReferences.GameCamera.Get());
+  return CommonUtil::OrthographicBounds(_sceneReferences._gameCamera.Get());
 }
 
 }  // namespace orvane

@@ -37,9 +37,9 @@ class LevelController : public engine::Component {
   // Collaborators in the scene, set by the scene; GameCamera is the level scene's orthographic
   // game camera, GamePlaySceneController its level course.
   struct SceneReferences {
-    engine::Ref<orvane::LevelGeneratorController> LevelGeneratorController;
-    engine::Ref<engine::Camera> GameCamera;
-    engine::Ref<orvane::GamePlaySceneController> GamePlaySceneController;
+    engine::Ref<orvane::LevelGeneratorController> _levelGeneratorController;
+    engine::Ref<engine::Camera> _gameCamera;
+    engine::Ref<orvane::GamePlaySceneController> _gamePlaySceneController;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -312,7 +312,7 @@ PairMatchItem* LevelGeneratorController::InstantiatePairMatchItem(PairMatchItemT
     return nullptr;
   }
   engine::GameObject* go =
-      engine::Resources::Instantiate(templateName, position, rotation, _sceneReferences.container.Get());
+      engine::Resources::Instantiate(templateName, position, rotation, _sceneReferences._container.Get());
   if (go == nullptr) return nullptr;
   PairMatchItem* item = go->GetComponent<PairMatchItem>();
   if (item == nullptr) {
@@ -371,7 +371,7 @@ void LevelGeneratorController::SpawnPairMatchItemFromProgressData(PairMatchItemT
 }
 
 bool LevelGeneratorController::AssignToMatchTile(PairMatchItem* pairMatchItem, int matchTileId) {
-  PairMatchController* pairMatchController = _sceneReferences.pairMatchController.Get();
+  PairMatchController* pairMatchController = _sceneReferences._pairMatchController.Get();
   if (pairMatchController == nullptr) return false;
   for (MatchTile* tile : pairMatchController->GetAllMatchTiles()) {
     if (tile->MatchTileId != matchTileId) continue;

@@ -41,9 +41,9 @@ class LevelGeneratorController : public engine::Component {
   // Set by the scene: the parent of every created item (none: the scene root), the board, which
   // receives the snapshot items that were held in the row, and the level course.
   struct SceneReferences {
-    engine::Ref<engine::Transform> container;
-    engine::Ref<PairMatchController> pairMatchController;
-    engine::Ref<GamePlaySceneController> gamePlaySceneController;
+    engine::Ref<engine::Transform> _container;
+    engine::Ref<PairMatchController> _pairMatchController;
+    engine::Ref<GamePlaySceneController> _gamePlaySceneController;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

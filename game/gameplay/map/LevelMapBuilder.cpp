@@ -43,30 +43,30 @@ void BuildLevelMapItem(GameObject& root) {
   button->OnClick().Subscribe(item, [item] { item->OnLevelMapItemButtonClicked(); });
 
   LevelMapItem::SceneReferences r;
-  r.levelMapItemButton = button;
-  r.levelMapItemImage = picture;
+  r._levelMapItemButton = button;
+  r._levelMapItemImage = picture;
   const Vec2 size = LevelMapBuilder::kItemSize;
   RectTransform* unlocked = UiBuilder::Stretched("Unlocked", rt);
-  r.unlockedStateRectTransform = unlocked;
-  r.unlockedLevelText = UiBuilder::Label("Level", unlocked, kCentre, {0, 6}, size, "1", 44);
+  r._unlockedStateRectTransform = unlocked;
+  r._unlockedLevelText = UiBuilder::Label("Level", unlocked, kCentre, {0, 6}, size, "1", 44);
   engine::Image* current = UiBuilder::Image("Current", unlocked, kCentre, {-34, 34}, {40, 40}, "LevelMapCurrent");
   current->SetRaycastTarget(false);
-  r.levelCurrentImageRectTransform = current->GetGameObject()->GetRectTransform();
+  r._levelCurrentImageRectTransform = current->GetGameObject()->GetRectTransform();
   engine::Image* done = UiBuilder::Image("Completed", unlocked, kCentre, {34, -34}, {38, 38}, "LevelMapCompleted");
   done->SetRaycastTarget(false);
-  r.levelCompletedImageRectTransform = done->GetGameObject()->GetRectTransform();
+  r._levelCompletedImageRectTransform = done->GetGameObject()->GetRectTransform();
 
   RectTransform* locked = UiBuilder::Stretched("Locked", rt);
-  r.lockedStateRectTransform = locked;
+  r._lockedStateRectTransform = locked;
   engine::Image* lock = UiBuilder::Image("Lock", locked, kCentre, {0, 18}, {40, 40}, "LevelMapLock");
   lock->SetRaycastTarget(false);
-  r.lockedLevelText = UiBuilder::Label("Level", locked, kCentre, {0, -24}, {size.x, 36}, "2", 28);
+  r._lockedLevelText = UiBuilder::Label("Level", locked, kCentre, {0, -24}, {size.x, 36}, "2", 28);
 
   const float gapX = (size.x + LevelMapBuilder::kItemSpacing.x) * 0.5f;
   const float gapY = (size.y + LevelMapBuilder::kItemSpacing.y) * 0.5f;
-  r.rightArrowRectTransform = Arrow("RightArrow", rt, {gapX, 0}, 0.0f);
-  r.leftArrowRectTransform = Arrow("LeftArrow", rt, {-gapX, 0}, 180.0f);
-  r.upArrowRectTransform = Arrow("UpArrow", rt, {0, -gapY}, -90.0f);
+  r._rightArrowRectTransform = Arrow("RightArrow", rt, {gapX, 0}, 0.0f);
+  r._leftArrowRectTransform = Arrow("LeftArrow", rt, {-gapX, 0}, 180.0f);
+  r._upArrowRectTransform = Arrow("UpArrow", rt, {0, -gapY}, -90.0f);
   item->SetSceneReferences(std::move(r));
 }
 
@@ -108,9 +108,9 @@ LevelMapUI* LevelMapBuilder::Build(engine::Transform* parent, Vec2 anchor, Vec2 
   list->_isConsecutiveLayout = true;
   list->_topPadding = kItemSpacing.y;
   list->_bottomPadding = kItemSpacing.y;
-  list->SetSceneReferences({.scrollRect = scroll, .scrollContainer = content, .scrollTopCheckTransform = top,
-                            .scrollBottomCheckTransform = bottom});
-  map->SetSceneReferences({.levelScrollRect = list, .menuReferenceDragArea = dragArea});
+  list->SetSceneReferences({._scrollRect = scroll, ._scrollContainer = content, ._scrollTopCheckTransform = top,
+                            ._scrollBottomCheckTransform = bottom});
+  map->SetSceneReferences({._levelScrollRect = list, ._menuReferenceDragArea = dragArea});
   return map;
 }
 

@@ -52,13 +52,13 @@ void LevelMapItem::Setup(int index) {
 
 void LevelMapItem::ResetRow() {
   const SceneReferences& r = _sceneReferences;
-  Show(r.upArrowRectTransform, false);
-  Show(r.rightArrowRectTransform, false);
-  Show(r.leftArrowRectTransform, false);
-  Show(r.lockedStateRectTransform, false);
-  Show(r.unlockedStateRectTransform, false);
-  Show(r.levelCompletedImageRectTransform, false);
-  Show(r.levelCurrentImageRectTransform, false);
+  Show(r._upArrowRectTransform, false);
+  Show(r._rightArrowRectTransform, false);
+  Show(r._leftArrowRectTransform, false);
+  Show(r._lockedStateRectTransform, false);
+  Show(r._unlockedStateRectTransform, false);
+  Show(r._levelCompletedImageRectTransform, false);
+  Show(r._levelCurrentImageRectTransform, false);
 }
 
 void LevelMapItem::InitializeRow() {
@@ -69,24 +69,24 @@ void LevelMapItem::InitializeRow() {
   const bool unlocked = _level <= userLevel;
   engine::Color color = kUnlockedColor;
   if (unlocked) {
-    Show(r.unlockedStateRectTransform, true);
-    Show(_level == userLevel ? r.levelCurrentImageRectTransform : r.levelCompletedImageRectTransform, true);
-    SetText(r.unlockedLevelText, _level);
+    Show(r._unlockedStateRectTransform, true);
+    Show(_level == userLevel ? r._levelCurrentImageRectTransform : r._levelCompletedImageRectTransform, true);
+    SetText(r._unlockedLevelText, _level);
   } else {
-    Show(r.lockedStateRectTransform, true);
-    SetText(r.lockedLevelText, _level);
+    Show(r._lockedStateRectTransform, true);
+    SetText(r._lockedLevelText, _level);
     color = _level % kPurpleLevelStep == 0 ? kPurpleLockedColor : kLockedColor;
   }
-  if (engine::Button* button = r.levelMapItemButton.Get()) button->SetInteractable(unlocked);
-  if (engine::Image* image = r.levelMapItemImage.Get()) image->SetColor(color);
+  if (engine::Button* button = r._levelMapItemButton.Get()) button->SetInteractable(unlocked);
+  if (engine::Image* image = r._levelMapItemImage.Get()) image->SetColor(color);
 }
 
 void LevelMapItem::ArrangeArrow() {
   switch (ArrowOf(_level)) {
     case Arrow::None: break;
-    case Arrow::Up: Show(_sceneReferences.upArrowRectTransform, true); break;
-    case Arrow::Left: Show(_sceneReferences.leftArrowRectTransform, true); break;
-    case Arrow::Right: Show(_sceneReferences.rightArrowRectTransform, true); break;
+    case Arrow::Up: Show(_sceneReferences._upArrowRectTransform, true); break;
+    case Arrow::Left: Show(_sceneReferences._leftArrowRectTransform, true); break;
+    case Arrow::Right: Show(_sceneReferences._rightArrowRectTransform, true); break;
   }
 }
 

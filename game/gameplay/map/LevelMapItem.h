@@ -44,17 +44,17 @@ class LevelMapItem : public engine::Component, public IVexoScrollPoolItem {
   static Arrow ArrowOf(std::int32_t level);
 
   struct SceneReferences {
-    engine::Ref<engine::Button> levelMapItemButton;
-    engine::Ref<engine::Image> levelMapItemImage;
-    engine::Ref<engine::RectTransform> lockedStateRectTransform;
-    engine::Ref<engine::RectTransform> unlockedStateRectTransform;
-    engine::Ref<engine::RectTransform> levelCurrentImageRectTransform;
-    engine::Ref<engine::RectTransform> levelCompletedImageRectTransform;
-    engine::Ref<engine::RectTransform> upArrowRectTransform;
-    engine::Ref<engine::RectTransform> rightArrowRectTransform;
-    engine::Ref<engine::RectTransform> leftArrowRectTransform;
-    engine::Ref<engine::Text> lockedLevelText;
-    engine::Ref<engine::Text> unlockedLevelText;
+    engine::Ref<engine::Button> _levelMapItemButton;
+    engine::Ref<engine::Image> _levelMapItemImage;
+    engine::Ref<engine::RectTransform> _lockedStateRectTransform;
+    engine::Ref<engine::RectTransform> _unlockedStateRectTransform;
+    engine::Ref<engine::RectTransform> _levelCurrentImageRectTransform;
+    engine::Ref<engine::RectTransform> _levelCompletedImageRectTransform;
+    engine::Ref<engine::RectTransform> _upArrowRectTransform;
+    engine::Ref<engine::RectTransform> _rightArrowRectTransform;
+    engine::Ref<engine::RectTransform> _leftArrowRectTransform;
+    engine::Ref<engine::Text> _lockedLevelText;
+    engine::Ref<engine::Text> _unlockedLevelText;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -37,7 +37,7 @@ LevelMapUI* FindMap() {
 
 std::vector<LevelMapItem*> BoundItems(LevelMapUI& map) {
   std::vector<LevelMapItem*> items;
-  for (engine::RectTransform* rt : map.GetSceneReferences().levelScrollRect->GetPoolItems()) {
+  for (engine::RectTransform* rt : map.GetSceneReferences()._levelScrollRect->GetPoolItems()) {
     items.push_back(rt->GetGameObject()->GetComponent<LevelMapItem>());
   }
   return items;
@@ -62,14 +62,14 @@ struct RowState {
 
 RowState StateOf(const LevelMapItem& item) {
   const LevelMapItem::SceneReferences& r = item.GetSceneReferences();
-  const bool unlocked = Shown(r.unlockedStateRectTransform.Get());
-  EXPECT_NE(unlocked, Shown(r.lockedStateRectTransform.Get())) << "exactly one of the two groups shows";
+  const bool unlocked = Shown(r._unlockedStateRectTransform.Get());
+  EXPECT_NE(unlocked, Shown(r._lockedStateRectTransform.Get())) << "exactly one of the two groups shows";
   return {unlocked,
-          Shown(r.levelCurrentImageRectTransform.Get()),
-          Shown(r.levelCompletedImageRectTransform.Get()),
-          r.levelMapItemButton->GetInteractable(),
-          r.levelMapItemImage->GetColor(),
-          (unlocked ? r.unlockedLevelText : r.lockedLevelText)->GetText()};
+          Shown(r._levelCurrentImageRectTransform.Get()),
+          Shown(r._levelCompletedImageRectTransform.Get()),
+          r._levelMapItemButton->GetInteractable(),
+          r._levelMapItemImage->GetColor(),
+          (unlocked ? r._unlockedLevelText : r._lockedLevelText)->GetText()};
 }
 
 void ExpectSameColor(const engine::Color& a, const engine::Color& b) {
@@ -81,12 +81,12 @@ void ExpectSameColor(const engine::Color& a, const engine::Color& b) {
 
 LevelMapItem::Arrow ShownArrow(const LevelMapItem& item) {
   const LevelMapItem::SceneReferences& r = item.GetSceneReferences();
-  const int shown = Shown(r.upArrowRectTransform.Get()) + Shown(r.rightArrowRectTransform.Get()) +
-                    Shown(r.leftArrowRectTransform.Get());
+  const int shown = Shown(r._upArrowRectTransform.Get()) + Shown(r._rightArrowRectTransform.Get()) +
+                    Shown(r._leftArrowRectTransform.Get());
   EXPECT_LE(shown, 1) << "a level shows one arrow at most";
-  if (Shown(r.upArrowRectTransform.Get())) return LevelMapItem::Arrow::Up;
-  if (Shown(r.rightArrowRectTransform.Get())) return LevelMapItem::Arrow::Right;
-  if (Shown(r.leftArrowRectTransform.Get())) return LevelMapItem::Arrow::Left;
+  if (Shown(r._upArrowRectTransform.Get())) return LevelMapItem::Arrow::Up;
+  if (Shown(r._rightArrowRectTransform.Get())) return LevelMapItem::Arrow::Right;
+  if (Shown(r._leftArrowRectTransform.Get())) return LevelMapItem::Arrow::Left;
   return LevelMapItem::Arrow::None;
 }
 

@@ -32,14 +32,14 @@ engine::Routine LevelMapUI::SetupMap() {
   _levelsWithMapRectTransform = GetGameObject()->GetRectTransform();
   engine::RectTransform* map = _levelsWithMapRectTransform.Get();
   if (map != nullptr) {
-    if (engine::RectTransform* area = _sceneReferences.menuReferenceDragArea.Get()) {
+    if (engine::RectTransform* area = _sceneReferences._menuReferenceDragArea.Get()) {
       const float width = engine::RectLayout::GetSize(map).x;
       const float height = MapHeightFor(engine::RectLayout::GetSize(area).y);
       // The map stands at a point of its parent, so its size is its size delta.
       map->SetSizeDelta({width, height});
     }
   }
-  VexoVerticalScrollRectPoolController* list = _sceneReferences.levelScrollRect.Get();
+  VexoVerticalScrollRectPoolController* list = _sceneReferences._levelScrollRect.Get();
   if (list == nullptr) {
     engine::Debug::LogError("LevelMapUI: no level list to build");
     co_return;
@@ -50,7 +50,7 @@ engine::Routine LevelMapUI::SetupMap() {
 }
 
 void LevelMapUI::OnDestroy() {
-  if (VexoVerticalScrollRectPoolController* list = _sceneReferences.levelScrollRect.Get()) list->Clear();
+  if (VexoVerticalScrollRectPoolController* list = _sceneReferences._levelScrollRect.Get()) list->Clear();
 }
 
 void LevelMapUI::OnLevelMapItemButtonClicked(std::int32_t level) {

@@ -33,9 +33,9 @@ class LevelMapUI : public engine::Component {
   static constexpr std::int32_t kLevelCount = 10'000'000;
 
   struct SceneReferences {
-    engine::Ref<VexoVerticalScrollRectPoolController> levelScrollRect;
+    engine::Ref<VexoVerticalScrollRectPoolController> _levelScrollRect;
     // The surrounding screen whose height the map follows.
-    engine::Ref<engine::RectTransform> menuReferenceDragArea;
+    engine::Ref<engine::RectTransform> _menuReferenceDragArea;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

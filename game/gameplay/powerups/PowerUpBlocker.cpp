@@ -15,7 +15,7 @@ using L = GameplayBoardLayout;
 void PowerUpBlocker::Start() { FitToPowerUpButton(); }
 
 void PowerUpBlocker::LateUpdate() {
-  engine::RectTransform* button = _sceneReferences.powerUpButtonRectTransform.Get();
+  engine::RectTransform* button = _sceneReferences._powerUpButtonRectTransform.Get();
   if (button == nullptr) {
     if (_isFitted) SwitchOff();
     return;
@@ -34,8 +34,8 @@ void PowerUpBlocker::SwitchOff() {
 }
 
 void PowerUpBlocker::FitToPowerUpButton() {
-  engine::Camera* camera = _sceneReferences.gameCamera.Get();
-  engine::RectTransform* button = _sceneReferences.powerUpButtonRectTransform.Get();
+  engine::Camera* camera = _sceneReferences._gameCamera.Get();
+  engine::RectTransform* button = _sceneReferences._powerUpButtonRectTransform.Get();
   auto* box = GetGameObject()->GetComponent<engine::BoxCollider>();
   if (camera == nullptr || button == nullptr || box == nullptr) {
     SwitchOff();
@@ -59,7 +59,7 @@ void PowerUpBlocker::FitToPowerUpButton() {
     button->SetAnchoredPosition(button->GetAnchoredPosition() + engine::Vec2(dx * unitsPerPixel, 0.0f));
     engine::RectLayout::ForceUpdate(button);
     onScreen = engine::RectLayout::GetWorldRect(button);
-    if (SetBoxColliderSizeToRectSize* area = _sceneReferences.powerUpButtonTouchArea.Get()) area->SetBoxColliderSize();
+    if (SetBoxColliderSizeToRectSize* area = _sceneReferences._powerUpButtonTouchArea.Get()) area->SetBoxColliderSize();
   }
 
   // The plate, on the ray through the button's centre at the row's height, over the button.

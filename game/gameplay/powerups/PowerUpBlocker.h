@@ -35,9 +35,9 @@ class PowerUpBlocker : public engine::Component {
  public:
   // Set by the gameplay scene builder with the level's HUD; a scene without the HUD sets none.
   struct SceneReferences {
-    engine::Ref<engine::Camera> gameCamera;
-    engine::Ref<engine::RectTransform> powerUpButtonRectTransform;
-    engine::Ref<SetBoxColliderSizeToRectSize> powerUpButtonTouchArea;
+    engine::Ref<engine::Camera> _gameCamera;
+    engine::Ref<engine::RectTransform> _powerUpButtonRectTransform;
+    engine::Ref<SetBoxColliderSizeToRectSize> _powerUpButtonTouchArea;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

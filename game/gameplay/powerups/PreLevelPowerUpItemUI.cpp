@@ -31,7 +31,7 @@ void PreLevelPowerUpItemUI::Start() {
     _audioController = registry->AudioController;
     _powerUpController = registry->PowerUpController;
   }
-  const PowerUpTypes type = _sceneReferences.powerUpType;
+  const PowerUpTypes type = _sceneReferences._powerUpType;
   if (PowerUpController* powerUps = _powerUpController.Get()) {
     _currentPowerUpData = powerUps->GetAppropriatePowerUpDataFromType(type);
     if (const std::optional<PowerUpConfig> config = powerUps->GetAppropriatePowerUpConfigFromType(type)) {
@@ -39,7 +39,7 @@ void PreLevelPowerUpItemUI::Start() {
       _hasPowerUpConfig = true;
     }
   }
-  if (engine::Image* icon = _sceneReferences.powerUpIcon.Get(); icon != nullptr && _hasPowerUpConfig) {
+  if (engine::Image* icon = _sceneReferences._powerUpIcon.Get(); icon != nullptr && _hasPowerUpConfig) {
     icon->SetSprite(_currentPowerUpConfig.PowerUpSpriteBig);
   }
   const UserController* user = _userController.Get();
@@ -51,46 +51,46 @@ void PreLevelPowerUpItemUI::Start() {
     _isPowerUpSelected = std::find(choice.begin(), choice.end(), type) != choice.end();
   }
   if (_isPowerUpSelected && _currentPowerUpData.powerUpAmount <= 0) SetPreLevelPowerUpSelectStatus(false);
-  if (engine::RectTransform* hand = _sceneReferences.tutorialHand.Get()) hand->GetGameObject()->SetActive(_isShowTutorial);
+  if (engine::RectTransform* hand = _sceneReferences._tutorialHand.Get()) hand->GetGameObject()->SetActive(_isShowTutorial);
   ArrangePowerUpUI();
 }
 
 void PreLevelPowerUpItemUI::OnDestroy() { _tutorialSequence.Kill(); }
 
 void PreLevelPowerUpItemUI::SetButtonEnabled(bool enabled) {
-  if (engine::Button* button = _sceneReferences.button.Get()) button->SetInteractable(enabled);
-  if (engine::Image* icon = _sceneReferences.powerUpIcon.Get()) {
+  if (engine::Button* button = _sceneReferences._button.Get()) button->SetInteractable(enabled);
+  if (engine::Image* icon = _sceneReferences._powerUpIcon.Get()) {
     icon->SetColor(enabled ? kPowerUpEnabledColor : kPowerUpDisabledColor);
   }
 }
 
 void PreLevelPowerUpItemUI::ArrangePowerUpUI() {
-  SetActive(_sceneReferences.lockImage, false);
-  if (engine::Image* icon = _sceneReferences.powerUpIcon.Get()) icon->GetGameObject()->SetActive(false);
-  SetActive(_sceneReferences.amountBadge, false);
-  SetActive(_sceneReferences.selectionMark, false);
-  if (engine::Text* text = _sceneReferences.requiredLevelText.Get()) text->GetGameObject()->SetActive(false);
+  SetActive(_sceneReferences._lockImage, false);
+  if (engine::Image* icon = _sceneReferences._powerUpIcon.Get()) icon->GetGameObject()->SetActive(false);
+  SetActive(_sceneReferences._amountBadge, false);
+  SetActive(_sceneReferences._selectionMark, false);
+  if (engine::Text* text = _sceneReferences._requiredLevelText.Get()) text->GetGameObject()->SetActive(false);
   SetButtonEnabled(false);
   if (_isPowerUpUnlocked) {
-    if (engine::Image* icon = _sceneReferences.powerUpIcon.Get()) icon->GetGameObject()->SetActive(true);
+    if (engine::Image* icon = _sceneReferences._powerUpIcon.Get()) icon->GetGameObject()->SetActive(true);
     if (_currentPowerUpData.powerUpAmount <= 0) {
-      SetActive(_sceneReferences.amountBadge, true);
-      if (engine::Text* amount = _sceneReferences.amountText.Get()) amount->SetText("+");
+      SetActive(_sceneReferences._amountBadge, true);
+      if (engine::Text* amount = _sceneReferences._amountText.Get()) amount->SetText("+");
     } else if (_isPowerUpSelected) {
       StopTutorialPulse(true);
-      SetActive(_sceneReferences.selectionMark, true);
+      SetActive(_sceneReferences._selectionMark, true);
     } else {
       StartTutorialPulse();
-      SetActive(_sceneReferences.amountBadge, true);
-      if (engine::Text* amount = _sceneReferences.amountText.Get()) {
+      SetActive(_sceneReferences._amountBadge, true);
+      if (engine::Text* amount = _sceneReferences._amountText.Get()) {
         amount->SetText(std::to_string(_currentPowerUpData.powerUpAmount));
       }
     }
     SetButtonEnabled(true);
     return;
   }
-  SetActive(_sceneReferences.lockImage, true);
-  if (engine::Text* text = _sceneReferences.requiredLevelText.Get()) {
+  SetActive(_sceneReferences._lockImage, true);
+  if (engine::Text* text = _sceneReferences._requiredLevelText.Get()) {
     text->SetText("关卡" + std::to_string(_currentPowerUpConfig.PowerUpRequiredLevelToOpen));
     text->GetGameObject()->SetActive(true);
   }
@@ -99,8 +99,8 @@ void PreLevelPowerUpItemUI::ArrangePowerUpUI() {
 void PreLevelPowerUpItemUI::OnPowerUpButtonClicked() {
   if (AudioController* audio = _audioController.Get()) audio->PlaySoundOneShot(audio->ButtonAudioClip());
   if (_currentPowerUpData.powerUpAmount <= 0) {
-    if (PreLevelPowerUpPopup* popup = _sceneReferences.preLevelPowerUpPopup.Get()) {
-      popup->ShowBuyPowerUpPopup(_sceneReferences.powerUpType);
+    if (PreLevelPowerUpPopup* popup = _sceneReferences._preLevelPowerUpPopup.Get()) {
+      popup->ShowBuyPowerUpPopup(_sceneReferences._powerUpType);
     }
     return;
   }
@@ -112,7 +112,7 @@ void PreLevelPowerUpItemUI::OnPowerUpButtonClicked() {
 void PreLevelPowerUpItemUI::SetPreLevelPowerUpSelectStatus(bool selected) {
   UserController* user = _userController.Get();
   if (user == nullptr) return;
-  const PowerUpTypes type = _sceneReferences.powerUpType;
+  const PowerUpTypes type = _sceneReferences._powerUpType;
   std::vector<PowerUpTypes> choice = user->GetLastSelectedPreLevelPowerUps();
   std::erase(choice, type);
   if (selected) choice.push_back(type);
@@ -121,7 +121,7 @@ void PreLevelPowerUpItemUI::SetPreLevelPowerUpSelectStatus(bool selected) {
 }
 
 void PreLevelPowerUpItemUI::StartTutorialPulse() {
-  engine::RectTransform* hand = _sceneReferences.tutorialHand.Get();
+  engine::RectTransform* hand = _sceneReferences._tutorialHand.Get();
   if (!_isShowTutorial || hand == nullptr || _tutorialSequence.IsActive()) return;
   hand->GetGameObject()->SetActive(true);
   _tutorialSequence = engine::Tween::Scale(hand, kTutorialPulseScale, kTutorialPulseSeconds)
@@ -131,7 +131,7 @@ void PreLevelPowerUpItemUI::StartTutorialPulse() {
 
 void PreLevelPowerUpItemUI::StopTutorialPulse(bool complete) {
   _tutorialSequence.Kill(complete);
-  if (engine::RectTransform* hand = _sceneReferences.tutorialHand.Get()) {
+  if (engine::RectTransform* hand = _sceneReferences._tutorialHand.Get()) {
     hand->SetLocalScale(engine::Vec3(1.0f));
     hand->GetGameObject()->SetActive(false);
   }

@@ -31,17 +31,17 @@ class PowerUpController;
 class PreLevelPowerUpItemUI : public engine::Component {
  public:
   struct SceneReferences {
-    PowerUpTypes powerUpType = PowerUpTypes::None;
-    engine::Ref<PreLevelPowerUpPopup> preLevelPowerUpPopup;
-    engine::Ref<engine::Image> powerUpIcon;
-    engine::Ref<engine::GameObject> lockImage;
-    engine::Ref<engine::Button> button;
-    engine::Ref<engine::Text> amountText;
-    engine::Ref<engine::Text> requiredLevelText;
-    engine::Ref<engine::GameObject> amountBadge;
-    engine::Ref<engine::GameObject> selectionMark;
+    PowerUpTypes _powerUpType = PowerUpTypes::None;
+    engine::Ref<PreLevelPowerUpPopup> _preLevelPowerUpPopup;
+    engine::Ref<engine::Image> _powerUpIcon;
+    engine::Ref<engine::GameObject> _lockImage;
+    engine::Ref<engine::Button> _button;
+    engine::Ref<engine::Text> _amountText;
+    engine::Ref<engine::Text> _requiredLevelText;
+    engine::Ref<engine::GameObject> _amountBadge;
+    engine::Ref<engine::GameObject> _selectionMark;
     // Optional.
-    engine::Ref<engine::RectTransform> tutorialHand;
+    engine::Ref<engine::RectTransform> _tutorialHand;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

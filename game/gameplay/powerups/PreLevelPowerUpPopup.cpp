@@ -33,7 +33,7 @@ void PreLevelPowerUpPopup::ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) {
   _showPreLevelPowerUpLocation = args->ShowPreLevelPowerUpLocation;
   _onPlayButtonClicked = args->OnPlayButtonClicked;
   _onClose = args->OnPopupClose;
-  if (engine::Text* title = _sceneReferences.titleText.Get()) title->SetText(LevelTitle(_level));
+  if (engine::Text* title = _sceneReferences._titleText.Get()) title->SetText(LevelTitle(_level));
 }
 
 void PreLevelPowerUpPopup::Start() {
@@ -49,23 +49,23 @@ void PreLevelPowerUpPopup::ArrangeAppropriateUI() {
   auto setActive = [](const auto& ref, bool active) {
     if (engine::GameObject* go = ref.Get()) go->SetActive(active);
   };
-  if (engine::Button* close = _sceneReferences.closeButton.Get()) close->GetGameObject()->SetActive(_showCloseButton);
-  setActive(_sceneReferences.lifeParent, false);
-  setActive(_sceneReferences.energyParent, false);
-  for (const auto& image : _sceneReferences.crownRushTierImages) setActive(image, false);
+  if (engine::Button* close = _sceneReferences._closeButton.Get()) close->GetGameObject()->SetActive(_showCloseButton);
+  setActive(_sceneReferences._lifeParent, false);
+  setActive(_sceneReferences._energyParent, false);
+  for (const auto& image : _sceneReferences._crownRushTierImages) setActive(image, false);
   const UserController* user = _userController.Get();
   const LifeController* lives = _lifeController.Get();
   const bool energy = user != nullptr && user->GetEnergyABStatus() == 1 && (lives == nullptr || !lives->IsLifeInfinite());
-  setActive(energy ? _sceneReferences.energyParent : _sceneReferences.lifeParent, true);
-  if (_sceneReferences.crownRushParentTransform.Get() == nullptr || user == nullptr) return;
+  setActive(energy ? _sceneReferences._energyParent : _sceneReferences._lifeParent, true);
+  if (_sceneReferences._crownRushParentTransform.Get() == nullptr || user == nullptr) return;
   const int tier = static_cast<int>(user->GetCrownRushTier());
-  if (tier >= 0 && static_cast<std::size_t>(tier) < _sceneReferences.crownRushTierImages.size()) {
-    setActive(_sceneReferences.crownRushTierImages[static_cast<std::size_t>(tier)], true);
+  if (tier >= 0 && static_cast<std::size_t>(tier) < _sceneReferences._crownRushTierImages.size()) {
+    setActive(_sceneReferences._crownRushTierImages[static_cast<std::size_t>(tier)], true);
   }
-  if (engine::Text* text = _sceneReferences.crownRushTierText.Get()) {
+  if (engine::Text* text = _sceneReferences._crownRushTierText.Get()) {
     text->SetText(std::to_string(tier) + "/" + std::to_string(kCrownRushTierCount));
   }
-  if (engine::Image* fill = _sceneReferences.crownRushFillImage.Get()) {
+  if (engine::Image* fill = _sceneReferences._crownRushFillImage.Get()) {
     fill->SetFillAmount(static_cast<float>(tier) / static_cast<float>(kCrownRushTierCount));
   }
 }

@@ -33,16 +33,16 @@ class LifeController;
 class PreLevelPowerUpPopup : public Popup {
  public:
   struct SceneReferences {
-    engine::Ref<engine::Button> playButton;
-    engine::Ref<engine::Button> closeButton;
-    engine::Ref<engine::Text> titleText;
-    engine::Ref<engine::GameObject> lifeParent;
-    engine::Ref<engine::GameObject> energyParent;
+    engine::Ref<engine::Button> _playButton;
+    engine::Ref<engine::Button> _closeButton;
+    engine::Ref<engine::Text> _titleText;
+    engine::Ref<engine::GameObject> _lifeParent;
+    engine::Ref<engine::GameObject> _energyParent;
     // The UFO Rush panel; absent in the plain variant.
-    engine::Ref<engine::Transform> crownRushParentTransform;
-    engine::Ref<engine::Text> crownRushTierText;
-    engine::Ref<engine::Image> crownRushFillImage;
-    std::vector<engine::Ref<engine::GameObject>> crownRushTierImages;
+    engine::Ref<engine::Transform> _crownRushParentTransform;
+    engine::Ref<engine::Text> _crownRushTierText;
+    engine::Ref<engine::Image> _crownRushFillImage;
+    std::vector<engine::Ref<engine::GameObject>> _crownRushTierImages;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

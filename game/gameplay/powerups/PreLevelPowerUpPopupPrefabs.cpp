@@ -31,18 +31,18 @@ void BoostButton(PreLevelPowerUpPopup* popup, RectTransform* parent, const std::
   RectTransform* rt = button->GetGameObject()->GetRectTransform();
   auto* item = button->GetGameObject()->AddComponent<PreLevelPowerUpItemUI>();
   PreLevelPowerUpItemUI::SceneReferences r;
-  r.powerUpType = type;
-  r.preLevelPowerUpPopup = popup;
-  r.button = button;
-  r.powerUpIcon = UiBuilder::Image("Icon", rt, kCentre, {0, 10}, {210, 210}, "");
-  r.lockImage = UiBuilder::Image("Lock", rt, kCentre, {0, 20}, {150, 150}, "LockBadge")->GetGameObject();
-  r.requiredLevelText =
+  r._powerUpType = type;
+  r._preLevelPowerUpPopup = popup;
+  r._button = button;
+  r._powerUpIcon = UiBuilder::Image("Icon", rt, kCentre, {0, 10}, {210, 210}, "");
+  r._lockImage = UiBuilder::Image("Lock", rt, kCentre, {0, 20}, {150, 150}, "LockBadge")->GetGameObject();
+  r._requiredLevelText =
       UiBuilder::Label("RequiredLevel", rt, kCentre, {0, -105}, {280, 70}, "", 48, TextAnchor::MiddleCenter, kDarkText);
   GameObject* badge = UiBuilder::Image("AmountBadge", rt, kCentre, {105, 105}, {110, 110}, "CountBadge")->GetGameObject();
-  r.amountBadge = badge;
-  r.amountText = UiBuilder::Label("Amount", badge->GetTransform(), kCentre, {0, 0}, {110, 100}, "", 56);
-  r.selectionMark = UiBuilder::Image("Selected", rt, kCentre, {105, 105}, {110, 110}, "CheckBadge")->GetGameObject();
-  r.tutorialHand = UiBuilder::Image("TutorialHand", rt, kCentre, {70, -90}, {140, 140}, "HandIcon")
+  r._amountBadge = badge;
+  r._amountText = UiBuilder::Label("Amount", badge->GetTransform(), kCentre, {0, 0}, {110, 100}, "", 56);
+  r._selectionMark = UiBuilder::Image("Selected", rt, kCentre, {105, 105}, {110, 110}, "CheckBadge")->GetGameObject();
+  r._tutorialHand = UiBuilder::Image("TutorialHand", rt, kCentre, {70, -90}, {140, 140}, "HandIcon")
                        ->GetGameObject()
                        ->GetRectTransform();
   item->SetSceneReferences(std::move(r));
@@ -62,9 +62,9 @@ void BuildPreLevelPopup(GameObject& root, bool withCrownRush) {
 
   PreLevelPowerUpPopup::SceneReferences r;
   engine::Image* header = UiBuilder::Image("Header", panel, kTop, {0, -80}, {820, 130}, "PopupHeader");
-  r.titleText = UiBuilder::Label("Title", header->GetTransform(), kCentre, {0, 0}, {700, 120}, "", 64);
-  r.closeButton = UiBuilder::Button("CloseButton", panel, kTop, {420, -50}, {110, 110}, "CloseButton");
-  r.closeButton->OnClick().Subscribe(popup, [popup] { popup->OnCloseButtonClicked(); });
+  r._titleText = UiBuilder::Label("Title", header->GetTransform(), kCentre, {0, 0}, {700, 120}, "", 64);
+  r._closeButton = UiBuilder::Button("CloseButton", panel, kTop, {420, -50}, {110, 110}, "CloseButton");
+  r._closeButton->OnClick().Subscribe(popup, [popup] { popup->OnCloseButtonClicked(); });
 
   UiBuilder::Label("BoostsTitle", panel, kTop, {0, -215}, {800, 70}, "选择道具", 48, TextAnchor::MiddleCenter, kDarkText);
   BoostButton(popup, panel, "MagnetItem", PowerUpTypes::Magnet, {-170, height / 2 - 420});
@@ -75,17 +75,17 @@ void BuildPreLevelPopup(GameObject& root, bool withCrownRush) {
     RectTransform* rush = UiBuilder::Image("CrownRush", panel, kTop, {0, -700}, {800, 180}, "InfoPanel")
                               ->GetGameObject()
                               ->GetRectTransform();
-    r.crownRushParentTransform = rush;
+    r._crownRushParentTransform = rush;
     engine::Button* info = UiBuilder::Button("CrownRushInfo", rush, {0, 0.5f}, {90, 0}, {130, 130}, "CrownRushIcon");
     info->OnClick().Subscribe(popup, [popup] { popup->OnCrownRushInfoButtonClicked(); });
     UiBuilder::Image("FillBackground", rush, kCentre, {60, -30}, {440, 44}, "BarBackground");
     engine::Image* fill = UiBuilder::Image("Fill", rush, kCentre, {60, -30}, {440, 44}, "BarFill");
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
-    r.crownRushFillImage = fill;
-    r.crownRushTierText = UiBuilder::Label("Tier", rush, kCentre, {60, 40}, {440, 70}, "", 48, TextAnchor::MiddleCenter, kDarkText);
+    r._crownRushFillImage = fill;
+    r._crownRushTierText = UiBuilder::Label("Tier", rush, kCentre, {60, 40}, {440, 70}, "", 48, TextAnchor::MiddleCenter, kDarkText);
     for (int tier = 0; tier <= 3; ++tier) {
-      r.crownRushTierImages.emplace_back(
+      r._crownRushTierImages.emplace_back(
           UiBuilder::Image("Tier" + std::to_string(tier), rush, {1, 0.5f}, {-90, 0}, {130, 130}, "CrownRushTier" + std::to_string(tier))
               ->GetGameObject());
     }
@@ -93,14 +93,14 @@ void BuildPreLevelPopup(GameObject& root, bool withCrownRush) {
   }
 
   RectTransform* cost = UiBuilder::Rect("LifeCost", panel, kTop, {0, y}, {400, 90});
-  r.lifeParent = UiBuilder::Image("LifeCost", cost, kCentre, {-40, 0}, {80, 80}, "HeartIcon")->GetGameObject();
-  r.energyParent = UiBuilder::Image("EnergyCost", cost, kCentre, {-40, 0}, {80, 80}, "EnergyIcon")->GetGameObject();
+  r._lifeParent = UiBuilder::Image("LifeCost", cost, kCentre, {-40, 0}, {80, 80}, "HeartIcon")->GetGameObject();
+  r._energyParent = UiBuilder::Image("EnergyCost", cost, kCentre, {-40, 0}, {80, 80}, "EnergyIcon")->GetGameObject();
   UiBuilder::Label("CostText", cost, kCentre, {50, 0}, {120, 80}, "-1", 56, TextAnchor::MiddleLeft, kDarkText);
 
   engine::Button* play = UiBuilder::Button("PlayButton", panel, {0.5f, 0.0f}, {0, 110}, {560, 150}, "ButtonGreen");
   UiBuilder::Label("PlayText", play->GetTransform(), kCentre, {0, 0}, {520, 140}, "开始", 72);
   play->OnClick().Subscribe(popup, [popup] { popup->OnPlayButtonClicked(); });
-  r.playButton = play;
+  r._playButton = play;
   popup->SetSceneReferences(std::move(r));
 }
 

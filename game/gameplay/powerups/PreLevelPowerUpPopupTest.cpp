@@ -37,7 +37,7 @@ class PreLevelPopup : public ::testing::Test {
   }
   static PreLevelPowerUpItemUI* Item(PreLevelPowerUpPopup* popup, PowerUpTypes type) {
     for (auto* item : popup->GetGameObject()->GetComponentsInChildren<PreLevelPowerUpItemUI>()) {
-      if (item->GetSceneReferences().powerUpType == type) return item;
+      if (item->GetSceneReferences()._powerUpType == type) return item;
     }
     return nullptr;
   }
@@ -64,18 +64,18 @@ TEST_F(PreLevelPopup, FromTheMenuItShowsTheLevelTheCloseButtonAndTheLifeItCosts)
   PreLevelPowerUpPopup* popup = Open(12);
   ASSERT_NE(popup, nullptr);
   const auto& refs = popup->GetSceneReferences();
-  EXPECT_EQ(refs.titleText->GetText(), "关卡12");
-  EXPECT_TRUE(refs.closeButton->GetGameObject()->ActiveSelf());
-  EXPECT_TRUE(refs.lifeParent->ActiveSelf());
-  EXPECT_FALSE(refs.energyParent->ActiveSelf());
-  EXPECT_NE(refs.crownRushParentTransform.Get(), nullptr) << "UFO Rush is on from level 5: its variant";
+  EXPECT_EQ(refs._titleText->GetText(), "关卡12");
+  EXPECT_TRUE(refs._closeButton->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(refs._lifeParent->ActiveSelf());
+  EXPECT_FALSE(refs._energyParent->ActiveSelf());
+  EXPECT_NE(refs._crownRushParentTransform.Get(), nullptr) << "UFO Rush is on from level 5: its variant";
   EXPECT_EQ(game.SupportLinesContaining("ShowPreLevelPowerUpPopup"), 1);
   CloseAndWait(popup);
 
   game.Registry().ConfigController->UfoRushABStatus = 0;
   popup = Open(12);
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->GetSceneReferences().crownRushParentTransform.Get(), nullptr) << "UFO Rush is off: the plain popup";
+  EXPECT_EQ(popup->GetSceneReferences()._crownRushParentTransform.Get(), nullptr) << "UFO Rush is off: the plain popup";
 }
 
 TEST_F(PreLevelPopup, BelowTheirLevelTheBoostsAreLocked) {
@@ -88,14 +88,14 @@ TEST_F(PreLevelPopup, BelowTheirLevelTheBoostsAreLocked) {
     const auto& refs = item->GetSceneReferences();
     const int unlock = game.Registry().PowerUpController->GetAppropriatePowerUpConfigFromType(type)->PowerUpRequiredLevelToOpen;
     EXPECT_FALSE(item->IsPowerUpUnlocked());
-    EXPECT_TRUE(refs.lockImage->ActiveSelf());
-    EXPECT_EQ(refs.requiredLevelText->GetText(), "关卡" + std::to_string(unlock));
-    EXPECT_TRUE(refs.requiredLevelText->GetGameObject()->ActiveSelf());
-    EXPECT_FALSE(refs.button->GetInteractable());
-    EXPECT_EQ(refs.powerUpIcon->GetColor(), PreLevelPowerUpItemUI::kPowerUpDisabledColor);
-    EXPECT_FALSE(refs.amountBadge->ActiveSelf());
+    EXPECT_TRUE(refs._lockImage->ActiveSelf());
+    EXPECT_EQ(refs._requiredLevelText->GetText(), "关卡" + std::to_string(unlock));
+    EXPECT_TRUE(refs._requiredLevelText->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(refs._button->GetInteractable());
+    EXPECT_EQ(refs._powerUpIcon->GetColor(), PreLevelPowerUpItemUI::kPowerUpDisabledColor);
+    EXPECT_FALSE(refs._amountBadge->ActiveSelf());
     // A tap on a locked boost does nothing.
-    game.Tap(refs.button.Get());
+    game.Tap(refs._button.Get());
     EXPECT_FALSE(Chosen(type));
   }
 }
@@ -106,16 +106,16 @@ TEST_F(PreLevelPopup, AChosenBoostStaysChosenAcrossOpeningsAndThePlayButtonKeeps
   PreLevelPowerUpItemUI* magnet = Item(popup, PowerUpTypes::Magnet);
   const auto& refs = magnet->GetSceneReferences();
   EXPECT_TRUE(magnet->IsPowerUpUnlocked());
-  EXPECT_EQ(refs.amountText->GetText(), "3") << "a boost the player never had starts with 3";
+  EXPECT_EQ(refs._amountText->GetText(), "3") << "a boost the player never had starts with 3";
   EXPECT_EQ(Stock(PowerUpTypes::Magnet), 3);
-  EXPECT_TRUE(refs.button->GetInteractable());
-  EXPECT_EQ(refs.powerUpIcon->GetColor(), PreLevelPowerUpItemUI::kPowerUpEnabledColor);
-  EXPECT_EQ(refs.powerUpIcon->GetSprite(), "MagnetIcon");
+  EXPECT_TRUE(refs._button->GetInteractable());
+  EXPECT_EQ(refs._powerUpIcon->GetColor(), PreLevelPowerUpItemUI::kPowerUpEnabledColor);
+  EXPECT_EQ(refs._powerUpIcon->GetSprite(), "MagnetIcon");
   game.world.StepSeconds(0.3);
-  game.Tap(refs.button.Get());
+  game.Tap(refs._button.Get());
   EXPECT_TRUE(magnet->IsPowerUpSelected());
-  EXPECT_TRUE(refs.selectionMark->ActiveSelf());
-  EXPECT_FALSE(refs.amountBadge->ActiveSelf());
+  EXPECT_TRUE(refs._selectionMark->ActiveSelf());
+  EXPECT_FALSE(refs._amountBadge->ActiveSelf());
   EXPECT_TRUE(Chosen(PowerUpTypes::Magnet)) << "stored at once";
   CloseAndWait(popup);
 
@@ -125,10 +125,10 @@ TEST_F(PreLevelPopup, AChosenBoostStaysChosenAcrossOpeningsAndThePlayButtonKeeps
   EXPECT_FALSE(Item(popup, PowerUpTypes::ExtraTime)->IsPowerUpSelected());
   game.world.StepSeconds(0.3);
   // Tapped again: no longer chosen.
-  game.Tap(Item(popup, PowerUpTypes::Magnet)->GetSceneReferences().button.Get());
+  game.Tap(Item(popup, PowerUpTypes::Magnet)->GetSceneReferences()._button.Get());
   EXPECT_FALSE(Chosen(PowerUpTypes::Magnet));
-  game.Tap(Item(popup, PowerUpTypes::ExtraTime)->GetSceneReferences().button.Get());
-  game.Tap(popup->GetSceneReferences().playButton.Get());
+  game.Tap(Item(popup, PowerUpTypes::ExtraTime)->GetSceneReferences()._button.Get());
+  game.Tap(popup->GetSceneReferences()._playButton.Get());
   EXPECT_EQ(game.User().GetLastSelectedPreLevelPowerUps(), std::vector<PowerUpTypes>{PowerUpTypes::ExtraTime});
   ASSERT_TRUE(game.world.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "GameplayScene"; }, 600));
 }
@@ -138,7 +138,7 @@ TEST_F(PreLevelPopup, AtExactlyTheUnlockLevelAHandPulsesUntilTheBoostIsChosen) {
   PreLevelPowerUpPopup* popup = Open(level);
   ASSERT_NE(popup, nullptr);
   PreLevelPowerUpItemUI* magnet = Item(popup, PowerUpTypes::Magnet);
-  const auto& hand = magnet->GetSceneReferences().tutorialHand;
+  const auto& hand = magnet->GetSceneReferences()._tutorialHand;
   EXPECT_TRUE(magnet->IsShowTutorial());
   EXPECT_TRUE(hand->GetGameObject()->ActiveSelf());
   float peak = 1.0f;
@@ -149,7 +149,7 @@ TEST_F(PreLevelPopup, AtExactlyTheUnlockLevelAHandPulsesUntilTheBoostIsChosen) {
   EXPECT_NEAR(peak, 1.5f, 0.02f) << "to 1.5 in 0.32 s and back";
   EXPECT_TRUE(magnet->IsTutorialPulsing());
   EXPECT_FALSE(Item(popup, PowerUpTypes::ExtraTime)->IsShowTutorial());
-  game.Tap(magnet->GetSceneReferences().button.Get());
+  game.Tap(magnet->GetSceneReferences()._button.Get());
   EXPECT_FALSE(magnet->IsTutorialPulsing());
   EXPECT_FALSE(hand->GetGameObject()->ActiveSelf());
   EXPECT_EQ(hand->GetLocalScale(), engine::Vec3(1.0f));
@@ -164,8 +164,8 @@ TEST_F(PreLevelPopup, AChosenBoostWithAnEmptyStockIsDroppedAndShowsPlus) {
   ASSERT_NE(popup, nullptr);
   PreLevelPowerUpItemUI* extraTime = Item(popup, PowerUpTypes::ExtraTime);
   EXPECT_FALSE(extraTime->IsPowerUpSelected());
-  EXPECT_EQ(extraTime->GetSceneReferences().amountText->GetText(), "+");
-  EXPECT_TRUE(extraTime->GetSceneReferences().amountBadge->ActiveSelf());
+  EXPECT_EQ(extraTime->GetSceneReferences()._amountText->GetText(), "+");
+  EXPECT_TRUE(extraTime->GetSceneReferences()._amountBadge->ActiveSelf());
   EXPECT_EQ(game.User().GetLastSelectedPreLevelPowerUps(), std::vector<PowerUpTypes>{PowerUpTypes::Magnet});
 }
 
@@ -177,7 +177,7 @@ TEST_F(PreLevelPopup, ABoostWithoutStockLeadsToTheBuyPopupAndThisPopupComesBackW
   ASSERT_NE(popup, nullptr);
   game.world.StepSeconds(0.3);
   engine::Ref<PreLevelPowerUpPopup> first(popup);
-  game.Tap(Item(popup, PowerUpTypes::Magnet)->GetSceneReferences().button.Get());
+  game.Tap(Item(popup, PowerUpTypes::Magnet)->GetSceneReferences()._button.Get());
   ASSERT_TRUE(game.world.StepUntil([&] { return game.ActivePopup<BuyPowerUpPopup>() != nullptr; }, 60));
   BuyPowerUpPopup* buy = game.ActivePopup<BuyPowerUpPopup>();
   EXPECT_EQ(buy->GetCurrentPowerUpType(), PowerUpTypes::Magnet);
@@ -190,11 +190,11 @@ TEST_F(PreLevelPopup, ABoostWithoutStockLeadsToTheBuyPopupAndThisPopupComesBackW
   EXPECT_EQ(again->Level(), 20);
   EXPECT_EQ(again->Location(), ShowPreLevelPowerUpLocations::MainMenu);
   game.world.Step(2);
-  EXPECT_TRUE(again->GetSceneReferences().closeButton->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(again->GetSceneReferences()._closeButton->GetGameObject()->ActiveSelf());
   EXPECT_EQ(game.SupportLinesContaining("ShowPreLevelPowerUpPopup"), 2);
   // Its play button is the one the menu gave.
   game.world.StepSeconds(0.3);
-  game.Tap(again->GetSceneReferences().playButton.Get());
+  game.Tap(again->GetSceneReferences()._playButton.Get());
   ASSERT_TRUE(game.world.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "GameplayScene"; }, 600));
 }
 
@@ -209,11 +209,11 @@ TEST_F(PreLevelPopup, TheUfoRushPanelShowsTheTierAndItsInfoDetourComesBack) {
   PreLevelPowerUpPopup* popup = game.ActivePopup<PreLevelPowerUpPopup>();
   ASSERT_NE(popup, nullptr);
   const auto& refs = popup->GetSceneReferences();
-  ASSERT_NE(refs.crownRushParentTransform.Get(), nullptr);
-  EXPECT_EQ(refs.crownRushTierText->GetText(), "2/3");
-  EXPECT_NEAR(refs.crownRushFillImage->GetFillAmount(), 2.0f / 3.0f, 1e-6f);
-  for (std::size_t t = 0; t < refs.crownRushTierImages.size(); ++t) {
-    EXPECT_EQ(refs.crownRushTierImages[t]->ActiveSelf(), t == 2) << t;
+  ASSERT_NE(refs._crownRushParentTransform.Get(), nullptr);
+  EXPECT_EQ(refs._crownRushTierText->GetText(), "2/3");
+  EXPECT_NEAR(refs._crownRushFillImage->GetFillAmount(), 2.0f / 3.0f, 1e-6f);
+  for (std::size_t t = 0; t < refs._crownRushTierImages.size(); ++t) {
+    EXPECT_EQ(refs._crownRushTierImages[t]->ActiveSelf(), t == 2) << t;
   }
   game.world.StepSeconds(0.3);
   popup->OnCrownRushInfoButtonClicked();
@@ -239,7 +239,7 @@ TEST_F(PreLevelPopup, OpenedInALevelItHasNoCloseButtonAndTheBackKeyDoesNothing) 
   game.world.Step(2);
   PreLevelPowerUpPopup* popup = game.ActivePopup<PreLevelPowerUpPopup>();
   ASSERT_NE(popup, nullptr);
-  EXPECT_FALSE(popup->GetSceneReferences().closeButton->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(popup->GetSceneReferences()._closeButton->GetGameObject()->ActiveSelf());
   game.world.StepSeconds(0.3);
   engine::Input::PressBack();
   game.world.StepSeconds(0.5);
@@ -249,7 +249,7 @@ TEST_F(PreLevelPopup, OpenedInALevelItHasNoCloseButtonAndTheBackKeyDoesNothing) 
   EXPECT_EQ(game.ActivePopup<PreLevelPowerUpPopup>(), popup);
   EXPECT_FALSE(closed);
   // Play closes it, with the caller's close callback.
-  game.Tap(popup->GetSceneReferences().playButton.Get());
+  game.Tap(popup->GetSceneReferences()._playButton.Get());
   ASSERT_TRUE(game.StepUntilNoPopup());
   EXPECT_TRUE(closed);
 }

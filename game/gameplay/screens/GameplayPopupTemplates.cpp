@@ -122,7 +122,7 @@ void BuildLevelEndPopup(GameObject& root, LevelEndPopup::LevelEndPopupType kind)
   UiBuilder::Image("ResultIcon", panel, {0.5f, 0.5f}, {0, 40}, {300, 300},
                    kind == Kind::LevelFail ? "HeartIcon" : "StarIcon");
   if (kind == Kind::LevelSuccess)
-    r.LevelClearText = UiBuilder::Label("LevelClearText", panel, {0.5f, 0.5f}, {0, -200}, {760, 260}, "", 60,
+    r._levelClearText = UiBuilder::Label("LevelClearText", panel, {0.5f, 0.5f}, {0, -200}, {760, 260}, "", 60,
                                         engine::TextAnchor::MiddleCenter, kDarkText);
   if (kind == Kind::LevelFail) {
     UiBuilder::Label("FailText", panel, {0.5f, 0.5f}, {0, -200}, {760, 140}, "再试一次!", 60,
@@ -131,33 +131,33 @@ void BuildLevelEndPopup(GameObject& root, LevelEndPopup::LevelEndPopupType kind)
         UiBuilder::Image("RemoveAdsPanel", panel, {0.5f, 0.5f}, {0, -420}, {520, 110}, "ButtonYellow")->GetGameObject();
     UiBuilder::Label("RemoveAdsText", removeAds->GetTransform(), {0.5f, 0.5f}, {0, 0}, {500, 100}, "去除广告", 44);
     removeAds->AddComponent<engine::Button>()->OnClick().Subscribe(popup, &LevelEndPopup::OnRemoveAdsButtonClicked);
-    r.RemoveAdsPanel = removeAds;
+    r._removeAdsPanel = removeAds;
   }
 
   RectTransform* buttons = BottomButtons(root);
-  r.HomeButton = UiBuilder::Button("HomeButton", buttons, {0.5f, 0.5f}, {-220, 350}, {180, 180}, "HomeButton");
-  r.HomeButton->OnClick().Subscribe(popup, &LevelEndPopup::OnHomeButtonClicked);
+  r._homeButton = UiBuilder::Button("HomeButton", buttons, {0.5f, 0.5f}, {-220, 350}, {180, 180}, "HomeButton");
+  r._homeButton->OnClick().Subscribe(popup, &LevelEndPopup::OnHomeButtonClicked);
   if (kind == Kind::LevelFail) {
-    r.ReplayButton = UiBuilder::Button("ReplayButton", buttons, {0.5f, 0.5f}, {220, 350}, {180, 180}, "ReplayButton");
-    r.ReplayButton->OnClick().Subscribe(popup, &LevelEndPopup::OnReplayButtonClicked);
+    r._replayButton = UiBuilder::Button("ReplayButton", buttons, {0.5f, 0.5f}, {220, 350}, {180, 180}, "ReplayButton");
+    r._replayButton->OnClick().Subscribe(popup, &LevelEndPopup::OnReplayButtonClicked);
   } else {
-    r.NextButton =
+    r._nextButton =
         UiBuilder::Button("NextButton", buttons, {0.5f, 0.5f}, {220, 350}, {360, 160}, "ButtonGreen", "下一关");
-    r.NextButton->OnClick().Subscribe(popup, &LevelEndPopup::OnNextButtonClicked);
+    r._nextButton->OnClick().Subscribe(popup, &LevelEndPopup::OnNextButtonClicked);
   }
 
-  r.NextLevelCountdownRectTransform = UiBuilder::Rect("NextLevelCountdown", panel, {0.5f, 0.5f}, {0, -330}, {200, 200});
-  UiBuilder::Image("NextLevelCounterBackground", r.NextLevelCountdownRectTransform.Get(), {0.5f, 0.5f}, {0, 0},
+  r._nextLevelCountdownRectTransform = UiBuilder::Rect("NextLevelCountdown", panel, {0.5f, 0.5f}, {0, -330}, {200, 200});
+  UiBuilder::Image("NextLevelCounterBackground", r._nextLevelCountdownRectTransform.Get(), {0.5f, 0.5f}, {0, 0},
                    {180, 180}, "Circle", engine::Color::FromBytes(30, 42, 74, 255));
-  r.NextLevelCounterFillImage =
-      UiBuilder::FillBar("NextLevelCounterFill", r.NextLevelCountdownRectTransform.Get(), "Circle", {0, 0}, {180, 180});
-  r.NextLevelCounterFillImage->SetFillMethod(engine::Image::FillMethod::Radial360);
-  r.NextLevelCountdownText = UiBuilder::Label("NextLevelCountdownText", r.NextLevelCountdownRectTransform.Get(),
+  r._nextLevelCounterFillImage =
+      UiBuilder::FillBar("NextLevelCounterFill", r._nextLevelCountdownRectTransform.Get(), "Circle", {0, 0}, {180, 180});
+  r._nextLevelCounterFillImage->SetFillMethod(engine::Image::FillMethod::Radial360);
+  r._nextLevelCountdownText = UiBuilder::Label("NextLevelCountdownText", r._nextLevelCountdownRectTransform.Get(),
                                               {0.5f, 0.5f}, {0, 0}, {180, 180}, "5", 72);
-  r.NextLevelCountdownRectTransform->GetGameObject()->SetActive(false);
+  r._nextLevelCountdownRectTransform->GetGameObject()->SetActive(false);
 
-  r.CrownRush = CrownRushReferences(BuildCrownRushBar(root.GetTransform()));
-  r.CrossPromotion = BuildCrossPromotionPanel(root.GetTransform(), popup);
+  r._crownRush = CrownRushReferences(BuildCrownRushBar(root.GetTransform()));
+  r._crossPromotion = BuildCrossPromotionPanel(root.GetTransform(), popup);
   popup->SetSceneReferences(std::move(r));
 }
 
@@ -197,8 +197,8 @@ void BuildLevelSuccessRewardPopup(GameObject& root) {
       UiBuilder::Button("NextButton", buttons, {0.5f, 0.5f}, {220, 350}, {360, 160}, "ButtonGreen", "下一关");
   r._nextButton->OnClick().Subscribe(popup, &LevelEndRewardPopup::OnNextButtonClicked);
 
-  r.CrownRush = CrownRushReferences(BuildCrownRushBar(root.GetTransform()));
-  r.CrossPromotion = BuildCrossPromotionPanel(root.GetTransform(), popup);
+  r._crownRush = CrownRushReferences(BuildCrownRushBar(root.GetTransform()));
+  r._crossPromotion = BuildCrossPromotionPanel(root.GetTransform(), popup);
   r._fillUIAnimationCurve = LinearCurve();
   popup->SetSceneReferences(std::move(r));
 }

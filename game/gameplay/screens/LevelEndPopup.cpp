@@ -47,7 +47,7 @@ void LevelEndPopup::ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) {
   auto* args = dynamic_cast<LevelResultPopupArgs*>(popupArgs.get());
   if (args == nullptr) return;
   // A win has raised the level already, so the level just won is one below it.
-  if (_sceneReferences.NextButton.Get() != nullptr) {
+  if (_sceneReferences._nextButton.Get() != nullptr) {
     LevelStatistics::SendLevelEvent("success", PlayerLevel() - 1);
     LevelStatistics::SendLevelFinished(PlayerLevel() - 1);
   } else {
@@ -56,13 +56,13 @@ void LevelEndPopup::ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) {
   }
   _level = args->Level;
   _levelEndPopupType = args->LevelEndPopupType;
-  if (engine::Text* clear = _sceneReferences.LevelClearText.Get();
+  if (engine::Text* clear = _sceneReferences._levelClearText.Get();
       clear != nullptr && _levelEndPopupType == LevelEndPopupType::LevelSuccess) {
     clear->SetText("关卡" + std::to_string(_level) + "\n\n通关");
   }
   if (CheckReturnToMainMenuRequirements()) {
-    if (engine::Button* home = _sceneReferences.HomeButton.Get()) home->GetGameObject()->SetActive(false);
-    if (engine::Button* next = _sceneReferences.NextButton.Get()) {
+    if (engine::Button* home = _sceneReferences._homeButton.Get()) home->GetGameObject()->SetActive(false);
+    if (engine::Button* next = _sceneReferences._nextButton.Get()) {
       next->GetGameObject()->GetRectTransform()->SetAnchoredPosition({0, 400});
     }
   }
@@ -75,25 +75,25 @@ bool LevelEndPopup::CheckReturnToMainMenuRequirements() const {
 
 void LevelEndPopup::OnPopupScaleCompleted() {
   const float panelY = _levelEndPopupType == LevelEndPopupType::LevelSuccess ? 335.0f : 295.0f;
-  LevelEndCommon::ShowCrownRushPanel(*this, _sceneReferences.CrownRush, panelY, 0.25f);
+  LevelEndCommon::ShowCrownRushPanel(*this, _sceneReferences._crownRush, panelY, 0.25f);
   if (_levelEndPopupType == LevelEndPopupType::LevelFail) {
-    LevelEndCommon::ShowCrossPromotionPanel(_sceneReferences.CrossPromotion, _configController.Get(), PlayerLevel());
+    LevelEndCommon::ShowCrossPromotionPanel(_sceneReferences._crossPromotion, _configController.Get(), PlayerLevel());
   } else if (_levelEndPopupType == LevelEndPopupType::LevelSuccess) {
-    LevelEndCommon::ShowCrossPromotionPanel(_sceneReferences.CrossPromotion, _configController.Get(), _level);
+    LevelEndCommon::ShowCrossPromotionPanel(_sceneReferences._crossPromotion, _configController.Get(), _level);
   }
 }
 
 void LevelEndPopup::OnPopupHideStarted() {
-  if (engine::GameObject* removeAds = _sceneReferences.RemoveAdsPanel.Get()) removeAds->SetActive(false);
-  LevelEndCommon::HideCrownRushPanel(_sceneReferences.CrownRush);
-  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences.CrossPromotion);
+  if (engine::GameObject* removeAds = _sceneReferences._removeAdsPanel.Get()) removeAds->SetActive(false);
+  LevelEndCommon::HideCrownRushPanel(_sceneReferences._crownRush);
+  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences._crossPromotion);
 }
 
 void LevelEndPopup::OnHomeButtonClicked() {
   if (IsPopupAlreadyClosed()) return;
   StopNextLevelCountdownCoroutine();
   PlayClickButtonAudio();
-  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences.CrossPromotion);
+  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences._crossPromotion);
   LevelStatistics::SendLevelEvent("fail_exit", PlayerLevel());
   if (AdvertisementController* ads = _advertisementController.Get()) ads->CloseNative();
   LevelEndCommon::OpenScene(GameConstants::TOKEN_SCENE_NAME_MENU);
@@ -103,7 +103,7 @@ void LevelEndPopup::OnReplayButtonClicked() {
   if (IsPopupAlreadyClosed()) return;
   StopNextLevelCountdownCoroutine();
   PlayClickButtonAudio();
-  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences.CrossPromotion);
+  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences._crossPromotion);
   LevelStatistics::SendLevelEvent("fail_restart", PlayerLevel());
   engine::Ref<PopupController> popups = _popupController;
   engine::Ref<LifeController> lives = _lifeController;
@@ -131,7 +131,7 @@ void LevelEndPopup::OnNextButtonClicked() {
   if (IsPopupAlreadyClosed()) return;
   StopNextLevelCountdownCoroutine();
   PlayClickButtonAudio();
-  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences.CrossPromotion);
+  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences._crossPromotion);
   LevelEndCommon::GoToNextLevel(*this, CheckReturnToMainMenuRequirements(), _advertisementController.Get());
 }
 
@@ -139,7 +139,7 @@ void LevelEndPopup::OnInfinityPlayButtonClicked() {
   if (IsPopupAlreadyClosed()) return;
   StopNextLevelCountdownCoroutine();
   PlayClickButtonAudio();
-  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences.CrossPromotion);
+  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences._crossPromotion);
   LevelEndCommon::OpenScene(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY);
 }
 
@@ -181,17 +181,17 @@ void LevelEndPopup::OnCrossPromotionPlayButtonClicked() {
 }
 
 void LevelEndPopup::SetButtonsInteractableStatus(bool status) {
-  if (engine::Button* home = _sceneReferences.HomeButton.Get()) home->SetInteractable(status);
-  if (engine::Button* next = _sceneReferences.NextButton.Get()) next->SetInteractable(status);
+  if (engine::Button* home = _sceneReferences._homeButton.Get()) home->SetInteractable(status);
+  if (engine::Button* next = _sceneReferences._nextButton.Get()) next->SetInteractable(status);
 }
 
 void LevelEndPopup::StartNextLevelCountdownCoroutine() {
-  if (engine::RectTransform* rect = _sceneReferences.NextLevelCountdownRectTransform.Get()) {
+  if (engine::RectTransform* rect = _sceneReferences._nextLevelCountdownRectTransform.Get()) {
     rect->GetGameObject()->SetActive(true);
   }
   StopNextLevelCountdownCoroutine();
   _nextLevelCounterCoroutine = StartCoroutine(NextLevelCounterRoutine());
-  if (engine::Image* fill = _sceneReferences.NextLevelCounterFillImage.Get()) {
+  if (engine::Image* fill = _sceneReferences._nextLevelCounterFillImage.Get()) {
     _nextLevelCounterFillTween =
         engine::Tween::To(
             fill, [fill] { return fill->GetFillAmount(); }, [fill](float amount) { fill->SetFillAmount(amount); }, 1.0f,
@@ -207,10 +207,10 @@ void LevelEndPopup::StopNextLevelCountdownCoroutine() {
 
 engine::Routine LevelEndPopup::NextLevelCounterRoutine() {
   for (int i = 5; i >= 1; --i) {
-    if (engine::Text* text = _sceneReferences.NextLevelCountdownText.Get()) text->SetText(std::to_string(i));
+    if (engine::Text* text = _sceneReferences._nextLevelCountdownText.Get()) text->SetText(std::to_string(i));
     co_await engine::WaitForSecondsRealtime{1.0};
   }
-  if (engine::Text* text = _sceneReferences.NextLevelCountdownText.Get()) text->SetText("0");
+  if (engine::Text* text = _sceneReferences._nextLevelCountdownText.Get()) text->SetText("0");
   if (AdvertisementController* ads = _advertisementController.Get()) ads->CloseNative();
   LevelEndCommon::OpenScene(CheckReturnToMainMenuRequirements() ? GameConstants::TOKEN_SCENE_NAME_MENU
                                                                 : GameConstants::TOKEN_SCENE_NAME_GAMEPLAY);

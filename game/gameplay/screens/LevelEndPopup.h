@@ -52,16 +52,16 @@ class LevelEndPopup : public Popup {
   // What the templates hold; any part may be missing where a template lacks it (the failure
   // template has no next button, the success template has one).
   struct SceneReferences {
-    engine::Ref<engine::Text> LevelClearText;
-    engine::Ref<engine::Text> NextLevelCountdownText;
-    engine::Ref<engine::RectTransform> NextLevelCountdownRectTransform;
-    engine::Ref<engine::Button> HomeButton;
-    engine::Ref<engine::Button> ReplayButton;
-    engine::Ref<engine::Button> NextButton;
-    engine::Ref<engine::Image> NextLevelCounterFillImage;
-    engine::Ref<engine::GameObject> RemoveAdsPanel;
-    CrownRushPanelReferences CrownRush;
-    CrossPromotionPanelReferences CrossPromotion;
+    engine::Ref<engine::Text> _levelClearText;
+    engine::Ref<engine::Text> _nextLevelCountdownText;
+    engine::Ref<engine::RectTransform> _nextLevelCountdownRectTransform;
+    engine::Ref<engine::Button> _homeButton;
+    engine::Ref<engine::Button> _replayButton;
+    engine::Ref<engine::Button> _nextButton;
+    engine::Ref<engine::Image> _nextLevelCounterFillImage;
+    engine::Ref<engine::GameObject> _removeAdsPanel;
+    CrownRushPanelReferences _crownRush;
+    CrossPromotionPanelReferences _crossPromotion;
   };
   void SetSceneReferences(SceneReferences references) { _sceneReferences = std::move(references); }
 

@@ -97,7 +97,7 @@ TEST_F(LevelEndPopupTest, ReplayWithoutALifeOpensTheLivesPopupAndTheMenuWhenLive
   EXPECT_EQ(game.CountSupportLines("ShowLifePopup"), 1);
   EXPECT_EQ(game.CountSupportLines("ShowPreLevelPowerUpPopup"), 0);
   // The menu is not left behind the dim overlay.
-  EXPECT_FALSE(game.Popups().GetSceneReferences().darkImage->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(game.Popups().GetSceneReferences()._darkImage->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(LevelEndPopupTest, ReplayWithoutALifeGoesOnToThePreLevelPopupWhenTheLivesPopupGaveOne) {

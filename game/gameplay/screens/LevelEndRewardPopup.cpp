@@ -109,19 +109,19 @@ void LevelEndRewardPopup::OnPopupScaleCompleted() {
   } else if (_shouldIncreaseRewardProgress) {
     SetButtonsInteractable(true);
   }
-  LevelEndCommon::ShowCrownRushPanel(*this, _sceneReferences.CrownRush, 405.0f, 0.2f);
-  LevelEndCommon::ShowCrossPromotionPanel(_sceneReferences.CrossPromotion, _configController.Get(), _level);
+  LevelEndCommon::ShowCrownRushPanel(*this, _sceneReferences._crownRush, 405.0f, 0.2f);
+  LevelEndCommon::ShowCrossPromotionPanel(_sceneReferences._crossPromotion, _configController.Get(), _level);
 }
 
 void LevelEndRewardPopup::OnPopupHideStarted() {
-  LevelEndCommon::HideCrownRushPanel(_sceneReferences.CrownRush);
-  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences.CrossPromotion);
+  LevelEndCommon::HideCrownRushPanel(_sceneReferences._crownRush);
+  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences._crossPromotion);
 }
 
 void LevelEndRewardPopup::OnHomeButtonClicked() {
   if (IsPopupAlreadyClosed()) return;
   PlayClickButtonAudio();
-  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences.CrossPromotion);
+  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences._crossPromotion);
   if (AdvertisementController* ads = _advertisementController.Get()) ads->CloseNative();
   LevelEndCommon::OpenScene(GameConstants::TOKEN_SCENE_NAME_MENU);
 }
@@ -129,7 +129,7 @@ void LevelEndRewardPopup::OnHomeButtonClicked() {
 void LevelEndRewardPopup::OnNextButtonClicked() {
   if (IsPopupAlreadyClosed()) return;
   PlayClickButtonAudio();
-  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences.CrossPromotion);
+  LevelEndCommon::HideCrossPromotionPanel(_sceneReferences._crossPromotion);
   LevelEndCommon::GoToNextLevel(*this, CheckReturnToMainMenuRequirements(), _advertisementController.Get());
 }
 

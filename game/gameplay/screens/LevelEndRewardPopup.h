@@ -45,8 +45,8 @@ class LevelEndRewardPopup : public Popup {
     engine::Ref<engine::Button> _homeButton;
     engine::Ref<engine::Button> _nextButton;
     engine::Ref<RewardFillBar> _rewardFillBar;
-    CrossPromotionPanelReferences CrossPromotion;
-    CrownRushPanelReferences CrownRush;
+    CrossPromotionPanelReferences _crossPromotion;
+    CrownRushPanelReferences _crownRush;
     engine::AnimationCurve _fillUIAnimationCurve;
   };
   void SetSceneReferences(SceneReferences references) { _sceneReferences = std::move(references); }

@@ -71,7 +71,7 @@ TEST_F(PauseGamePopupTest, ContinueAndCloseResumeTheLevelAfterTheHideWhileTheGam
   EXPECT_EQ(course.resumed, 0);
   ASSERT_TRUE(game.StepUntilNoPopup(60));
   EXPECT_EQ(course.resumed, 1);
-  EXPECT_FALSE(game.Popups().GetSceneReferences().darkImage->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(game.Popups().GetSceneReferences()._darkImage->GetGameObject()->ActiveSelf());
 
   popup = Pause(4);
   ASSERT_NE(popup, nullptr);
@@ -144,7 +144,7 @@ TEST_F(PauseGamePopupTest, ReplayWithoutALifeReturnsHomeWhenTheLivesPopupLeavesT
   EXPECT_EQ(game.CountSupportLines("ShowLifePopup"), 1);
   EXPECT_EQ(course.replayed, 0);
   EXPECT_FALSE(game.Popups().IsPopupActive());
-  EXPECT_FALSE(game.Popups().GetSceneReferences().darkImage->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(game.Popups().GetSceneReferences()._darkImage->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(PauseGamePopupTest, ReplayWithoutALifeRestartsWhenTheLivesPopupGaveOne) {

@@ -87,10 +87,10 @@ TEST_F(RewardedPopupTest, WithoutAVideoTheButtonShowsTheNoFillTextAndStaysUsable
   RewardedPopup* popup = Show();
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(game.Tap(popup, "VideoButton"));
-  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences().informationText->GetText(), "广告未填充,请稍候重试");
-  game.Registry().InformationTextController->GetSceneReferences().informationText->SetText("");
+  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences()._informationText->GetText(), "广告未填充,请稍候重试");
+  game.Registry().InformationTextController->GetSceneReferences()._informationText->SetText("");
   ASSERT_TRUE(game.Tap(popup, "VideoButton"));
-  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences().informationText->GetText(), "广告未填充,请稍候重试");
+  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences()._informationText->GetText(), "广告未填充,请稍候重试");
   EXPECT_TRUE(outcomes.watched.empty());
   EXPECT_EQ(outcomes.notWatched, 0);
 }
@@ -119,7 +119,7 @@ TEST_F(RewardedPopupTest, AVideoGivesTheSecondChanceWhenRewardedOrOpenTwentySeco
       EXPECT_TRUE(popup->IsPopupAlreadyClosed());
       EXPECT_FALSE(GameWorld::IsNativeAdShown());
       EXPECT_TRUE(game.StepUntilNoPopup());
-      EXPECT_FALSE(game.Popups().GetSceneReferences().darkImage->GetGameObject()->ActiveSelf());
+      EXPECT_FALSE(game.Popups().GetSceneReferences()._darkImage->GetGameObject()->ActiveSelf());
     } else {
       EXPECT_TRUE(outcomes.watched.empty());
       EXPECT_EQ(outcomes.notWatched, 1);
@@ -188,7 +188,7 @@ TEST_F(RewardedPopupTest, TooLittleGoldLeadsToTheStoreWhichReturnsToANewContinue
   // Closed without the overlay; the store opens once it has gone.
   ASSERT_TRUE(game.world.StepUntil([&] { return game.CountSupportLines("ShowStorePopup") == 1; }, 60));
   EXPECT_EQ(popup.Get(), nullptr);
-  EXPECT_TRUE(game.Popups().GetSceneReferences().darkImage->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(game.Popups().GetSceneReferences()._darkImage->GetGameObject()->ActiveSelf());
   EXPECT_EQ(game.CountSupportLines("StorePage is not available"), 1);
   // The store (not in this build) goes back to a fresh continue popup with the same values.
   RewardedPopup* again = game.StepUntilShown<RewardedPopup>();
@@ -279,7 +279,7 @@ TEST_F(RewardedPopupTest, ARefusalAsTheLevelCourseHandlesItLeadsToTheLevelFailed
   ASSERT_NE(failed, nullptr);
   EXPECT_EQ(failed->GetLevel(), 0);
   EXPECT_EQ(failed->GetLevelEndPopupType(), LevelEndPopup::LevelEndPopupType::LevelFail);
-  EXPECT_TRUE(game.Popups().GetSceneReferences().darkImage->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(game.Popups().GetSceneReferences()._darkImage->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(RewardedPopupTest, AGoldIncreaseFliesFiveCoinsOfAFifthEach) {
