@@ -69,10 +69,12 @@ TEST(PerformanceControllerTest, TheGradeThresholdsAreStrictlyAbove) {
     double fps;
     PerformanceLevel expected;
   };
+  // clang-format off
   const Case cases[] = {
       {-1, 40, PerformanceLevel::Medium}, {-1, 41, PerformanceLevel::High},
       {1, 20, PerformanceLevel::Low},     {1, 21, PerformanceLevel::Medium},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.storedGrade) + " at " + std::to_string(c.fps) + " fps");
     HeadlessWorld world;

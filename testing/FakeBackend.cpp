@@ -357,12 +357,14 @@ engine::Json FakeBackend::ApplyUpdate(const std::string& token, const engine::Js
 engine::Json FakeBackend::ApplyMigration(const std::string& token, const engine::Json& upload) {
   Json& p = Account(token);
   CopyShared(p, upload);
+  // clang-format off
   static const char* const kAbsolute[] = {
       "sessionCount", "highScore", "gold", "winSequence", "lastLevelLostCount", "fullLifeTimestamp",
       "infiniteLifeTimestamp", "lastPurchaseTimestamp", "purchasedTotalGoldCount", "inAppOfferEndTimestamp",
       "rewardedVideoRemainingLimitCheckDay", "rewardedVideoRemainingLimit", "rewardedReviveLastWatchDay",
       "difficultyTier", "levelSizeDifficultyTier", "crownRushTier", "pairMatchPackLevelProgress",
       "starClaimMultiplierTier", "piggyBankCollectedGoldCount"};
+  // clang-format on
   for (const char* name : kAbsolute) {
     if (HasInt(upload, name)) p[name] = Clamp32(IntOf(upload, name));
   }

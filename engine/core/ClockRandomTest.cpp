@@ -22,6 +22,7 @@ TEST(ClockTest, PosixZoneFollowsDaylightSaving) {
     int offset;
   };
   // 2026: summer time from 29 March 01:00 UTC to 25 October 01:00 UTC.
+  // clang-format off
   const Case cases[] = {
       {DaysFromCivil(2026, 1, 15) * 86400, 3600},
       {DaysFromCivil(2026, 3, 29) * 86400 + 3600 - 1, 3600},
@@ -29,6 +30,7 @@ TEST(ClockTest, PosixZoneFollowsDaylightSaving) {
       {DaysFromCivil(2026, 10, 25) * 86400 + 3600 - 1, 7200},
       {DaysFromCivil(2026, 10, 25) * 86400 + 3600, 3600},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(clock.LocalOffsetSeconds(c.utc), c.offset) << c.utc;
   ASSERT_TRUE(clock.SetTimeZone("AEST-10AEDT,M10.1.0,M4.1.0/3"));  // southern hemisphere
   EXPECT_EQ(clock.LocalOffsetSeconds(DaysFromCivil(2026, 1, 10) * 86400), 11 * 3600);

@@ -10,9 +10,11 @@ namespace enum_table_test {
 ORVANE_ENUM(Sparse, std::int32_t, None = 0, Low = 10, Negative = -3, High = 250);
 ORVANE_ENUM(Dense, std::uint8_t, First, Second, Third);
 // Enough members for the sorted name lookup of large tables.
+// clang-format off
 ORVANE_ENUM(Many, std::int16_t, M0 = 5, M1, M2, M3, M4, M5, M6, M7, M8, M9, M10, M11, M12, M13, M14, M15, M16, M17,
             M18, M19, M20, M21, M22, M23, M24, M25, M26, M27, M28, M29, M30, M31, M32, M33, M34, M35, M36, M37, M38,
             M39);
+// clang-format on
 
 static_assert(sizeof(Sparse) == 4 && sizeof(Dense) == 1 && sizeof(Many) == 2);
 static_assert(static_cast<int>(Sparse::Negative) == -3 && static_cast<int>(Many::M39) == 44);
@@ -50,12 +52,14 @@ TEST(EnumTableTest, ValuesThatAreNoMemberAndNamesThatAreNone) {
     std::int64_t value;
     bool sparse, dense, many;
   };
+  // clang-format off
   const Case cases[] = {
       {-3, true, false, false}, {-1, false, false, false}, {0, true, true, false},  {2, false, true, false},
       {3, false, false, false}, {4, false, false, false},  {5, false, false, true}, {44, false, false, true},
       {45, false, false, false}, {250, true, false, false}, {256, false, false, false},
       {4294967296LL, false, false, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(ToSparse(c.value).has_value(), c.sparse);

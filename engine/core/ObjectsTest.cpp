@@ -267,6 +267,7 @@ TEST(TransformTest, AChangeAboveReachesTheWorldPoseAndChangeNumberBelow) {
     std::function<void()> change;
     Vec3 expected;  // the leaf's world position afterwards
   };
+  // clang-format off
   const Case cases[] = {
       {"root moved", [&] { root->SetLocalPosition({0, 5, 0}); }, {1, 5, 0}},
       {"root turned", [&] { root->SetLocalRotation(EulerToQuat({0, 90, 0})); }, {0, 5, -1}},
@@ -274,6 +275,7 @@ TEST(TransformTest, AChangeAboveReachesTheWorldPoseAndChangeNumberBelow) {
       {"mid moved", [&] { mid->SetPosition({0, 0, 0}); }, {0, 0, -2}},
       {"mid placed and turned", [&] { mid->SetPositionAndRotation({0, 1, 0}, EulerToQuat({0, -90, 0})); }, {0, 1, 2}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     // Read first, so any stale copy below would be kept.
     leaf->GetPosition();

@@ -80,10 +80,12 @@ TEST(SecureRandom, BoundsAndSpread) {
 }
 
 TEST(Base64, RfcVectorsRoundTrip) {
+  // clang-format off
   const std::pair<const char*, const char*> cases[] = {
       {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
       {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
   };
+  // clang-format on
   for (const auto& [plain, encoded] : cases) {
     EXPECT_EQ(engine::Base64Encode(plain), encoded);
     auto decoded = engine::Base64Decode(encoded);

@@ -11,12 +11,14 @@ namespace engine {
 
 // How an exchange ended. Callers tell a server that answered with an error status apart from one
 // that could not be reached or did not answer in time.
+// clang-format off
 ORVANE_ENUM(HttpOutcome, int,
   Success,         // an answer with a status below 400
   TransportError,  // no answer: refused, reset, name not found, TLS verification failed, bad request
   Timeout,         // the connection phase or the whole exchange took longer than allowed
   HttpError,       // an answer with a status of 400 or more (its body and headers are kept)
 );
+// clang-format on
 
 // What came back from one exchange.
 struct HttpResponse {

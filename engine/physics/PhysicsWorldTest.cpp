@@ -310,6 +310,7 @@ struct OffsetBoxCase {
 const std::vector<OffsetBoxCase>& OffsetBoxCases() {
   // Each box's centre is at least 1.5 from the object's origin across, further than the box
   // reaches, so the origin lies outside it.
+  // clang-format off
   static const std::vector<OffsetBoxCase> cases = {
       {"centre offset", {1.5f, 0.5f, 0}, false, Vec3(0), kQuatIdentity, kQuatIdentity, 0.25f},
       {"child object standing the box up", Vec3(0), true, {0, 0.5f, 1.5f}, AngleAxis(90, {1, 0, 0}), kQuatIdentity,
@@ -317,6 +318,7 @@ const std::vector<OffsetBoxCase>& OffsetBoxCases() {
       {"centre on a turned child of a turned object", {0, 0.5f, 1}, true, {0.5f, 0, 0}, AngleAxis(90, {0, 1, 0}),
        AngleAxis(30, {0, 1, 0}), 0.25f},
   };
+  // clang-format on
   return cases;
 }
 

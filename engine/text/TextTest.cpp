@@ -66,6 +66,7 @@ TEST(NumberText, IntegerFormats) {
     const char* format;
     const char* expected;
   };
+  // clang-format off
   const Case cases[] = {
       {5, "D2", "05"},         {123, "D2", "123"},         {-5, "D3", "-005"},       {0, "", "0"},
       {1350, "N0", "1,350"},   {-1234567, "N0", "-1,234,567"}, {999, "N0", "999"},  {1234, "N", "1,234.00"},
@@ -73,6 +74,7 @@ TEST(NumberText, IntegerFormats) {
       {0, "#", ""},            {5, "0.00", "5.00"},        {42, "G", "42"},          {123456, "G2", "1.2E+05"},
       {std::numeric_limits<std::int64_t>::min(), "", "-9223372036854775808"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(engine::FormatInteger(c.value, c.format), c.expected) << c.format;
   EXPECT_EQ(engine::FormatUnsigned(18446744073709551615ull, "N0"), "18,446,744,073,709,551,615");
 }
@@ -157,11 +159,13 @@ TEST(NumberText, ParsesIntegersInTheInvariantCulture) {
     const char* text;
     std::optional<std::int32_t> expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"42", 42},         {" 42 ", 42},          {"+7", 7},       {"-0", 0},     {"2147483647", 2147483647},
       {"-2147483648", -2147483647 - 1}, {"2147483648", std::nullopt}, {"4.0", std::nullopt}, {"", std::nullopt},
       {"1,000", std::nullopt}, {"0x10", std::nullopt}, {"+-1", std::nullopt}, {"12a", std::nullopt}, {"- 1", std::nullopt},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(engine::ParseInt32(c.text), c.expected) << c.text;
   EXPECT_EQ(engine::ParseInt64("9223372036854775807"), std::numeric_limits<std::int64_t>::max());
 }
@@ -171,12 +175,14 @@ TEST(NumberText, ParsesFloatsInTheInvariantCulture) {
     const char* text;
     std::optional<float> expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"6.00", 6.0f},     {" -1.5e3 ", -1500.0f}, {"1,234.5", 1234.5f}, {".5", 0.5f},   {"5.", 5.0f},
       {"+0.25", 0.25f},   {"1E-2", 0.01f},        {"6,00", 600.0f},     {"1e-50", 0.0f}, {"abc", std::nullopt},
       {"1.2.3", std::nullopt}, {"e5", std::nullopt}, {"1e", std::nullopt}, {",5", std::nullopt}, {"", std::nullopt},
       {".", std::nullopt}, {"6.00 ¥", std::nullopt}, {"0x1p3", std::nullopt},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(engine::ParseFloat(c.text), c.expected) << c.text;
   EXPECT_EQ(engine::ParseFloat("1e39"), std::numeric_limits<float>::infinity());
   EXPECT_EQ(engine::ParseFloat("-Infinity"), -std::numeric_limits<float>::infinity());

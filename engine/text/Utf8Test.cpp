@@ -29,6 +29,7 @@ TEST(Utf8Test, CodePointsRoundTrip) {
 // Each maximal ill-formed subsequence reads as one U+FFFD, and reading goes on after it.
 TEST(Utf8Test, IllFormedInputReadsAsReplacementCharacters) {
   constexpr char32_t R = Utf8::kReplacement;
+  // clang-format off
   const std::pair<std::string, std::u32string> cases[] = {
       {"\xff", {R}},
       {"\xc3", {R}},                                   // cut after the lead byte
@@ -39,6 +40,7 @@ TEST(Utf8Test, IllFormedInputReadsAsReplacementCharacters) {
       {"\xf4\x90\x80\x80", {R, R, R, R}},              // above U+10FFFF
       {"a\xf0\x9f\x98\x80\x80" "b", {U'a', U'\U0001F600', R, U'b'}},  // a stray continuation byte
   };
+  // clang-format on
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(Utf8::ToCodePoints(text), expected) << testing::PrintToString(text);
     EXPECT_EQ(Utf8::CodePointCount(text), expected.size());

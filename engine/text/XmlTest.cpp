@@ -78,6 +78,7 @@ TEST(Xml, ParsingIsBoundedInDepthSizeAndNodes) {
     std::string text;
     const char* error;  // null: parses
   };
+  // clang-format off
   const Case cases[] = {
       {NestedElements(4, "x"), nullptr},           // the text node is the fourth level below the root
       {NestedElements(5, "x"), "nested deeper than 4 levels"},
@@ -85,6 +86,7 @@ TEST(Xml, ParsingIsBoundedInDepthSizeAndNodes) {
       {"<r><a/><b/><c/><d/><e/><f/></r>", "more than 6 nodes"},
       {"<r>" + std::string(100, ' ') + "</r>", "more than 100"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string error;

@@ -79,6 +79,7 @@ Snapshot Take() {
 }
 
 TEST(LayoutChangeTest, AfterEachChangeThePassLeavesWhatAFullPassGives) {
+  // clang-format off
   const std::vector<std::pair<std::string, std::function<void(Screen&)>>> changes = {
       {"a label's text", [](Screen& s) { s.labels[2]->SetText("A much longer label that needs more room"); }},
       {"a row hidden", [](Screen& s) { s.rows[1]->GetGameObject()->SetActive(false); }},
@@ -109,6 +110,7 @@ TEST(LayoutChangeTest, AfterEachChangeThePassLeavesWhatAFullPassGives) {
       {"a badge moved by code", [](Screen& s) { s.rows[0]->GetChild(1)->GetChild(0)->SetLocalPosition({15, 5, 0}); }},
       {"a badge resized", [](Screen& s) { s.rows[4]->GetChild(2)->GetChild(0)->GetGameObject()->GetRectTransform()->SetSizeDelta({70, 20}); }},
   };
+  // clang-format on
   for (const auto& [name, change] : changes) {
     SCOPED_TRACE(name);
     testing_support::HeadlessWorld world;

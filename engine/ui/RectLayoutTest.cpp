@@ -30,6 +30,7 @@ struct AnchorCase {
 };
 
 TEST(RectLayoutTest, AnchorsAndPivotsPlaceTheRect) {
+  // clang-format off
   const AnchorCase cases[] = {
       {"centre anchor, centre pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {440, 910, 200, 100}},
       {"centre anchor, bottom-left pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 20}, {200, 100}, {550, 980, 200, 100}},
@@ -41,6 +42,7 @@ TEST(RectLayoutTest, AnchorsAndPivotsPlaceTheRect) {
       {"top band", {0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {0, 200}, {0, 1670, 1080, 200}},
       {"right half", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {540, 0, 540, 1920}},
   };
+  // clang-format on
   HeadlessWorld world;
   Canvas* canvas = MakeCanvas();
   for (const AnchorCase& c : cases) {
@@ -87,11 +89,13 @@ TEST(RectLayoutTest, CanvasScalesWithTheScreen) {
     float match;
     float scale;
   };
+  // clang-format off
   const ScaleCase cases[] = {
       {1080, 1920, 0.0f, 1.0f},    {540, 960, 0.0f, 0.5f},   {540, 960, 1.0f, 0.5f},
       {1080, 2400, 0.0f, 1.0f},    {1080, 2400, 1.0f, 1.25f}, {1080, 2400, 0.5f, std::sqrt(1.25f)},
       {1440, 1920, 1.0f, 1.0f},    {1440, 1920, 0.0f, 4.0f / 3.0f},
   };
+  // clang-format on
   for (const ScaleCase& c : cases) {
     HeadlessWorld world;
     Screen::SetSize(c.screenW, c.screenH);

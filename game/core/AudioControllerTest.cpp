@@ -81,6 +81,7 @@ TEST_F(AudioControllerTest, ClimbingPitchRisesInsideTheWindowAndStartsOverAfterI
     double window;
     float step;
   };
+  // clang-format off
   const Case cases[] = {
       {"pop", &AudioController::PlayPopAudioClip, "_popAudioSource", "Pop", 0.5, 0.01f},
       {"diamond", &AudioController::PlayDiamondCollectSound, "_diamondAudioSource", "DiamondCollect", 2.0, 0.01f},
@@ -88,6 +89,7 @@ TEST_F(AudioControllerTest, ClimbingPitchRisesInsideTheWindowAndStartsOverAfterI
        "PiggyBankCollect", 0.5, 0.01f},
       {"piggy deny", &AudioController::PlayPiggyBankDenySound, "_piggyBankDenySource", "PiggyBankDeny", 0.5, 0.02f},
   };
+  // clang-format on
   // Real time counts, not the game's time: a paused game climbs the same way.
   world.SetTimeScale(0);
   for (const Case& c : cases) {

@@ -138,21 +138,25 @@ TEST_F(CommonUtilTest, StringHelpers) {
   for (const auto& [in, out] : every) EXPECT_EQ(CommonUtil::UppercaseEveryFirst(in), out) << in;
 
   // A blank is not a lower-case letter either, so a word's last letter gets one more after it.
+  // clang-format off
   const std::pair<const char*, const char*> split[] = {
       {"PowerUpTypes", "Power Up Types"}, {"ABCDef", "ABC Def"},     {"Level10Reward", "Level 10 Reward"},
       {"iPhone", "i Phone"},             {"two words", "two  words"}, {"", ""},
       {"HTML", "HTML"},                  {"\xc3\xa9t\xc3\xa9Ok", "\xc3\xa9t\xc3\xa9 Ok"},
   };
+  // clang-format on
   for (const auto& [in, out] : split) EXPECT_EQ(CommonUtil::SplitCamelCase(in), out) << in;
 }
 
 TEST_F(CommonUtilTest, TrackerTypeNamesAreCaseSensitive) {
+  // clang-format off
   const std::pair<const char*, orvane::TrackerTypes> cases[] = {
       {"Organic", orvane::TrackerTypes::Organic}, {"Google", orvane::TrackerTypes::Google},
       {"Facebook", orvane::TrackerTypes::Facebook}, {"None", orvane::TrackerTypes::None},
       {"google", orvane::TrackerTypes::None},     {"", orvane::TrackerTypes::None},
       {"2", orvane::TrackerTypes::None},          {" Google", orvane::TrackerTypes::None},
   };
+  // clang-format on
   for (const auto& [text, type] : cases) EXPECT_EQ(CommonUtil::GetTrackerTypeEnumValueFromString(text), type) << text;
 }
 

@@ -153,6 +153,7 @@ TEST(ShippedPurchaseTable, CoversTheCatalogue) {
   testing_support::HeadlessWorld world;
   CommonUtil::ReadXmlData();
   const auto& table = CommonUtil::PurchaseItems();
+  // clang-format off
   const std::pair<const char*, int> products[] = {
       {"orvane.gold150", 10},           {"orvane.gold500", 15},          {"orvane.gold1000", 20},
       {"orvane.gold2000", 25},          {"orvane.gold4000", 30},         {"orvane.gold8000", 35},
@@ -163,6 +164,7 @@ TEST(ShippedPurchaseTable, CoversTheCatalogue) {
       {"orvane.incrementaloffer3", 233}, {"orvane.incrementaloffer4", 234}, {"orvane.incrementaloffer8", 238},
       {"orvane.incrementaloffer9", 239}, {"orvane.incrementaloffer10", 240}, {"orvane.incrementaloffer11", 241},
   };
+  // clang-format on
   ASSERT_EQ(table.size(), std::size(products));
   std::size_t i = 0;
   for (const auto& [id, code] : table) {

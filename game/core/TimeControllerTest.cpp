@@ -48,6 +48,7 @@ TEST(TimeTextTest, ShortWords) {
     bool withSec;
     const char* text;
   };
+  // clang-format off
   const Case cases[] = {
       {0, false, "0s"},
       {59, true, "59s"},
@@ -65,6 +66,7 @@ TEST(TimeTextTest, ShortWords) {
       {2 * 86400, false, "2 days"},
       {3 * 86400 + 7200, true, "3 days"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(TimeController::GetPrettyTimeText(c.seconds, c.withSec), c.text) << c.seconds << " " << c.withSec;
   }
@@ -76,6 +78,7 @@ TEST(TimeTextTest, ClockStyle) {
     bool withSec;
     const char* text;
   };
+  // clang-format off
   const Case cases[] = {
       {0, false, "00"},
       {0, true, "00:00"},
@@ -89,6 +92,7 @@ TEST(TimeTextTest, ClockStyle) {
       {100 * 3600, false, "100:00"},       // more than two digits of hours
       {2 * 86400 + 5 * 3600 + 7, true, "53:00:07"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(TimeController::GetPrettyTimeTextAlternate(c.seconds, c.withSec), c.text) << c.seconds << " " << c.withSec;
   }
@@ -101,6 +105,7 @@ TEST_F(TimeControllerTest, NewUtcDayTest) {
     bool newDay;
   };
   const std::int64_t today = kNewYear2026 + 10 * kDay;
+  // clang-format off
   const Case cases[] = {
       {today, 0, true},                         // never: always a new day
       {today, -5, true},
@@ -110,6 +115,7 @@ TEST_F(TimeControllerTest, NewUtcDayTest) {
       {today + kDay, today, true},
       {today, today + kDay, false},             // a stamp from the future is not a past day
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetUtc(c.now);
     EXPECT_EQ(time->CheckCurrentDayFutureFromGivenUTCTimestamp(static_cast<int>(c.timestamp)), c.newDay)

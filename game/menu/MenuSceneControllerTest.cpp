@@ -102,6 +102,7 @@ TEST(MenuSceneControllerTest, AChoiceShowsOnlyThePopupOfTheFirstRuleThatApplies)
     int chosen;
     int asked;
   };
+  // clang-format off
   const Case cases[] = {
       {{false, false, false}, -1, 3},
       {{true, true, false}, 0, 1},  // the daily chest wins over the lucky wheel
@@ -109,6 +110,7 @@ TEST(MenuSceneControllerTest, AChoiceShowsOnlyThePopupOfTheFirstRuleThatApplies)
       {{false, false, true}, 2, 3},
       {{}, -1, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     int asked = 0;
     std::vector<int> shown;
@@ -409,6 +411,7 @@ TEST_F(MenuToLevel, AFreshSnapshotOfTheCurrentLevelResumesAtOnce) {
     bool withItems;
     bool resumes;
   };
+  // clang-format off
   const Case cases[] = {
       {"30 minutes old", 0, 30 * 60, true, true},
       {"stamped in the future", 0, -600, true, true},
@@ -416,6 +419,7 @@ TEST_F(MenuToLevel, AFreshSnapshotOfTheCurrentLevelResumesAtOnce) {
       {"another level", -1, 60, true, false},
       {"no items", 0, 60, false, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     game.User().SetUserLevel(13);

@@ -6,6 +6,7 @@
 namespace orvane {
 
 // Where the lives popup was opened.
+// clang-format off
 ORVANE_ENUM(ShowLifePopupLocations, std::uint8_t,
   MainMenu = 0,
   StartGame = 1,
@@ -13,5 +14,6 @@ ORVANE_ENUM(ShowLifePopupLocations, std::uint8_t,
   EndGame = 3,
   EndPage = 4,
 );
+// clang-format on
 
 }  // namespace orvane

@@ -114,6 +114,7 @@ TEST(AdvertisementControllerTest, OnlyTheFreeGoldPlacementsUseTheDailyLimit) {
     std::int32_t result;
     int limitAfter;
   };
+  // clang-format off
   const Case cases[] = {
       {"coin_mfzs", ChannelAdResult::Failed, 9},  // a failed video still uses one
       {"coin_mfzs", ChannelAdResult::Success, 8},
@@ -122,6 +123,7 @@ TEST(AdvertisementControllerTest, OnlyTheFreeGoldPlacementsUseTheDailyLimit) {
       {"Coin_mfzs", ChannelAdResult::Success, 7},
       {"coin_mfzs ", ChannelAdResult::Success, 7},
   };
+  // clang-format on
   int shows = user.GetRewardedVideoShowCountPerDay();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.placement);

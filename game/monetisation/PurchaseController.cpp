@@ -37,6 +37,7 @@ constexpr const char* kRemoveAdsId = "orvane.removeads";
 }  // namespace
 
 PurchaseController::PurchaseController() {
+  // clang-format off
   PurchaseFailureMessages = {
       "订单无法处理，请稍候再试。",      // PurchasingUnavailable
       "订单正在处理中，请稍候再试。",    // ExistingPurchasePending
@@ -47,6 +48,7 @@ PurchaseController::PurchaseController() {
       "重复交易，请稍候再试。",          // DuplicateTransaction
       "网络未连接，请打开网络后重试。",  // Unknown
   };
+  // clang-format on
   using P = ProductTypes;
   using K = StoreProductTypes;
   auto add = [this](P type, K kind, const char* name, std::int32_t quantity, bool oneTimeOnly, const char* id) {

@@ -142,6 +142,7 @@ TEST(PurchaseControllerTest, CancelAndDeclineFailWithTheirOwnReasonWhateverCameB
     std::optional<PurchaseFailureTypes> failure;
     const char* supportLine;
   };
+  // clang-format off
   const Step steps[] = {
       {SimulatedPayOutcome::Cancel, PurchaseFailureTypes::UserCancelled, "Verification Fail! Error: InternalServerError - Waiting Time: 0.25"},
       {SimulatedPayOutcome::Decline, PurchaseFailureTypes::PaymentDeclined, "Verification Fail! Error: PaymentValidationFailed - Waiting Time: 0.5"},
@@ -150,6 +151,7 @@ TEST(PurchaseControllerTest, CancelAndDeclineFailWithTheirOwnReasonWhateverCameB
       {SimulatedPayOutcome::Decline, PurchaseFailureTypes::PaymentDeclined, "Verification Fail! Error: PaymentValidationFailed - Waiting Time: 0.5"},
       {SimulatedPayOutcome::Cancel, PurchaseFailureTypes::UserCancelled, "Verification Fail! Error: InternalServerError - Waiting Time: 1"},
   };
+  // clang-format on
   int expectedGold = game.User().GetGold();
   for (const Step& step : steps) {
     SCOPED_TRACE(step.supportLine);
@@ -180,6 +182,7 @@ TEST(PurchaseControllerTest, AProductWithoutCatalogueOrPriceEntryFailsAtOnceWith
   PurchaseController& purchases = game.Purchases();
   PurchaseEvents events(purchases);
   CommonUtil::PurchaseItems().erase("orvane.gold150");  // a catalogue entry without a price
+  // clang-format off
   const ProductTypes unavailable[] = {
       ProductTypes::Goldfree,           ProductTypes::SubscriptionPackWeekly1, ProductTypes::SubscriptionPackMonthly1,
       ProductTypes::SubscriptionPackYearly1, ProductTypes::SubscriptionPackWeekly2, ProductTypes::SubscriptionPackMonthly2,
@@ -187,6 +190,7 @@ TEST(PurchaseControllerTest, AProductWithoutCatalogueOrPriceEntryFailsAtOnceWith
       ProductTypes::IncrementalOffer14, ProductTypes::IncrementalOffer15, ProductTypes::IncrementalOffer16,
       ProductTypes::IncrementalOffer17, ProductTypes::IncrementalOffer18, ProductTypes::Gold150,
   };
+  // clang-format on
   for (const ProductTypes type : unavailable) {
     SCOPED_TRACE(ToString(type));
     const std::size_t before = events.ownLines.size();

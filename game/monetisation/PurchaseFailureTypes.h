@@ -6,6 +6,7 @@
 namespace orvane {
 
 // Why a purchase failed; PurchaseController::PurchaseFailureMessages holds the text of each.
+// clang-format off
 ORVANE_ENUM(PurchaseFailureTypes, std::int32_t,
   PurchasingUnavailable = 0,
   ExistingPurchasePending = 1,
@@ -16,5 +17,6 @@ ORVANE_ENUM(PurchaseFailureTypes, std::int32_t,
   DuplicateTransaction = 6,
   Unknown = 7,
 );
+// clang-format on
 
 }  // namespace orvane

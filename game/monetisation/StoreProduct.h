@@ -9,11 +9,13 @@
 namespace orvane {
 
 // The store's kind of a product.
+// clang-format off
 ORVANE_ENUM(StoreProductTypes, std::int32_t,
   Consumable = 0,
   NonConsumable = 1,
   Subscription = 2,
 );
+// clang-format on
 
 // One entry of the product catalogue. ProductIdGoogle is the id used everywhere (the purchase
 // table, lookups); Quantity, OneTimeOnly and ProductIdApple are carried but no rule reads them.

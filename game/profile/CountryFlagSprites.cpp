@@ -8,6 +8,7 @@ namespace orvane {
 // The flags the game carries: every officially assigned ISO 3166-1 two-letter code, in lower case.
 CountryFlagController* BuildCountryFlagController(engine::GameObject& host) {
   CountryFlagController::SceneReferences references;
+  // clang-format off
   references._countryFlagSprites = {
     "ad", "ae", "af", "ag", "ai", "al", "am", "ao", "aq", "ar", "as", "at", "au", "aw", "ax", "az", "ba", "bb",
     "bd", "be", "bf", "bg", "bh", "bi", "bj", "bl", "bm", "bn", "bo", "bq", "br", "bs", "bt", "bv", "bw", "by",
@@ -24,6 +25,7 @@ CountryFlagController* BuildCountryFlagController(engine::GameObject& host) {
     "tg", "th", "tj", "tk", "tl", "tm", "tn", "to", "tr", "tt", "tv", "tw", "tz", "ua", "ug", "um", "us", "uy",
     "uz", "va", "vc", "ve", "vg", "vi", "vn", "vu", "wf", "ws", "ye", "yt", "za", "zm", "zw",
   };
+  // clang-format on
   references._unknownFlag = "UnknownFlag";
   return host.AddComponent<CountryFlagController>(std::move(references));
 }

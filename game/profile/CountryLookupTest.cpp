@@ -52,6 +52,7 @@ TEST(CountryLookupTest, ALocatedCountryIsStoredWhenTheGameHasItsFlag) {
     const char* country;
     const char* code;
   };
+  // clang-format off
   const Case cases[] = {
       {"a known code", {"tr", "us"}, Json{{"status", "success"}, {"country", "United States"}, {"countryCode", "US"}},
        "united states", "us"},
@@ -61,6 +62,7 @@ TEST(CountryLookupTest, ALocatedCountryIsStoredWhenTheGameHasItsFlag) {
       {"an empty code", {"tr", ""}, Json{{"status", "success"}, {"country", "Nowhere"}, {"countryCode", ""}},
        "unknown", "unknown"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     CountryWorld world(c.flags);
     world.w.backend.SetGeolocationAnswer(c.answer);

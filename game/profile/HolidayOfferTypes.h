@@ -6,6 +6,7 @@
 namespace orvane {
 
 // The holiday offers.
+// clang-format off
 ORVANE_ENUM(SpecialOfferTypes, std::int32_t,
   None = 0,
   Christmas = 1,
@@ -13,5 +14,6 @@ ORVANE_ENUM(SpecialOfferTypes, std::int32_t,
   Halloween = 3,
   Easter = 4,
 );
+// clang-format on
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 namespace orvane {
 
 // The steps of the incremental-offer ladder; 5, 6 and 7 are not steps.
+// clang-format off
 ORVANE_ENUM(IncrementalOfferTypes, std::int32_t,
   None = 0,
   IncrementalOffer1 = 1,
@@ -24,5 +25,6 @@ ORVANE_ENUM(IncrementalOfferTypes, std::int32_t,
   IncrementalOffer17 = 17,
   IncrementalOffer18 = 18,
 );
+// clang-format on
 
 }  // namespace orvane

@@ -6,10 +6,12 @@
 namespace orvane {
 
 // Where a gift of lives came from.
+// clang-format off
 ORVANE_ENUM(LifeEarnTypes, std::int32_t,
   LevelChest = 10,
   StarChest = 20,
   GuildHelpRequest = 30,
 );
+// clang-format on
 
 }  // namespace orvane

@@ -210,6 +210,7 @@ TEST_F(NetworkControllerTest, OnlyVerifiedAddressesAreUsed) {
     bool sent;
   };
   const std::string port = w.backend.BaseUrl().substr(std::string("http://127.0.0.1:").size());
+  // clang-format off
   const Case cases[] = {
       {"http://127.0.0.1:" + port, true, true},
       {"http://localhost:" + port, true, true},
@@ -219,6 +220,7 @@ TEST_F(NetworkControllerTest, OnlyVerifiedAddressesAreUsed) {
       {"ftp://127.0.0.1:" + port, true, false},
       {"", true, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     engine::Settings::Override(std::string(NetworkController::kBackendUrlSetting), c.url);
     engine::Settings::Override(std::string(NetworkController::kAllowPlainHttpLoopbackSetting),

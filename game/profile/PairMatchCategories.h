@@ -7,6 +7,7 @@ namespace orvane {
 
 // The thematic categories that levels draw their item kinds from. In level data `Random` stands
 // for the item kinds of the player's packs rather than one category. The values are fixed.
+// clang-format off
 ORVANE_ENUM(PairMatchCategories, std::int32_t,
   Random = 0,
   Animals = 1,
@@ -22,5 +23,6 @@ ORVANE_ENUM(PairMatchCategories, std::int32_t,
   Car = 11,
   Uncategorized = 250,
 );
+// clang-format on
 
 }  // namespace orvane

@@ -158,6 +158,7 @@ TEST(PairMatchPacksTest, NonMembersAreRecognised) {
 }
 
 TEST(PairMatchCategoriesTest, ValuesNamesAndNonMembers) {
+  // clang-format off
   const std::pair<PairMatchCategories, std::pair<const char*, int>> members[] = {
       {PairMatchCategories::Random, {"Random", 0}},   {PairMatchCategories::Animals, {"Animals", 1}},
       {PairMatchCategories::School, {"School", 2}},   {PairMatchCategories::Home, {"Home", 3}},
@@ -167,6 +168,7 @@ TEST(PairMatchCategoriesTest, ValuesNamesAndNonMembers) {
       {PairMatchCategories::Hat, {"Hat", 10}},        {PairMatchCategories::Car, {"Car", 11}},
       {PairMatchCategories::Uncategorized, {"Uncategorized", 250}},
   };
+  // clang-format on
   ASSERT_EQ(engine::EnumMembers<PairMatchCategories>().size(), std::size(members));
   for (std::size_t i = 0; i < std::size(members); ++i) {
     const auto& [member, expected] = members[i];

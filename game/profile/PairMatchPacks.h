@@ -8,6 +8,7 @@ namespace orvane {
 // The packs of item kinds that the player earns by winning levels. `Default` is the pack a new
 // profile starts with; `Pack`n has the value n + 1 and `Pack82` is the last pack. The values are
 // stored in the profile, so they are fixed.
+// clang-format off
 ORVANE_ENUM(PairMatchPacks, std::int32_t,
   None = 0,
   Default = 1,
@@ -94,6 +95,7 @@ ORVANE_ENUM(PairMatchPacks, std::int32_t,
   Pack81 = 82,
   Pack82 = 83,
 );
+// clang-format on
 
 inline constexpr PairMatchPacks kFirstPairMatchPack = PairMatchPacks::Default;
 inline constexpr PairMatchPacks kLastPairMatchPack = PairMatchPacks::Pack82;

@@ -6,6 +6,7 @@
 namespace orvane {
 
 // The four power-ups; 0 is no power-up.
+// clang-format off
 ORVANE_ENUM(PowerUpTypes, std::uint8_t,
   None = 0,
   Hint = 1,
@@ -13,5 +14,6 @@ ORVANE_ENUM(PowerUpTypes, std::uint8_t,
   Magnet = 3,
   ExtraTime = 4,
 );
+// clang-format on
 
 }  // namespace orvane

@@ -7,6 +7,7 @@
 namespace orvane {
 
 // The products of the store.
+// clang-format off
 ORVANE_ENUM(ProductTypes, std::int32_t,
   Goldfree = 1,
   Gold150 = 10,
@@ -47,5 +48,6 @@ ORVANE_ENUM(ProductTypes, std::int32_t,
   IncrementalOffer17 = 247,
   IncrementalOffer18 = 248,
 );
+// clang-format on
 
 }  // namespace orvane

@@ -75,6 +75,7 @@ TEST_F(ServerMergeTest, TheChangeTestLogsTheFirstDifferenceOnly) {
     std::function<void(UserDataServerResponseDTO&)> edit;
     const char* line;  // empty: no change
   };
+  // clang-format off
   const Case cases[] = {
       {"same profile", [](auto&) {}, ""},
       {"level ahead", [](auto& d) { d.currentLevel = 12; d.gold = 9; }, "Level Changed: Old -> 10 - New -> 12"},
@@ -86,6 +87,7 @@ TEST_F(ServerMergeTest, TheChangeTestLogsTheFirstDifferenceOnly) {
       {"team tournament", [](auto& d) { d.guildTournamentData = GuildTournamentDataDTO("gt", "g", 9); },
        "Guild Tournament Data Changed"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     user->ClearUser();
     user->SetUserLevel(10);

@@ -6,6 +6,7 @@
 namespace orvane {
 
 // Skins of the arcade prototypes; a new profile owns and equips Skin1.
+// clang-format off
 ORVANE_ENUM(SkinTypes, std::uint8_t,
   None = 0,
   Skin1 = 1, Skin2 = 2, Skin3 = 3, Skin4 = 4, Skin5 = 5,
@@ -13,5 +14,6 @@ ORVANE_ENUM(SkinTypes, std::uint8_t,
   Skin11 = 11, Skin12 = 12, Skin13 = 13, Skin14 = 14, Skin15 = 15,
   Skin16 = 16, Skin17 = 17, Skin18 = 18, Skin19 = 19, Skin20 = 20,
 );
+// clang-format on
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 namespace orvane {
 
 // Spray colours of the arcade prototypes.
+// clang-format off
 ORVANE_ENUM(SprayPaletteColors, std::uint8_t,
   None = 0,
   Orange = 1,
@@ -17,5 +18,6 @@ ORVANE_ENUM(SprayPaletteColors, std::uint8_t,
   Blue = 7,
   Black = 8,
 );
+// clang-format on
 
 }  // namespace orvane

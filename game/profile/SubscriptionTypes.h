@@ -6,6 +6,7 @@
 namespace orvane {
 
 // The subscription kinds.
+// clang-format off
 ORVANE_ENUM(SubscriptionTypes, std::uint8_t,
   None = 0,
   SubscriptionWeeklyCheap = 1,
@@ -15,5 +16,6 @@ ORVANE_ENUM(SubscriptionTypes, std::uint8_t,
   SubscriptionMonthlyExpensive = 5,
   SubscriptionYearlyExpensive = 6,
 );
+// clang-format on
 
 }  // namespace orvane

@@ -37,6 +37,7 @@ TEST_F(SupportLogWithProfileTest, TagsFollowThePlayer) {
     float paid;
     const char* tags;
   };
+  // clang-format off
   const Case cases[] = {
       {500, false, 0, "#orvane#a2nd3"},
       {501, false, 0, "#orvane#t8ghd#a2nd3"},
@@ -45,6 +46,7 @@ TEST_F(SupportLogWithProfileTest, TagsFollowThePlayer) {
       {1, true, 9.99f, "#orvane#g9r3u#a2nd3"},
       {1, true, 10.0f, "#orvane#g9r3u#grgrgr#a2nd3"},
   };
+  // clang-format on
   float paidSoFar = 0;
   for (const Case& c : cases) {
     profile.user->SetUserLevel(c.level);

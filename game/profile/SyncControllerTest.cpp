@@ -103,6 +103,7 @@ TEST(SyncControllerTest, TheCycleUploadsTheChangesAndMergesTheAnswer) {
   const Json body = w.backend.LastBody(kUpdate);
   std::vector<std::string> names;
   for (auto it = body.begin(); it != body.end(); ++it) names.push_back(it.key());
+  // clang-format off
   const std::vector<std::string> expected = {
       "salt", "isDevelopment", "deviceUniqueId", "facebookId", "gameCenterId", "googlePlayGamesId", "adId",
       "nickname", "countryCode", "country", "trackerType", "platform", "osVersion", "applicationVersion",
@@ -120,6 +121,7 @@ TEST(SyncControllerTest, TheCycleUploadsTheChangesAndMergesTheAnswer) {
       "appliedGuildsDelta", "powerUpsDelta", "powerUpUsagesDelta", "lifeInventory", "pairMatchPackInventoryDelta",
       "purchasedProductTypesDelta", "purchasedInAppOfferTypesDelta", "purchasedSpecialOfferTypesDelta",
       "purchasedIncrementalOfferTypesDelta"};
+  // clang-format on
   EXPECT_EQ(names, expected);
   EXPECT_EQ(body.at("isDevelopment"), 0);
   EXPECT_EQ(body.at("goldDelta"), 120);

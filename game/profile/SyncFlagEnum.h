@@ -7,6 +7,7 @@ namespace orvane {
 
 // The profile's dirty marks: which part of the profile a change touched since the last accepted
 // upload. A flag only says that an upload is due; every upload carries the whole profile.
+// clang-format off
 ORVANE_ENUM(SyncFlagEnum, std::int32_t,
   LevelProgress = 0,
   Country = 1,
@@ -25,5 +26,6 @@ ORVANE_ENUM(SyncFlagEnum, std::int32_t,
   PiggyBank = 14,
   Default = 200,
 );
+// clang-format on
 
 }  // namespace orvane

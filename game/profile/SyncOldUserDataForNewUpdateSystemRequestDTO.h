@@ -58,6 +58,7 @@ struct SyncOldUserDataForNewUpdateSystemRequestDTO : ProfileUploadDTO {
   std::vector<IncrementalOfferTypes> purchasedIncrementalOfferTypes;
 };
 
+// clang-format off
 #define ORVANE_SYNC_OLD_USER_DATA_FIELDS_1                                                                      \
   salt, deviceUniqueId, facebookId, gameCenterId, googlePlayGamesId, adId, nickname, countryCode, country,     \
       trackerType, platform, osVersion, applicationVersion, firstOpenVersion, lastFyberOfferWallTransactionId, \
@@ -74,6 +75,7 @@ struct SyncOldUserDataForNewUpdateSystemRequestDTO : ProfileUploadDTO {
   reachLevelQuest, collectStarQuest, appliedGuilds, powerUps, powerUpUsages, lifeInventory,                    \
       pairMatchPackInventory, purchasedProductTypes, purchasedInAppOfferTypes, purchasedSpecialOfferTypes,     \
       purchasedIncrementalOfferTypes
+// clang-format on
 
 inline void to_json(engine::Json& j, const SyncOldUserDataForNewUpdateSystemRequestDTO& o) {
   j = engine::Json::object();

@@ -61,6 +61,7 @@ struct UpdateUserDataRequestDTO : ProfileUploadDTO {
   std::vector<IncrementalOfferTypes> purchasedIncrementalOfferTypesDelta;
 };
 
+// clang-format off
 #define ORVANE_UPDATE_USER_DATA_FIELDS_1                                                                        \
   salt, isDevelopment, deviceUniqueId, facebookId, gameCenterId, googlePlayGamesId, adId, nickname,             \
       countryCode, country, trackerType, platform, osVersion, applicationVersion, firstOpenVersion,             \
@@ -78,6 +79,7 @@ struct UpdateUserDataRequestDTO : ProfileUploadDTO {
   reachLevelQuest, collectStarQuest, levelsDelta, appliedGuildsDelta, powerUpsDelta, powerUpUsagesDelta,       \
       lifeInventory, pairMatchPackInventoryDelta, purchasedProductTypesDelta, purchasedInAppOfferTypesDelta,   \
       purchasedSpecialOfferTypesDelta, purchasedIncrementalOfferTypesDelta
+// clang-format on
 
 inline void to_json(engine::Json& j, const UpdateUserDataRequestDTO& o) {
   j = engine::Json::object();

@@ -418,6 +418,7 @@ C Comp(Getter g) {
 
 TEST_F(UserControllerSetterTest, TextSetters) {
   using U = UserController;
+  // clang-format off
   const SetterCase cases[] = {
       {"TrackerType", nullptr, [](U& u) { u.SetTrackerType("Google"); }, Text(&U::GetTrackerType), "Google", nullptr, 0, Save::Plain, {}, ""},
       {"AdId", nullptr, [](U& u) { u.SetAdId("ad-1"); }, Text(&U::GetAdId), "ad-1", nullptr, 0, Save::Plain, {}, ""},
@@ -433,11 +434,13 @@ TEST_F(UserControllerSetterTest, TextSetters) {
       {"LastJoinedGuildTournamentId", nullptr, [](U& u) { u.SetLastJoinedGuildTournamentId("t1"); }, Text(&U::GetLastJoinedGuildTournamentId), "t1", nullptr, 0, Save::Plain, {}, ""},
       {"LastFyberOfferWallTransactionId", nullptr, [](U& u) { u.SetLastFyberOfferWallTransactionId("x"); }, Text(&U::GetLastFyberOfferWallTransactionId), "x", nullptr, 0, Save::Plain, {}, ""},
   };
+  // clang-format on
   for (const SetterCase& c : cases) Check(c);
 }
 
 TEST_F(UserControllerSetterTest, CounterSetters) {
   using U = UserController;
+  // clang-format off
   const SetterCase cases[] = {
       {"IncreaseSessionCount", nullptr, [](U& u) { u.IncreaseSessionCount(); }, Num(&U::GetSessionCount), "1", Comp(&U::GetSessionCountDelta), 1, Save::Forced, {}, ""},
       {"SetRewardedShowCount", nullptr, [](U& u) { u.SetRewardedShowCount(4); }, Num(&U::GetRewardedShowCount), "4", nullptr, 0, Save::None, {}, ""},
@@ -528,6 +531,7 @@ TEST_F(UserControllerSetterTest, CounterSetters) {
       {"SetLastLifeTimeValueSendPrice", nullptr, [](U& u) { u.SetLastLifeTimeValueSendPrice(5); }, Num(&U::GetLastLifeTimeValueSendPrice), "5", nullptr, 0, Save::Plain, {}, ""},
       {"Counters saturate instead of wrapping", [](U& u) { u.SetGold(2147483000); }, [](U& u) { u.AddGold(2000); }, Num(&U::GetGold), "2147483647", Comp(&U::GetGoldDelta), 647, Save::Forced, SyncFlagEnum::Gold, "OnGoldUpdated(647)"},
   };
+  // clang-format on
   for (const SetterCase& c : cases) Check(c);
 }
 
@@ -538,6 +542,7 @@ TEST_F(UserControllerSetterTest, SwitchEnumerationAndRecordSetters) {
   auto guildTournament = [](U& u) { return u.GetGuildTournamentData()->tournamentBaseId; };
   auto reach = [](U& u) { return std::to_string(u.GetReachLevelQuest()->requiredLevel); };
   auto stars = [](U& u) { return std::to_string(u.GetCollectStarQuestQuest()->currentStarAmount); };
+  // clang-format off
   const SetterCase cases[] = {
       {"SetIsUsingNewUpdateSystem", nullptr, [](U& u) { u.SetIsUsingNewUpdateSystem(false); }, Flag(&U::GetIsUsingNewUpdateSystem), "false", nullptr, 0, Save::Forced, {}, ""},
       {"SetIsLoggedInWithFacebook", nullptr, [](U& u) { u.SetIsLoggedInWithFacebook(true); }, Flag(&U::GetIsLoggedInWithFacebook), "true", nullptr, 0, Save::Forced, {}, ""},
@@ -574,12 +579,14 @@ TEST_F(UserControllerSetterTest, SwitchEnumerationAndRecordSetters) {
       {"IncreaseCollectStarQuest capped per call", [](U& u) { u.SetCollectStarQuest(CollectStarQuestDTO{1000, 10}); }, [](U& u) { u.IncreaseCollectStarQuest(1500); }, stars, "1010", nullptr, 0, Save::Plain, SyncFlagEnum::Quest, ""},
       {"IncreaseCollectStarQuest never below 0", [](U& u) { u.SetCollectStarQuest(CollectStarQuestDTO{1000, 10}); }, [](U& u) { u.IncreaseCollectStarQuest(-5); }, stars, "10", nullptr, 0, Save::Plain, SyncFlagEnum::Quest, ""},
   };
+  // clang-format on
   for (const SetterCase& c : cases) Check(c);
 }
 
 TEST_F(UserControllerSetterTest, ListSetters) {
   using U = UserController;
   auto count = [](auto getter) { return [getter](U& u) { return std::to_string((u.*getter)().size()); }; };
+  // clang-format off
   const SetterCase cases[] = {
       {"SetLifeInventory", nullptr, [](U& u) { u.SetLifeInventory({{"a", LifeEarnTypes::LevelChest, "s", "S", 1}}); }, count(&U::GetLifeInventory), "1", nullptr, 0, Save::Plain, SyncFlagEnum::Life, "OnLifeInventoryUpdated()"},
       {"SetSkinInventory", nullptr, [](U& u) { u.SetSkinInventory({SkinTypes::Skin1, SkinTypes::Skin2}); }, count(&U::GetSkinInventoryDelta), "2", nullptr, 0, Save::Plain, {}, ""},
@@ -598,6 +605,7 @@ TEST_F(UserControllerSetterTest, ListSetters) {
       {"SetPowerUpUsageListDelta", nullptr, [](U& u) { u.SetPowerUpUsageListDelta({}); }, count(&U::GetPowerUpUsageListDelta), "0", nullptr, 0, Save::None, {}, ""},
       {"SetUserLevel", nullptr, [](U& u) { u.SetUserLevel(12); }, Num(&U::GetUserLevel), "12", nullptr, 0, Save::Plain, SyncFlagEnum::LevelProgress, ""},
   };
+  // clang-format on
   for (const SetterCase& c : cases) Check(c);
 }
 
@@ -714,6 +722,7 @@ TEST_F(UserControllerSetterTest, PowerUpStockAndItsCompanion) {
     std::int32_t stock;
     std::int32_t companion;
   };
+  // clang-format off
   const Case cases[] = {
       {"increase a missing type", [&] { u->IncreasePowerUpAmount(PowerUpTypes::Magnet, 2); }, PowerUpTypes::Magnet, 5, 5},
       {"decrease a missing type", [&] { u->DecreasePowerUpAmount(PowerUpTypes::Hint, 1); }, PowerUpTypes::Hint, 2, 2},
@@ -721,6 +730,7 @@ TEST_F(UserControllerSetterTest, PowerUpStockAndItsCompanion) {
       {"decrease below 0", [&] { u->DecreasePowerUpAmount(PowerUpTypes::Hint, 3); }, PowerUpTypes::Hint, 0, -1},
       {"increase an entry", [&] { u->IncreasePowerUpAmount(PowerUpTypes::Magnet, 4); }, PowerUpTypes::Magnet, 9, 9},
   };
+  // clang-format on
   auto stockOf = [&](PowerUpTypes t) {
     for (const PowerUpDTO& e : u->GetPowerUpList()) if (e.powerUpType == t) return e.powerUpAmount;
     return -999;

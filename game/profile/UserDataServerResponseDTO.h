@@ -110,6 +110,7 @@ struct UserDataServerResponseDTO : BaseResponseDTO {
   std::vector<IncrementalOfferTypes> purchasedIncrementalOfferTypes;
 };
 
+// clang-format off
 #define ORVANE_USER_DATA_SERVER_FIELDS_1                                                                       \
   salt, serverReturnCode, serverTimestamp, deviceUniqueId, facebookId, gameCenterId, googlePlayGamesId,        \
       nickname, countryCode, country, trackerType, firstOpenVersion, lastClaimedGuildStarChestId,              \
@@ -128,6 +129,7 @@ struct UserDataServerResponseDTO : BaseResponseDTO {
 #define ORVANE_USER_DATA_SERVER_FIELDS_2                                                                       \
   reachLevelQuest, collectStarQuest, appliedGuilds, referralGifts, powerUps, powerUpUsages, lifeInventory,     \
       pairMatchPackInventory, purchasedProductTypes, purchasedInAppOfferTypes, purchasedIncrementalOfferTypes
+// clang-format on
 
 inline void to_json(engine::Json& j, const UserDataServerResponseDTO& o) {
   j = engine::Json::object();

@@ -37,6 +37,7 @@ TEST(UserStoreTest, LoadDecisionTable) {
   };
   using E = StoredEntry;
   using F = StoredFile;
+  // clang-format off
   const Case cases[] = {
       {"good pair wins over the file", E::GoodPair, F::Good, 100, true, false, false, "Loading user data from local!"},
       {"good pair alone", E::GoodPair, F::None, 100, true, false, false, "Loading user data from local!"},
@@ -53,6 +54,7 @@ TEST(UserStoreTest, LoadDecisionTable) {
       {"hash matches text that is no profile", E::HashedGarbage, F::Good, 200, false, true, false, "cannot be read"},
       {"nothing stored", E::None, F::None, -1, false, false, false, "There is no user data in local!"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoggingOn logging;

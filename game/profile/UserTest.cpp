@@ -16,6 +16,7 @@ namespace {
 
 // Every member of a new profile, in stored order, with its stored default.
 const std::vector<std::pair<std::string, std::string>>& NewProfileGolden() {
+  // clang-format off
   static const std::vector<std::pair<std::string, std::string>> golden = {
       {"Key1", R"("")"}, {"Key2", R"("")"}, {"Key3", R"("")"}, {"AdId", R"("")"}, {"UserId", R"("")"},
       {"DeviceUniqueId", R"("")"}, {"FacebookId", R"("")"}, {"GameCenterId", R"("")"},
@@ -83,6 +84,7 @@ const std::vector<std::pair<std::string, std::string>>& NewProfileGolden() {
       {"PurchasedProductTypesDelta", "[]"}, {"PurchasedInAppOfferTypesDelta", "[]"},
       {"PurchasedSpecialOfferTypesDelta", "[]"}, {"PurchasedIncrementalOfferTypesDelta", "[]"},
   };
+  // clang-format on
   return golden;
 }
 

@@ -64,11 +64,13 @@ TEST_F(LivesTest, TheCountIsDerivedFromTheGapToFull) {
     std::int32_t lives;
     std::int32_t toNextLife;
   };
+  // clang-format off
   const Row rows[] = {
       {-500, 5, 0}, {0, 5, 0},       {1, 4, 1},       {1799, 4, 1799}, {1800, 4, 0},
       {1801, 3, 1}, {2500, 3, 700},  {7200, 1, 0},    {7201, 0, 1},    {8999, 0, 1799},
       {9000, 0, 0}, {20000, 0, 200},
   };
+  // clang-format on
   EXPECT_EQ(Lives().MaxLife(), 5);
   EXPECT_EQ(Lives().TimestampUnitFill(), kUnit);
   for (const Row& row : rows) {

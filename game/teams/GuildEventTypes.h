@@ -6,10 +6,12 @@
 namespace orvane {
 
 // The team event that runs for the player's team.
+// clang-format off
 ORVANE_ENUM(GuildEventTypes, std::uint8_t,
   None = 0,
   GuildStarChest = 1,
   GuildTournament = 2,
 );
+// clang-format on
 
 }  // namespace orvane

@@ -201,6 +201,7 @@ TEST_F(LevelCreatorTest, TheCommandLineRunsItsActionsInOrderAndAnswersWithExitCo
     const char* message;
   };
   const std::string missing = (dir_.Path() / "none.json").string();
+  // clang-format off
   const Case cases[] = {
       {{"--file", f}, kLevelEditorBadCommandLine, "no action given"},
       {{"--file"}, kLevelEditorBadCommandLine, "--file needs a path"},
@@ -216,6 +217,7 @@ TEST_F(LevelCreatorTest, TheCommandLineRunsItsActionsInOrderAndAnswersWithExitCo
       {{"--file", missing, "set", "LevelId=3", "save"}, kLevelEditorFileUnusable, "Save level data to resources error"},
       {{"--file", f, "set", "LevelId=3", "set", "PairCount=99", "save"}, kLevelEditorRefused, "pair count out of range"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     std::ostringstream caseOut;

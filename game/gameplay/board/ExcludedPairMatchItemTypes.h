@@ -9,7 +9,8 @@
 
 namespace orvane {
 
-// The item kinds that board generation always leaves out of a level's pools.
+// The item kinds that board generation always leaves out of a level's pools, one a line.
+// clang-format off
 inline constexpr std::array<PairMatchItemTypes, 30> kExcludedPairMatchItemTypes = {
     PairMatchItemTypes::Pen,
     PairMatchItemTypes::Pencil,
@@ -42,5 +43,6 @@ inline constexpr std::array<PairMatchItemTypes, 30> kExcludedPairMatchItemTypes 
     PairMatchItemTypes::Monitor,
     PairMatchItemTypes::TextF,
 };
+// clang-format on
 
 }  // namespace orvane

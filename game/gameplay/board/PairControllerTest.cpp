@@ -60,11 +60,13 @@ class PairControllerTest : public ::testing::Test {
 };
 
 TEST_F(PairControllerTest, PackLevelOffsets) {
+  // clang-format off
   const std::pair<PairMatchPacks, int> cases[] = {
       {P::Pack1, 2},   {P::Pack2, 3},   {P::Pack3, 5},    {P::Pack4, 10},   {P::Pack22, 10},
       {P::Pack23, 20}, {P::Pack37, 20}, {P::Pack38, 25},  {P::Pack82, 25},  {P::Default, 10},
       {P::None, 10},   {static_cast<P>(84), 10},            {static_cast<P>(-3), 10},
   };
+  // clang-format on
   for (const auto& [pack, offset] : cases) {
     EXPECT_EQ(controller->GetPairMatchPackLevelOffset(pack), offset) << ToString(pack);
   }
@@ -73,10 +75,12 @@ TEST_F(PairControllerTest, PackLevelOffsets) {
 TEST_F(PairControllerTest, PackOrder) {
   EXPECT_EQ(controller->GetLastPairMatchPack(), P::Pack82);
   EXPECT_EQ(static_cast<int>(controller->GetLastPairMatchPack()), 83);
+  // clang-format off
   const std::pair<PairMatchPacks, PairMatchPacks> cases[] = {
       {P::None, P::Default}, {P::Default, P::Pack1}, {P::Pack1, P::Pack2},
       {P::Pack81, P::Pack82}, {P::Pack82, P::Pack82}, {static_cast<P>(90), P::Pack82},
   };
+  // clang-format on
   for (const auto& [current, next] : cases) {
     EXPECT_EQ(controller->GetNextPairMatchPack(current), next) << ToString(current);
   }

@@ -177,6 +177,7 @@ TEST_F(SaveProgressControllerTest, StoredTextsThatAreNoSoundSnapshotAreRefusedWi
     std::string text;
     const char* reason;
   };
+  // clang-format off
   const Case cases[] = {
       {many, "holds 2049 items, more than a board's 2048"},
       {R"({"LevelId":4294967299})", "LevelId: the whole number 4294967299 is out of range"},
@@ -186,6 +187,7 @@ TEST_F(SaveProgressControllerTest, StoredTextsThatAreNoSoundSnapshotAreRefusedWi
       {R"({"ProgressItems":[{"IsActivated":"yes"}]})", "ProgressItems: [0]: IsActivated: expected a boolean, got string"},
       {"{\"LevelId\":3,\"x\":" + std::string(70, '[') + std::string(70, ']') + "}", "nested deeper than 64 levels"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
     std::string why;

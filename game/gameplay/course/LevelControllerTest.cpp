@@ -79,11 +79,13 @@ TEST_F(LevelControllerTest, TheLevelSizeTierShapesTheBoard) {
     int level, tier;
     int rows, columns;
   };
+  // clang-format off
   const Case cases[] = {
       {true, 2, 0, 5, 6},   {true, 2, 3, 6, 7},  {true, 3, 10, 9, 10}, {true, 3, 14, 9, 10},  // capped at 10
       {true, 4, 0, 6, 7},   {true, 1, 3, 5, 6},  // below the minimum level: its own shape
       {false, 2, 3, 5, 6},  {false, 4, 0, 8, 5},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " tier " + std::to_string(c.tier) +
                  (c.active ? " on" : " off"));

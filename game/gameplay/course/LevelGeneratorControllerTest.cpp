@@ -243,6 +243,7 @@ TEST_F(LevelGeneratorControllerTest, BadValuesGiveASmallerBoardNeverAHang) {
     int rows, columns, pairCount, pairItemCount;
     std::size_t items;
   };
+  // clang-format off
   const Case cases[] = {
       {"no rows", 0, 5, 2, 3, 0},
       {"no columns", 5, 0, 2, 3, 0},
@@ -253,6 +254,7 @@ TEST_F(LevelGeneratorControllerTest, BadValuesGiveASmallerBoardNeverAHang) {
       {"no set size", 5, 6, 2, 0, 0},
       {"negative set size", 5, 6, 2, -3, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     w.generator->SetPairItemCount(c.pairItemCount);

@@ -138,6 +138,7 @@ TEST(PairMatchItemColliderTest, FitsOneBoxOrBallAroundTheCollidingParts) {
   using Kind = PairMatchItemColliderShape::Kind;
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float thin = BoardPhysicsSettings::kItemColliderMinExtent;
+  // clang-format off
   const std::vector<ColliderCase> cases = {
       {"a box turned on its side", {{"box", {1, 0.2f, 0.4f}, {0, 0.3f, 0}, {0, 0, 90}}}, Kind::Box, {0, 0.3f, 0},
        {0.2f, 1, 0.4f}},
@@ -151,6 +152,7 @@ TEST(PairMatchItemColliderTest, FitsOneBoxOrBallAroundTheCollidingParts) {
       {"no parts: a unit box", {}, Kind::Box, {0, 0, 0}, {1, 1, 1}},
       {"an unusable size: a unit box", {{"box", {nan, 1, 1}}}, Kind::Box, {0, 0, 0}, {1, 1, 1}},
   };
+  // clang-format on
   for (const ColliderCase& c : cases) {
     PairMatchItemShape shape;
     shape.parts = c.parts;

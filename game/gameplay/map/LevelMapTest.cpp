@@ -144,10 +144,12 @@ TEST(LevelMapTest, ALevelButtonShowsTheArrowTowardsTheNextLevel) {
   ASSERT_NE(cell, nullptr);
   auto* item = cell->GetComponent<LevelMapItem>();
   using A = LevelMapItem::Arrow;
+  // clang-format off
   const std::vector<std::pair<int, A>> arrows = {
       {1, A::Right}, {4, A::Right}, {5, A::Up},       {6, A::Left},   {9, A::Left},          {10, A::Up},
       {11, A::Right}, {15, A::Up},  {16, A::Left},    {9'999'999, A::Left}, {10'000'000, A::None},
   };
+  // clang-format on
   for (const auto& [level, arrow] : arrows) {
     SCOPED_TRACE("level " + std::to_string(level));
     item->Setup(level - 1);
