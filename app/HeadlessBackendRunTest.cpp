@@ -1,7 +1,6 @@
 // Runs the shipped executable headless against a fake backend started here, as a player's device
 // would meet the backend: the settings come in through ORVANE_* variables.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,7 +106,8 @@ class HeadlessBackendRun : public ::testing::Test {
 // backend's copy (which holds more gold and a higher level) is merged and stored.
 TEST_F(HeadlessBackendRun, WithATokenTheProfileIsUploadedAndTheAnswerMerged) {
   backend.SetProfile(kToken, engine::Json{{"currentLevel", 3}, {"gold", 777}, {"winSequence", 4}});
-  const RunResult run = RunGame(Variables(true), {"--headless", "--seconds", "320", "--data-dir", data.Path().string()});
+  const RunResult run =
+      RunGame(Variables(true), {"--headless", "--seconds", "320", "--data-dir", data.Path().string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
   const auto uploads = backend.Exchanges("/app/updateUserData");
@@ -136,7 +136,8 @@ TEST_F(HeadlessBackendRun, WithATokenTheProfileIsUploadedAndTheAnswerMerged) {
 }
 
 TEST_F(HeadlessBackendRun, WithoutATokenNothingIsUploadedAndTheGamePlaysOn) {
-  const RunResult run = RunGame(Variables(false), {"--headless", "--seconds", "320", "--data-dir", data.Path().string()});
+  const RunResult run =
+      RunGame(Variables(false), {"--headless", "--seconds", "320", "--data-dir", data.Path().string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(backend.RequestCount(), 0u);
   EXPECT_EQ(CountLines(run.output, "MenuScene"), 1) << run.output;
@@ -168,8 +169,8 @@ TEST_F(HeadlessBackendRun, TwoSeededRunsWithAnUploadWriteAndPrintTheSame) {
     testing_support::TempDir folder;
     std::vector<std::string> variables = Variables(true);
     variables[1] = "ORVANE_BACKEND_URL=" + peer.BaseUrl();
-    runs.push_back(RunGame(variables, {"--headless", "--seed", "7", "--seconds", "320", "--data-dir",
-                                       folder.Path().string()}));
+    runs.push_back(
+        RunGame(variables, {"--headless", "--seed", "7", "--seconds", "320", "--data-dir", folder.Path().string()}));
     ASSERT_EQ(runs.back().exitCode, 0) << runs.back().output;
     const auto uploads = peer.Exchanges("/app/updateUserData");
     ASSERT_EQ(uploads.size(), 1u) << runs.back().output;
@@ -190,10 +191,10 @@ TEST_F(HeadlessBackendRun, WithNoBackendReachableTheGamePlaysOn) {
   ASSERT_TRUE(gone.Start());
   const std::string url = gone.BaseUrl();
   gone.Stop();
-  const RunResult run = RunGame({"ORVANE_LOG_ECHO=none", "ORVANE_BACKEND_URL=" + url,
-                                 "ORVANE_TESTING_ALLOWPLAINHTTPLOOPBACK=true",
-                                 std::string("ORVANE_TESTING_SESSIONTOKEN=") + kToken},
-                                {"--headless", "--seconds", "320", "--data-dir", data.Path().string()});
+  const RunResult run =
+      RunGame({"ORVANE_LOG_ECHO=none", "ORVANE_BACKEND_URL=" + url, "ORVANE_TESTING_ALLOWPLAINHTTPLOOPBACK=true",
+               std::string("ORVANE_TESTING_SESSIONTOKEN=") + kToken},
+              {"--headless", "--seconds", "320", "--data-dir", data.Path().string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(CountLines(run.output, "MenuScene"), 1) << run.output;
   EXPECT_NE(run.output.find("***** Sync Started"), std::string::npos) << run.output;

@@ -34,10 +34,12 @@ class LevelHudWindowTest : public ::testing::Test {
     ControllerManager::Instance()->UserController->SetUserLevel(12);
     ControllerManager::Instance()->SceneLoadingController->OpenScene(
         std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), true);
-    ASSERT_TRUE(w.World().StepUntil([this] {
-      course = engine::Engine::Instance().FindObjectOfType<GamePlaySceneController>();
-      return course != nullptr && course->CurrentState == GameStates::InGame;
-    }, 600));
+    ASSERT_TRUE(w.World().StepUntil(
+        [this] {
+          course = engine::Engine::Instance().FindObjectOfType<GamePlaySceneController>();
+          return course != nullptr && course->CurrentState == GameStates::InGame;
+        },
+        600));
     w.World().StepSeconds(GameWindow::kFadeSeconds + 1.5);
   }
 

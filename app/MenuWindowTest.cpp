@@ -33,7 +33,8 @@ float DifferingShare(const Screenshot& a, const Screenshot& b, engine::RectTrans
   int all = 0;
   for (int i = 1; i < 10; ++i) {
     for (int j = 1; j < 10; ++j) {
-      const Vec2 p{area.x + area.width * static_cast<float>(i) / 10.0f, area.y + area.height * static_cast<float>(j) / 10.0f};
+      const Vec2 p{area.x + area.width * static_cast<float>(i) / 10.0f,
+                   area.y + area.height * static_cast<float>(j) / 10.0f};
       ++all;
       if (Distance(a.At(p), b.At(p)) > 0.15f) ++differing;
     }

@@ -6,7 +6,8 @@
 namespace orvane_app {
 
 int RunWindowed(const RunOptions& options) {
-  std::fprintf(stderr, "orvane: this build has no window (SDL2, libepoxy, OpenAL or libpng was missing); running headless\n");
+  std::fprintf(stderr,
+               "orvane: this build has no window (SDL2, libepoxy, OpenAL or libpng was missing); running headless\n");
   return RunHeadless(options);
 }
 

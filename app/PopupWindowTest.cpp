@@ -11,8 +11,8 @@
 #include "game/core/SceneLoadingController.h"
 #include "game/gameplay/screens/LevelEndPopup.h"
 #include "game/gameplay/screens/LevelEndRewardPopupArgs.h"
-#include "game/gameplay/screens/PackRewardUI.h"
 #include "game/gameplay/screens/NoMovesPopupArgs.h"
+#include "game/gameplay/screens/PackRewardUI.h"
 #include "game/gameplay/screens/PausePopupArgs.h"
 #include "game/gameplay/screens/RewardedPopup.h"
 #include "game/profile/UserController.h"
@@ -59,9 +59,9 @@ class PopupWindowTest : public ::testing::Test {
 TEST_F(PopupWindowTest, TheContinuePopupIsDrawnOverTheDimOverlayAndItsGoldButtonAnswersAClick) {
   ControllerManager::Instance()->UserController->SetGold(500);
   int watched = 0;
-  Popups().ShowNoMovesPopup(std::make_shared<NoMovesPopupArgs>(
-      [&watched](std::int32_t, std::optional<PowerUpDTO>) { ++watched; }, nullptr, 10, 1, 1, FailTypes::TimeOver,
-      nullptr, nullptr));
+  Popups().ShowNoMovesPopup(
+      std::make_shared<NoMovesPopupArgs>([&watched](std::int32_t, std::optional<PowerUpDTO>) { ++watched; }, nullptr,
+                                         10, 1, 1, FailTypes::TimeOver, nullptr, nullptr));
   w.World().StepSeconds(0.5);
   Screenshot shot = w.Shoot();
   shot.Keep("continue_popup");

@@ -11,12 +11,12 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
+#include "game/gameplay/board/PairMatchController.h"
+#include "game/gameplay/board/PairMatchItemPrefabs.h"
 #include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/gameplay/levels/LevelController.h"
 #include "game/gameplay/levels/LevelGeneratorController.h"
-#include "game/gameplay/board/PairMatchController.h"
-#include "game/gameplay/board/PairMatchItemPrefabs.h"
 
 namespace orvane {
 namespace {

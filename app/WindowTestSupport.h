@@ -3,9 +3,8 @@
 // scripts/test gives them with xvfb-run): the game with a hidden window's OpenGL context, frames
 // drawn off-screen and read back, and clicks that travel through SDL's event queue as a player's
 // do. A menu or popup test starts the game, steps to its screen and shoots it.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -27,11 +26,11 @@ namespace testing_support {
 
 // Skips the test when there is no display at all, unless ORVANE_REQUIRE_DISPLAY is set (as
 // scripts/test sets it under xvfb-run), where a missing display is a failure.
-#define ORVANE_NEED_DISPLAY()                                                               \
-  do {                                                                                      \
+#define ORVANE_NEED_DISPLAY()                                                                    \
+  do {                                                                                           \
     if (std::getenv("DISPLAY") == nullptr && std::getenv("ORVANE_REQUIRE_DISPLAY") == nullptr) { \
-      GTEST_SKIP() << "no display; scripts/test runs the window tests under xvfb-run";     \
-    }                                                                                       \
+      GTEST_SKIP() << "no display; scripts/test runs the window tests under xvfb-run";           \
+    }                                                                                            \
   } while (false)
 
 // A frame read back: RGBA, rows from the top.
@@ -44,7 +43,8 @@ struct Screenshot {
   engine::Color At(engine::Vec2 p) const {
     const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
     const int y = std::clamp(height - 1 - static_cast<int>(p.y), 0, height - 1);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return engine::Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
   }
   // Keeps the picture as <name>.png in $ORVANE_SCREENSHOT_DIR, when that is set.
@@ -92,8 +92,7 @@ class GameWindow {
   bool StartGame() {
     orvane::RegisterGameScenes();
     engine::SceneManager::LoadScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAME_LOADER));
-    const bool menu =
-        world_.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "MenuScene"; }, 1200);
+    const bool menu = world_.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "MenuScene"; }, 1200);
     world_.StepSeconds(kFadeSeconds);
     return menu;
   }

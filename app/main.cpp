@@ -94,14 +94,22 @@ bool ParseStartTime(const char* v, std::int64_t& out) {
 
 const std::vector<OptionSpec>& Options() {
   static const std::vector<OptionSpec> options = {
-      {"--headless", nullptr, [](RunOptions& o, const char*) { o.mode = RunOptions::Mode::Headless; return true; }},
+      {"--headless", nullptr,
+       [](RunOptions& o, const char*) {
+         o.mode = RunOptions::Mode::Headless;
+         return true;
+       }},
       {"--screenshot", "FILE",
        [](RunOptions& o, const char* v) {
          o.mode = RunOptions::Mode::Screenshot;
          o.screenshotFile = v;
          return true;
        }},
-      {"--data-dir", "DIR", [](RunOptions& o, const char* v) { o.dataDir = v; return true; }},
+      {"--data-dir", "DIR",
+       [](RunOptions& o, const char* v) {
+         o.dataDir = v;
+         return true;
+       }},
       {"--seconds", "S",
        [](RunOptions& o, const char* v) {
          o.secondsGiven = true;
@@ -117,7 +125,11 @@ const std::vector<OptionSpec>& Options() {
          }
          return true;
        }},
-      {"--channel-journal", nullptr, [](RunOptions& o, const char*) { o.printChannelJournal = true; return true; }},
+      {"--channel-journal", nullptr,
+       [](RunOptions& o, const char*) {
+         o.printChannelJournal = true;
+         return true;
+       }},
       {"--seed", "N",
        [](RunOptions& o, const char* v) {
          char* end = nullptr;
@@ -141,9 +153,10 @@ const std::vector<OptionSpec>& Options() {
 }
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: orvane [--headless | --screenshot FILE] [--autoplay N] [--data-dir DIR] [--seconds S] [--seed N]\n"
-               "              [--start-time YYYY-MM-DDTHH:MM:SS[.mmm]Z] [--channel-journal]\n");
+  std::fprintf(
+      stderr,
+      "usage: orvane [--headless | --screenshot FILE] [--autoplay N] [--data-dir DIR] [--seconds S] [--seed N]\n"
+      "              [--start-time YYYY-MM-DDTHH:MM:SS[.mmm]Z] [--channel-journal]\n");
 }
 
 bool Parse(int argc, char** argv, RunOptions& o) {
@@ -172,8 +185,9 @@ bool Parse(int argc, char** argv, RunOptions& o) {
     if (!spec->apply(o, value)) return false;
   }
   if (o.startUtcMs && o.mode == RunOptions::Mode::Window) {
-    std::fprintf(stderr, "orvane: --start-time sets the simulated clock of --headless and --screenshot; the window "
-                         "runs on the real clock\n");
+    std::fprintf(stderr,
+                 "orvane: --start-time sets the simulated clock of --headless and --screenshot; the window "
+                 "runs on the real clock\n");
     return false;
   }
   return true;

@@ -65,8 +65,8 @@ UpdateUserDataRequestDTO TypicalUpload() {
   u.reachLevelQuest.requiredLevel = 45;
   u.collectStarQuest = {1000, 420};
   for (int level = 2; level <= 41; ++level) u.levelsDelta.push_back(level);
-  u.powerUpsDelta = {{PowerUpTypes::Hint, 2}, {PowerUpTypes::Shuffle, -1}, {PowerUpTypes::Magnet, 3},
-                     {PowerUpTypes::ExtraTime, 0}};
+  u.powerUpsDelta = {
+      {PowerUpTypes::Hint, 2}, {PowerUpTypes::Shuffle, -1}, {PowerUpTypes::Magnet, 3}, {PowerUpTypes::ExtraTime, 0}};
   u.powerUpUsagesDelta = {{PowerUpTypes::Hint, 5}, {PowerUpTypes::Shuffle, 2}};
   for (int pack = 1; pack <= 12; ++pack) u.pairMatchPackInventoryDelta.push_back(static_cast<PairMatchPacks>(pack));
   return u;
@@ -87,8 +87,8 @@ engine::HttpResponse TypicalAnswer() {
   profile.gold = 2140;
   profile.tournamentData = TournamentDataDTO("t-2026-01", "group-17", 0, 1767830400);
   profile.guildData = GuildDataDTO{};
-  profile.powerUps = {{PowerUpTypes::Hint, 5}, {PowerUpTypes::Shuffle, 2}, {PowerUpTypes::Magnet, 6},
-                      {PowerUpTypes::ExtraTime, 3}};
+  profile.powerUps = {
+      {PowerUpTypes::Hint, 5}, {PowerUpTypes::Shuffle, 2}, {PowerUpTypes::Magnet, 6}, {PowerUpTypes::ExtraTime, 3}};
   for (int pack = 1; pack <= 12; ++pack) profile.pairMatchPackInventory.push_back(static_cast<PairMatchPacks>(pack));
   answer.userData = profile;
 

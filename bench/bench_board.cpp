@@ -8,8 +8,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/board/GameplayBoardLayout.h"
+#include "game/gameplay/course/BoardTestSupport.h"
 #include "testing/AllocationCounter.h"
 #include "testing/HeadlessWorld.h"
 

@@ -34,9 +34,8 @@ void BM_FrameOf10000Updates(benchmark::State& state) {
   engine.Frame(1.0 / 60.0);
   for (auto _ : state) engine.Frame(1.0 / 60.0);
   state.SetItemsProcessed(state.iterations() * kCount);
-  state.counters["ns_per_update"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_update"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOf10000Updates)->Unit(benchmark::kMicrosecond);
 
@@ -54,9 +53,8 @@ void BM_FrameResuming10000Routines(benchmark::State& state) {
   for (auto _ : state) engine.Frame(1.0 / 60.0);
   benchmark::DoNotOptimize(counter);
   state.SetItemsProcessed(state.iterations() * kCount);
-  state.counters["ns_per_resume"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_resume"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameResuming10000Routines)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 // pile), the item detection of a touch (one ray plus one sphere sweep), and the same steps in a
 // plain Bullet world built from the same item shapes, to show what our layer costs on top.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <array>
@@ -10,8 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -352,9 +351,15 @@ void SideBySide(benchmark::State& state, bool falling) {
     }
     const int order = iteration++ % 2;
     const auto t0 = Clock::now();
-    if (order == 0) ours.Step(); else raw.Step();
+    if (order == 0)
+      ours.Step();
+    else
+      raw.Step();
     const auto t1 = Clock::now();
-    if (order == 0) raw.Step(); else ours.Step();
+    if (order == 0)
+      raw.Step();
+    else
+      ours.Step();
     const auto t2 = Clock::now();
     const double first = std::chrono::duration<double>(t1 - t0).count();
     const double second = std::chrono::duration<double>(t2 - t1).count();
@@ -441,8 +446,8 @@ class TeardownBoard {
   // Instantiates and releases every item, then lets the pile settle into its contacts.
   void Build() {
     for (const Spawn& s : spawns_) {
-      engine::GameObject* go =
-          engine::Resources::Instantiate(orvane::PairMatchItemPrefabPath(*s.config), s.position, s.rotation, container_);
+      engine::GameObject* go = engine::Resources::Instantiate(orvane::PairMatchItemPrefabPath(*s.config), s.position,
+                                                              s.rotation, container_);
       auto* item = go->GetComponent<orvane::PairMatchItem>();
       go->GetTransform()->SetLocalScale(engine::Vec3(1.0f));
       item->PreparePairMatchItem(*s.config);
@@ -496,7 +501,13 @@ void BM_GridPileDestroyAndRebuild(benchmark::State& state) {
   state.counters["items"] = board.Count();
   state.counters["pairs"] = pairs / n;
 }
-BENCHMARK(BM_GridPileDestroyAndRebuild)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_GridPileDestroyAndRebuild)
+    ->Arg(150)
+    ->Arg(300)
+    ->Arg(600)
+    ->Arg(1200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // The grid pile's bodies alone in plain Bullet: every body removed and freed with its shape, one
 // step, then every body made and added again. What our teardown can't go below while each item
@@ -574,9 +585,15 @@ void BM_GridPileTeardownBesidePlainBullet(benchmark::State& state) {
   double seconds[2][2] = {{0, 0}, {0, 0}};
   auto round = [&](int world) {
     const auto t0 = Clock::now();
-    if (world == 0) ours.Destroy(); else plain.Destroy();
+    if (world == 0)
+      ours.Destroy();
+    else
+      plain.Destroy();
     const auto t1 = Clock::now();
-    if (world == 0) ours.Build(); else plain.Build();
+    if (world == 0)
+      ours.Build();
+    else
+      plain.Build();
     const auto t2 = Clock::now();
     seconds[world][0] += std::chrono::duration<double>(t1 - t0).count();
     seconds[world][1] += std::chrono::duration<double>(t2 - t1).count();

@@ -139,7 +139,12 @@ void BM_WonLevel(benchmark::State& state) {
   scene.Report(state);
 }
 
-BENCHMARK(BM_SetGoldWithSave)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SetGoldWithSave)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SetterBurstInOneFrame)
     ->Arg(0)
     ->Arg(1)

@@ -4,7 +4,6 @@
 // display (run it under xvfb-run); with Mesa's software renderer its CPU time includes the
 // drawing itself, which a graphics card would do.
 #include <benchmark/benchmark.h>
-
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -20,9 +19,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
+#include "game/gameplay/board/PairMatchItemPrefabs.h"
 #include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"
-#include "game/gameplay/board/PairMatchItemPrefabs.h"
 #include "testing/HeadlessWorld.h"
 
 namespace {

@@ -21,8 +21,7 @@ constexpr int kTenMillion = 10000000;
 constexpr double kFrame = 1.0 / 60.0;
 
 struct ListScene {
-  explicit ListScene(int perRow)
-      : scene({.viewHeight = 1600, .perRow = perRow, .buffer = 2, .zigzag = perRow > 1}) {
+  explicit ListScene(int perRow) : scene({.viewHeight = 1600, .perRow = perRow, .buffer = 2, .zigzag = perRow > 1}) {
     engine.Frame(kFrame);
     scene.list->Setup(0, kTenMillion);
     engine.Frame(kFrame);
@@ -53,7 +52,6 @@ void BM_RecycledList_FlingOneRowPerFrame(benchmark::State& state) {
   Counters(state, s);
 }
 BENCHMARK(BM_RecycledList_FlingOneRowPerFrame)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
-
 
 // The level map as the menu builds it (five levels a row, each level button with its texts, marks
 // and arrows), flung by one row height a frame.

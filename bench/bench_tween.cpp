@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/ScriptedClock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ScriptedClock.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "game/arcade/InfinityLevelEndPopupArgs.h"
 #include "game/core/ConfigController.h"
 #include "game/core/GameConstants.h"
 #include "game/core/MessagePopupArgs.h"
 #include "game/core/PopupController.h"
 #include "game/core/VexoActionExtension.h"
-#include "game/arcade/InfinityLevelEndPopupArgs.h"
 #include "game/gameplay/powerups/BuyPowerUpPopupArgs.h"
 #include "game/gameplay/powerups/PreLevelPowerUpPopupArgs.h"
 #include "game/gameplay/rush/CrownRushController.h"
@@ -65,11 +65,11 @@ namespace orvane {
 
 #define POPUP_TEMPLATE(field, PopupClass)
 #define POPUP_SHOW(Operation, ArgsRecord, field, PopupClass, logText, withoutScale, acceptsMissingRecord) \
-  void PopupController::Operation(std::shared_ptr<ArgsRecord> args) {                                  \
-    LogShow(logText);                                                                                 \
-    std::shared_ptr<PopupArgs> record = std::move(args);                                              \
-    if (!record && (acceptsMissingRecord)) record = std::make_shared<PopupArgs>();                    \
-    QueueWithTemplate(std::move(record), field, #PopupClass, withoutScale);                           \
+  void PopupController::Operation(std::shared_ptr<ArgsRecord> args) {                                     \
+    LogShow(logText);                                                                                     \
+    std::shared_ptr<PopupArgs> record = std::move(args);                                                  \
+    if (!record && (acceptsMissingRecord)) record = std::make_shared<PopupArgs>();                        \
+    QueueWithTemplate(std::move(record), field, #PopupClass, withoutScale);                               \
   }
 #include "game/core/PopupTemplates.def"
 
@@ -114,8 +114,8 @@ void PopupController::ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> args) {
   LogShow("ShowPauseGamePopup");
   const ConfigController* config = _configController.Get();
   const bool oneMoreChance = config != nullptr && config->PauseOneMoreChanceABStatus == 1;
-  QueueWithTemplate(std::move(args), oneMoreChance ? _pauseGamePopupOneMoreChanceAB : _pauseGamePopup,
-                    "PauseGamePopup", false);
+  QueueWithTemplate(std::move(args), oneMoreChance ? _pauseGamePopupOneMoreChanceAB : _pauseGamePopup, "PauseGamePopup",
+                    false);
 }
 
 void PopupController::ShowPreLevelPowerUpPopup(std::shared_ptr<PreLevelPowerUpPopupArgs> args) {

@@ -23,7 +23,6 @@
 #include "game/core/LoadingUI.h"
 #include "game/core/NotificationController.h"
 #include "game/core/PerformanceController.h"
-#include "game/profile/PlayTimeController.h"
 #include "game/core/PopupController.h"
 #include "game/core/RemoteNotificationController.h"
 #include "game/core/SceneLoadingController.h"
@@ -34,11 +33,11 @@
 #include "game/core/TimeController.h"
 #include "game/core/UiBuilder.h"
 #include "game/core/VibrationController.h"
-#include "game/gameplay/rush/CrownRushController.h"
 #include "game/gameplay/GameplayContent.h"
 #include "game/gameplay/board/PairController.h"
 #include "game/gameplay/powerups/PowerUpConfigs.h"
 #include "game/gameplay/powerups/PowerUpController.h"
+#include "game/gameplay/rush/CrownRushController.h"
 #include "game/menu/MenuContent.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/monetisation/CrossPromotionController.h"
@@ -51,6 +50,7 @@
 #include "game/profile/GameCenterController.h"
 #include "game/profile/GooglePlayGamesController.h"
 #include "game/profile/NetworkController.h"
+#include "game/profile/PlayTimeController.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
@@ -273,11 +273,11 @@ void BuildStarterScene(const engine::Scene&) {
     *field = sample;
   }
   warmUp._tweenSample6 = UiBuilder::Rect("TweenSample6", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})
-                            ->GetGameObject()
-                            ->AddComponent<engine::Image>();
+                             ->GetGameObject()
+                             ->AddComponent<engine::Image>();
   warmUp._tweenSample7 = UiBuilder::Rect("TweenSample7", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})
-                            ->GetGameObject()
-                            ->AddComponent<engine::Image>();
+                             ->GetGameObject()
+                             ->AddComponent<engine::Image>();
   auto* fadeSample = UiBuilder::Rect("TweenSample8", screen, {0.5f, 0.5f}, {0, 0}, {1, 1})
                          ->GetGameObject()
                          ->AddComponent<engine::CanvasGroup>();

@@ -6,8 +6,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "game/core/GameConstants.h"
 #include "game/GameRegistry.h"
+#include "game/core/GameConstants.h"
 #include "game/core/StarterSceneBuilder.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/menu/MenuSceneBuilder.h"

@@ -29,9 +29,10 @@ TEST(InputControllerRestartTest, LevelJumpsClampAtOneAndReopenTheLevel) {
   });
   engine::SceneManager::LoadScene(std::string(GameConstants::TOKEN_SCENE_NAME_GAME_LOADER));
   ASSERT_TRUE(world.StepUntil([&] { return active == GameConstants::TOKEN_SCENE_NAME_MENU; }, 600));
-  ASSERT_TRUE(world.StepUntil([&] { return !ControllerManager::Instance()->SceneLoadingController->IsChangingScene(); }, 60));
-  ControllerManager::Instance()->SceneLoadingController->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY),
-                                                                   false);
+  ASSERT_TRUE(
+      world.StepUntil([&] { return !ControllerManager::Instance()->SceneLoadingController->IsChangingScene(); }, 60));
+  ControllerManager::Instance()->SceneLoadingController->OpenScene(
+      std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), false);
   ASSERT_TRUE(world.StepUntil([&] { return gameplayLoads == 1; }, 60));
   world.Step(2);
   UserController* user = ControllerManager::Instance()->UserController.Get();
@@ -50,7 +51,8 @@ TEST(InputControllerRestartTest, LevelJumpsClampAtOneAndReopenTheLevel) {
     EXPECT_EQ(user->GetUserLevel(), c.expected) << c.level << " + " << c.delta;
     EXPECT_FALSE(engine::PersistentFiles::Exists("current_progress"));
     ASSERT_TRUE(world.StepUntil([&] { return gameplayLoads == loadsBefore + 1; }, 60));
-    ASSERT_TRUE(world.StepUntil([&] { return !ControllerManager::Instance()->SceneLoadingController->IsChangingScene(); }, 60));
+    ASSERT_TRUE(
+        world.StepUntil([&] { return !ControllerManager::Instance()->SceneLoadingController->IsChangingScene(); }, 60));
   }
 }
 

@@ -6,22 +6,20 @@
 #include <vector>
 
 #include "engine/core/Resources.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/arcade/InfinityLevelEndPopupArgs.h"
 #include "game/core/MessagePopup.h"
 #include "game/core/MessagePopupArgs.h"
-#include "testing/PopupTestSupport.h"
 #include "game/gameplay/powerups/BuyPowerUpPopupArgs.h"
+#include "game/gameplay/powerups/PreLevelPowerUpPopupArgs.h"
 #include "game/gameplay/rush/CrownRushInfoPopupArgs.h"
 #include "game/gameplay/screens/LevelEndPopup.h"
 #include "game/gameplay/screens/LevelEndRewardPopupArgs.h"
 #include "game/gameplay/screens/NoMovesPopupArgs.h"
 #include "game/gameplay/screens/PausePopupArgs.h"
-#include "game/gameplay/powerups/PreLevelPowerUpPopupArgs.h"
 #include "game/menu/LifePopupArgs.h"
 #include "game/menu/RateUsPopupArgs.h"
-#include "game/profile/SwitchAccountPopupArgs.h"
 #include "game/monetisation/InAppOfferPopupArgs.h"
 #include "game/monetisation/IncrementalOfferPopupArgs.h"
 #include "game/monetisation/PurchaseResponsePopupArgs.h"
@@ -29,6 +27,7 @@
 #include "game/monetisation/StorePopupArgs.h"
 #include "game/monetisation/SubscriptionOfferPopupArgs.h"
 #include "game/monetisation/SubscriptionRewardPopupArgs.h"
+#include "game/profile/SwitchAccountPopupArgs.h"
 #include "game/rankings/InviteFriendsPopupArgs.h"
 #include "game/rankings/TournamentPopupArgs.h"
 #include "game/rewards/DailyRewardPopupArgs.h"
@@ -51,6 +50,7 @@
 #include "game/teams/GuildStarChestRewardPopupArgs.h"
 #include "game/teams/GuildTournamentPopupArgs.h"
 #include "game/teams/GuildUpdatePopupArgs.h"
+#include "testing/PopupTestSupport.h"
 
 using namespace orvane;
 using testing_support::GameWorld;
@@ -90,7 +90,7 @@ struct ShowCase {
 
 template <class Args, class... CtorArgs>
 std::function<std::shared_ptr<PopupArgs>(PopupController&)> Show(void (PopupController::*op)(std::shared_ptr<Args>),
-                                                                  CtorArgs... ctorArgs) {
+                                                                 CtorArgs... ctorArgs) {
   return [op, ctorArgs...](PopupController& popups) {
     auto record = std::make_shared<Args>(ctorArgs...);
     (popups.*op)(record);
@@ -112,51 +112,74 @@ std::vector<ShowCase> AllShowOperations() {
       {"Tournament", Show(&P::ShowTournamentPopup), "ShowTournamentPopup", "", "TournamentPopup"},
       {"GuildUpdate", Show(&P::ShowGuildUpdatePopup), "ShowGuildUpdatePopup", "", "GuildUpdatePopup"},
       {"GuildBasicInfo", Show(&P::ShowGuildBasicInfoPopup), "ShowGuildBasicInfoPopup", "", "GuildBasicInfoPopup"},
-      {"GuildAdvancedInfo", Show(&P::ShowGuildAdvancedInfoPopup), "ShowGuildAdvancedInfoPopup", "", "GuildAdvancedInfoPopup"},
-      {"GuildLeave", Show(&P::ShowGuildLeaveTeamWarningPopup), "ShowGuildLeaveTeamWarningPopup", "", "GuildLeaveTeamWarningPopup"},
-      {"GuildChange", Show(&P::ShowGuildChangeTeamWarningPopup), "ShowGuildChangeTeamWarningPopup", "", "GuildChangeTeamWarningPopup"},
+      {"GuildAdvancedInfo", Show(&P::ShowGuildAdvancedInfoPopup), "ShowGuildAdvancedInfoPopup", "",
+       "GuildAdvancedInfoPopup"},
+      {"GuildLeave", Show(&P::ShowGuildLeaveTeamWarningPopup), "ShowGuildLeaveTeamWarningPopup", "",
+       "GuildLeaveTeamWarningPopup"},
+      {"GuildChange", Show(&P::ShowGuildChangeTeamWarningPopup), "ShowGuildChangeTeamWarningPopup", "",
+       "GuildChangeTeamWarningPopup"},
       {"GuildQuestion", Show(&P::ShowGuildQuestionPopup), "ShowGuildQuestionPopup", "", "GuildQuestionPopup"},
       {"GuildBadge", Show(&P::ShowGuildBadgeSelectPopup), "ShowGuildBadgeSelectPopup", "", "GuildBadgeSelectPopup"},
-      {"GuildJoinStarChest", Show(&P::ShowGuildJoinStarChestPopup), "ShowGuildJoinStarChestPopup", "", "GuildJoinStarChestPopup"},
+      {"GuildJoinStarChest", Show(&P::ShowGuildJoinStarChestPopup), "ShowGuildJoinStarChestPopup", "",
+       "GuildJoinStarChestPopup"},
       {"GuildStarChest", Show(&P::ShowGuildStarChestPopup), "ShowGuildStarChestPopup", "", "GuildStarChestPopup"},
-      {"GuildStarChestReward", Show(&P::ShowGuildStarChestRewardPopup), "ShowGuildStarChestRewardPopup", "", "GuildStarChestRewardPopup"},
-      {"GuildJoinStarTournament", Show(&P::ShowGuildJoinStarTournamentPopup), "ShowGuildJoinStarTournamentPopup", "", "GuildJoinStarTournamentPopup"},
+      {"GuildStarChestReward", Show(&P::ShowGuildStarChestRewardPopup), "ShowGuildStarChestRewardPopup", "",
+       "GuildStarChestRewardPopup"},
+      {"GuildJoinStarTournament", Show(&P::ShowGuildJoinStarTournamentPopup), "ShowGuildJoinStarTournamentPopup", "",
+       "GuildJoinStarTournamentPopup"},
       {"GuildTournament", Show(&P::ShowGuildTournamentPopup), "ShowGuildTournamentPopup", "", "GuildTournamentPopup"},
-      {"FlyingChestReward", Show(&P::ShowFlyingChestRewardPopup), "ShowFlyingChestRewardPopup", "", "FlyingChestRewardPopup"},
+      {"FlyingChestReward", Show(&P::ShowFlyingChestRewardPopup), "ShowFlyingChestRewardPopup", "",
+       "FlyingChestRewardPopup"},
       {"GDPR", Show(&P::ShowGDPRPopup), "ShowGDPRPopup", "", "GDPRPopup"},
       {"NoGoldWarning", Show(&P::ShowNoGoldWarningPopup), "ShowNoGoldWarningPopup", "Popups/NoGoldWarningPopup", ""},
-      {"PurchaseValidation", Show(&P::ShowPurchaseValidationPopup), "ShowPurchaseValidationPopup", "", "PurchaseValidatingPopup"},
-      {"PurchaseResponse", Show(&P::ShowPurchaseResponsePopup), "ShowPurchaseResponsePopup", "", "PurchaseResponsePopup"},
+      {"PurchaseValidation", Show(&P::ShowPurchaseValidationPopup), "ShowPurchaseValidationPopup", "",
+       "PurchaseValidatingPopup"},
+      {"PurchaseResponse", Show(&P::ShowPurchaseResponsePopup), "ShowPurchaseResponsePopup", "",
+       "PurchaseResponsePopup"},
       {"Star", Show(&P::ShowStarPopup), "ShowStarPopup", "Popups/StarPopup", ""},
-      {"LevelFailed", Show(&P::ShowLevelFailedPopup, 0, LE::LevelFail, PopupArgs::Action(), PopupArgs::Action(), PopupArgs::Action()),
+      {"LevelFailed",
+       Show(&P::ShowLevelFailedPopup, 0, LE::LevelFail, PopupArgs::Action(), PopupArgs::Action(), PopupArgs::Action()),
        "ShowLevelFailedPopup", "Popups/LevelFailedPopup", ""},
-      {"LevelSuccess", Show(&P::ShowLevelSuccessPopup, 6, LE::LevelSuccess, PopupArgs::Action(), PopupArgs::Action(), PopupArgs::Action()),
+      {"LevelSuccess",
+       Show(&P::ShowLevelSuccessPopup, 6, LE::LevelSuccess, PopupArgs::Action(), PopupArgs::Action(),
+            PopupArgs::Action()),
        "ShowLevelSuccessPopup", "Popups/LevelSuccessPopup", ""},
-      {"LevelSuccessReward", Show(&P::ShowLevelSuccessRewardPopup), "ShowLevelSuccessRewardPopup", "Popups/LevelSuccessRewardPopup", ""},
-      {"NewLevelsComingSoon", Show(&P::ShowNewLevelsComingSoonPopup, 6, LE::LevelComing, PopupArgs::Action(), PopupArgs::Action(), PopupArgs::Action()),
+      {"LevelSuccessReward", Show(&P::ShowLevelSuccessRewardPopup), "ShowLevelSuccessRewardPopup",
+       "Popups/LevelSuccessRewardPopup", ""},
+      {"NewLevelsComingSoon",
+       Show(&P::ShowNewLevelsComingSoonPopup, 6, LE::LevelComing, PopupArgs::Action(), PopupArgs::Action(),
+            PopupArgs::Action()),
        "ShowNewLevelsComingSoonPopup", "Popups/NewLevelsComingSoonPopup", ""},
       {"PauseGame", Show(&P::ShowPauseGamePopup), "ShowPauseGamePopup", "Popups/PauseGamePopup", ""},
       {"Message", Show(&P::ShowMessagePopup), "ShowMessagePopup", "Popups/MessagePopup", ""},
       {"NoMoves", Show(&P::ShowNoMovesPopup), "ShowNoMovesPopup", "Popups/RewardedPopupAB", ""},
-      {"InfinityLevelEnd", Show(&P::ShowInfinityLevelEndPopup), "ShowInfinityLevelEndPopup", "", "InfinityLevelEndPopup"},
+      {"InfinityLevelEnd", Show(&P::ShowInfinityLevelEndPopup), "ShowInfinityLevelEndPopup", "",
+       "InfinityLevelEndPopup"},
       {"StorePopup", Show(&P::ShowStorePopup), "ShowStorePopup", "", "StorePage"},
       {"StorePage", Show(&P::ShowStorePage), "ShowStorePage", "", "StorePage"},
       {"BuyPowerUp", Show(&P::ShowBuyPowerUpPopup), "ShowBuyPowerUpPopup", "Popups/BuyPowerUpPopup", ""},
-      {"PreLevelPowerUp", Show(&P::ShowPreLevelPowerUpPopup), "ShowPreLevelPowerUpPopup", "Popups/PreLevelPowerUpPopup", ""},
+      {"PreLevelPowerUp", Show(&P::ShowPreLevelPowerUpPopup), "ShowPreLevelPowerUpPopup", "Popups/PreLevelPowerUpPopup",
+       ""},
       {"CrownRushInfo", Show(&P::ShowCrownRushInfoPopup), "ShowCrownRushInfoPopup", "Popups/CrownRushInfoPopup", ""},
       {"Life", Show(&P::ShowLifePopup), "ShowLifePopup", "Popups/LifePopup", ""},
-      {"QuestReward", Show(&P::ShowQuestRewardPopup, QuestReward(QuestTypes::CollectStar, 0, 0, 10, {}),
-                           std::function<void(const QuestReward&)>(), PopupArgs::Action(), PopupArgs::Action()),
+      {"QuestReward",
+       Show(&P::ShowQuestRewardPopup, QuestReward(QuestTypes::CollectStar, 0, 0, 10, {}),
+            std::function<void(const QuestReward&)>(), PopupArgs::Action(), PopupArgs::Action()),
        "ShowChestRewardPopup: Popup Type -> CollectStar", "", "QuestRewardPopup"},
       {"GoldHelp", Show(&P::ShowGoldHelpPopup), "ShowGoldHelpPopup", "", "GoldHelpPopup"},
-      {"SubscriptionReward", Show(&P::ShowSubscriptionRewardPopup), "ShowSubscriptionRewardPopup", "", "SubscriptionRewardPopup"},
-      {"SubscriptionBasicOffer", Show(&P::ShowSubscriptionBasicOfferPopup), "SubscriptionBasicOfferPopup", "", "SubscriptionBasicOfferPopup"},
-      {"SubscriptionAdvancedOffer", Show(&P::ShowSubscriptionAdvancedOfferPopup), "SubscriptionAdvancedOfferPopup", "", "SubscriptionAdvancedOfferPopup"},
+      {"SubscriptionReward", Show(&P::ShowSubscriptionRewardPopup), "ShowSubscriptionRewardPopup", "",
+       "SubscriptionRewardPopup"},
+      {"SubscriptionBasicOffer", Show(&P::ShowSubscriptionBasicOfferPopup), "SubscriptionBasicOfferPopup", "",
+       "SubscriptionBasicOfferPopup"},
+      {"SubscriptionAdvancedOffer", Show(&P::ShowSubscriptionAdvancedOfferPopup), "SubscriptionAdvancedOfferPopup", "",
+       "SubscriptionAdvancedOfferPopup"},
       {"InAppOffer", Show(&P::ShowInAppOfferPopup), "ShowInAppOfferPopup", "", "InAppOfferPopup"},
       {"SpecialOffer", Show(&P::ShowSpecialOfferPopup), "ShowSpecialOfferPopup", "", "SpecialOfferPopup"},
-      {"IncrementalOffer", Show(&P::ShowIncrementalOfferPopup), "ShowIncrementalOfferPopup", "", "IncrementalOfferPopup"},
+      {"IncrementalOffer", Show(&P::ShowIncrementalOfferPopup), "ShowIncrementalOfferPopup", "",
+       "IncrementalOfferPopup"},
       {"PiggyBank", Show(&P::ShowPiggyBankPopup), "ShowPiggyBankPopup", "", "PiggyBankPopup"},
-      {"PiggyBankCollect", Show(&P::ShowPiggyBankCollectPopup), "ShowPiggyBankCollectPopup", "Popups/PiggyBankCollectPopup", "", true},
+      {"PiggyBankCollect", Show(&P::ShowPiggyBankCollectPopup), "ShowPiggyBankCollectPopup",
+       "Popups/PiggyBankCollectPopup", "", true},
       {"SwitchAccount", Show(&P::ShowSwitchAccountPopup), "ShowSwitchAccountPopupPopup", "", "SwitchAccountPopup"},
       {"InviteFriends", Show(&P::ShowInviteFriendsPopup), "ShowInviteFriendsPopup", "", "InviteFriendsPopup"},
       {"WheelOfFortune", Show(&P::ShowWheelOfFortunePopup), "ShowWheelOfFortunePopup", "", "WheelOfFortunePopup"},
@@ -273,8 +296,9 @@ TEST_F(PopupShowOperationsTest, TheTemplateChoicesFollowTheABValueAndTheAvailabi
   game.Popups().ShowPreLevelPowerUpPopup(record);
   EXPECT_EQ(record->PopupPrefab, kLaterPopup);
 
-  for (auto [ab, expected] : {std::pair{0, "Popups/PauseGamePopup"}, std::pair{1, "Popups/PauseGamePopupOneMoreChanceAB"},
-                              std::pair{2, "Popups/PauseGamePopup"}}) {
+  for (auto [ab, expected] :
+       {std::pair{0, "Popups/PauseGamePopup"}, std::pair{1, "Popups/PauseGamePopupOneMoreChanceAB"},
+        std::pair{2, "Popups/PauseGamePopup"}}) {
     SCOPED_TRACE(ab);
     Clear();
     game.Config().PauseOneMoreChanceABStatus = ab;
@@ -342,7 +366,9 @@ TEST_F(PopupShowOperationsTest, TheAutomaticOfferNeedsTheStarterOfferOrItsPurcha
 
 TEST_F(PopupShowOperationsTest, TheLifePopupOffersOnlyWithoutLives) {
   game.User().SetUserLevel(6);
-  auto life = [this] { game.Popups().ShowLifePopup(std::make_shared<LifePopupArgs>(ShowLifePopupLocations::EndGame, nullptr, nullptr)); };
+  auto life = [this] {
+    game.Popups().ShowLifePopup(std::make_shared<LifePopupArgs>(ShowLifePopupLocations::EndGame, nullptr, nullptr));
+  };
   life();
   EXPECT_TRUE(game.world.HasLog("时间差为:"));
   EXPECT_EQ(game.CountSupportLines("ShowInAppOfferPopup"), 0);

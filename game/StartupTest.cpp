@@ -2,18 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Preferences.h"
-#include "engine/core/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
@@ -73,7 +73,9 @@ struct StartupRun {
       });
     }
   }
-  bool ReachedMenu() const { return !sceneChanged.empty() && sceneChanged.back() == GameConstants::TOKEN_SCENE_NAME_MENU; }
+  bool ReachedMenu() const {
+    return !sceneChanged.empty() && sceneChanged.back() == GameConstants::TOKEN_SCENE_NAME_MENU;
+  }
 
   HeadlessWorld& world;
   std::vector<std::string> scenes;
@@ -434,7 +436,8 @@ TEST(StartupTest, TheStartUpEndsTheLoadingBarAndStartsTheAdsAndTheSync) {
   std::string lastShown;
   auto readTheBar = [&] {
     if (!loadingText) {
-      if (engine::GameObject* found = engine::GameObject::Find("LoadingText")) loadingText = found->GetComponent<engine::Text>();
+      if (engine::GameObject* found = engine::GameObject::Find("LoadingText"))
+        loadingText = found->GetComponent<engine::Text>();
     }
     if (loadingText) lastShown = loadingText->GetText();
   };

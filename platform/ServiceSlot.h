@@ -49,7 +49,7 @@ template <class Interface, class Simulated>
 typename ServiceSlot<Interface, Simulated>::Holder& ServiceSlot<Interface, Simulated>::Slot(engine::Engine& e) {
   Holder& holder = e.Service<Holder>();
   if (!holder.service) holder.service = std::make_shared<Simulated>();
-  if constexpr (requires(Interface& s) { s.DeliverCompletions(); }) {
+  if constexpr (requires(Interface & s) { s.DeliverCompletions(); }) {
     if (!holder.hooked) {
       holder.hooked = true;
       e.AddSystem(engine::FramePhase::AsyncCompletions, [&holder] {

@@ -58,8 +58,7 @@ inline bool StepUntilAnswered(testing_support::HeadlessWorld& world, const std::
 // The profile world with the backend client and a started fake backend.
 class BackendWorld {
  public:
-  explicit BackendWorld(testing_support::WorldOptions options = {})
-      : profile(options), backend(kPepper, kAdminKey) {
+  explicit BackendWorld(testing_support::WorldOptions options = {}) : profile(options), backend(kPepper, kAdminKey) {
     engine::GameObject* go = profile.registry->GetGameObject();
     profile.registry->NetworkController = network = go->AddComponent<NetworkController>();
     EXPECT_TRUE(backend.Start());

@@ -124,13 +124,20 @@ void AddCounts(Json& profile, const char* target, const Json& added, const char*
   profile[target] = list;
 }
 
-const char* const kIdentityTexts[] = {"deviceUniqueId",   "facebookId",  "gameCenterId",     "googlePlayGamesId",
-                                      "nickname",         "countryCode", "country",          "trackerType",
-                                      "firstOpenVersion", "lastFyberOfferWallTransactionId"};
-const char* const kFlags[] = {"isSignupEventSent",    "isGDPRAccepted", "isSurveyCompleted",
-                              "isGameRated",          "isAdsRemoved",   "isAdsRemovedSubscription",
-                              "isBeginnerBundlePurchased", "isPayer",   "isWaitingHelp",
-                              "isJoinedAnyGuild",     "isAutomaticPiggyBankShowAvailable"};
+const char* const kIdentityTexts[] = {
+    "deviceUniqueId", "facebookId", "gameCenterId", "googlePlayGamesId", "nickname",
+    "countryCode",    "country",    "trackerType",  "firstOpenVersion",  "lastFyberOfferWallTransactionId"};
+const char* const kFlags[] = {"isSignupEventSent",
+                              "isGDPRAccepted",
+                              "isSurveyCompleted",
+                              "isGameRated",
+                              "isAdsRemoved",
+                              "isAdsRemovedSubscription",
+                              "isBeginnerBundlePurchased",
+                              "isPayer",
+                              "isWaitingHelp",
+                              "isJoinedAnyGuild",
+                              "isAutomaticPiggyBankShowAvailable"};
 const char* const kEnums[] = {"silhouetteSkinType", "equippedSkinType",      "lastEarnedPairMatchPack",
                               "subscriptionType",   "currentInAppOfferType", "lastPurchasedIncrementalOfferType"};
 
@@ -419,7 +426,8 @@ ScriptedResponse FakeBackend::Handle(const RecordedRequest& request) {
     BackendScript script = TakeScript(path);
     Json answer = path == kGeolocationPath
                       ? geolocationAnswer_
-                      : Json{{"code", 200}, {"message", "ok"},
+                      : Json{{"code", 200},
+                             {"message", "ok"},
                              {"data", {{"completed", false}, {"disqualified", false}, {"completed_at", 0}}}};
     if (path == kSurveyStatusPath && request.Header("Authorization").value_or("").rfind("Bearer ", 0) != 0) {
       answer = Json{{"code", 401}, {"message", "unauthorised"}};
@@ -431,7 +439,8 @@ ScriptedResponse FakeBackend::Handle(const RecordedRequest& request) {
     if (script.fault == BackendFault::Http500) response.status = 500;
     if (script.fault == BackendFault::EmptyBody) response.body.clear();
     if (script.fault == BackendFault::NotJson) response.body = "<html>gateway error</html>";
-    if (script.fault == BackendFault::Timeout) response.delaySeconds = script.delaySeconds > 0 ? script.delaySeconds : 30;
+    if (script.fault == BackendFault::Timeout)
+      response.delaySeconds = script.delaySeconds > 0 ? script.delaySeconds : 30;
     return response;
   }
 

@@ -16,21 +16,21 @@ namespace testing_support {
 // What the fake backend can be told to do with an answer instead of answering well.
 enum class BackendFault {
   None,
-  Http500,     // status 500 with a signed body
-  EmptyBody,   // status 200, no body
-  NotJson,     // status 200, a body that is not JSON
-  WrongHash,   // a "hash" header that does not match the body
-  NoHash,      // no "hash" header
-  Timeout,     // the answer is held back (delaySeconds) so the client gives up first
+  Http500,    // status 500 with a signed body
+  EmptyBody,  // status 200, no body
+  NotJson,    // status 200, a body that is not JSON
+  WrongHash,  // a "hash" header that does not match the body
+  NoHash,     // no "hash" header
+  Timeout,    // the answer is held back (delaySeconds) so the client gives up first
 };
 
 // One scripted answer for a path: a fault, a result code in place of the normal handling, members
 // laid over the normal answer, a delay.
 struct BackendScript {
   BackendFault fault = BackendFault::None;
-  std::optional<int> code;   // answer only the envelope with this serverReturnCode; nothing applied
-  engine::Json members;      // laid over the answer's top-level members (an object, or null)
-  double delaySeconds = 0;   // for Timeout: how long the answer is held back (Stop cuts it short)
+  std::optional<int> code;  // answer only the envelope with this serverReturnCode; nothing applied
+  engine::Json members;     // laid over the answer's top-level members (an object, or null)
+  double delaySeconds = 0;  // for Timeout: how long the answer is held back (Stop cuts it short)
 };
 
 // One request as the fake backend saw it, with its verdict.

@@ -20,13 +20,13 @@ struct LogEntry {
 };
 
 struct WorldOptions {
-  std::string dataDir;               // empty: a fresh temporary folder
+  std::string dataDir;                        // empty: a fresh temporary folder
   std::int64_t startUtcMs = 1767225600000LL;  // 2026-01-01T00:00:00Z
   int seed = 1;
   // The seed of a reproducible run, as the executable's --seed gives it (EngineOptions::randomSeed).
   std::optional<std::uint32_t> fixedRandomSeed;
   float fixedDeltaTime = 0.02f;
-  bool clockFollowsFrames = true;    // the wall clock advances with each frame's real time
+  bool clockFollowsFrames = true;  // the wall clock advances with each frame's real time
 };
 
 // A headless engine for tests: a scripted clock, a temporary data folder, frame stepping in

@@ -16,18 +16,18 @@
 #include "game/core/PopupArgs.h"
 #include "game/core/PopupController.h"
 #include "game/core/SceneLoadingController.h"
+#include "game/gameplay/board/PairMatchController.h"
 #include "game/gameplay/course/GameplayUI.h"
+#include "game/gameplay/powerups/PowerUpController.h"
+#include "game/gameplay/powerups/PowerUpItemUI.h"
+#include "game/gameplay/powerups/PreLevelPowerUpPopup.h"
 #include "game/gameplay/screens/LevelEndRewardPopupArgs.h"
 #include "game/gameplay/screens/LevelResultPopupArgs.h"
 #include "game/gameplay/screens/NoMovesPopupArgs.h"
 #include "game/gameplay/screens/PackRewardUI.h"
-#include "game/gameplay/board/PairMatchController.h"
 #include "game/gameplay/screens/PausePopupArgs.h"
-#include "game/gameplay/powerups/PowerUpController.h"
-#include "game/gameplay/powerups/PowerUpItemUI.h"
-#include "game/gameplay/powerups/PreLevelPowerUpPopup.h"
-#include "game/menu/MainMenuPage.h"
 #include "game/menu/LifePopup.h"
+#include "game/menu/MainMenuPage.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/LifeController.h"
 #include "testing/TouchInjector.h"
@@ -142,7 +142,8 @@ class LevelCoursePlayer::CourseWatch : public engine::Component {
   void Restart() {
     startedAt = -1.0;
     finishedAt = -1.0;
-    if (GamePlaySceneController* course = course_.Get(); course != nullptr && course->CurrentState == GameStates::InGame) {
+    if (GamePlaySceneController* course = course_.Get();
+        course != nullptr && course->CurrentState == GameStates::InGame) {
       startedAt = engine::Time::TimeSinceStart();
     }
   }
@@ -240,9 +241,12 @@ bool LevelCoursePlayer::EnterLevel() {
   // From the menu the way in is its play button, as a player takes it; a level over (its end
   // screen left) opens the scene again.
   if (!preLevelUp) {
-    world_.StepUntil([] { return MenuPlayButton() != nullptr || engine::SceneManager::GetActiveScene().name !=
-                                                                     orvane::GameConstants::TOKEN_SCENE_NAME_MENU; },
-                     kSceneChangeFrames);
+    world_.StepUntil(
+        [] {
+          return MenuPlayButton() != nullptr ||
+                 engine::SceneManager::GetActiveScene().name != orvane::GameConstants::TOKEN_SCENE_NAME_MENU;
+        },
+        kSceneChangeFrames);
     if (engine::Button* play = MenuPlayButton()) {
       TapButtonAt(play->GetGameObject()->GetRectTransform());
     } else if (!OpenScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAMEPLAY))) {
@@ -282,8 +286,8 @@ std::optional<LevelCoursePlayer::Attempt> LevelCoursePlayer::PlayAttempt() {
     attempt.seconds = watch_ ? watch_->finishedAt - watch_->startedAt : 0.0;
     attempt.failType = course->GetFailType();
     // A level won has left AfterGame's counters already: its level is one higher.
-    attempt.won = registry != nullptr && registry->UserController &&
-                  registry->UserController->GetUserLevel() > attempt.level;
+    attempt.won =
+        registry != nullptr && registry->UserController && registry->UserController->GetUserLevel() > attempt.level;
     if (attempt.won) {
       AnswerLevelEnd(script_.afterWin, &attempt);
       return attempt;
@@ -299,10 +303,12 @@ std::optional<LevelCoursePlayer::Attempt> LevelCoursePlayer::PlayAttempt() {
     }
     ++attempt.continuesTaken;
     attempt.finished = false;
-    if (!world_.StepUntil([this] {
-          GamePlaySceneController* c = course_.Get();
-          return c == nullptr || c->CurrentState == GameStates::InGame;
-        }, kPopupFrames)) {
+    if (!world_.StepUntil(
+            [this] {
+              GamePlaySceneController* c = course_.Get();
+              return c == nullptr || c->CurrentState == GameStates::InGame;
+            },
+            kPopupFrames)) {
       return attempt;
     }
   }
@@ -426,9 +432,8 @@ std::shared_ptr<orvane::PopupArgs> LevelCoursePlayer::TakeUnavailableRecord() {
 
 bool LevelCoursePlayer::PressPopupButton(const std::vector<std::string>& names) {
   ControllerManager* registry = Registry();
-  orvane::Popup* popup = registry != nullptr && registry->PopupController
-                             ? registry->PopupController->GetCurrentActivePopup()
-                             : nullptr;
+  orvane::Popup* popup =
+      registry != nullptr && registry->PopupController ? registry->PopupController->GetCurrentActivePopup() : nullptr;
   if (popup == nullptr || popup->IsPopupAlreadyClosed()) return false;
   const std::vector<engine::Button*> buttons = popup->GetComponentsInChildren<engine::Button>();
   for (const std::string& name : names) {
@@ -440,9 +445,9 @@ bool LevelCoursePlayer::PressPopupButton(const std::vector<std::string>& names) 
   return false;
 }
 
-
 bool LevelCoursePlayer::AnswerContinue(ContinueChoice choice) {
-  const std::vector<std::string>& names = choice == ContinueChoice::Take ? kTakeContinueButtons : kRefuseContinueButtons;
+  const std::vector<std::string>& names =
+      choice == ContinueChoice::Take ? kTakeContinueButtons : kRefuseContinueButtons;
   PopupWait wait;
   for (int frame = 0; frame < kPopupFrames; ++frame) {
     if (auto record = std::dynamic_pointer_cast<orvane::NoMovesPopupArgs>(TakeUnavailableRecord())) {
@@ -487,14 +492,15 @@ bool LevelCoursePlayer::AnswerLevelEnd(LevelEndChoice choice, Attempt* won) {
   // The end screen's button for the choice; on the way there the star popup is claimed once,
   // before any multiplier, and other popups in the way are closed.
   static const std::vector<std::string> kClaim = {"ClaimX1Button"};
-  const std::vector<std::string> chosen = {
-      choice == LevelEndChoice::Next ? "NextButton" : choice == LevelEndChoice::Replay ? "ReplayButton" : "HomeButton"};
+  const std::vector<std::string> chosen = {choice == LevelEndChoice::Next     ? "NextButton"
+                                           : choice == LevelEndChoice::Replay ? "ReplayButton"
+                                                                              : "HomeButton"};
   PopupWait wait;
   double inTheWaySince = -1.0;
   for (int frame = 0; frame < kPopupFrames * 2; ++frame) {
     // The level's stars, once the end-game stars have landed, as the end screen shows them.
-    if (GamePlaySceneController* course = course_.Get(); won != nullptr && course != nullptr &&
-                                                        !course->IsCollectingEndGameStars()) {
+    if (GamePlaySceneController* course = course_.Get();
+        won != nullptr && course != nullptr && !course->IsCollectingEndGameStars()) {
       won->stars = course->GetPreviousEarnedStarCount();
     }
     if (SceneChanging()) return true;  // a popup's button has opened the next scene

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "game/gameplay/levels/FailTypes.h"
 #include "game/gameplay/course/GamePlaySceneController.h"
+#include "game/gameplay/levels/FailTypes.h"
 #include "game/profile/PowerUpTypes.h"
 #include "testing/HeadlessWorld.h"
 #include "testing/ScriptedPlayer.h"

@@ -67,12 +67,16 @@ class StartedGame {
   UserController& User() { return *Registry().UserController; }
   RewardController& Rewards() { return *Registry().RewardController; }
   PopupController& Popups() { return *Registry().PopupController; }
-  static platform::SimulatedChannelPaymentService& Payment() { return *platform::SimulatedChannelPaymentService::Current(); }
+  static platform::SimulatedChannelPaymentService& Payment() {
+    return *platform::SimulatedChannelPaymentService::Current();
+  }
   static platform::SimulatedChannelAdService& AdService() { return *platform::SimulatedChannelAdService::Current(); }
   static platform::SimulatedChannelStatisticsService& Statistics() {
     return *platform::SimulatedChannelStatisticsService::Current();
   }
-  static platform::SimulatedAdMediationService& Mediation() { return *platform::SimulatedAdMediationService::Current(); }
+  static platform::SimulatedAdMediationService& Mediation() {
+    return *platform::SimulatedAdMediationService::Current();
+  }
 
   // Opens "MenuScene" again (without the fade) and steps until its start has run.
   bool OpenMenuAgain() {

@@ -140,7 +140,8 @@ class GameWorld {
       });
     }
     if (SceneLoadingController* loader = Registry().SceneLoadingController.Get()) {
-      loader->SceneChanged.Subscribe(loader, [this](engine::Scene, engine::Scene next) { sceneChanges.push_back(next.name); });
+      loader->SceneChanged.Subscribe(loader,
+                                     [this](engine::Scene, engine::Scene next) { sceneChanges.push_back(next.name); });
     }
   }
 
@@ -172,11 +173,11 @@ class GameWorld {
   // True once a scene change towards `name` has begun (the fade through "EmptyScene" included).
   bool StepUntilSceneChangeTo(const std::string& name, int maxFrames = 600) {
     return world.StepUntil(
-        [this, name] {
-          return Registry().SceneLoadingController->IsChangingScene() ||
-                 engine::SceneManager::GetActiveScene().name == name;
-        },
-        maxFrames) &&
+               [this, name] {
+                 return Registry().SceneLoadingController->IsChangingScene() ||
+                        engine::SceneManager::GetActiveScene().name == name;
+               },
+               maxFrames) &&
            StepUntilScene(name, maxFrames * 2);
   }
 

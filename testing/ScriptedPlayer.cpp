@@ -76,16 +76,11 @@ void ScriptedPlayer::SetShufflePress(PowerUpPress press) { shufflePress_ = std::
 
 std::string ScriptedPlayer::ToString(Outcome outcome) {
   switch (outcome) {
-    case Outcome::Cleared:
-      return "cleared";
-    case Outcome::RowFull:
-      return "row full";
-    case Outcome::TimeOver:
-      return "time over";
-    case Outcome::Stopped:
-      return "stopped";
-    case Outcome::Stuck:
-      return "stuck";
+    case Outcome::Cleared: return "cleared";
+    case Outcome::RowFull: return "row full";
+    case Outcome::TimeOver: return "time over";
+    case Outcome::Stopped: return "stopped";
+    case Outcome::Stuck: return "stuck";
   }
   return "?";
 }
@@ -262,7 +257,8 @@ std::optional<ScriptedPlayer::Candidate> ScriptedPlayer::ChooseTap() {
       continue;
     }
     held.push_back(item);
-    auto it = std::find_if(row.begin(), row.end(), [item](const auto& e) { return e.first == item->PairMatchItemType; });
+    auto it =
+        std::find_if(row.begin(), row.end(), [item](const auto& e) { return e.first == item->PairMatchItemType; });
     if (it == row.end()) {
       row.emplace_back(item->PairMatchItemType, 1);
     } else {
@@ -344,8 +340,9 @@ void ScriptedPlayer::Tap(const Candidate& candidate) {
   world_.Step(1);  // the press reaches the board in one frame, the lift in the next
   // The pile can shift under a finger as it lands. A careful player who sees another item light
   // up slides the finger onto the one aimed at, or off the pile, before lifting it.
-  for (int slide = 0; slide < kMaxSlides && board != nullptr && aimed && board->GetHighlightedPairMatchItem() != nullptr &&
-                      board->GetHighlightedPairMatchItem() != aimed.Get();
+  for (int slide = 0;
+       slide < kMaxSlides && board != nullptr && aimed && board->GetHighlightedPairMatchItem() != nullptr &&
+       board->GetHighlightedPairMatchItem() != aimed.Get();
        ++slide) {
     std::optional<engine::Vec2> point = FindTapPoint(*aimed);
     if (!point) point = FindPointOverNothing();
@@ -361,7 +358,8 @@ void ScriptedPlayer::Tap(const Candidate& candidate) {
   if (board != nullptr && aimed) {
     const auto items = board->GetInstantiatedPairMatchItemList();
     taken = std::find(items.begin(), items.end(), aimed.Get()) == items.end();
-    for (MatchTile* tile : board->GetHoldingMatchTiles()) taken = taken || tile->GetHoldingPairMatchItem() == aimed.Get();
+    for (MatchTile* tile : board->GetHoldingMatchTiles())
+      taken = taken || tile->GetHoldingPairMatchItem() == aimed.Get();
   }
   if (!taken) ++result_.missedTaps;
   result_.highestRowFill = std::max(result_.highestRowFill, RowFill());

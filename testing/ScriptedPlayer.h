@@ -7,8 +7,8 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Event.h"
-#include "engine/core/Random.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "game/gameplay/board/PairMatchController.h"
 #include "game/gameplay/board/PairMatchItem.h"
@@ -31,10 +31,10 @@ namespace testing_support {
 //      only once the pile has come to rest (a falling pile may uncover what it needs);
 //   5. with nothing else left, any item in reach, one of the row's types first (it may fill the
 //      row).
-// So the row fills as far as the level's kinds and the depth of its pile make it. A tap is aimed at a point of the item that the board's own casts (touch blockers, then items)
-// and the touch reader's user-interface test find it under; items it cannot reach are never
-// tapped. The hint and the shuffle go to the board's operations unless hooks route them elsewhere
-// (the level course presses its buttons); a press that does not take effect keeps its stock.
+// So the row fills as far as the level's kinds and the depth of its pile make it. A tap is aimed at a point of the item
+// that the board's own casts (touch blockers, then items) and the touch reader's user-interface test find it under;
+// items it cannot reach are never tapped. The hint and the shuffle go to the board's operations unless hooks route them
+// elsewhere (the level course presses its buttons); a press that does not take effect keeps its stock.
 //
 // Life cycle: made for a board whose level is prepared; Play() waits until the match is active and
 // plays until the level is cleared (the last triple has merged), the row is full, the time limit

@@ -10,8 +10,8 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
-#include "game/gameplay/levels/GameStates.h"
 #include "game/gameplay/board/PairController.h"
+#include "game/gameplay/levels/GameStates.h"
 #include "game/profile/UserController.h"
 
 namespace testing_support {
@@ -78,8 +78,8 @@ std::vector<orvane::PairMatchPacks> ShippedGame::PacksAfterWins(int wonLevels) c
   if (pairs == nullptr) return packs;
   packs.push_back(orvane::PairMatchPacks::Default);
   int wins = wonLevels;
-  for (orvane::PairMatchPacks pack = pairs->GetNextPairMatchPack(orvane::PairMatchPacks::Default);
-       pack != packs.back(); pack = pairs->GetNextPairMatchPack(pack)) {
+  for (orvane::PairMatchPacks pack = pairs->GetNextPairMatchPack(orvane::PairMatchPacks::Default); pack != packs.back();
+       pack = pairs->GetNextPairMatchPack(pack)) {
     wins -= pairs->GetPairMatchPackLevelOffset(pack);
     if (wins < 0) break;
     packs.push_back(pack);

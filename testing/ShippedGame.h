@@ -3,11 +3,11 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Ref.h"
-#include "game/gameplay/course/GamePlaySceneController.h"
 #include "game/gameplay/board/InputController.h"
+#include "game/gameplay/board/PairMatchController.h"
+#include "game/gameplay/course/GamePlaySceneController.h"
 #include "game/gameplay/levels/LevelController.h"
 #include "game/gameplay/levels/LevelGeneratorController.h"
-#include "game/gameplay/board/PairMatchController.h"
 #include "game/profile/PairMatchPacks.h"
 #include "game/profile/PowerUpTypes.h"
 #include "testing/HeadlessWorld.h"

@@ -7,9 +7,7 @@ namespace testing_support {
 
 TouchInjector::TouchInjector(engine::Camera* camera) : camera_(camera), useMainCamera_(camera == nullptr) {}
 
-engine::Camera* TouchInjector::CurrentCamera() const {
-  return useMainCamera_ ? engine::Camera::Main() : camera_.Get();
-}
+engine::Camera* TouchInjector::CurrentCamera() const { return useMainCamera_ ? engine::Camera::Main() : camera_.Get(); }
 
 engine::Vec2 TouchInjector::WorldToScreen(const engine::Vec3& world) const {
   engine::Camera* camera = CurrentCamera();

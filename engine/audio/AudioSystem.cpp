@@ -9,7 +9,8 @@
 namespace engine {
 
 AudioSystem::AudioSystem() : backend_(std::make_shared<RecordingAudioBackend>()) {
-  systemId_ = Engine::Instance().AddSystem(FramePhase::Render, [this] { Pump(); }, -100);
+  systemId_ = Engine::Instance().AddSystem(
+      FramePhase::Render, [this] { Pump(); }, -100);
 }
 
 AudioSystem::~AudioSystem() {

@@ -20,8 +20,6 @@ void Application::Quit() { Engine::Instance().App().quitRequested = true; }
 bool Application::IsQuitRequested() { return Engine::Instance().App().quitRequested; }
 int Application::AsyncUploadTimeSlice() { return Engine::Instance().App().asyncUploadTimeSlice; }
 void Application::SetAsyncUploadTimeSlice(int ms) { Engine::Instance().App().asyncUploadTimeSlice = ms; }
-AsyncOperationPtr Application::UnloadUnusedAssets() {
-  return Engine::Instance().Scenes().QueueAssetUnload();
-}
+AsyncOperationPtr Application::UnloadUnusedAssets() { return Engine::Instance().Scenes().QueueAssetUnload(); }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/core/Camera.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -20,7 +20,7 @@ class Camera : public Component {
   float fieldOfView = 60.0f;      // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
-  float depth = 0.0f;             // drawing order: higher draws later
+  float depth = 0.0f;  // drawing order: higher draws later
   unsigned cullingMask = 0xffffffffu;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
 

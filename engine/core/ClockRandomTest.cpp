@@ -6,9 +6,9 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Json.h"
 #include "engine/core/PosixTimeZone.h"
+#include "engine/core/Random.h"
 #include "engine/core/ScriptedClock.h"
 #include "engine/core/SystemClock.h"
-#include "engine/core/Random.h"
 
 using namespace engine;
 

@@ -337,8 +337,8 @@ void Engine::MergeNewBehaviours() {
   std::size_t mid = behaviours_.size();
   behaviours_.insert(behaviours_.end(), added.begin(), added.end());
   if (mid > 0 && !added.empty() && RunsBefore(added.front(), behaviours_[mid - 1])) {
-    std::inplace_merge(behaviours_.begin(), behaviours_.begin() + static_cast<std::ptrdiff_t>(mid),
-                       behaviours_.end(), RunsBefore);
+    std::inplace_merge(behaviours_.begin(), behaviours_.begin() + static_cast<std::ptrdiff_t>(mid), behaviours_.end(),
+                       RunsBefore);
   }
   auto byKey = [](const HookEntry& a, const HookEntry& b) {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
@@ -356,8 +356,8 @@ void Engine::MergeNewBehaviours() {
 template <class F>
 void Engine::Dispatch(FrameHook hook, F&& call) {
   static constexpr const char* kHookNames[kFrameHookCount] = {"FixedUpdate", "Update", "LateUpdate"};
-  static constexpr std::uint8_t kUnusedBits[kFrameHookCount] = {
-      Component::kUnusedFixedUpdate, Component::kUnusedUpdate, Component::kUnusedLateUpdate};
+  static constexpr std::uint8_t kUnusedBits[kFrameHookCount] = {Component::kUnusedFixedUpdate, Component::kUnusedUpdate,
+                                                                Component::kUnusedLateUpdate};
   const std::uint8_t unusedBit = kUnusedBits[hook];
   MergeNewBehaviours();
   std::vector<HookEntry>& list = hookLists_[hook];

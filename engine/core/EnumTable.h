@@ -38,7 +38,9 @@ struct EnumMember {
 
 // An enumeration whose namespace holds `EnumMembersOf(E)` (found by argument-dependent lookup).
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) { EnumMembersOf(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+  EnumMembersOf(e);
+};
 
 // The members in declaration order, evaluated once at compile time.
 template <NamedEnum E>
@@ -164,7 +166,8 @@ std::optional<E> EnumParse(std::string_view name) {
       std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->name < b->name; });
       return sorted;
     }();
-    auto it = std::lower_bound(byName.begin(), byName.end(), name, [](auto* m, std::string_view n) { return m->name < n; });
+    auto it =
+        std::lower_bound(byName.begin(), byName.end(), name, [](auto* m, std::string_view n) { return m->name < n; });
     if (it == byName.end() || (*it)->name != name) return std::nullopt;
     return (*it)->value;
   }
@@ -180,29 +183,32 @@ constexpr std::optional<E> EnumFromInteger(std::int64_t value) {
 }  // namespace engine
 
 // The per-enumeration functions of the table (see EnumMember above).
-#define ORVANE_ENUM_FUNCTIONS(Name)                                                                 \
-  inline bool IsDefined(Name value) { return ::engine::EnumIsDefined(value); }                      \
-  inline std::string ToString(Name value) { return ::engine::EnumToString(value); }                  \
+#define ORVANE_ENUM_FUNCTIONS(Name)                                                                         \
+  inline bool IsDefined(Name value) { return ::engine::EnumIsDefined(value); }                              \
+  inline std::string ToString(Name value) { return ::engine::EnumToString(value); }                         \
   inline std::optional<Name> Parse##Name(std::string_view name) { return ::engine::EnumParse<Name>(name); } \
   inline std::optional<Name> To##Name(std::int64_t value) { return ::engine::EnumFromInteger<Name>(value); }
 
-#define ORVANE_ENUM(Name, Underlying, ...)                                                     \
-  enum class Name : Underlying { __VA_ARGS__ };                                                \
-  constexpr auto EnumMembersOf(Name) {                                                         \
-    return std::array{ORVANE_ENUM_FOR_EACH_(Name, __VA_ARGS__)};                               \
-  }                                                                                            \
-  static_assert(::engine::enum_detail::HasNoRepeats<Name>(::engine::kEnumMembers<Name>),       \
-                #Name " repeats a member name or value");                                      \
+#define ORVANE_ENUM(Name, Underlying, ...)                                                            \
+  enum class Name : Underlying { __VA_ARGS__ };                                                       \
+  constexpr auto EnumMembersOf(Name) { return std::array{ORVANE_ENUM_FOR_EACH_(Name, __VA_ARGS__)}; } \
+  static_assert(::engine::enum_detail::HasNoRepeats<Name>(::engine::kEnumMembers<Name>),              \
+                #Name " repeats a member name or value");                                             \
   ORVANE_ENUM_FUNCTIONS(Name)
 
 // Macro machinery: one table entry per member, by bounded rescanning (4^4 = 256 members).
-#define ORVANE_ENUM_ENTRY_(Name, member) \
-  ::engine::EnumMember<Name>{(::engine::enum_detail::Value<Name>)Name::member, ::engine::enum_detail::LeadingIdentifier(#member)},
+#define ORVANE_ENUM_ENTRY_(Name, member)                                       \
+  ::engine::EnumMember<Name>{(::engine::enum_detail::Value<Name>)Name::member, \
+                             ::engine::enum_detail::LeadingIdentifier(#member)},
 #define ORVANE_ENUM_PARENS_ ()
-#define ORVANE_ENUM_EXPAND_(...) ORVANE_ENUM_EXPAND3_(ORVANE_ENUM_EXPAND3_(ORVANE_ENUM_EXPAND3_(ORVANE_ENUM_EXPAND3_(__VA_ARGS__))))
-#define ORVANE_ENUM_EXPAND3_(...) ORVANE_ENUM_EXPAND2_(ORVANE_ENUM_EXPAND2_(ORVANE_ENUM_EXPAND2_(ORVANE_ENUM_EXPAND2_(__VA_ARGS__))))
-#define ORVANE_ENUM_EXPAND2_(...) ORVANE_ENUM_EXPAND1_(ORVANE_ENUM_EXPAND1_(ORVANE_ENUM_EXPAND1_(ORVANE_ENUM_EXPAND1_(__VA_ARGS__))))
-#define ORVANE_ENUM_EXPAND1_(...) ORVANE_ENUM_EXPAND0_(ORVANE_ENUM_EXPAND0_(ORVANE_ENUM_EXPAND0_(ORVANE_ENUM_EXPAND0_(__VA_ARGS__))))
+#define ORVANE_ENUM_EXPAND_(...) \
+  ORVANE_ENUM_EXPAND3_(ORVANE_ENUM_EXPAND3_(ORVANE_ENUM_EXPAND3_(ORVANE_ENUM_EXPAND3_(__VA_ARGS__))))
+#define ORVANE_ENUM_EXPAND3_(...) \
+  ORVANE_ENUM_EXPAND2_(ORVANE_ENUM_EXPAND2_(ORVANE_ENUM_EXPAND2_(ORVANE_ENUM_EXPAND2_(__VA_ARGS__))))
+#define ORVANE_ENUM_EXPAND2_(...) \
+  ORVANE_ENUM_EXPAND1_(ORVANE_ENUM_EXPAND1_(ORVANE_ENUM_EXPAND1_(ORVANE_ENUM_EXPAND1_(__VA_ARGS__))))
+#define ORVANE_ENUM_EXPAND1_(...) \
+  ORVANE_ENUM_EXPAND0_(ORVANE_ENUM_EXPAND0_(ORVANE_ENUM_EXPAND0_(ORVANE_ENUM_EXPAND0_(__VA_ARGS__))))
 #define ORVANE_ENUM_EXPAND0_(...) __VA_ARGS__
 #define ORVANE_ENUM_FOR_EACH_(Name, ...) __VA_OPT__(ORVANE_ENUM_EXPAND_(ORVANE_ENUM_EACH_(Name, __VA_ARGS__)))
 #define ORVANE_ENUM_EACH_(Name, member, ...) \

@@ -40,7 +40,7 @@ class Event {
   // Subscribes a member function; the pair (object, method) is the subscription's identity, so the
   // same pair unsubscribes it. Subscribing the same pair twice calls it twice.
   template <class C, class M>
-    requires std::is_member_function_pointer_v<M>
+  requires std::is_member_function_pointer_v<M>
   void Subscribe(C* target, M method) {
     auto slot = std::make_shared<Slot>();
     slot->id = ++nextId_;
@@ -54,8 +54,7 @@ class Event {
   // Subscribes a callable that lives as long as `owner`: once the owner is destroyed the callable
   // is never called again.
   template <class O>
-    requires std::is_base_of_v<Object, O>
-  Subscription Subscribe(O* owner, Handler handler) {
+  requires std::is_base_of_v<Object, O> Subscription Subscribe(O* owner, Handler handler) {
     Subscription s = Subscribe(std::move(handler));
     slots_.back()->target = owner;
     slots_.back()->owner = Ref<Object>(owner);
@@ -64,7 +63,7 @@ class Event {
 
   // Removes the most recent subscription of (object, method); nothing when there is none.
   template <class C, class M>
-    requires std::is_member_function_pointer_v<M>
+  requires std::is_member_function_pointer_v<M>
   void Unsubscribe(C* target, M method) {
     auto key = MethodKey(method);
     for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {

@@ -51,13 +51,13 @@ TEST(FrameLoopTest, PhasesRunInTheDocumentedOrder) {
   probe->StartCoroutine(OneWait(&order));
   probe->StartCoroutine(FixedWait(&order));
   world.Step(1, 0.02);
-  std::vector<std::string> expected = {"Input",   "Async",  "Start",  "FixedUpdate", "Physics", "AfterFixed",
-                                       "Update",  "Routine", "Tweens", "LateUpdate",  "Render"};
+  std::vector<std::string> expected = {"Input",  "Async",   "Start",  "FixedUpdate", "Physics", "AfterFixed",
+                                       "Update", "Routine", "Tweens", "LateUpdate",  "Render"};
   EXPECT_EQ(order, expected);
   order.clear();
   world.Step(1, 0.05);  // two fixed steps fit, the remainder carries over
-  expected = {"Input",   "Async",  "FixedUpdate", "Physics", "AfterFixed", "FixedUpdate", "Physics", "AfterFixed",
-              "Update",  "Routine", "Tweens",     "LateUpdate", "Render"};
+  expected = {"Input",      "Async",  "FixedUpdate", "Physics", "AfterFixed", "FixedUpdate", "Physics",
+              "AfterFixed", "Update", "Routine",     "Tweens",  "LateUpdate", "Render"};
   EXPECT_EQ(order, expected);
   order.clear();
   world.Focus(false);
@@ -196,15 +196,20 @@ TEST(FrameLoopTest, SystemsChangedByASystemTakeEffectAfterThePhase) {
   Engine& e = world.Engine();
   int removed = 0;
   bool changed = false;
-  e.AddSystem(FramePhase::Input, [&] {
-    order.push_back("first");
-    if (changed) return;
-    changed = true;
-    e.RemoveSystem(removed);
-    e.AddSystem(FramePhase::Input, [&] { order.push_back("added input"); }, 5);
-    e.AddSystem(FramePhase::Render, [&] { order.push_back("added render"); });
-  }, 0);
-  removed = e.AddSystem(FramePhase::Input, [&] { order.push_back("removed"); }, 10);
+  e.AddSystem(
+      FramePhase::Input,
+      [&] {
+        order.push_back("first");
+        if (changed) return;
+        changed = true;
+        e.RemoveSystem(removed);
+        e.AddSystem(
+            FramePhase::Input, [&] { order.push_back("added input"); }, 5);
+        e.AddSystem(FramePhase::Render, [&] { order.push_back("added render"); });
+      },
+      0);
+  removed = e.AddSystem(
+      FramePhase::Input, [&] { order.push_back("removed"); }, 10);
   world.Step();
   EXPECT_EQ(order, (std::vector<std::string>{"first", "added render"}));
   order.clear();

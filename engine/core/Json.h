@@ -24,14 +24,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -221,13 +220,13 @@ std::optional<T> FromJson(std::string_view text, std::string* error = nullptr) {
 #define ORVANE_JSON_FROM_FIELD(field) ::engine::ReadJsonMember(members, #field, o.field);
 
 // Defines to_json/from_json for a record with the given fields (at most 64).
-#define ORVANE_JSON(Type, ...)                                                      \
-  inline void to_json(::engine::Json& j, const Type& o) {                           \
-    j = ::engine::Json::object();                                                   \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_TO_FIELD, __VA_ARGS__))    \
-  }                                                                                 \
-  inline void from_json(const ::engine::Json& j, Type& o) {                         \
-    ::engine::RequireJsonObject(j, "an object");                                    \
-    const ::engine::JsonMembers members(j);                                         \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_FROM_FIELD, __VA_ARGS__))  \
+#define ORVANE_JSON(Type, ...)                                                     \
+  inline void to_json(::engine::Json& j, const Type& o) {                          \
+    j = ::engine::Json::object();                                                  \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_TO_FIELD, __VA_ARGS__))   \
+  }                                                                                \
+  inline void from_json(const ::engine::Json& j, Type& o) {                        \
+    ::engine::RequireJsonObject(j, "an object");                                   \
+    const ::engine::JsonMembers members(j);                                        \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_FROM_FIELD, __VA_ARGS__)) \
   }

@@ -11,9 +11,7 @@
 namespace glm {
 
 inline void to_json(::engine::Json& j, const vec2& v) { j = ::engine::Json{{"x", v.x}, {"y", v.y}}; }
-inline void to_json(::engine::Json& j, const vec3& v) {
-  j = ::engine::Json{{"x", v.x}, {"y", v.y}, {"z", v.z}};
-}
+inline void to_json(::engine::Json& j, const vec3& v) { j = ::engine::Json{{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
 inline void to_json(::engine::Json& j, const vec4& v) {
   j = ::engine::Json{{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}};
 }
@@ -31,8 +29,7 @@ inline void from_json(const ::engine::Json& j, vec3& v) {
 inline void from_json(const ::engine::Json& j, vec4& v) {
   ::engine::RequireJsonObject(j, "a vector object");
   const ::engine::JsonMembers members(j);
-  ORVANE_JSON_MATH_FIELD(v, x) ORVANE_JSON_MATH_FIELD(v, y) ORVANE_JSON_MATH_FIELD(v, z)
-  ORVANE_JSON_MATH_FIELD(v, w)
+  ORVANE_JSON_MATH_FIELD(v, x) ORVANE_JSON_MATH_FIELD(v, y) ORVANE_JSON_MATH_FIELD(v, z) ORVANE_JSON_MATH_FIELD(v, w)
 }
 
 }  // namespace glm
@@ -43,8 +40,7 @@ inline void to_json(Json& j, const Color& c) { j = Json{{"r", c.r}, {"g", c.g}, 
 inline void from_json(const Json& j, Color& c) {
   ::engine::RequireJsonObject(j, "a colour object");
   const ::engine::JsonMembers members(j);
-  ORVANE_JSON_MATH_FIELD(c, r) ORVANE_JSON_MATH_FIELD(c, g) ORVANE_JSON_MATH_FIELD(c, b)
-  ORVANE_JSON_MATH_FIELD(c, a)
+  ORVANE_JSON_MATH_FIELD(c, r) ORVANE_JSON_MATH_FIELD(c, g) ORVANE_JSON_MATH_FIELD(c, b) ORVANE_JSON_MATH_FIELD(c, a)
 }
 
 }  // namespace engine

@@ -34,7 +34,9 @@ TEST(JsonTest, MappingKeepsOrderDefaultsAndIgnoresUnknownMembers) {
   EXPECT_FALSE(FromJson<Record>("[1,2]").has_value());
 }
 
-std::string Nested(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+std::string Nested(int depth) {
+  return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
 
 TEST(JsonTest, ParsingIsBoundedInDepthSizeAndValues) {
   JsonLimits limits;

@@ -41,7 +41,6 @@ class Debug {
   enum class Echo { None, WarningsAndErrors, All };
   static void SetConsoleEcho(Echo echo);
 
-
  private:
   static void Write(LogType type, std::string_view message);
 };

@@ -1,7 +1,6 @@
 #include "engine/core/MathUtil.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 

@@ -55,8 +55,8 @@ TEST_F(ObjectsTest, SceneBuildAwakensInExecutionOrderThenStartsBeforeFirstUpdate
     GameObject::Create("B")->AddComponent<Recorder>("b", 0);
     GameObject::Create("A")->AddComponent<Recorder>("a", -100);
   });
-  std::vector<std::string> expected = {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start",
-                                       "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"};
+  std::vector<std::string> expected = {"a.Awake", "a.OnEnable", "b.Awake",  "b.OnEnable",   "a.Start",
+                                       "b.Start", "a.Update",   "b.Update", "a.LateUpdate", "b.LateUpdate"};
   EXPECT_EQ(calls, expected);
 }
 
@@ -65,8 +65,8 @@ TEST_F(ObjectsTest, ComponentAddedDuringUpdateStartsInTheNextFrame) {
   Recorder* r = GameObject::Create("A")->AddComponent<Recorder>("a");
   r->spawnOnUpdate = true;
   world.Step();
-  std::vector<std::string> frame1 = {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a+child.Awake",
-                                     "a+child.OnEnable", "a.LateUpdate"};
+  std::vector<std::string> frame1 = {"a.Awake",       "a.OnEnable",       "a.Start",     "a.Update",
+                                     "a+child.Awake", "a+child.OnEnable", "a.LateUpdate"};
   EXPECT_EQ(calls, frame1);
   calls.clear();
   world.Step();
@@ -154,9 +154,9 @@ TEST_F(ObjectsTest, ADestroyStartedByADisableHookRunsInsideTheFirstAndBothTreesG
   world.Step();
   calls.clear();
   Destroy(r1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"R1.OnDisable", "X1.OnDisable", "R2.OnDisable", "X2.OnDisable",
-                                             "R2.OnDestroy", "X2.OnDestroy", "Y1.OnDisable", "R1.OnDestroy",
-                                             "X1.OnDestroy", "Y1.OnDestroy"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"R1.OnDisable", "X1.OnDisable", "R2.OnDisable", "X2.OnDisable", "R2.OnDestroy",
+                                      "X2.OnDestroy", "Y1.OnDisable", "R1.OnDestroy", "X1.OnDestroy", "Y1.OnDestroy"}));
   world.Step();
   EXPECT_EQ(world.Engine().Objects().size(), 0u);
 }

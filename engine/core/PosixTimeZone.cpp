@@ -92,8 +92,7 @@ PosixTimeZone PosixTimeZone::Parse(const std::string& rule) {
       ++c.i;
       if (!ParseTime(c, t.secondsOfDay)) return false;
     }
-    return t.month >= 1 && t.month <= 12 && t.week >= 1 && t.week <= 5 && t.weekday >= 0 &&
-           t.weekday <= 6;
+    return t.month >= 1 && t.month <= 12 && t.week >= 1 && t.week <= 5 && t.weekday >= 0 && t.weekday <= 6;
   };
   if (!parseTransition(zone.start_) || !parseTransition(zone.end_) || !c.AtEnd()) return zone;
   zone.hasDst_ = true;

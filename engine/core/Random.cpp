@@ -1,9 +1,8 @@
 #include "engine/core/Random.h"
 
 #include <cmath>
-#include <random>
-
 #include <glm/geometric.hpp>
+#include <random>
 
 #include "engine/text/Hex.h"
 

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 
 namespace engine {
 

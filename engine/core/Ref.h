@@ -32,8 +32,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* object);  // defined in Object.h
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : block_(other.Block()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : block_(other.Block()) {}
 
   T* Get() const {
     if (!block_ || block_->object == nullptr) return nullptr;

@@ -112,7 +112,9 @@ inline RoutineState& StateOf(std::coroutine_handle<Routine::promise_type> h) { r
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const { detail::SetWaitFrames(detail::StateOf(h)); }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    detail::SetWaitFrames(detail::StateOf(h));
+  }
   void await_resume() const noexcept {}
 };
 
@@ -156,8 +158,7 @@ struct KeepWaiting {
 };
 
 struct WaitUntil : KeepWaiting {
-  explicit WaitUntil(std::function<bool()> pred)
-      : KeepWaiting([p = std::move(pred)] { return !p(); }) {}
+  explicit WaitUntil(std::function<bool()> pred) : KeepWaiting([p = std::move(pred)] { return !p(); }) {}
 };
 
 struct WaitWhile : KeepWaiting {

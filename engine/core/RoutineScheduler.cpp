@@ -161,9 +161,7 @@ void RoutineScheduler::Step(bool fixedStep) {
         case WaitKind::Frame: resume = frame >= s->frame; break;
         case WaitKind::ScaledTime: resume = frame >= s->frame && now + 1e-9 >= s->until; break;
         case WaitKind::RealTime: resume = frame >= s->frame && real + 1e-9 >= s->until; break;
-        case WaitKind::Predicate:
-          try {
-            resume = !s->keepWaiting || !s->keepWaiting();
+        case WaitKind::Predicate: try { resume = !s->keepWaiting || !s->keepWaiting();
           } catch (...) {
             Debug::LogCurrentException("routine wait");
             s->stopRequested = true;

@@ -139,8 +139,8 @@ TEST(RoutineTest, ChildRoutinesResumeTheirParentWhenTheyFinish) {
   auto* host = GameObject::Create("H")->AddComponent<Host>();
   host->StartCoroutine(host->Parent());
   world.Step(4);
-  std::vector<std::string> expected = {"parent begin", "child begin", "child end", "parent after child@2",
-                                       "child begin", "child end", "parent end@2"};
+  std::vector<std::string> expected = {"parent begin", "child begin", "child end",   "parent after child@2",
+                                       "child begin",  "child end",   "parent end@2"};
   EXPECT_EQ(host->log, expected);
 }
 

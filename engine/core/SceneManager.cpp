@@ -18,7 +18,9 @@ std::map<std::string, SceneBuilder>& SceneBuilders() {
 
 }  // namespace
 
-void SceneManager::Register(const std::string& name, SceneBuilder builder) { SceneBuilders()[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, SceneBuilder builder) {
+  SceneBuilders()[name] = std::move(builder);
+}
 bool SceneManager::IsRegistered(const std::string& name) { return SceneBuilders().count(name) != 0; }
 AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
   return Engine::Instance().Scenes().Load(name, mode);
@@ -78,7 +80,8 @@ std::vector<GameObject*> SceneManager::Roots(int sceneHandle) const {
       out.push_back(go.get());
     }
   }
-  std::sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+  std::sort(out.begin(), out.end(),
+            [](GameObject* a, GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); });
   return out;
 }
 

@@ -53,8 +53,12 @@ TEST_F(SceneTest, SingleLoadCompletesInTheNextFrameWithNotificationsInOrder) {
   events.clear();
   SceneManager::LoadScene("SceneTwo");
   world.Step();
-  expected = {"OnDestroy One", "SceneUnloaded SceneOne", "Awake Two", "ActiveSceneChanged SceneOne->SceneTwo",
-              "SceneLoaded SceneTwo frame 3", "Start Two"};
+  expected = {"OnDestroy One",
+              "SceneUnloaded SceneOne",
+              "Awake Two",
+              "ActiveSceneChanged SceneOne->SceneTwo",
+              "SceneLoaded SceneTwo frame 3",
+              "Start Two"};
   EXPECT_EQ(events, expected);
   EXPECT_EQ(GameObject::Find("One"), nullptr);
 }

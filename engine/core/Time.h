@@ -6,10 +6,10 @@ namespace engine {
 // Time of the frame loop. Scaled time follows the time scale (0 freezes it); unscaled and real
 // time do not. Inside FixedUpdate, DeltaTime() is the fixed step.
 struct TimeState {
-  double time = 0.0;                 // scaled seconds since start
-  double unscaledTime = 0.0;         // unscaled seconds since start
-  double realtimeSinceStartup = 0.0; // real seconds since start (not clamped)
-  double fixedTime = 0.0;            // scaled time of the last fixed step
+  double time = 0.0;                  // scaled seconds since start
+  double unscaledTime = 0.0;          // unscaled seconds since start
+  double realtimeSinceStartup = 0.0;  // real seconds since start (not clamped)
+  double fixedTime = 0.0;             // scaled time of the last fixed step
   float deltaTime = 0.0f;
   float unscaledDeltaTime = 0.0f;
   float fixedDeltaTime = 0.02f;

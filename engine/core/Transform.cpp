@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -108,9 +107,7 @@ Vec3 Transform::GetLossyScale() const {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorldMatrix() * Vec4(p, 1.0f)); }
-Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
-  return Vec3(WorldToLocalMatrix() * Vec4(p, 1.0f));
-}
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(WorldToLocalMatrix() * Vec4(p, 1.0f)); }
 Vec3 Transform::TransformDirection(const Vec3& d) const { return GetRotation() * d; }
 Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(GetRotation()) * d; }
 
@@ -253,8 +250,8 @@ void Transform::DetachChildren() {
   for (Transform* child : copy) child->SetParent(nullptr, true);
 }
 
-void RectTransform::Set(const Vec2& anchorMin, const Vec2& anchorMax, const Vec2& pivot,
-                        const Vec2& anchoredPosition, const Vec2& sizeDelta) {
+void RectTransform::Set(const Vec2& anchorMin, const Vec2& anchorMax, const Vec2& pivot, const Vec2& anchoredPosition,
+                        const Vec2& sizeDelta) {
   anchorMin_ = anchorMin;
   anchorMax_ = anchorMax;
   pivot_ = pivot;

@@ -149,15 +149,30 @@ class RectTransform : public Transform {
  public:
   RectTransform() { isRect_ = true; }
   const Vec2& GetAnchorMin() const { return anchorMin_; }
-  void SetAnchorMin(const Vec2& v) { anchorMin_ = v; MarkLayoutDirty(); }
+  void SetAnchorMin(const Vec2& v) {
+    anchorMin_ = v;
+    MarkLayoutDirty();
+  }
   const Vec2& GetAnchorMax() const { return anchorMax_; }
-  void SetAnchorMax(const Vec2& v) { anchorMax_ = v; MarkLayoutDirty(); }
+  void SetAnchorMax(const Vec2& v) {
+    anchorMax_ = v;
+    MarkLayoutDirty();
+  }
   const Vec2& GetPivot() const { return pivot_; }
-  void SetPivot(const Vec2& v) { pivot_ = v; MarkLayoutDirty(); }
+  void SetPivot(const Vec2& v) {
+    pivot_ = v;
+    MarkLayoutDirty();
+  }
   const Vec2& GetAnchoredPosition() const { return anchoredPosition_; }
-  void SetAnchoredPosition(const Vec2& v) { anchoredPosition_ = v; MarkLayoutDirty(); }
+  void SetAnchoredPosition(const Vec2& v) {
+    anchoredPosition_ = v;
+    MarkLayoutDirty();
+  }
   const Vec2& GetSizeDelta() const { return sizeDelta_; }
-  void SetSizeDelta(const Vec2& v) { sizeDelta_ = v; MarkLayoutDirty(); }
+  void SetSizeDelta(const Vec2& v) {
+    sizeDelta_ = v;
+    MarkLayoutDirty();
+  }
   // Sets anchors, pivot, position and size in one call.
   void Set(const Vec2& anchorMin, const Vec2& anchorMax, const Vec2& pivot, const Vec2& anchoredPosition,
            const Vec2& sizeDelta);

@@ -25,8 +25,9 @@ std::string Base64Encode(std::string_view bytes) {
   for (std::size_t pos = 0; pos < bytes.size(); pos += kEncodeChunk) {
     const std::size_t n = std::min(kEncodeChunk, bytes.size() - pos);
     block.resize((n + 2) / 3 * 4 + 1);
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(block.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data() + pos), static_cast<int>(n));
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(block.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data() + pos), static_cast<int>(n));
     out.append(block.data(), static_cast<std::size_t>(written));
   }
   return out;

@@ -109,8 +109,8 @@ TEST(Base64, BinaryAndLargeInputRoundTrip) {
 }
 
 TEST(Base64, BadInputGivesNothing) {
-  for (const char* bad : {"Zg=", "Zg", "Z", "Zm9v!A==", "Zm 9v", "Zm9v\n", "=Zm9", "Zg==Zg==", "Z===", "====",
-                          "Zm9vYmFy=", "Zm-_", "Zm9\xc3\xa9"}) {
+  for (const char* bad : {"Zg=", "Zg", "Z", "Zm9v!A==", "Zm 9v", "Zm9v\n", "=Zm9",
+                          "Zg==Zg==", "Z===", "====", "Zm9vYmFy=", "Zm-_", "Zm9\xc3\xa9"}) {
     EXPECT_FALSE(engine::Base64Decode(bad).has_value()) << bad;
   }
 }
@@ -228,9 +228,9 @@ TEST(Pbkdf2HmacSha1, RfcVectors) {
 
 TEST(TextEncoding, Utf16LittleEndianRoundTrip) {
   EXPECT_EQ(engine::Utf8ToUtf16Le("Ab"), std::string("A\0b\0", 4));
-  EXPECT_EQ(engine::Utf8ToUtf16Le("\xc3\xa9"), std::string("\xe9\x00", 2));               // é
-  EXPECT_EQ(engine::Utf8ToUtf16Le("\xe4\xb8\xad"), std::string("\x2d\x4e", 2));           // 中
-  EXPECT_EQ(engine::Utf8ToUtf16Le("\xf0\x9f\x98\x80"), std::string("\x3d\xd8\x00\xde", 4)); // U+1F600
+  EXPECT_EQ(engine::Utf8ToUtf16Le("\xc3\xa9"), std::string("\xe9\x00", 2));                  // é
+  EXPECT_EQ(engine::Utf8ToUtf16Le("\xe4\xb8\xad"), std::string("\x2d\x4e", 2));              // 中
+  EXPECT_EQ(engine::Utf8ToUtf16Le("\xf0\x9f\x98\x80"), std::string("\x3d\xd8\x00\xde", 4));  // U+1F600
   for (const char* text : {"", "plain ascii", "gr\xc3\xbc\xc3\x9f", "\xe8\xae\xa2\xe5\x8d\x95", "\xf0\x9f\x98\x80!"}) {
     EXPECT_EQ(engine::Utf16LeToUtf8(engine::Utf8ToUtf16Le(text)), text);
   }
@@ -239,8 +239,11 @@ TEST(TextEncoding, Utf16LittleEndianRoundTrip) {
 TEST(TextEncoding, IllFormedInputBecomesReplacementCharacters) {
   const std::string fffd = "\xef\xbf\xbd";
   EXPECT_EQ(engine::Utf16LeToUtf8(std::string("A\0\x00\xd8", 4)), "A" + fffd);  // lone lead surrogate
-  EXPECT_EQ(engine::Utf16LeToUtf8(std::string("\x00\xdc" "B\0", 4)), fffd + "B");  // lone trail surrogate
-  EXPECT_EQ(engine::Utf16LeToUtf8(std::string("A\0B", 3)), "A" + fffd);           // odd trailing byte
+  EXPECT_EQ(engine::Utf16LeToUtf8(std::string("\x00\xdc"
+                                              "B\0",
+                                              4)),
+            fffd + "B");                                                 // lone trail surrogate
+  EXPECT_EQ(engine::Utf16LeToUtf8(std::string("A\0B", 3)), "A" + fffd);  // odd trailing byte
   EXPECT_EQ(engine::Utf8ToUtf16Le("\xff"), std::string("\xfd\xff", 2));
   EXPECT_EQ(engine::DecodeText("a\xc3", engine::TextEncoding::Utf8), "a" + fffd);
   EXPECT_EQ(engine::EncodeText("ok", engine::TextEncoding::Utf16LittleEndian), std::string("o\0k\0", 4));

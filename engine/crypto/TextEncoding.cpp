@@ -36,7 +36,8 @@ std::string Utf16LeToUtf8(std::string_view utf16le) {
   out.reserve(utf16le.size());
   const std::size_t units = utf16le.size() / 2;
   auto unitAt = [&](std::size_t k) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(utf16le[2 * k]) | (static_cast<uint8_t>(utf16le[2 * k + 1]) << 8));
+    return static_cast<uint16_t>(static_cast<uint8_t>(utf16le[2 * k]) |
+                                 (static_cast<uint8_t>(utf16le[2 * k + 1]) << 8));
   };
   for (std::size_t k = 0; k < units; ++k) {
     const uint16_t u = unitAt(k);

@@ -1,11 +1,11 @@
 #include "engine/font/FontFace.h"
 
+#include <ft2build.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
 #include <unordered_map>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb-ft.h>
 #include <hb.h>
@@ -106,7 +106,8 @@ const ShapedRun& FontFace::Shape(std::string_view line) const {
   unsigned int count = 0;
   hb_glyph_info_t* chars = hb_buffer_get_glyph_infos(buffer, &count);
   std::unordered_map<std::uint32_t, char32_t> firstChar;
-  for (unsigned int i = 0; i < count; ++i) firstChar.emplace(chars[i].cluster, static_cast<char32_t>(chars[i].codepoint));
+  for (unsigned int i = 0; i < count; ++i)
+    firstChar.emplace(chars[i].cluster, static_cast<char32_t>(chars[i].codepoint));
   hb_shape(m.font, buffer, nullptr, 0);
   hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
   hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);

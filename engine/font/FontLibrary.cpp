@@ -1,11 +1,11 @@
 #include "engine/font/FontLibrary.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <fontconfig/fontconfig.h>
 
 #include "engine/core/Log.h"
 

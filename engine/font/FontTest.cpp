@@ -18,7 +18,8 @@ const FontFace& TextFace() {
 
 TEST(FontTest, TheTextFaceCoversChineseAndEnglishAndTheIconFaceItsSymbols) {
   const FontFace& face = TextFace();
-  for (char32_t cp : {U'A', U'z', U'0', U'%', U'中', U'关', U'卡', U'，'}) EXPECT_TRUE(face.HasGlyph(cp)) << static_cast<unsigned>(cp);
+  for (char32_t cp : {U'A', U'z', U'0', U'%', U'中', U'关', U'卡', U'，'})
+    EXPECT_TRUE(face.HasGlyph(cp)) << static_cast<unsigned>(cp);
   EXPECT_GT(face.Ascender(), 0.5f);
   EXPECT_LT(face.Descender(), 0.0f);
   EXPECT_GE(face.LineHeight(), face.Ascender() - face.Descender());
@@ -40,8 +41,8 @@ TEST(FontTest, ProportionalWidthsAndOneLineHeightPerLine) {
   EXPECT_EQ(TextLayout::Measure(face, "", 40, inf, true), Vec2(0, 0));
   EXPECT_FLOAT_EQ(TextLayout::Measure(face, "one\ntwo\n", 40, inf, true).y, 3 * face.LineHeight() * 40);
   // Twice the size, twice the width.
-  EXPECT_NEAR(TextLayout::Measure(face, "Hello", 80, inf, true).x, 2 * TextLayout::Measure(face, "Hello", 40, inf, true).x,
-              1e-3f);
+  EXPECT_NEAR(TextLayout::Measure(face, "Hello", 80, inf, true).x,
+              2 * TextLayout::Measure(face, "Hello", 40, inf, true).x, 1e-3f);
 }
 
 TEST(FontTest, StyleTagsAreLeftOutAndOtherAngleBracketsStay) {
@@ -70,12 +71,12 @@ TEST(FontTest, WrappingBreaksAtSpacesOrInsideWordsLongerThanTheLine) {
     bool wrap;
     int lines;
   } cases[] = {
-      {"Hello world", hello * 1.5f, true, 2},    // breaks at the space
-      {"Hello world", hello * 1.5f, false, 1},   // overflowing text stays on its line
-      {"Hello world", inf, true, 1},             // an infinite width never wraps
+      {"Hello world", hello * 1.5f, true, 2},   // breaks at the space
+      {"Hello world", hello * 1.5f, false, 1},  // overflowing text stays on its line
+      {"Hello world", inf, true, 1},            // an infinite width never wraps
       {"Hello world again", hello * 1.3f, true, 3},
-      {"HelloHelloHello", hello * 1.5f, true, 3}, // one word longer than the line: broken inside
-      {"关卡关卡关卡关卡", 30 * 3.5f, true, 3},      // Chinese breaks where the line is full
+      {"HelloHelloHello", hello * 1.5f, true, 3},  // one word longer than the line: broken inside
+      {"关卡关卡关卡关卡", 30 * 3.5f, true, 3},    // Chinese breaks where the line is full
   };
   for (const Case& c : cases) {
     const Vec2 size = TextLayout::Measure(face, c.text, 30, c.width, c.wrap);
@@ -116,7 +117,9 @@ TEST(FontTest, GlyphsRasteriseToCoverage) {
 TEST(FontTest, AMissingGlyphIsABoxLoggedOnceAndAMissingFileIsNoFace) {
   testing_support::HeadlessWorld world;
   const FontFace& face = TextFace();
-  const std::string text = "A\xee\x80\x81" "B\xee\x80\x81";  // U+E001, a private-use character
+  const std::string text =
+      "A\xee\x80\x81"
+      "B\xee\x80\x81";  // U+E001, a private-use character
   const ShapedRun& run = face.Shape(text);
   ASSERT_EQ(run.clusters.size(), 4u);
   EXPECT_EQ(run.glyphs[run.clusters[1].firstGlyph].glyph, 0u);

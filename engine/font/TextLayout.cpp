@@ -95,7 +95,8 @@ std::string_view WithoutStyleTags(std::string_view paragraph, std::string& buffe
 }
 
 template <class OnLine>
-void ForEachLine(const FontFace& face, std::string_view text, float fontSize, float maxWidth, bool wrap, OnLine&& onLine) {
+void ForEachLine(const FontFace& face, std::string_view text, float fontSize, float maxWidth, bool wrap,
+                 OnLine&& onLine) {
   wrap = wrap && std::isfinite(maxWidth);
   std::vector<LineRange> lines;
   std::size_t start = 0;

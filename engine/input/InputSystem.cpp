@@ -23,7 +23,8 @@ long long SourceKey(Source source, int id) {
 }  // namespace
 
 InputSystem::InputSystem() {
-  Engine::Instance().AddSystem(FramePhase::Input, [this] { Poll(); }, kPollOrder);
+  Engine::Instance().AddSystem(
+      FramePhase::Input, [this] { Poll(); }, kPollOrder);
 }
 
 InputSystem& InputSystem::Current() { return Engine::Instance().Service<InputSystem>(); }
@@ -66,9 +67,8 @@ bool InputSystem::MouseButtonUp(int button) const {
 
 void InputSystem::Poll() {
   // Touches that ended or were cancelled were reported for one frame; the rest rest until moved.
-  std::erase_if(touches_, [](const Touch& t) {
-    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
-  });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vec2(0.0f, 0.0f);
@@ -165,9 +165,7 @@ bool InputSystem::Apply(const RawEvent& e) {
       mousePosition_ = e.position;
       mousePresent_ = true;
       return true;
-    case EventKind::Text:
-      inputString_ += e.text;
-      return true;
+    case EventKind::Text: inputString_ += e.text; return true;
   }
   return true;
 }

@@ -56,7 +56,18 @@ class InputSystem {
   static constexpr int kKeyCount = 3;
 
  private:
-  enum class EventKind { FingerDown, FingerMove, FingerUp, FingerCancel, KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, Text };
+  enum class EventKind {
+    FingerDown,
+    FingerMove,
+    FingerUp,
+    FingerCancel,
+    KeyDown,
+    KeyUp,
+    MouseMove,
+    ButtonDown,
+    ButtonUp,
+    Text
+  };
   struct RawEvent {
     EventKind kind;
     int id = 0;  // finger id, key index or mouse button

@@ -1,8 +1,8 @@
-#include <cmath>
-#include <string>
-
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/mesh/MeshFilter.h"

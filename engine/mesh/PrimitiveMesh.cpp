@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <vector>
 
 namespace engine {
 
@@ -114,7 +113,8 @@ Mesh PrimitiveMesh::Box(const Vec3& size) {
 Mesh PrimitiveMesh::Sphere(float diameter, int segments, int rings) {
   Mesh mesh;
   AddRevolution(mesh, SphereRings(std::fabs(diameter) * 0.5f, std::max(2, rings), 0.0f), ClampSegments(segments));
-  mesh.primitive = PrimitiveSource{PrimitiveType::Sphere, Vec3(std::fabs(diameter)), ClampSegments(segments), std::max(2, rings)};
+  mesh.primitive =
+      PrimitiveSource{PrimitiveType::Sphere, Vec3(std::fabs(diameter)), ClampSegments(segments), std::max(2, rings)};
   return mesh;
 }
 
@@ -123,8 +123,8 @@ Mesh PrimitiveMesh::Capsule(float diameter, float height, int segments, int ring
   const float stretch = std::max(0.0f, std::fabs(height) * 0.5f - r);
   Mesh mesh;
   AddRevolution(mesh, SphereRings(r, std::max(2, rings), stretch), ClampSegments(segments));
-  mesh.primitive = PrimitiveSource{PrimitiveType::Capsule, Vec3(2 * r, 2 * (r + stretch), 2 * r), ClampSegments(segments),
-                                   std::max(2, rings)};
+  mesh.primitive = PrimitiveSource{PrimitiveType::Capsule, Vec3(2 * r, 2 * (r + stretch), 2 * r),
+                                   ClampSegments(segments), std::max(2, rings)};
   return mesh;
 }
 
@@ -154,16 +154,11 @@ Mesh PrimitiveMesh::Cone(float diameter, float height, int segments) {
 
 Mesh PrimitiveMesh::Create(PrimitiveType type, const Vec3& size, int segments) {
   switch (type) {
-    case PrimitiveType::Box:
-      return Box(size);
-    case PrimitiveType::Sphere:
-      return Sphere(size.x, segments, segments / 2);
-    case PrimitiveType::Cylinder:
-      return Cylinder(size.x, size.y, segments);
-    case PrimitiveType::Capsule:
-      return Capsule(size.x, size.y, segments, segments / 2);
-    case PrimitiveType::Cone:
-      return Cone(size.x, size.y, segments);
+    case PrimitiveType::Box: return Box(size);
+    case PrimitiveType::Sphere: return Sphere(size.x, segments, segments / 2);
+    case PrimitiveType::Cylinder: return Cylinder(size.x, size.y, segments);
+    case PrimitiveType::Capsule: return Capsule(size.x, size.y, segments, segments / 2);
+    case PrimitiveType::Cone: return Cone(size.x, size.y, segments);
   }
   return Box(size);
 }

@@ -23,8 +23,7 @@ class PrimitiveMesh {
   // A cylinder with flat caps.
   static Mesh Cylinder(float diameter, float height, int segments = kDefaultSegments);
   // A capsule whose total height includes both caps; a height below the diameter is the diameter.
-  static Mesh Capsule(float diameter, float height, int segments = kDefaultSegments,
-                      int rings = kDefaultSegments / 2);
+  static Mesh Capsule(float diameter, float height, int segments = kDefaultSegments, int rings = kDefaultSegments / 2);
   // A cone with its base at -height/2 and its tip at +height/2.
   static Mesh Cone(float diameter, float height, int segments = kDefaultSegments);
 

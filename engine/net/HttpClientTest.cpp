@@ -127,7 +127,12 @@ TEST_F(HttpClientTest, StatusCodesAndTransportErrorsAreToldApart) {
   };
   for (const Case& c : cases) {
     const std::string path = "/status/" + std::to_string(c.status);
-    server.Respond("POST", path, {c.status, c.status == 204 ? "" : "body " + std::to_string(c.status), "text/plain", {{"X-Code", std::to_string(c.status)}}, 0});
+    server.Respond("POST", path,
+                   {c.status,
+                    c.status == 204 ? "" : "body " + std::to_string(c.status),
+                    "text/plain",
+                    {{"X-Code", std::to_string(c.status)}},
+                    0});
     auto exchange = client().Send(HttpRequest::Post(server.Url(path), "x"));
     ASSERT_TRUE(WaitFor(exchange)) << c.status;
     const HttpResponse& r = exchange->Response();
@@ -186,7 +191,8 @@ TEST_F(HttpClientTest, SeveralExchangesRunSideBySide) {
     slow.push_back(client().Send(HttpRequest::Post(server.Url("/slow"), std::to_string(i)),
                                  [&](const HttpResponse& r) { order.push_back(r.body); }));
   }
-  auto fast = client().Send(HttpRequest::Post(server.Url("/fast")), [&](const HttpResponse& r) { order.push_back(r.body); });
+  auto fast =
+      client().Send(HttpRequest::Post(server.Url("/fast")), [&](const HttpResponse& r) { order.push_back(r.body); });
   EXPECT_EQ(client().InFlightCount(), 4u);
   ASSERT_TRUE(world.StepUntil(
       [&] {
@@ -246,7 +252,8 @@ TEST_F(HttpClientTest, MalformedRequestsAreNotSent) {
 TEST_F(HttpClientTest, AThrowingCompletionIsLoggedAndTheOthersStillArrive) {
   server.Respond("GET", "/x", {200, "x", "text/plain", {}, 0});
   int delivered = 0;
-  auto a = client().Send(HttpRequest::Get(server.Url("/x")), [](const HttpResponse&) { throw std::runtime_error("boom"); });
+  auto a =
+      client().Send(HttpRequest::Get(server.Url("/x")), [](const HttpResponse&) { throw std::runtime_error("boom"); });
   auto b = client().Send(HttpRequest::Get(server.Url("/x")), [&](const HttpResponse&) { ++delivered; });
   ASSERT_TRUE(WaitFor(a));
   ASSERT_TRUE(WaitFor(b));

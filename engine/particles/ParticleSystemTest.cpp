@@ -1,10 +1,9 @@
-#include "engine/particles/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "engine/core/Engine.h"
+#include "engine/particles/ParticleSystem.h"
 #include "testing/HeadlessWorld.h"
 
 using namespace engine;

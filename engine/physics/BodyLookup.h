@@ -1,10 +1,10 @@
 #pragma once
 // Internal to the physics module: from Bullet's collision objects back to our bodies and colliders.
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -25,7 +25,8 @@ inline Collider* ColliderAt(const PhysicsBody& body, int index) {
 }
 
 inline bool InMask(const Collider* c, int layerMask) {
-  return (static_cast<std::uint32_t>(layerMask) & static_cast<std::uint32_t>(LayerBit(c->GetGameObject()->GetLayer()))) != 0;
+  return (static_cast<std::uint32_t>(layerMask) &
+          static_cast<std::uint32_t>(LayerBit(c->GetGameObject()->GetLayer()))) != 0;
 }
 
 inline bool AnyColliderInMask(const PhysicsBody& body, int layerMask) {

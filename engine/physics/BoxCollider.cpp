@@ -1,7 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 
 #include <algorithm>
-
 #include <glm/common.hpp>
 
 #include "engine/physics/PhysicsBody.h"

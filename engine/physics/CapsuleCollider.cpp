@@ -30,12 +30,9 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vec3& scale
   // Bullet's height is the straight part between the caps.
   const float straight = std::max(0.0f, height_ * along - 2.0f * radius);
   switch (direction_) {
-    case Direction::X:
-      return std::make_unique<btCapsuleShapeX>(radius, straight);
-    case Direction::Z:
-      return std::make_unique<btCapsuleShapeZ>(radius, straight);
-    case Direction::Y:
-      break;
+    case Direction::X: return std::make_unique<btCapsuleShapeX>(radius, straight);
+    case Direction::Z: return std::make_unique<btCapsuleShapeZ>(radius, straight);
+    case Direction::Y: break;
   }
   return std::make_unique<btCapsuleShape>(radius, straight);
 }

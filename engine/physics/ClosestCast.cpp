@@ -100,8 +100,8 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
 
 }  // namespace
 
-CastResult ClosestCast(btCollisionWorld& world, const btVector3& from, const btVector3& to, btScalar radius,
-                       int mask, std::vector<CastCandidate>& candidates) {
+CastResult ClosestCast(btCollisionWorld& world, const btVector3& from, const btVector3& to, btScalar radius, int mask,
+                       std::vector<CastCandidate>& candidates) {
   candidates.clear();
   CandidateGatherer gatherer(from, to, radius, mask, candidates);
   const btVector3 fat(radius, radius, radius);
@@ -137,15 +137,16 @@ CastResult ClosestCast(btCollisionWorld& world, const btVector3& from, const btV
       if (radius <= 0) {
         ray.m_closestHitFraction = result.fraction;
         ray.testing = collider;
-        btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(candidate.object), shape, childT, ray);
+        btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(candidate.object), shape, childT,
+                                        ray);
         if (ray.collider == collider && ray.m_closestHitFraction < result.fraction) {
           result = {collider, ray.m_closestHitFraction, from + delta * ray.m_closestHitFraction, ray.normal};
         }
       } else if (shape->isConvex() || shape->isConcave() || shape->isCompound()) {
         sweep.m_closestHitFraction = result.fraction;
         sweep.testing = collider;
-        btCollisionWorld::objectQuerySingle(&sphere, fromT, toT, const_cast<btCollisionObject*>(candidate.object), shape,
-                                            childT, sweep, 0);
+        btCollisionWorld::objectQuerySingle(&sphere, fromT, toT, const_cast<btCollisionObject*>(candidate.object),
+                                            shape, childT, sweep, 0);
         if (sweep.collider == collider && sweep.m_closestHitFraction < result.fraction) {
           result = {collider, sweep.m_closestHitFraction, sweep.point, sweep.normal};
         }

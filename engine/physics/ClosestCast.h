@@ -1,8 +1,8 @@
 #pragma once
 // Internal to the physics module: the ray and sphere casts behind the world's queries.
-#include <vector>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <vector>
 
 namespace engine {
 
@@ -27,8 +27,8 @@ struct CastResult {
 };
 
 // `candidates` is scratch space, kept by the caller so that repeated casts reuse its memory.
-CastResult ClosestCast(btCollisionWorld& world, const btVector3& from, const btVector3& to, btScalar radius,
-                       int mask, std::vector<CastCandidate>& candidates);
+CastResult ClosestCast(btCollisionWorld& world, const btVector3& from, const btVector3& to, btScalar radius, int mask,
+                       std::vector<CastCandidate>& candidates);
 
 }  // namespace detail
 }  // namespace engine

@@ -20,10 +20,10 @@ struct ContactPoint {
 
 // What a collision report tells the receiver about the other side.
 struct Collision {
-  Ref<Collider> collider;      // the other collider
-  Ref<Rigidbody> rigidbody;    // the body the other collider moves with; null for a static one
-  Ref<GameObject> gameObject;  // the other collider's object
-  Vec3 relativeVelocity{0};    // the other side's velocity minus the receiver's, as the step began
+  Ref<Collider> collider;              // the other collider
+  Ref<Rigidbody> rigidbody;            // the body the other collider moves with; null for a static one
+  Ref<GameObject> gameObject;          // the other collider's object
+  Vec3 relativeVelocity{0};            // the other side's velocity minus the receiver's, as the step began
   std::vector<ContactPoint> contacts;  // empty in exit reports
 };
 

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/physics/CollisionListener.h"
 #include "engine/physics/PhysicsTestSupport.h"
@@ -26,8 +26,12 @@ class Recorder : public Component, public CollisionListener {
     lastEnter = c;
   }
   void OnCollisionExit(const Collision& c) override { reports.push_back("exit " + c.gameObject->GetName()); }
-  void OnTriggerEnter(Collider* other) override { reports.push_back("trigger-enter " + other->GetGameObject()->GetName()); }
-  void OnTriggerExit(Collider* other) override { reports.push_back("trigger-exit " + other->GetGameObject()->GetName()); }
+  void OnTriggerEnter(Collider* other) override {
+    reports.push_back("trigger-enter " + other->GetGameObject()->GetName());
+  }
+  void OnTriggerExit(Collider* other) override {
+    reports.push_back("trigger-exit " + other->GetGameObject()->GetName());
+  }
 };
 
 class Thrower : public Component, public CollisionListener {
@@ -131,7 +135,7 @@ TEST(CollisionReportOrderTest, RemovingBodiesInAnyOrderKeepsWhatTouchesTheirNeig
   struct Case {
     const char* name;
     std::vector<int> removed;  // indices of bottom boxes, in the order they go
-    double secondsBetween;  // 0: all in one frame
+    double secondsBetween;     // 0: all in one frame
   };
   const std::vector<Case> cases = {
       {"oldest first", {0, 2, 4, 6, 8, 10}, 0},
@@ -156,8 +160,10 @@ TEST(CollisionReportOrderTest, RemovingBodiesInAnyOrderKeepsWhatTouchesTheirNeig
     }
     ASSERT_TRUE(world.StepUntil(
         [&] {
-          for (Rigidbody* rb : bottoms) if (!rb->IsSleeping()) return false;
-          for (Rigidbody* rb : tops) if (!rb->IsSleeping()) return false;
+          for (Rigidbody* rb : bottoms)
+            if (!rb->IsSleeping()) return false;
+          for (Rigidbody* rb : tops)
+            if (!rb->IsSleeping()) return false;
           return true;
         },
         60 * 10));

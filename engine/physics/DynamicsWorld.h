@@ -1,8 +1,8 @@
 #pragma once
 // Internal to the physics module: the Bullet world the engine's physics world steps.
-#include <vector>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <vector>
 
 #include "engine/physics/MovingIslandsWorld.h"
 

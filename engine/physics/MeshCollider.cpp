@@ -1,11 +1,11 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <BulletCollision/CollisionShapes/btShapeHull.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
-
-#include <BulletCollision/CollisionShapes/btShapeHull.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/mesh/MeshFilter.h"

@@ -66,8 +66,8 @@ bool MovingIslandsWorld::Moves(const btCollisionObject* o) {
   if (state == ISLAND_SLEEPING) return false;
   const btRigidBody* rb = btRigidBody::upcast(o);
   constexpr btScalar kStill = 0.3f;
-  return rb != nullptr && (rb->getLinearVelocity().length2() > kStill * kStill ||
-                           rb->getAngularVelocity().length2() > kStill * kStill);
+  return rb != nullptr &&
+         (rb->getLinearVelocity().length2() > kStill * kStill || rb->getAngularVelocity().length2() > kStill * kStill);
 }
 
 // A held body that an awake one presses into (deeper than resting contact ever gets) is being

@@ -1,7 +1,6 @@
 #pragma once
-#include <btBulletDynamicsCommon.h>
-
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Internal to the physics module: the contact test behind OverlapSphere.
-#include <vector>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <vector>
 
 namespace engine {
 

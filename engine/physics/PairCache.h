@@ -1,8 +1,8 @@
 #pragma once
 // Internal to the physics module: the pair cache of the world's broadphase.
-#include <vector>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <vector>
 
 namespace engine::detail {
 

@@ -2,10 +2,10 @@
 // Internal to the physics module: each body's list of the bodies its box overlaps in the
 // broadphase (PhysicsBody::partners), kept by the world's pair cache as Bullet makes and drops
 // pairs.
+#include <btBulletDynamicsCommon.h>
+
 #include <cstddef>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/PhysicsBody.h"
 

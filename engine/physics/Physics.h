@@ -13,9 +13,9 @@ class Rigidbody;
 
 // What a ray or a sweep met first.
 struct RaycastHit {
-  Vec3 point{0};        // where the ray (or the swept sphere's surface) touched the collider
-  Vec3 normal{0};       // the collider's surface normal there
-  float distance = 0;   // how far the ray's origin (or the sphere's centre) travelled
+  Vec3 point{0};       // where the ray (or the swept sphere's surface) touched the collider
+  Vec3 normal{0};      // the collider's surface normal there
+  float distance = 0;  // how far the ray's origin (or the sphere's centre) travelled
   Ref<Collider> collider;
   Ref<Rigidbody> rigidbody;  // null for a static collider
   // The collider's object; null when there was no hit.

@@ -1,11 +1,11 @@
 #pragma once
 // Internal to the physics module: the Bullet side of one body. Included only by the module's own
 // sources, so game code never sees Bullet's headers.
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/MathUtil.h"
 
@@ -79,16 +79,16 @@ struct alignas(64) PhysicsBody {  // its first fields, read by every step, share
   std::uint64_t syncedChangeCount = 0;
 
   std::uint64_t sequence = 0;
-  Rigidbody* rigidbody = nullptr;   // Dynamic: the owner; Trigger: the Rigidbody it rides on, if any
-  std::vector<Collider*> colliders; // the enabled colliders, in the order they were attached
+  Rigidbody* rigidbody = nullptr;             // Dynamic: the owner; Trigger: the Rigidbody it rides on, if any
+  std::vector<Collider*> colliders;           // the enabled colliders, in the order they were attached
   std::unique_ptr<btCompoundShape> compound;  // null when the body is its one collider's shape
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   ContactSink* sink = nullptr;
   Vec3 syncedPosition{0};
   Quat syncedRotation{1, 0, 0, 0};
   Vec3 velocityBeforeStep{0};
-  std::size_t index = 0;  // its place in the world's list of bodies
-  bool inDirty = false;   // waiting in the world's list of bodies to rebuild
+  std::size_t index = 0;      // its place in the world's list of bodies
+  bool inDirty = false;       // waiting in the world's list of bodies to rebuild
   std::size_t dirtySlot = 0;  // its place in that list while inDirty
   // The bodies whose boxes overlap this one's in the broadphase (one entry per pair), kept by the
   // world's pair cache so that a body's pairs are found without looking at every pair.

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTestSupport.h"
@@ -48,7 +48,7 @@ TEST_F(PhysicsQueryTest, ARayReportsTheNearestColliderWithItsSurface) {
   near->GetGameObject()->SetLayer(3);
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, ~LayerBit(3)));
   EXPECT_EQ(hit.GetGameObject()->GetName(), "Far");
-  EXPECT_EQ(hit.rigidbody.Get(), nullptr);  // static
+  EXPECT_EQ(hit.rigidbody.Get(), nullptr);                                        // static
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 8.5f, ~LayerBit(3)));  // beyond the distance
   EXPECT_EQ(hit.collider.Get(), nullptr);
 }

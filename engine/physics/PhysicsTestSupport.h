@@ -20,8 +20,8 @@ inline GameObject* StaticBox(const std::string& name, const Vec3& position, cons
   return go;
 }
 
-inline Rigidbody* DynamicBox(const std::string& name, const Vec3& position, const Vec3& size = {1, 1, 1},
-                             int layer = 0, float mass = 1.0f) {
+inline Rigidbody* DynamicBox(const std::string& name, const Vec3& position, const Vec3& size = {1, 1, 1}, int layer = 0,
+                             float mass = 1.0f) {
   GameObject* go = GameObject::Create(name);
   go->SetLayer(layer);
   go->GetTransform()->SetPosition(position);

@@ -109,7 +109,9 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     bool operator==(const PairKey& o) const = default;
   };
   struct PairKeyHash {
-    std::size_t operator()(const PairKey& k) const { return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second); }
+    std::size_t operator()(const PairKey& k) const {
+      return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+    }
   };
   // Two colliders in contact (or that were at the last report): how many Bullet manifolds hold
   // points between them, and whether the listeners were last told they touch.
@@ -230,8 +232,10 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
         const btPersistentManifold* m = manifolds[i];
         if (m->getNumContacts() == 0) continue;
         const btCollisionObject* other = nullptr;
-        if (m->getBody0() == object) other = m->getBody1();
-        else if (m->getBody1() == object) other = m->getBody0();
+        if (m->getBody0() == object)
+          other = m->getBody1();
+        else if (m->getBody1() == object)
+          other = m->getBody0();
         if (other != nullptr && !other->isStaticObject()) const_cast<btCollisionObject*>(other)->activate(true);
       }
     }
@@ -335,8 +339,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
         break;
       case BodyKind::Trigger:
         b.body->setCollisionFlags((b.body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                                  btCollisionObject::CF_KINEMATIC_OBJECT |
-                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                                  btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         world.addRigidBody(b.body.get());
         b.body->forceActivationState(DISABLE_DEACTIVATION);
         break;
@@ -483,7 +486,8 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     std::vector<PhysicsBody*> list;
     list.swap(dirty);
     std::erase(list, nullptr);
-    std::sort(list.begin(), list.end(), [](const PhysicsBody* a, const PhysicsBody* b) { return a->sequence < b->sequence; });
+    std::sort(list.begin(), list.end(),
+              [](const PhysicsBody* a, const PhysicsBody* b) { return a->sequence < b->sequence; });
     for (PhysicsBody* b : list) b->inDirty = false;
     for (PhysicsBody* b : list) Build(*b);
   }
@@ -596,10 +600,14 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
         if (hasTarget) {
           // The target is the object's pose.
           btTransform target = b.ObjectPose();
-          if (rb->hasMovePosition_) target.setOrigin(ToBt(rb->movePosition_));
-          else if (moved) target.setOrigin(ToBt(p));
-          if (rb->hasMoveRotation_) target.setRotation(ToBt(rb->moveRotation_));
-          else if (moved) target.setRotation(ToBt(q));
+          if (rb->hasMovePosition_)
+            target.setOrigin(ToBt(rb->movePosition_));
+          else if (moved)
+            target.setOrigin(ToBt(p));
+          if (rb->hasMoveRotation_)
+            target.setRotation(ToBt(rb->moveRotation_));
+          else if (moved)
+            target.setRotation(ToBt(q));
           rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
           const btTransform x = b.ToBody(target);
           if (kinematic) {
@@ -818,7 +826,8 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     const GameObject* own = c->GetGameObject();
     const Rigidbody* rb = c->GetAttachedRigidbody();
     const GameObject* bodyObject = rb != nullptr && rb->GetGameObject() != own ? rb->GetGameObject() : nullptr;
-    const std::size_t components = own->Components().size() + (bodyObject != nullptr ? bodyObject->Components().size() : 0);
+    const std::size_t components =
+        own->Components().size() + (bodyObject != nullptr ? bodyObject->Components().size() : 0);
     if (components != c->listenerCheckedComponents_ || rb != c->listenerCheckedBody_) {
       c->hasListener_ = HasListenerOn(own) || (bodyObject != nullptr && HasListenerOn(bodyObject));
       c->listenerCheckedComponents_ = components;
@@ -905,7 +914,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   float dampingStep = 0.02f;
   bool sweepsFastDiscreteBodies = false;
   std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs;
-  std::vector<PairKey> slotKeys;         // the pair of each manifold that has points, by slot
+  std::vector<PairKey> slotKeys;  // the pair of each manifold that has points, by slot
   std::vector<std::size_t> freeSlots;
   std::vector<PairKey> changedPairs;
   std::vector<Event> events;

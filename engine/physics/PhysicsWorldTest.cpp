@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -261,8 +261,8 @@ TEST(PhysicsSyncTest, TransformsMovedByGameCodeMoveTheirBodies) {
 TEST(PhysicsSyncTest, AStaticColliderOffItsObjectStandsAndMovesWhereItsCentreIs) {
   struct Case {
     float scale;
-    Vec3 centre;   // in the world, with the object at the origin turned 90 degrees about Y
-    Vec3 half;     // world half extents
+    Vec3 centre;  // in the world, with the object at the origin turned 90 degrees about Y
+    Vec3 half;    // world half extents
   };
   // The collider: size (1, 2, 4) and centre (3, 1, 0) on the object, scaled; the turn takes local
   // X to world -Z and local Z to world X.
@@ -304,7 +304,7 @@ struct OffsetBoxCase {
   Vec3 childPosition;  // the child's local pose
   Quat childRotation;
   Quat objectRotation;
-  float halfHeight;    // the box's world half height after the turns
+  float halfHeight;  // the box's world half height after the turns
 };
 
 const std::vector<OffsetBoxCase>& OffsetBoxCases() {
@@ -548,7 +548,8 @@ TEST(PhysicsSleepTest, ASleeperWokenDuringAStepShowsItsNewPoseAfterThatStep) {
   for (int frame = 0; frame < 60; ++frame) {
     world.Step(1);
     woke = woke || !sleeper->IsSleeping();
-    ASSERT_LT(glm::distance(sleeper->GetTransform()->GetPosition(), sleeper->GetPosition()), 1e-5f) << "frame " << frame;
+    ASSERT_LT(glm::distance(sleeper->GetTransform()->GetPosition(), sleeper->GetPosition()), 1e-5f)
+        << "frame " << frame;
   }
   EXPECT_TRUE(woke);
   EXPECT_GT(sleeper->GetPosition().x, 0.05f);

@@ -77,9 +77,7 @@ void Rigidbody::SetAngularDrag(float angularDrag) {
   if (InWorld()) world_->RigidbodySettingsChanged(this);
 }
 
-Vec3 Rigidbody::GetVelocity() const {
-  return InWorld() ? FromBt(body_->body->getLinearVelocity()) : velocity_;
-}
+Vec3 Rigidbody::GetVelocity() const { return InWorld() ? FromBt(body_->body->getLinearVelocity()) : velocity_; }
 
 void Rigidbody::SetVelocity(const Vec3& velocity) {
   if (!IsFinite(velocity)) {
@@ -122,18 +120,10 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   }
   btRigidBody& body = *body_->body;
   switch (mode) {
-    case ForceMode::Force:
-      body.applyCentralForce(ToBt(force));
-      break;
-    case ForceMode::Acceleration:
-      body.applyCentralForce(ToBt(force * mass_));
-      break;
-    case ForceMode::Impulse:
-      body.applyCentralImpulse(ToBt(force));
-      break;
-    case ForceMode::VelocityChange:
-      body.applyCentralImpulse(ToBt(force * mass_));
-      break;
+    case ForceMode::Force: body.applyCentralForce(ToBt(force)); break;
+    case ForceMode::Acceleration: body.applyCentralForce(ToBt(force * mass_)); break;
+    case ForceMode::Impulse: body.applyCentralImpulse(ToBt(force)); break;
+    case ForceMode::VelocityChange: body.applyCentralImpulse(ToBt(force * mass_)); break;
   }
   body.activate(true);
 }
@@ -152,18 +142,10 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   // The world inertia tensor turns accelerations into torques.
   const btMatrix3x3 inertia = body.getInvInertiaTensorWorld().inverse();
   switch (mode) {
-    case ForceMode::Force:
-      body.applyTorque(ToBt(torque));
-      break;
-    case ForceMode::Acceleration:
-      body.applyTorque(inertia * ToBt(torque));
-      break;
-    case ForceMode::Impulse:
-      body.applyTorqueImpulse(ToBt(torque));
-      break;
-    case ForceMode::VelocityChange:
-      body.applyTorqueImpulse(inertia * ToBt(torque));
-      break;
+    case ForceMode::Force: body.applyTorque(ToBt(torque)); break;
+    case ForceMode::Acceleration: body.applyTorque(inertia * ToBt(torque)); break;
+    case ForceMode::Impulse: body.applyTorqueImpulse(ToBt(torque)); break;
+    case ForceMode::VelocityChange: body.applyTorqueImpulse(inertia * ToBt(torque)); break;
   }
   body.activate(true);
 }
@@ -209,9 +191,7 @@ void Rigidbody::MoveRotation(const Quat& rotation) {
   body_->hasMoveTarget = true;
 }
 
-bool Rigidbody::IsSleeping() const {
-  return InWorld() && body_->body->getActivationState() == ISLAND_SLEEPING;
-}
+bool Rigidbody::IsSleeping() const { return InWorld() && body_->body->getActivationState() == ISLAND_SLEEPING; }
 
 void Rigidbody::Sleep() {
   velocity_ = Vec3(0);

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTestSupport.h"

@@ -104,7 +104,8 @@ bool ObjectPool::IsSpawned(const GameObject* instance) const {
 
 namespace {
 int CountAlive(const std::vector<Ref<GameObject>>& list) {
-  return static_cast<int>(std::count_if(list.begin(), list.end(), [](const Ref<GameObject>& r) { return r.Get() != nullptr; }));
+  return static_cast<int>(
+      std::count_if(list.begin(), list.end(), [](const Ref<GameObject>& r) { return r.Get() != nullptr; }));
 }
 }  // namespace
 

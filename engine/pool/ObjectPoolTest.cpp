@@ -1,9 +1,8 @@
-#include "engine/pool/ObjectPool.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "engine/pool/ObjectPool.h"
 #include "testing/HeadlessWorld.h"
 
 using namespace engine;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -28,8 +27,8 @@ bool SameSolid(const PrimitiveSource& a, const PrimitiveSource& b) {
   return a.type == b.type && a.segments == b.segments && a.rings == b.rings;
 }
 
-MeshBatch& FindBatch(std::vector<MeshBatch>& batches, const PrimitiveSource* solid, const std::shared_ptr<const Mesh>& mesh,
-                     bool transparent, float outlineWidth) {
+MeshBatch& FindBatch(std::vector<MeshBatch>& batches, const PrimitiveSource* solid,
+                     const std::shared_ptr<const Mesh>& mesh, bool transparent, float outlineWidth) {
   for (MeshBatch& b : batches) {
     if (b.transparent != transparent || b.outlineWidth != outlineWidth) continue;
     if (solid != nullptr ? (b.shared && SameSolid(b.solid, *solid)) : (!b.shared && b.mesh == mesh)) return b;
@@ -294,8 +293,8 @@ void FrameBuilder::SetScissor(const UiNode& node) {
   if (!frame_.uiCommands.empty()) {
     UiCommand& last = frame_.uiCommands.back();
     if (last.scissor == wanted.scissor &&
-        (!wanted.scissor || (last.x == wanted.x && last.y == wanted.y && last.width == wanted.width &&
-                             last.height == wanted.height))) {
+        (!wanted.scissor ||
+         (last.x == wanted.x && last.y == wanted.y && last.width == wanted.width && last.height == wanted.height))) {
       return;
     }
     last.vertexCount = frame_.uiVertices.size() - last.firstVertex;
@@ -335,7 +334,8 @@ void FrameBuilder::AddImage(const UiNode& node, float alpha, float tint) {
     case SpriteLook::Shape::Pill: radius = 0.5f * std::min(size.x, size.y); break;
   }
   radius = std::min(radius, 0.5f * std::min(size.x, size.y));
-  const Vec4 params(0.0f, radius, image.GetType() == Image::Type::Filled ? image.GetFillAmount() : 1.0f, FillCode(image));
+  const Vec4 params(0.0f, radius, image.GetType() == Image::Type::Filled ? image.GetFillAmount() : 1.0f,
+                    FillCode(image));
   if (color.a > 0.002f) AddQuad(node.corners, size, Vec2(0), Vec2(1.0f / GlyphAtlas::kSize), color, params);
 
   const FontFace* icons = look.icon != 0 ? FontLibrary::Icons() : nullptr;

@@ -54,7 +54,8 @@ class FrameBuilder {
   };
   void Gather(Engine& engine);
   void BuildCamera(const Camera& camera, std::size_t index);
-  void AddRenderer(std::vector<MeshBatch>& batches, const MeshRenderer& renderer, const Vec4& color, float outlineWidth);
+  void AddRenderer(std::vector<MeshBatch>& batches, const MeshRenderer& renderer, const Vec4& color,
+                   float outlineWidth);
   void AddParticles(CameraPass& pass, const ParticleSystem& system);
   void BuildUi();
   void AddImage(const UiNode& node, float alpha, float tint);

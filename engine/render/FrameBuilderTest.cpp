@@ -1,5 +1,3 @@
-#include "engine/render/FrameBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Camera.h"
@@ -10,6 +8,7 @@
 #include "engine/mesh/Outlinable.h"
 #include "engine/mesh/PrimitiveMesh.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
@@ -55,7 +54,9 @@ TEST(FrameBuilderTest, SolidsOfEverySizeShareOneBatchPerShape) {
   }
   Solid("Capsule", PrimitiveType::Capsule, {0.5f, 2.0f, 0.5f}, {2, 0, 0}, Color(0, 0, 1));
   Solid("Glass", PrimitiveType::Box, Vec3(1), {3, 0, 0}, Color(1, 1, 1, 0.5f));
-  Solid("Hidden", PrimitiveType::Box, Vec3(1), {0, 0, 0}, Color(1, 1, 1), 7)->GetGameObject()->GetComponent<MeshRenderer>();
+  Solid("Hidden", PrimitiveType::Box, Vec3(1), {0, 0, 0}, Color(1, 1, 1), 7)
+      ->GetGameObject()
+      ->GetComponent<MeshRenderer>();
   Solid("Off", PrimitiveType::Box, Vec3(1), {0, 0, 0}, Color(1, 1, 1))->SetEnabled(false);
   Camera::Main();
   world.Engine().FindObjectOfType<Camera>()->cullingMask = ~(1u << 7);
@@ -131,17 +132,19 @@ TEST(FrameBuilderTest, TheUiDrawsShapesGlyphsMasksAndPressedTints) {
   button->SetSprite("PlayButton");
   button->GetGameObject()->AddComponent<Button>();
   RectTransform* viewport = testing_support::MakeRect("Viewport", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                              {0.5f, 0.5f}, {0, 400}, {200, 100});
+                                                      {0.5f, 0.5f}, {0, 400}, {200, 100});
   viewport->GetGameObject()->AddComponent<RectMask2D>();
-  auto* text = testing_support::MakeRect("Label", viewport, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100})
-                   ->GetGameObject()
-                   ->AddComponent<Text>();
+  auto* text =
+      testing_support::MakeRect("Label", viewport, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100})
+          ->GetGameObject()
+          ->AddComponent<Text>();
   text->SetText("关卡 12");
   text->SetFontSize(40);
   world.Step();
 
   FrameBuilder builder(SpriteTable::Parse(R"({"icons": {"play": "f04b"},
-      "sprites": {"PlayButton": {"shape": "rounded", "color": "#40C060", "radius": 20, "icon": "play"}}})", "test"));
+      "sprites": {"PlayButton": {"shape": "rounded", "color": "#40C060", "radius": 20, "icon": "play"}}})",
+                                          "test"));
   const FrameData& frame = builder.Build(world.Engine(), 1080, 1920);
   // The button's panel and its symbol, then four glyphs (the space has none).
   ASSERT_EQ(frame.uiVertices.size(), 6u * (2 + 4));

@@ -24,7 +24,7 @@ struct MeshBatch {
   PrimitiveSource solid;
   std::shared_ptr<const Mesh> mesh;  // when not shared
   bool transparent = false;
-  float outlineWidth = 0.0f;         // pixels, for outline batches
+  float outlineWidth = 0.0f;  // pixels, for outline batches
   std::vector<MeshInstance> instances;
 };
 

@@ -3,10 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
 #include <string>
-
-#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/mesh/PrimitiveMesh.h"
 
@@ -252,7 +251,8 @@ GlRenderer::GlRenderer() {
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
   constexpr GLsizei pstride = sizeof(ParticleInstance);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(offsetof(ParticleInstance, position)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride,
+                        reinterpret_cast<void*>(offsetof(ParticleInstance, position)));
   glVertexAttribDivisor(1, 1);
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
@@ -314,7 +314,8 @@ GlRenderer::GpuMesh GlRenderer::Upload(const Mesh& mesh) {
   }
   glGenBuffers(1, &gpu.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
@@ -479,8 +480,10 @@ void GlRenderer::DrawCamera(const CameraPass& pass, int width, int height) {
     for (const ParticleBatch& b : pass.particles) {
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(ParticleInstance)),
                    b.instances.data(), GL_STREAM_DRAW);
-      if (b.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      if (b.additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(b.instances.size()));
       ++stats_.drawCalls;
     }
@@ -494,8 +497,8 @@ void GlRenderer::UploadAtlas(GlyphAtlas& atlas) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (atlas.DirtyEndRow() > atlas.DirtyFirstRow()) {
     const int first = atlas.DirtyFirstRow();
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, GlyphAtlas::kSize, atlas.DirtyEndRow() - first, GL_RED, GL_UNSIGNED_BYTE,
-                    atlas.Pixels().data() + static_cast<std::size_t>(first) * GlyphAtlas::kSize);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, GlyphAtlas::kSize, atlas.DirtyEndRow() - first, GL_RED,
+                    GL_UNSIGNED_BYTE, atlas.Pixels().data() + static_cast<std::size_t>(first) * GlyphAtlas::kSize);
     atlas.MarkUploaded();
   }
 }

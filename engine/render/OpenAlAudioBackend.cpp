@@ -66,8 +66,10 @@ unsigned OpenAlAudioBackend::Buffer(const std::string& clip) {
   if (clip.find('/') == std::string::npos && clip.find("..") == std::string::npos &&
       SDL_LoadWAV(file.c_str(), &spec, &data, &length) != nullptr) {
     ALenum format = 0;
-    if (spec.format == AUDIO_S16LSB) format = spec.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    else if (spec.format == AUDIO_U8) format = spec.channels == 2 ? AL_FORMAT_STEREO8 : AL_FORMAT_MONO8;
+    if (spec.format == AUDIO_S16LSB)
+      format = spec.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    else if (spec.format == AUDIO_U8)
+      format = spec.channels == 2 ? AL_FORMAT_STEREO8 : AL_FORMAT_MONO8;
     if (format != 0 && spec.channels <= 2) {
       alGenBuffers(1, &buffer);
       alBufferData(buffer, format, data, static_cast<ALsizei>(length), static_cast<ALsizei>(spec.freq));

@@ -1,9 +1,8 @@
-#include "engine/render/OpenAlAudioBackend.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "engine/render/OpenAlAudioBackend.h"
 #include "testing/HeadlessWorld.h"
 
 namespace engine {

@@ -14,7 +14,8 @@ bool WritePng(const std::filesystem::path& file, int width, int height, const st
     if (error != nullptr) *error = why;
     return false;
   };
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     return fail("the picture has no pixels or the wrong number of them");
   }
   png_image image;

@@ -15,9 +15,12 @@ constexpr int kRenderOrder = 1000;
 }  // namespace
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
-  systemId_ = engine_.AddSystem(FramePhase::Render, [this] {
-    if (enabled_) RenderNow();
-  }, kRenderOrder);
+  systemId_ = engine_.AddSystem(
+      FramePhase::Render,
+      [this] {
+        if (enabled_) RenderNow();
+      },
+      kRenderOrder);
 }
 
 Renderer::~Renderer() { engine_.RemoveSystem(systemId_); }
@@ -27,8 +30,10 @@ void Renderer::RenderNow() {
     const int width = target_ != nullptr ? target_->Width() : Screen::Width();
     const int height = target_ != nullptr ? target_->Height() : Screen::Height();
     const FrameData& frame = builder_.Build(engine_, width, height);
-    if (target_ != nullptr) target_->Bind();
-    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (target_ != nullptr)
+      target_->Bind();
+    else
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.Submit(frame, builder_.Atlas());
   } catch (...) {
     Debug::LogCurrentException("Renderer");

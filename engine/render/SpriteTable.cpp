@@ -33,9 +33,12 @@ bool ReadLook(const Json& j, const std::map<std::string, char32_t>& icons, Sprit
   }
   if (j.contains("shape")) {
     const std::string shape = j["shape"].is_string() ? j["shape"].get<std::string>() : "";
-    if (shape == "rect") look.shape = SpriteLook::Shape::Rect;
-    else if (shape == "rounded") look.shape = SpriteLook::Shape::Rounded;
-    else if (shape == "pill") look.shape = SpriteLook::Shape::Pill;
+    if (shape == "rect")
+      look.shape = SpriteLook::Shape::Rect;
+    else if (shape == "rounded")
+      look.shape = SpriteLook::Shape::Rounded;
+    else if (shape == "pill")
+      look.shape = SpriteLook::Shape::Pill;
     else {
       error = "unknown shape \"" + shape + "\"";
       return false;
@@ -83,7 +86,8 @@ SpriteTable SpriteTable::Parse(std::string_view json, std::string_view source) {
   SpriteTable table;
   auto parsed = ParseJson(json);
   if (!parsed || !parsed->is_object()) {
-    Debug::LogError("Sprites: " + std::string(source) + " is not a JSON object; every sprite is drawn as a plain panel");
+    Debug::LogError("Sprites: " + std::string(source) +
+                    " is not a JSON object; every sprite is drawn as a plain panel");
     return table;
   }
   const Json& root = *parsed;

@@ -1,7 +1,6 @@
-#include "engine/render/SpriteTable.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/render/SpriteTable.h"
 #include "testing/HeadlessWorld.h"
 
 namespace engine {
@@ -29,7 +28,8 @@ TEST(SpriteTableTest, EntriesOverTheDefaultAndFaultsFallBackWithOneLineEach) {
       "B": {"shape": "hexagon"},
       "C": {"icon": "nothing"},
       "D": {"color": "red"}
-    }})", "test");
+    }})",
+                                               "test");
   const SpriteLook& a = table.Find("A");
   EXPECT_EQ(a.shape, SpriteLook::Shape::Rounded);  // from the default
   EXPECT_FLOAT_EQ(a.radius, 10.0f);

@@ -69,7 +69,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   for (int samples : {options.hidden ? 0 : 4, 0}) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    w->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (w->window_ != nullptr) {
       w->context_ = SDL_GL_CreateContext(w->window_);
       if (w->context_ != nullptr) break;

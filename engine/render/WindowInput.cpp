@@ -50,8 +50,7 @@ int WindowInput::FingerFor(std::int64_t touch, std::int64_t finger, bool create)
 
 bool WindowInput::Handle(Engine& engine, const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:
-      return false;
+    case SDL_QUIT: return false;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: return false;
@@ -74,8 +73,10 @@ bool WindowInput::Handle(Engine& engine, const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
       Input::MoveMouse(PointToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      if (e.type == SDL_MOUSEBUTTONDOWN) Input::PressMouseButton(button);
-      else Input::ReleaseMouseButton(button);
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        Input::PressMouseButton(button);
+      else
+        Input::ReleaseMouseButton(button);
       break;
     }
     case SDL_FINGERDOWN:
@@ -112,15 +113,14 @@ bool WindowInput::Handle(Engine& engine, const SDL_Event& e) {
         if (key != KeyCode::Backspace) break;
         Input::ReleaseKey(key);
       }
-      if (down) Input::PressKey(key);
-      else Input::ReleaseKey(key);
+      if (down)
+        Input::PressKey(key);
+      else
+        Input::ReleaseKey(key);
       break;
     }
-    case SDL_TEXTINPUT:
-      Input::TypeText(e.text.text);
-      break;
-    default:
-      break;
+    case SDL_TEXTINPUT: Input::TypeText(e.text.text); break;
+    default: break;
   }
   return true;
 }
@@ -143,7 +143,8 @@ void WindowInput::FollowTextInput() {
     const Rect r = RectLayout::GetWorldRect(field->GetGameObject()->GetRectTransform());
     const float sx = static_cast<float>(window_.PointWidth()) / static_cast<float>(std::max(1, Screen::Width()));
     const float sy = static_cast<float>(window_.PointHeight()) / static_cast<float>(std::max(1, Screen::Height()));
-    SDL_Rect rect{static_cast<int>(r.x * sx), static_cast<int>((static_cast<float>(Screen::Height()) - r.y - r.height) * sy),
+    SDL_Rect rect{static_cast<int>(r.x * sx),
+                  static_cast<int>((static_cast<float>(Screen::Height()) - r.y - r.height) * sy),
                   static_cast<int>(r.width * sx), static_cast<int>(r.height * sy)};
     SDL_SetTextInputRect(&rect);
     SDL_StartTextInput();

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/Log.h"
 

@@ -28,9 +28,8 @@ void PreferenceStore::Load() {
   std::filesystem::path aside = file_;
   aside += ".corrupt";
   std::filesystem::rename(file_, aside, ec);
-  Debug::LogError("Preferences: " + file_.string() + " is damaged (" + why + "); kept as " +
-                  aside.filename().string() + (ec ? " (could not move it: " + ec.message() + ")" : "") +
-                  "; starting empty");
+  Debug::LogError("Preferences: " + file_.string() + " is damaged (" + why + "); kept as " + aside.filename().string() +
+                  (ec ? " (could not move it: " + ec.message() + ")" : "") + "; starting empty");
   values_ = Json::object();
 }
 

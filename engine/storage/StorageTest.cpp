@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -133,7 +132,8 @@ TEST(PersistentFilesTest, FilesLiveInTheDataFolderAndNamesCannotLeaveIt) {
   EXPECT_GT(PersistentFiles::FreeSpaceMegabytes(), 0);
   // No temporary files are left behind.
   int entries = 0;
-  for (auto& e : std::filesystem::directory_iterator(world.DataDir())) entries += e.path().filename().string()[0] == '.';
+  for (auto& e : std::filesystem::directory_iterator(world.DataDir()))
+    entries += e.path().filename().string()[0] == '.';
   EXPECT_EQ(entries, 0);
 }
 

@@ -27,7 +27,8 @@ int DaysInMonth(int year, int month) {
 
 std::string Pad(std::int64_t value, int width) {
   std::string s = std::to_string(value < 0 ? -value : value);
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width - static_cast<int>(s.size())), '0');
+  if (static_cast<int>(s.size()) < width)
+    s.insert(0, static_cast<std::size_t>(width - static_cast<int>(s.size())), '0');
   return value < 0 ? "-" + s : s;
 }
 
@@ -172,15 +173,21 @@ std::string DateTime::ToString(std::string_view format) const {
     switch (c) {
       case 'd':
         n = run(c);
-        if (n == 1 || n == 2) out += Pad(day, n);
-        else if (n == 3) out += kDayShort[DayOfWeek()];
-        else out += kDayNames[DayOfWeek()];
+        if (n == 1 || n == 2)
+          out += Pad(day, n);
+        else if (n == 3)
+          out += kDayShort[DayOfWeek()];
+        else
+          out += kDayNames[DayOfWeek()];
         break;
       case 'M':
         n = run(c);
-        if (n == 1 || n == 2) out += Pad(month, n);
-        else if (n == 3) out += kMonthShort[month - 1];
-        else out += kMonthNames[month - 1];
+        if (n == 1 || n == 2)
+          out += Pad(month, n);
+        else if (n == 3)
+          out += kMonthShort[month - 1];
+        else
+          out += kMonthNames[month - 1];
         break;
       case 'y':
         n = run(c);
@@ -223,15 +230,13 @@ std::string DateTime::ToString(std::string_view format) const {
         out += Offset(offsetSeconds_, std::min(n, 3));
         break;
       case 'K':
-        if (kind_ == DateTimeKind::Utc) out += 'Z';
-        else if (kind_ == DateTimeKind::Local) out += Offset(offsetSeconds_, 3);
+        if (kind_ == DateTimeKind::Utc)
+          out += 'Z';
+        else if (kind_ == DateTimeKind::Local)
+          out += Offset(offsetSeconds_, 3);
         break;
-      case ':':
-        out += ':';
-        break;
-      case '/':
-        out += '/';
-        break;
+      case ':': out += ':'; break;
+      case '/': out += '/'; break;
       case '\'':
       case '"': {
         const std::size_t end = pattern.find(c, i + 1);
@@ -244,11 +249,8 @@ std::string DateTime::ToString(std::string_view format) const {
         if (i + 1 < pattern.size()) out += pattern[i + 1];
         n = 2;
         break;
-      case '%':
-        break;
-      default:
-        out += c;
-        break;
+      case '%': break;
+      default: out += c; break;
     }
     i += static_cast<std::size_t>(n);
   }

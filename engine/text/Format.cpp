@@ -15,7 +15,9 @@ std::string FormatValue::ToText(std::string_view format) const {
     std::string operator()(float v) const { return FormatFloat(v, format); }
     std::string operator()(double v) const { return FormatDouble(v, format); }
     std::string operator()(bool v) const { return v ? "True" : "False"; }
-    std::string operator()(std::string_view v) const { return character != 0 ? std::string(1, character) : std::string(v); }
+    std::string operator()(std::string_view v) const {
+      return character != 0 ? std::string(1, character) : std::string(v);
+    }
     std::string operator()(const DateTime& v) const { return v.ToString(format); }
   };
   return std::visit(Visitor{format, character_}, value_);
@@ -33,8 +35,10 @@ std::string FormatComposite(std::string_view composite, std::span<const FormatVa
   while (i < composite.size()) {
     const char c = composite[i];
     if (c == '}') {
-      if (i + 1 < composite.size() && composite[i + 1] == '}') ++i;
-      else report("a lone '}'");
+      if (i + 1 < composite.size() && composite[i + 1] == '}')
+        ++i;
+      else
+        report("a lone '}'");
       out += '}';
       ++i;
       continue;
@@ -91,8 +95,10 @@ std::string FormatComposite(std::string_view composite, std::span<const FormatVa
     }
     std::string_view format;
     if (ok && p < item.size()) {
-      if (item[p] == ':') format = item.substr(p + 1);
-      else ok = false;
+      if (item[p] == ':')
+        format = item.substr(p + 1);
+      else
+        ok = false;
     }
     if (!ok) {
       report("a malformed item");
@@ -108,8 +114,10 @@ std::string FormatComposite(std::string_view composite, std::span<const FormatVa
     const std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
     const std::size_t characters = Utf8::CodePointCount(text);
     if (characters < width) {
-      if (alignment > 0) text.insert(0, width - characters, ' ');
-      else text.append(width - characters, ' ');
+      if (alignment > 0)
+        text.insert(0, width - characters, ' ');
+      else
+        text.append(width - characters, ' ');
     }
     out += text;
   }

@@ -17,15 +17,15 @@ namespace engine {
 class FormatValue {
  public:
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  FormatValue(T value) {  // NOLINT(google-explicit-constructor)
+  requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+      FormatValue(T value) {  // NOLINT(google-explicit-constructor)
     if constexpr (std::is_signed_v<T>) {
       value_ = static_cast<std::int64_t>(value);
     } else {
       value_ = static_cast<std::uint64_t>(value);
     }
   }
-  FormatValue(bool value) : value_(value) {}                  // "True" / "False"
+  FormatValue(bool value) : value_(value) {}  // "True" / "False"
   FormatValue(char value) : value_(std::string_view()), character_(value) {}
   FormatValue(float value) : value_(value) {}
   FormatValue(double value) : value_(value) {}

@@ -285,12 +285,8 @@ std::string Custom(Digits d, std::string_view format) {
         if (decimalIndex < static_cast<int>(fraction.size())) out += fraction[static_cast<std::size_t>(decimalIndex)];
         ++decimalIndex;
         break;
-      case Token::Percent:
-        out += '%';
-        break;
-      case Token::Literal:
-        out += t.text;
-        break;
+      case Token::Percent: out += '%'; break;
+      case Token::Literal: out += t.text; break;
     }
   }
   return out;
@@ -326,9 +322,7 @@ std::string FormatFloating(T value, std::string_view format) {
         return General(SignificantDigits(value, standard->precision), standard->precision);
       }
       break;
-    default:
-      ReportFormat(format, "does not apply to a floating-point value");
-      break;
+    default: ReportFormat(format, "does not apply to a floating-point value"); break;
   }
   const Digits d = ShortestDigits(value);
   return General(d, std::max(static_cast<int>(d.digits.size()), kDefaultPrecision));
@@ -362,11 +356,8 @@ std::string FormatWhole(std::uint64_t magnitude, bool negative, std::string_view
         return General(d, standard->precision);
       }
       return sign + digits;
-    case 'R':
-      return sign + digits;
-    default:
-      ReportFormat(format, "does not apply to an integer");
-      return sign + digits;
+    case 'R': return sign + digits;
+    default: ReportFormat(format, "does not apply to an integer"); return sign + digits;
   }
 }
 

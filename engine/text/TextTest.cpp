@@ -202,7 +202,7 @@ TEST(NumberText, IgnoresTheProcessLocale) {
 }
 
 TEST(NumberText, RoundHalfToEven) {
-  const std::pair<double, double> cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},      {3.5, 4},     {-2.5, -2},
+  const std::pair<double, double> cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},     {-2.5, -2},
                                              {-3.5, -4}, {2.4999, 2}, {2.5001, 3}, {-0.4, -0.0}, {7.0, 7}};
   for (const auto& [in, out] : cases) EXPECT_EQ(engine::RoundHalfToEven(in), out) << in;
   EXPECT_TRUE(std::isinf(engine::RoundHalfToEven(std::numeric_limits<double>::infinity())));
@@ -217,8 +217,12 @@ TEST(Format, CompositeItems) {
   EXPECT_EQ(engine::Format("{{0}} is {0}", true), "{0} is True");
   EXPECT_EQ(engine::Format("[{0,5}|{0,-5}]", 42), "[   42|42   ]");
   EXPECT_EQ(engine::Format("[{0,3}]", "\xc3\xa9"), "[  \xc3\xa9]");
-  EXPECT_EQ(engine::Format("\xc2\xa5{0}", 6.0f), "\xc2\xa5" "6");
-  EXPECT_EQ(engine::Format("\xc2\xa5{0}", 6.5f), "\xc2\xa5" "6.5");
+  EXPECT_EQ(engine::Format("\xc2\xa5{0}", 6.0f),
+            "\xc2\xa5"
+            "6");
+  EXPECT_EQ(engine::Format("\xc2\xa5{0}", 6.5f),
+            "\xc2\xa5"
+            "6.5");
   EXPECT_EQ(engine::Format("{0:0.00} / {1:N0}", 3.14159, 1350u), "3.14 / 1,350");
   EXPECT_EQ(engine::Format("{0:dd-MM-yyyy}", engine::DateTime(2026, 3, 9)), "09-03-2026");
   EXPECT_EQ(engine::Format("plain"), "plain");
@@ -227,7 +231,8 @@ TEST(Format, CompositeItems) {
 
 TEST(Format, MalformedItemsAreWrittenAsTheyStandAndReported) {
   const std::pair<const char*, const char*> cases[] = {
-      {"a {3} b", "a {3} b"}, {"a {0", "a {0"}, {"a } b", "a } b"}, {"{x}", "{x}"}, {"{0,}", "{0,}"}, {"{0;D2}", "{0;D2}"},
+      {"a {3} b", "a {3} b"}, {"a {0", "a {0"}, {"a } b", "a } b"},
+      {"{x}", "{x}"},         {"{0,}", "{0,}"}, {"{0;D2}", "{0;D2}"},
   };
   for (const auto& [composite, expected] : cases) {
     ErrorLog log;
@@ -314,8 +319,13 @@ TEST(Unicode, CategoriesAndCaseMapping) {
   EXPECT_EQ(engine::ToUpper(U'\u0131'), U'I');
   EXPECT_EQ(engine::ToUpper(U'1'), U'1');
   EXPECT_EQ(engine::ToLower(U'\u00c0'), U'\u00e0');
-  EXPECT_EQ(engine::ToUpper("stra\xc3\x9f" "e"), "STRASSE");
-  EXPECT_EQ(engine::ToLower("\xc3\x80" "B"), "\xc3\xa0" "b");
+  EXPECT_EQ(engine::ToUpper("stra\xc3\x9f"
+                            "e"),
+            "STRASSE");
+  EXPECT_EQ(engine::ToLower("\xc3\x80"
+                            "B"),
+            "\xc3\xa0"
+            "b");
   EXPECT_EQ(engine::ToUpper(""), "");
 }
 

@@ -13,8 +13,10 @@ UChar32 Cp(char32_t c) { return static_cast<UChar32>(c); }
 
 std::string MapCase(std::string_view utf8, bool upper) {
   icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-  if (upper) s.toUpper(icu::Locale::getRoot());
-  else s.toLower(icu::Locale::getRoot());
+  if (upper)
+    s.toUpper(icu::Locale::getRoot());
+  else
+    s.toLower(icu::Locale::getRoot());
   std::string out;
   s.toUTF8String(out);
   return out;

@@ -13,7 +13,9 @@ TEST(Utf8Test, CodePointsRoundTrip) {
   const std::u32string cps = Utf8::ToCodePoints(text);
   EXPECT_EQ(cps, (std::u32string{U'a', U'\u00e9', U'\u4e2d', U'\U0001F600'}));
   EXPECT_EQ(Utf8::FromCodePoints(cps), text);
-  EXPECT_EQ(Utf8::ToCodePoints("a\xff" "b"), (std::u32string{U'a', U'\ufffd', U'b'}));
+  EXPECT_EQ(Utf8::ToCodePoints("a\xff"
+                               "b"),
+            (std::u32string{U'a', U'\ufffd', U'b'}));
   EXPECT_EQ(Utf8::FromCodePoints(std::u32string{static_cast<char32_t>(0xD800), static_cast<char32_t>(0x110000)}),
             "\xef\xbf\xbd\xef\xbf\xbd");
   // The edges of each sequence length.

@@ -60,7 +60,8 @@ std::vector<XmlElement> XmlElement::ChildElements() const {
 XmlElement XmlElement::FirstChild(std::string_view name) const {
   if (IsNone()) return {};
   for (pugi::xml_node child = pugi::xml_node(node_).first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_element && name == child.name()) return XmlElement(document_, child.internal_object());
+    if (child.type() == pugi::node_element && name == child.name())
+      return XmlElement(document_, child.internal_object());
   }
   return {};
 }

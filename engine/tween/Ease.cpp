@@ -46,53 +46,32 @@ float EvaluateEase(Ease ease, float t) {
   if (!(t > 0.0f)) return 0.0f;  // also NaN
   if (t >= 1.0f) return 1.0f;
   switch (ease) {
-    case Ease::Linear:
-      return t;
-    case Ease::InSine:
-      return 1.0f - std::cos(t * kPi / 2.0f);
-    case Ease::OutSine:
-      return std::sin(t * kPi / 2.0f);
-    case Ease::InOutSine:
-      return -(std::cos(kPi * t) - 1.0f) / 2.0f;
-    case Ease::InQuad:
-      return In(2, t);
-    case Ease::OutQuad:
-      return Out(2, t);
-    case Ease::InOutQuad:
-      return InOut(2, t);
-    case Ease::InCubic:
-      return In(3, t);
-    case Ease::OutCubic:
-      return Out(3, t);
-    case Ease::InOutCubic:
-      return InOut(3, t);
-    case Ease::InQuart:
-      return In(4, t);
-    case Ease::OutQuart:
-      return Out(4, t);
-    case Ease::InOutQuart:
-      return InOut(4, t);
-    case Ease::InQuint:
-      return In(5, t);
-    case Ease::OutQuint:
-      return Out(5, t);
-    case Ease::InOutQuint:
-      return InOut(5, t);
-    case Ease::InExpo:
-      return std::pow(2.0f, 10.0f * t - 10.0f);
-    case Ease::OutExpo:
-      return 1.0f - std::pow(2.0f, -10.0f * t);
+    case Ease::Linear: return t;
+    case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
+    case Ease::OutSine: return std::sin(t * kPi / 2.0f);
+    case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+    case Ease::InQuad: return In(2, t);
+    case Ease::OutQuad: return Out(2, t);
+    case Ease::InOutQuad: return InOut(2, t);
+    case Ease::InCubic: return In(3, t);
+    case Ease::OutCubic: return Out(3, t);
+    case Ease::InOutCubic: return InOut(3, t);
+    case Ease::InQuart: return In(4, t);
+    case Ease::OutQuart: return Out(4, t);
+    case Ease::InOutQuart: return InOut(4, t);
+    case Ease::InQuint: return In(5, t);
+    case Ease::OutQuint: return Out(5, t);
+    case Ease::InOutQuint: return InOut(5, t);
+    case Ease::InExpo: return std::pow(2.0f, 10.0f * t - 10.0f);
+    case Ease::OutExpo: return 1.0f - std::pow(2.0f, -10.0f * t);
     case Ease::InOutExpo:
       return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
-    case Ease::InCirc:
-      return 1.0f - std::sqrt(1.0f - t * t);
-    case Ease::OutCirc:
-      return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+    case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::OutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
     case Ease::InOutCirc:
       return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) / 2.0f
                       : (std::sqrt(1.0f - Pow(-2.0f * t + 2.0f, 2)) + 1.0f) / 2.0f;
-    case Ease::InBack:
-      return (kBack + 1.0f) * t * t * t - kBack * t * t;
+    case Ease::InBack: return (kBack + 1.0f) * t * t * t - kBack * t * t;
     case Ease::OutBack: {
       const float u = t - 1.0f;
       return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
@@ -101,18 +80,14 @@ float EvaluateEase(Ease ease, float t) {
       return t < 0.5f
                  ? (4.0f * t * t * ((kBackInOut + 1.0f) * 2.0f * t - kBackInOut)) / 2.0f
                  : (Pow(2.0f * t - 2.0f, 2) * ((kBackInOut + 1.0f) * (2.0f * t - 2.0f) + kBackInOut) + 2.0f) / 2.0f;
-    case Ease::InElastic:
-      return -std::pow(2.0f, 10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * kElastic);
-    case Ease::OutElastic:
-      return std::pow(2.0f, -10.0f * t) * std::sin((10.0f * t - 0.75f) * kElastic) + 1.0f;
+    case Ease::InElastic: return -std::pow(2.0f, 10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * kElastic);
+    case Ease::OutElastic: return std::pow(2.0f, -10.0f * t) * std::sin((10.0f * t - 0.75f) * kElastic) + 1.0f;
     case Ease::InOutElastic:
       return t < 0.5f
                  ? -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * kElasticInOut)) / 2.0f
                  : (std::pow(2.0f, -20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * kElasticInOut)) / 2.0f + 1.0f;
-    case Ease::InBounce:
-      return 1.0f - OutBounce(1.0f - t);
-    case Ease::OutBounce:
-      return OutBounce(t);
+    case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
+    case Ease::OutBounce: return OutBounce(t);
     case Ease::InOutBounce:
       return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
   }

@@ -119,7 +119,7 @@ struct ShakePlugin {
   float randomness = 90.0f;
   bool fadeOut = true;
   Vec3 start{0.0f};
-  std::vector<Vec3> offsets;  // the offset at the end of each leg; the last is zero
+  std::vector<Vec3> offsets;   // the offset at the end of each leg; the last is zero
   std::vector<float> legEnds;  // the progress at the end of each leg; the last is 1
 
   void Startup();

@@ -45,8 +45,8 @@ class SequenceCore final : public TweenCore {
 
   std::vector<Item> items_;
   double lastInsertTime_ = 0.0;
-  double local_ = 0.0;      // the play head inside the current pass
-  bool freshPass_ = true;   // callbacks at the start of the pass are still due
+  double local_ = 0.0;     // the play head inside the current pass
+  bool freshPass_ = true;  // callbacks at the start of the pass are still due
 };
 
 }  // namespace engine::detail

@@ -129,41 +129,44 @@ Tween Tween::Move(Transform* t, const Vec3& end, float duration) {
 
 Tween Tween::MoveX(Transform* t, float end, float duration) {
   if (Missing(t, "MoveX")) return Tween();
-  return MakeAxis(t, [t] { return t->GetPosition(); }, [t](Vec3 v) { t->SetPosition(v); }, Axis::X, end, duration);
+  return MakeAxis(
+      t, [t] { return t->GetPosition(); }, [t](Vec3 v) { t->SetPosition(v); }, Axis::X, end, duration);
 }
 
 Tween Tween::MoveY(Transform* t, float end, float duration) {
   if (Missing(t, "MoveY")) return Tween();
-  return MakeAxis(t, [t] { return t->GetPosition(); }, [t](Vec3 v) { t->SetPosition(v); }, Axis::Y, end, duration);
+  return MakeAxis(
+      t, [t] { return t->GetPosition(); }, [t](Vec3 v) { t->SetPosition(v); }, Axis::Y, end, duration);
 }
 
 Tween Tween::MoveZ(Transform* t, float end, float duration) {
   if (Missing(t, "MoveZ")) return Tween();
-  return MakeAxis(t, [t] { return t->GetPosition(); }, [t](Vec3 v) { t->SetPosition(v); }, Axis::Z, end, duration);
+  return MakeAxis(
+      t, [t] { return t->GetPosition(); }, [t](Vec3 v) { t->SetPosition(v); }, Axis::Z, end, duration);
 }
 
 Tween Tween::LocalMove(Transform* t, const Vec3& end, float duration) {
   if (Missing(t, "LocalMove")) return Tween();
-  return Start(LerpCore<Vec3>([t] { return t->GetLocalPosition(); }, [t](Vec3 v) { t->SetLocalPosition(v); }, end),
-               t, duration);
+  return Start(LerpCore<Vec3>([t] { return t->GetLocalPosition(); }, [t](Vec3 v) { t->SetLocalPosition(v); }, end), t,
+               duration);
 }
 
 Tween Tween::LocalMoveX(Transform* t, float end, float duration) {
   if (Missing(t, "LocalMoveX")) return Tween();
-  return MakeAxis(t, [t] { return t->GetLocalPosition(); }, [t](Vec3 v) { t->SetLocalPosition(v); }, Axis::X, end,
-                  duration);
+  return MakeAxis(
+      t, [t] { return t->GetLocalPosition(); }, [t](Vec3 v) { t->SetLocalPosition(v); }, Axis::X, end, duration);
 }
 
 Tween Tween::LocalMoveY(Transform* t, float end, float duration) {
   if (Missing(t, "LocalMoveY")) return Tween();
-  return MakeAxis(t, [t] { return t->GetLocalPosition(); }, [t](Vec3 v) { t->SetLocalPosition(v); }, Axis::Y, end,
-                  duration);
+  return MakeAxis(
+      t, [t] { return t->GetLocalPosition(); }, [t](Vec3 v) { t->SetLocalPosition(v); }, Axis::Y, end, duration);
 }
 
 Tween Tween::LocalMoveZ(Transform* t, float end, float duration) {
   if (Missing(t, "LocalMoveZ")) return Tween();
-  return MakeAxis(t, [t] { return t->GetLocalPosition(); }, [t](Vec3 v) { t->SetLocalPosition(v); }, Axis::Z, end,
-                  duration);
+  return MakeAxis(
+      t, [t] { return t->GetLocalPosition(); }, [t](Vec3 v) { t->SetLocalPosition(v); }, Axis::Z, end, duration);
 }
 
 Tween Tween::Scale(Transform* t, const Vec3& end, float duration) {
@@ -197,14 +200,14 @@ Tween Tween::LocalRotateBy(Transform* t, const Vec3& eulerDegrees, float duratio
 
 Tween Tween::AnchorPosX(RectTransform* r, float end, float duration) {
   if (Missing(r, "AnchorPosX")) return Tween();
-  return MakeAxis(r, [r] { return r->GetAnchoredPosition(); }, [r](Vec2 v) { r->SetAnchoredPosition(v); }, Axis::X,
-                  end, duration);
+  return MakeAxis(
+      r, [r] { return r->GetAnchoredPosition(); }, [r](Vec2 v) { r->SetAnchoredPosition(v); }, Axis::X, end, duration);
 }
 
 Tween Tween::AnchorPosY(RectTransform* r, float end, float duration) {
   if (Missing(r, "AnchorPosY")) return Tween();
-  return MakeAxis(r, [r] { return r->GetAnchoredPosition(); }, [r](Vec2 v) { r->SetAnchoredPosition(v); }, Axis::Y,
-                  end, duration);
+  return MakeAxis(
+      r, [r] { return r->GetAnchoredPosition(); }, [r](Vec2 v) { r->SetAnchoredPosition(v); }, Axis::Y, end, duration);
 }
 
 Tween Tween::MakeShake(Transform* t, bool scale, float duration, float strength, int vibrato, float randomness,

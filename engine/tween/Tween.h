@@ -19,8 +19,8 @@ namespace detail {
 template <class Getter>
 using TweenValueOf = std::decay_t<std::invoke_result_t<Getter&>>;
 template <class T>
-concept TweenValue = std::same_as<T, float> || std::same_as<T, int> || std::same_as<T, Vec2> ||
-                     std::same_as<T, Vec3> || std::same_as<T, Quat> || std::same_as<T, Color>;
+concept TweenValue = std::same_as<T, float> || std::same_as<T, int> || std::same_as<T, Vec2> || std::same_as<T, Vec3> ||
+    std::same_as<T, Quat> || std::same_as<T, Color>;
 template <class T>
 concept TweenVector = std::same_as<T, Vec2> || std::same_as<T, Vec3>;
 }  // namespace detail

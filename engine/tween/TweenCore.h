@@ -48,8 +48,8 @@ class TweenCore {
   bool started = false;   // start values taken
   bool complete = false;  // the play head reached the end
   bool killed = false;
-  bool nested = false;    // owned by a sequence
-  bool updated = false;   // advanced at least once as a top-level tween (its timing is fixed)
+  bool nested = false;   // owned by a sequence
+  bool updated = false;  // advanced at least once as a top-level tween (its timing is fixed)
   TweenCore* parent = nullptr;
 
   // True when the target or the linked object has been destroyed.

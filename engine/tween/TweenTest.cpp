@@ -29,7 +29,7 @@ TEST_F(TweenTest, MovesOneAxisWithTheDefaultEaseAndLeavesTheOthersFree) {
   Tween x = Tween::MoveX(t, 1.0f, 1.0f).OnComplete([&] { ++completions; });
   Tween y = Tween::MoveY(t, 7.0f, 0.5f).SetEase(Ease::Linear);
 
-  Frames(4);  // 0.25 s
+  Frames(4);                                     // 0.25 s
   EXPECT_FLOAT_EQ(t->GetPosition().x, 0.4375f);  // OutQuad at 0.25
   EXPECT_FLOAT_EQ(t->GetPosition().y, 6.0f);
   EXPECT_EQ(t->GetPosition().z, 0.0f);
@@ -54,7 +54,8 @@ TEST_F(TweenTest, MovesOneAxisWithTheDefaultEaseAndLeavesTheOthersFree) {
 TEST_F(TweenTest, DelayWaitsThenTakesTheStartValueWhenItEnds) {
   float value = 0.0f;
   int updates = 0;
-  Tween::To(nullptr, [&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f)
+  Tween::To(
+      nullptr, [&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f)
       .SetEase(Ease::Linear)
       .SetDelay(0.5f)
       .OnUpdate([&] { ++updates; });
@@ -74,10 +75,9 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
   Transform* t = NewTransform();
   int updates = 0;
   int completions = 0;
-  Tween plain = Tween::LocalMove(t, {4, 0, 0}, 1.0f)
-                    .SetEase(Ease::Linear)
-                    .OnUpdate([&] { ++updates; })
-                    .OnComplete([&] { ++completions; });
+  Tween plain = Tween::LocalMove(t, {4, 0, 0}, 1.0f).SetEase(Ease::Linear).OnUpdate([&] { ++updates; }).OnComplete([&] {
+    ++completions;
+  });
   Frames(4);
   plain.Kill();
   const int updatesAtKill = updates;
@@ -248,13 +248,13 @@ TEST_F(TweenTest, ADestroyedTargetKillsItsTweenWithoutCallbacks) {
   GameObject* item = GameObject::Create("Item");
   GameObject* popup = GameObject::Create("Popup");
   int callbacks = 0;
-  Tween move = Tween::Move(item->GetTransform(), {3, 0, 0}, 1.0f)
-                   .OnUpdate([&] { ++callbacks; })
-                   .OnComplete([&] { ++callbacks; });
+  Tween move = Tween::Move(item->GetTransform(), {3, 0, 0}, 1.0f).OnUpdate([&] { ++callbacks; }).OnComplete([&] {
+    ++callbacks;
+  });
   float faded = 0.0f;
-  Tween fade = Tween::Value(nullptr, 0.0f, 1.0f, 1.0f, [&](float v) { faded = v; })
-                   .SetLink(popup)
-                   .OnComplete([&] { ++callbacks; });
+  Tween fade = Tween::Value(nullptr, 0.0f, 1.0f, 1.0f, [&](float v) { faded = v; }).SetLink(popup).OnComplete([&] {
+    ++callbacks;
+  });
   Frames(2);
   const int before = callbacks;
   const float fadedBefore = faded;
@@ -280,8 +280,9 @@ TEST_F(TweenTest, ADestroyedTargetKillsItsTweenWithoutCallbacks) {
 
 TEST_F(TweenTest, ExceptionsAreLoggedAndTheFrameGoesOn) {
   float value = 0.0f;
-  Tween::Value(nullptr, 0.0f, 1.0f, 0.125f, [&](float v) { value = v; })
-      .OnComplete([] { throw std::runtime_error("boom in OnComplete"); });
+  Tween::Value(nullptr, 0.0f, 1.0f, 0.125f, [&](float v) { value = v; }).OnComplete([] {
+    throw std::runtime_error("boom in OnComplete");
+  });
   int setterCalls = 0;
   Tween broken = Tween::Value(nullptr, 0.0f, 1.0f, 1.0f, [&](float) {
     ++setterCalls;
@@ -317,19 +318,26 @@ TEST_F(TweenTest, RotationsTakeTheShortestWayOrAddFullTurnsAboutLocalAxes) {
 
 TEST_F(TweenTest, ValuesOfEveryKindThroughGettersAndSetters) {
   int count = 0;
-  Tween::To(nullptr, [&] { return count; }, [&](int v) { count = v; }, 5, 1.0f).SetEase(Ease::Linear);
+  Tween::To(
+      nullptr, [&] { return count; }, [&](int v) { count = v; }, 5, 1.0f)
+      .SetEase(Ease::Linear);
   Color color(1, 0, 0, 1);
-  Tween::To(nullptr, [&] { return color; }, [&](Color c) { color = c; }, Color(0, 0, 1, 0), 1.0f).SetEase(Ease::Linear);
+  Tween::To(
+      nullptr, [&] { return color; }, [&](Color c) { color = c; }, Color(0, 0, 1, 0), 1.0f)
+      .SetEase(Ease::Linear);
   Color text(0.2f, 0.4f, 0.6f, 1.0f);
-  Tween::ToAlpha(nullptr, [&] { return text; }, [&](Color c) { text = c; }, 0.0f, 1.0f).SetEase(Ease::Linear);
+  Tween::ToAlpha(
+      nullptr, [&] { return text; }, [&](Color c) { text = c; }, 0.0f, 1.0f)
+      .SetEase(Ease::Linear);
   GameObject* ui = GameObject::CreateUI("Label");
   RectTransform* rect = ui->GetRectTransform();
   rect->SetAnchoredPosition({10, 20});
   Tween::AnchorPosY(rect, 70.0f, 1.0f).SetEase(Ease::Linear);
   // A keyframe curve as the ease, stretched over the duration (flat tangents: smoothstep).
   float curved = 0.0f;
-  Tween::Value(nullptr, 0.0f, 1.0f, 1.0f, [&](float v) { curved = v; })
-      .SetEase(AnimationCurve({{0.0f, 0.0f}, {2.0f, 1.0f}}));
+  Tween::Value(nullptr, 0.0f, 1.0f, 1.0f, [&](float v) {
+    curved = v;
+  }).SetEase(AnimationCurve({{0.0f, 0.0f}, {2.0f, 1.0f}}));
 
   Frames(8);
   EXPECT_EQ(count, 2);  // 2.5 rounds to the even neighbour

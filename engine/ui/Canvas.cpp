@@ -11,7 +11,8 @@
 namespace engine {
 
 void Canvas::SetReferenceResolution(const Vec2& resolution) {
-  if (!(resolution.x > 0.0f) || !(resolution.y > 0.0f) || !std::isfinite(resolution.x) || !std::isfinite(resolution.y)) {
+  if (!(resolution.x > 0.0f) || !(resolution.y > 0.0f) || !std::isfinite(resolution.x) ||
+      !std::isfinite(resolution.y)) {
     Debug::LogWarning("Canvas: a reference resolution must be positive; kept the old one.");
     return;
   }
@@ -55,7 +56,8 @@ Canvas* Canvas::GetRootCanvas() const {
   UiSystem* ui = UiSystem::Find();
   for (Transform* t = GetTransform(); t != nullptr; t = t->GetParent()) {
     if (ui != nullptr) {
-      if (const UiSystem::Parts* parts = ui->PartsOf(t); parts != nullptr && parts->canvas != nullptr) root = parts->canvas;
+      if (const UiSystem::Parts* parts = ui->PartsOf(t); parts != nullptr && parts->canvas != nullptr)
+        root = parts->canvas;
     }
   }
   if (root == nullptr && IsActiveAndEnabled()) return const_cast<Canvas*>(this);
@@ -67,6 +69,5 @@ void Canvas::ForceUpdateCanvases() { UiSystem::Current().UpdateLayout(); }
 Rect Canvas::ScreenSafeArea() { return UiSystem::Current().ScreenSafeArea(); }
 
 void Canvas::SetScreenSafeArea(const Rect& safeArea) { UiSystem::Current().SetScreenSafeArea(safeArea); }
-
 
 }  // namespace engine

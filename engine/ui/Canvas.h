@@ -19,12 +19,21 @@ class Canvas : public UiBehaviour {
   Canvas() : UiBehaviour(Kind::Canvas) {}
 
   RenderMode GetRenderMode() const { return renderMode_; }
-  void SetRenderMode(RenderMode mode) { renderMode_ = mode; MarkLayoutChanged(); }
+  void SetRenderMode(RenderMode mode) {
+    renderMode_ = mode;
+    MarkLayoutChanged();
+  }
   int GetSortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; MarkLayoutChanged(); }
+  void SetSortingOrder(int order) {
+    sortingOrder_ = order;
+    MarkLayoutChanged();
+  }
 
   ScaleMode GetScaleMode() const { return scaleMode_; }
-  void SetScaleMode(ScaleMode mode) { scaleMode_ = mode; MarkLayoutChanged(); }
+  void SetScaleMode(ScaleMode mode) {
+    scaleMode_ = mode;
+    MarkLayoutChanged();
+  }
   const Vec2& GetReferenceResolution() const { return referenceResolution_; }
   void SetReferenceResolution(const Vec2& resolution);
   float GetMatchWidthOrHeight() const { return match_; }

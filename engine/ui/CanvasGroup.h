@@ -15,9 +15,15 @@ class CanvasGroup : public UiBehaviour {
   // Clamped to 0..1.
   void SetAlpha(float alpha);
   bool IsInteractable() const { return interactable_; }
-  void SetInteractable(bool interactable) { interactable_ = interactable; MarkLayoutChanged(); }
+  void SetInteractable(bool interactable) {
+    interactable_ = interactable;
+    MarkLayoutChanged();
+  }
   bool GetBlocksRaycasts() const { return blocksRaycasts_; }
-  void SetBlocksRaycasts(bool blocks) { blocksRaycasts_ = blocks; MarkLayoutChanged(); }
+  void SetBlocksRaycasts(bool blocks) {
+    blocksRaycasts_ = blocks;
+    MarkLayoutChanged();
+  }
 
   // The combined values for `t`: every enabled group at or above it.
   static float CombinedAlpha(const Transform* t);

@@ -12,9 +12,15 @@ class ContentSizeFitter : public UiBehaviour {
   ContentSizeFitter() : UiBehaviour(Kind::ContentSizeFitter) {}
 
   FitMode GetHorizontalFit() const { return horizontal_; }
-  void SetHorizontalFit(FitMode mode) { horizontal_ = mode; MarkLayoutChanged(); }
+  void SetHorizontalFit(FitMode mode) {
+    horizontal_ = mode;
+    MarkLayoutChanged();
+  }
   FitMode GetVerticalFit() const { return vertical_; }
-  void SetVerticalFit(FitMode mode) { vertical_ = mode; MarkLayoutChanged(); }
+  void SetVerticalFit(FitMode mode) {
+    vertical_ = mode;
+    MarkLayoutChanged();
+  }
   FitMode GetFit(int axis) const { return axis == 0 ? horizontal_ : vertical_; }
 
  private:

@@ -161,8 +161,7 @@ TEST(ControlsTest, PointerHandlersGetTheWholeGesture) {
   world.Step();
   Input::ReleaseFinger(4);
   world.Step();
-  EXPECT_EQ(recorder->events,
-            (std::vector<std::string>{"down 4", "begin", "drag 25", "drag 10", "up", "end"}));
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"down 4", "begin", "drag 25", "drag 10", "up", "end"}));
 
   recorder->events.clear();
   Tap(world, knob->GetGameObject()->GetRectTransform(), 2);
@@ -178,7 +177,8 @@ TEST(ControlsTest, PointerHandlersGetTheWholeGesture) {
   recorder->SetEnabled(true);
   PointerEventData data;
   data.pointerId = 9;
-  EventSystem::Execute<IPointerDownHandler>(pad->GetGameObject(), [&](IPointerDownHandler* h) { h->OnPointerDown(data); });
+  EventSystem::Execute<IPointerDownHandler>(pad->GetGameObject(),
+                                            [&](IPointerDownHandler* h) { h->OnPointerDown(data); });
   EXPECT_EQ(recorder->events, (std::vector<std::string>{"down 9"}));
 }
 
@@ -247,7 +247,8 @@ TEST(ControlsTest, TogglesAndToggleGroups) {
     check->SetRaycastTarget(false);
     toggle->SetGraphic(check);
     toggle->SetGroup(group);
-    toggle->OnValueChanged().Subscribe([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+    toggle->OnValueChanged().Subscribe(
+        [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
     toggles.push_back(toggle);
   }
   world.Step();  // the group starts with none on: the first goes on

@@ -10,7 +10,7 @@ namespace engine {
 struct PointerEventData {
   int pointerId = 0;
   Vec2 position{0.0f, 0.0f};
-  Vec2 delta{0.0f, 0.0f};      // movement since the previous frame
+  Vec2 delta{0.0f, 0.0f};  // movement since the previous frame
   Vec2 pressPosition{0.0f, 0.0f};
   Ref<GameObject> pointerCurrentRaycast;  // the topmost UI object under the pointer, if any
   Ref<GameObject> pointerPressRaycast;    // the topmost UI object under the pointer when it went down

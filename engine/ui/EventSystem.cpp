@@ -74,16 +74,16 @@ void EventSystem::Press(PointerEventData& data, GameObject* hit) {
   GameObject* selectable = GetEventHandler<ISelectHandler>(hit);
   if (selectable != selected_.Get()) SetSelectedGameObject(selectable);
 
-  GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler* h) { h->OnPointerDown(data); });
+  GameObject* press =
+      ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler* h) { h->OnPointerDown(data); });
   if (press == nullptr) press = GetEventHandler<IPointerClickHandler>(hit);
   data.pointerPress = Ref<GameObject>(press);
 
   GameObject* drag = GetEventHandler<IDragHandler>(hit);
   data.pointerDrag = Ref<GameObject>(drag);
   if (drag != nullptr) {
-    Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler* h) {
-      h->OnInitializePotentialDrag(data);
-    });
+    Execute<IInitializePotentialDragHandler>(
+        drag, [&](IInitializePotentialDragHandler* h) { h->OnInitializePotentialDrag(data); });
   }
 }
 

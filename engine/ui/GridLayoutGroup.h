@@ -13,18 +13,36 @@ class GridLayoutGroup : public LayoutGroup {
   enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
   const Vec2& GetCellSize() const { return cellSize_; }
-  void SetCellSize(const Vec2& size) { cellSize_ = size; MarkLayoutChanged(); }
+  void SetCellSize(const Vec2& size) {
+    cellSize_ = size;
+    MarkLayoutChanged();
+  }
   const Vec2& GetSpacing() const { return spacing_; }
-  void SetSpacing(const Vec2& spacing) { spacing_ = spacing; MarkLayoutChanged(); }
+  void SetSpacing(const Vec2& spacing) {
+    spacing_ = spacing;
+    MarkLayoutChanged();
+  }
   Corner GetStartCorner() const { return startCorner_; }
-  void SetStartCorner(Corner corner) { startCorner_ = corner; MarkLayoutChanged(); }
+  void SetStartCorner(Corner corner) {
+    startCorner_ = corner;
+    MarkLayoutChanged();
+  }
   Axis GetStartAxis() const { return startAxis_; }
-  void SetStartAxis(Axis axis) { startAxis_ = axis; MarkLayoutChanged(); }
+  void SetStartAxis(Axis axis) {
+    startAxis_ = axis;
+    MarkLayoutChanged();
+  }
   Constraint GetConstraint() const { return constraint_; }
-  void SetConstraint(Constraint constraint) { constraint_ = constraint; MarkLayoutChanged(); }
+  void SetConstraint(Constraint constraint) {
+    constraint_ = constraint;
+    MarkLayoutChanged();
+  }
   int GetConstraintCount() const { return constraintCount_; }
   // At least 1.
-  void SetConstraintCount(int count) { constraintCount_ = count > 0 ? count : 1; MarkLayoutChanged(); }
+  void SetConstraintCount(int count) {
+    constraintCount_ = count > 0 ? count : 1;
+    MarkLayoutChanged();
+  }
 
   bool ControlsChildSize(int /*axis*/) const override { return true; }
   LayoutInput CalculateLayoutInput(const std::vector<LayoutItem>& children, Vec2 size) const override;

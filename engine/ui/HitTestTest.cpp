@@ -63,8 +63,8 @@ TEST(HitTestTest, LaterSiblingsChildrenAndHigherCanvasesAreOnTop) {
 TEST(HitTestTest, ChildrenOutsideTheirParentAreHitWhereTheyAre) {
   HeadlessWorld world;
   Canvas* canvas = MakeCanvas();
-  RectTransform* holder = MakeRect("Holder", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                   {0, 0}, {100, 100});
+  RectTransform* holder =
+      MakeRect("Holder", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
   Image* parent = MakeImage("Parent", canvas->GetTransform(), {0, -400}, {100, 100});
   MakeImage("FarChild", parent->GetTransform(), {0, 600}, {80, 80});
   MakeImage("HeldChild", holder, {300, 0}, {80, 80});
@@ -122,8 +122,8 @@ TEST(HitTestTest, RaycastTargetsActivityAndMasks) {
   EXPECT_EQ(HitsAt(kCentre), (std::vector<std::string>{"Back"}));
 
   // A viewport clips its content: the part scrolled out of it is not hit.
-  RectTransform* viewport = MakeRect("Viewport", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                     {0, 500}, {200, 200});
+  RectTransform* viewport =
+      MakeRect("Viewport", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 500}, {200, 200});
   viewport->GetGameObject()->AddComponent<RectMask2D>();
   MakeImage("Row", viewport, {0, 150}, {200, 200});  // half inside
   EXPECT_EQ(HitsAt({540, 1530}), (std::vector<std::string>{"Row"}));
@@ -167,7 +167,7 @@ TEST(HitTestTest, PointerOverUiPerFinger) {
   };
   auto* probe = GameObject::Create("Probe")->AddComponent<Probe>();
   world.Step();
-  Input::PressFinger(0, kCentre);  // on the panel
+  Input::PressFinger(0, kCentre);   // on the panel
   Input::PressFinger(1, {50, 50});  // on nothing
   world.Step();
   EXPECT_TRUE(EventSystem::Current().IsPointerOverGameObject(0));

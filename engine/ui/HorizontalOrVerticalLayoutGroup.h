@@ -11,15 +11,30 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
   float GetSpacing() const { return spacing_; }
-  void SetSpacing(float spacing) { spacing_ = spacing; MarkLayoutChanged(); }
+  void SetSpacing(float spacing) {
+    spacing_ = spacing;
+    MarkLayoutChanged();
+  }
   bool GetChildControlWidth() const { return controlWidth_; }
-  void SetChildControlWidth(bool control) { controlWidth_ = control; MarkLayoutChanged(); }
+  void SetChildControlWidth(bool control) {
+    controlWidth_ = control;
+    MarkLayoutChanged();
+  }
   bool GetChildControlHeight() const { return controlHeight_; }
-  void SetChildControlHeight(bool control) { controlHeight_ = control; MarkLayoutChanged(); }
+  void SetChildControlHeight(bool control) {
+    controlHeight_ = control;
+    MarkLayoutChanged();
+  }
   bool GetChildForceExpandWidth() const { return expandWidth_; }
-  void SetChildForceExpandWidth(bool expand) { expandWidth_ = expand; MarkLayoutChanged(); }
+  void SetChildForceExpandWidth(bool expand) {
+    expandWidth_ = expand;
+    MarkLayoutChanged();
+  }
   bool GetChildForceExpandHeight() const { return expandHeight_; }
-  void SetChildForceExpandHeight(bool expand) { expandHeight_ = expand; MarkLayoutChanged(); }
+  void SetChildForceExpandHeight(bool expand) {
+    expandHeight_ = expand;
+    MarkLayoutChanged();
+  }
   bool IsVertical() const { return vertical_; }
 
   bool ControlsChildSize(int axis) const override { return axis == 0 ? controlWidth_ : controlHeight_; }

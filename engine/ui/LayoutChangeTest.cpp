@@ -70,9 +70,9 @@ Snapshot Take() {
   for (const UiNode& n : UiSystem::Current().Nodes()) {
     const Vec3 p = n.rect->GetPosition();
     char line[256];
-    std::snprintf(line, sizeof line, "%s %.3f %.3f %.3f %.3f @%.3f,%.3f a%.2f c%d %.1f %.1f %d", n.gameObject->GetName().c_str(),
-                  n.worldRect.x, n.worldRect.y, n.worldRect.width, n.worldRect.height, p.x, p.y, n.alpha,
-                  n.clipped ? 1 : 0, n.clipRect.y, n.clipRect.height, n.blocksRaycasts ? 1 : 0);
+    std::snprintf(line, sizeof line, "%s %.3f %.3f %.3f %.3f @%.3f,%.3f a%.2f c%d %.1f %.1f %d",
+                  n.gameObject->GetName().c_str(), n.worldRect.x, n.worldRect.y, n.worldRect.width, n.worldRect.height,
+                  p.x, p.y, n.alpha, n.clipped ? 1 : 0, n.clipRect.y, n.clipRect.height, n.blocksRaycasts ? 1 : 0);
     s.nodes.emplace_back(line);
   }
   return s;

@@ -11,19 +11,40 @@ class LayoutElement : public UiBehaviour {
   LayoutElement() : UiBehaviour(Kind::LayoutElement) {}
 
   bool GetIgnoreLayout() const { return ignoreLayout_; }
-  void SetIgnoreLayout(bool ignore) { ignoreLayout_ = ignore; MarkLayoutChanged(); }
+  void SetIgnoreLayout(bool ignore) {
+    ignoreLayout_ = ignore;
+    MarkLayoutChanged();
+  }
   float GetMinWidth() const { return minWidth_; }
-  void SetMinWidth(float v) { minWidth_ = v; MarkLayoutChanged(); }
+  void SetMinWidth(float v) {
+    minWidth_ = v;
+    MarkLayoutChanged();
+  }
   float GetMinHeight() const { return minHeight_; }
-  void SetMinHeight(float v) { minHeight_ = v; MarkLayoutChanged(); }
+  void SetMinHeight(float v) {
+    minHeight_ = v;
+    MarkLayoutChanged();
+  }
   float GetPreferredWidth() const { return preferredWidth_; }
-  void SetPreferredWidth(float v) { preferredWidth_ = v; MarkLayoutChanged(); }
+  void SetPreferredWidth(float v) {
+    preferredWidth_ = v;
+    MarkLayoutChanged();
+  }
   float GetPreferredHeight() const { return preferredHeight_; }
-  void SetPreferredHeight(float v) { preferredHeight_ = v; MarkLayoutChanged(); }
+  void SetPreferredHeight(float v) {
+    preferredHeight_ = v;
+    MarkLayoutChanged();
+  }
   float GetFlexibleWidth() const { return flexibleWidth_; }
-  void SetFlexibleWidth(float v) { flexibleWidth_ = v; MarkLayoutChanged(); }
+  void SetFlexibleWidth(float v) {
+    flexibleWidth_ = v;
+    MarkLayoutChanged();
+  }
   float GetFlexibleHeight() const { return flexibleHeight_; }
-  void SetFlexibleHeight(float v) { flexibleHeight_ = v; MarkLayoutChanged(); }
+  void SetFlexibleHeight(float v) {
+    flexibleHeight_ = v;
+    MarkLayoutChanged();
+  }
 
  private:
   bool ignoreLayout_ = false;

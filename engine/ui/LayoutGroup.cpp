@@ -12,7 +12,8 @@ float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding, Vec2
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {
-  RectLayout::SetInsetAndSizeFromParentEdge(child, axis == 0 ? RectLayout::Edge::Left : RectLayout::Edge::Top, pos, size);
+  RectLayout::SetInsetAndSizeFromParentEdge(child, axis == 0 ? RectLayout::Edge::Left : RectLayout::Edge::Top, pos,
+                                            size);
 }
 
 }  // namespace engine

@@ -15,9 +15,15 @@ class LayoutGroup : public UiBehaviour {
   LayoutGroup() : UiBehaviour(Kind::LayoutGroup) {}
 
   const RectOffset& GetPadding() const { return padding_; }
-  void SetPadding(const RectOffset& padding) { padding_ = padding; MarkLayoutChanged(); }
+  void SetPadding(const RectOffset& padding) {
+    padding_ = padding;
+    MarkLayoutChanged();
+  }
   TextAnchor GetChildAlignment() const { return childAlignment_; }
-  void SetChildAlignment(TextAnchor alignment) { childAlignment_ = alignment; MarkLayoutChanged(); }
+  void SetChildAlignment(TextAnchor alignment) {
+    childAlignment_ = alignment;
+    MarkLayoutChanged();
+  }
 
   // Whether the group sets its children's size on `axis` (0 x, 1 y); otherwise each child keeps
   // its own size there and the group only places it.

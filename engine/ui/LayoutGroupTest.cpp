@@ -49,7 +49,8 @@ TEST(LayoutGroupTest, VerticalListWithAFitterStacksItsRows) {
   list->SetSpacing(4);
   list->SetChildControlWidth(true);
   list->SetChildForceExpandHeight(false);
-  content->GetGameObject()->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  content->GetGameObject()->AddComponent<ContentSizeFitter>()->SetVerticalFit(
+      ContentSizeFitter::FitMode::PreferredSize);
   RectTransform* a = Child(content, "A", {100, 100});
   RectTransform* hidden = Child(content, "Hidden", {100, 500});
   hidden->GetGameObject()->SetActive(false);
@@ -198,7 +199,8 @@ TEST(LayoutGroupTest, TextsSizeToTheirContent) {
   EXPECT_EQ(RectLayout::GetSize(label).y, 60);
 
   // Another measurer replaces the estimate.
-  UiSystem::Current().SetTextMeasurer([](const Text& t, float) { return Vec2(7.0f * static_cast<float>(t.GetText().size()), 33); });
+  UiSystem::Current().SetTextMeasurer(
+      [](const Text& t, float) { return Vec2(7.0f * static_cast<float>(t.GetText().size()), 33); });
   world.Step();
   EXPECT_EQ(RectLayout::GetSize(label).y, 33);
   EXPECT_FLOAT_EQ(text->GetPreferredWidth(), 7.0f * 13);

@@ -45,9 +45,15 @@ struct RectOffset {
 
 // Where content sits inside a rectangle: text alignment and layout child alignment.
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 // The fraction of the free space left of (x) and above (y) the content: 0, 0.5 or 1.

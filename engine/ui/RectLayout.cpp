@@ -77,7 +77,8 @@ Rect RectLayout::GetCanvasRect(RectTransform* rt) {
   const Transform* canvasTransform = nullptr;
   if (UiSystem* ui = UiSystem::Find()) {
     for (const Transform* t = rt; t != nullptr; t = t->GetParent()) {
-      if (const UiSystem::Parts* parts = ui->PartsOf(t); parts != nullptr && parts->canvas != nullptr) canvasTransform = t;
+      if (const UiSystem::Parts* parts = ui->PartsOf(t); parts != nullptr && parts->canvas != nullptr)
+        canvasTransform = t;
     }
   }
   Vec2 lo(std::numeric_limits<float>::max());

@@ -46,7 +46,8 @@ TEST(RectLayoutTest, AnchorsAndPivotsPlaceTheRect) {
   HeadlessWorld world;
   Canvas* canvas = MakeCanvas();
   for (const AnchorCase& c : cases) {
-    RectTransform* rt = MakeRect(c.name, canvas->GetTransform(), c.anchorMin, c.anchorMax, c.pivot, c.anchored, c.sizeDelta);
+    RectTransform* rt =
+        MakeRect(c.name, canvas->GetTransform(), c.anchorMin, c.anchorMax, c.pivot, c.anchored, c.sizeDelta);
     ExpectRect(RectLayout::GetWorldRect(rt), c.screen.x, c.screen.y, c.screen.width, c.screen.height, c.name);
     world.Step();  // the layout pass agrees with the immediate query
     Vec3 local = rt->GetLocalPosition();
@@ -61,8 +62,8 @@ TEST(RectLayoutTest, AnchorsAndPivotsPlaceTheRect) {
 TEST(RectLayoutTest, NestedRectsFollowTheirParents) {
   HeadlessWorld world;
   Canvas* canvas = MakeCanvas();
-  RectTransform* panel = MakeRect("Panel", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0},
-                                  {400, 400});
+  RectTransform* panel =
+      MakeRect("Panel", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {400, 400});
   RectTransform* inner = MakeRect("Inner", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100});
   RectTransform* corner = MakeRect("Corner", inner, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 50});
   world.Step();
@@ -161,8 +162,8 @@ TEST(RectLayoutTest, MovingAUiObjectDirectlyIsKept) {
 TEST(RectLayoutTest, ForceUpdateAppliesFieldsAtOnce) {
   HeadlessWorld world;
   Canvas* canvas = MakeCanvas();
-  RectTransform* reference = MakeRect("Ref", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                      {10, 10});
+  RectTransform* reference =
+      MakeRect("Ref", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
   RectTransform* child = MakeRect("Child", reference, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {5, 0}, {1, 1});
   world.Step();
   reference->SetAnchoredPosition({-200, 300});
@@ -182,7 +183,8 @@ TEST(RectLayoutTest, SizeHelpersKeepAnchors) {
   EXPECT_NEAR(RectLayout::GetSize(band).x, 500, 1e-3f);
   EXPECT_NEAR(band->GetSizeDelta().x, 500 - 1080, 1e-3f);
 
-  RectTransform* item = MakeRect("Item", canvas->GetTransform(), {0.3f, 0.3f}, {0.6f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  RectTransform* item =
+      MakeRect("Item", canvas->GetTransform(), {0.3f, 0.3f}, {0.6f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   RectLayout::SetInsetAndSizeFromParentEdge(item, RectLayout::Edge::Top, 20, 80);
   RectLayout::SetInsetAndSizeFromParentEdge(item, RectLayout::Edge::Left, 10, 60);
   ExpectRect(RectLayout::GetWorldRect(item), 10, 1920 - 20 - 80, 60, 80, "inset item");
@@ -191,7 +193,8 @@ TEST(RectLayoutTest, SizeHelpersKeepAnchors) {
 TEST(RectLayoutTest, ScreenPointsMapIntoRotatedRects) {
   HeadlessWorld world;
   Canvas* canvas = MakeCanvas();
-  RectTransform* rt = MakeRect("Rotated", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 20});
+  RectTransform* rt =
+      MakeRect("Rotated", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 20});
   rt->SetLocalEulerAngles({0, 0, 90});
   world.Step();
   Vec2 local;

@@ -21,11 +21,20 @@ class Text : public Graphic {
   }
   int GetFontSize() const { return fontSize_; }
   // At least 1.
-  void SetFontSize(int size) { fontSize_ = size > 0 ? size : 1; MarkLayoutChanged(); }
+  void SetFontSize(int size) {
+    fontSize_ = size > 0 ? size : 1;
+    MarkLayoutChanged();
+  }
   TextAnchor GetAlignment() const { return alignment_; }
-  void SetAlignment(TextAnchor alignment) { alignment_ = alignment; MarkLayoutChanged(); }
+  void SetAlignment(TextAnchor alignment) {
+    alignment_ = alignment;
+    MarkLayoutChanged();
+  }
   HorizontalOverflow GetHorizontalOverflow() const { return overflow_; }
-  void SetHorizontalOverflow(HorizontalOverflow overflow) { overflow_ = overflow; MarkLayoutChanged(); }
+  void SetHorizontalOverflow(HorizontalOverflow overflow) {
+    overflow_ = overflow;
+    MarkLayoutChanged();
+  }
 
   // The size the text needs: unwrapped width, and height when wrapped in the current width.
   float GetPreferredWidth() const;

@@ -10,6 +10,7 @@
 #include "engine/font/FontLibrary.h"
 #include "engine/font/TextLayout.h"
 #include "engine/input/InputSystem.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/SafeArea.h"
-#include "engine/text/Utf8.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -88,12 +88,17 @@ bool IsWide(char32_t cp) {
 UiSystem::UiSystem() {
   Engine& engine = Engine::Instance();
   InputSystem::Current();  // the poll hook must exist for the events to see touches
-  engine.AddSystem(FramePhase::Input, [this] {
-    UpdateLayout();
-    events_.Process();
-  }, kEventsOrder);
-  engine.AddSystem(FramePhase::Tweens, [this] { UpdateLayout(); }, kAfterTweensOrder);
-  engine.AddSystem(FramePhase::Render, [this] { UpdateLayout(); }, kBeforeRenderOrder);
+  engine.AddSystem(
+      FramePhase::Input,
+      [this] {
+        UpdateLayout();
+        events_.Process();
+      },
+      kEventsOrder);
+  engine.AddSystem(
+      FramePhase::Tweens, [this] { UpdateLayout(); }, kAfterTweensOrder);
+  engine.AddSystem(
+      FramePhase::Render, [this] { UpdateLayout(); }, kBeforeRenderOrder);
 }
 
 UiSystem& UiSystem::Current() { return Engine::Instance().Service<UiSystem>(); }
@@ -305,8 +310,8 @@ Vec2 UiSystem::EstimateTextSize(const Text& text, float maxWidth) {
   const std::string& s = text.GetText();
   if (s.empty()) return {0.0f, 0.0f};
   float widest = 0.0f;
-  float line = 0.0f;       // width of the current line
-  float sinceSpace = 0.0f; // width of the current line after its last space
+  float line = 0.0f;        // width of the current line
+  float sinceSpace = 0.0f;  // width of the current line after its last space
   bool lineHasSpace = false;
   int lines = 1;
   for (std::size_t i = 0; i < s.size();) {
@@ -362,8 +367,9 @@ LayoutInput UiSystem::LayoutInputOf(NodeState& state) {
     in = group->CalculateLayoutInput(GatherItems(state, *group, size), size);
   } else if (const Text* text = state.text) {
     in.preferred.x = MeasureText(*text, std::numeric_limits<float>::infinity()).x;
-    float width = text->GetHorizontalOverflow() == Text::HorizontalOverflow::Wrap ? RectOf(rt).width
-                                                                                   : std::numeric_limits<float>::infinity();
+    float width = text->GetHorizontalOverflow() == Text::HorizontalOverflow::Wrap
+                      ? RectOf(rt).width
+                      : std::numeric_limits<float>::infinity();
     in.preferred.y = MeasureText(*text, width).y;
   }
   if (const LayoutElement* e = state.parts.element) {
@@ -396,7 +402,8 @@ Vec2 UiSystem::SizeUnderLayout(NodeState& state, Vec2 parentSize) {
   return size;
 }
 
-const std::vector<LayoutItem>& UiSystem::GatherItems(NodeState& parentState, const LayoutGroup& group, Vec2 parentSize) {
+const std::vector<LayoutItem>& UiSystem::GatherItems(NodeState& parentState, const LayoutGroup& group,
+                                                     Vec2 parentSize) {
   std::vector<LayoutItem>& items = parentState.items;
   if (inPass_ && parentState.itemsStamp == passStamp_ && parentState.itemsSize == parentSize) return items;
   parentState.itemsStamp = passStamp_;
@@ -562,8 +569,8 @@ void UiSystem::RevisitChildren(Transform* t, NodeState& owner, std::size_t oldOw
     }
     const std::size_t oldNode = oldOwnerNode + state.nodeOffset;
     const std::uint8_t marks = crt->LayoutMarks();
-    const bool kept = state.nodeCount > 0 && oldNode + state.nodeCount <= lastNodes_.size() &&
-                      lastNodes_[oldNode].rect == crt;
+    const bool kept =
+        state.nodeCount > 0 && oldNode + state.nodeCount <= lastNodes_.size() && lastNodes_[oldNode].rect == crt;
     if (kept && marks == 0) {
       Keep(state, oldNode, ownerNode);
     } else if (kept && marks == Transform::kLayoutChangedBelow) {
@@ -595,7 +602,9 @@ void UiSystem::Visit(NodeState& state, const Rect& parentRect, Inherited inherit
   node.graphic = state.parts.graphic;
   node.canvas = canvas;
   const Mat4& m = rt->LocalToWorldMatrix();
-  const Vec2 local[4] = {{rect.x, rect.y}, {rect.x, rect.y + rect.height}, {rect.x + rect.width, rect.y + rect.height},
+  const Vec2 local[4] = {{rect.x, rect.y},
+                         {rect.x, rect.y + rect.height},
+                         {rect.x + rect.width, rect.y + rect.height},
                          {rect.x + rect.width, rect.y}};
   Vec2 lo(std::numeric_limits<float>::max());
   Vec2 hi(std::numeric_limits<float>::lowest());

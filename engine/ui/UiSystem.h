@@ -47,10 +47,10 @@ struct UiNode {
   // World corners (screen pixels for screen-space canvases): bottom-left, top-left, top-right,
   // bottom-right.
   std::array<Vec2, 4> corners{};
-  Rect worldRect;     // the bounds of the corners
+  Rect worldRect;  // the bounds of the corners
   bool clipped = false;
-  Rect clipRect;      // where it is visible (and hittable) when clipped, in world space
-  float alpha = 1.0f; // the product of the canvas-group alphas above it (the colour's own alpha apart)
+  Rect clipRect;       // where it is visible (and hittable) when clipped, in world space
+  float alpha = 1.0f;  // the product of the canvas-group alphas above it (the colour's own alpha apart)
   bool blocksRaycasts = true;
   bool interactable = true;
 };
@@ -164,9 +164,9 @@ class UiSystem {
     RectTransform* rect = nullptr;  // null for a plain transform
     Ref<Transform> ref;             // only to drop the entries of destroyed objects
     Parts parts;
-    Text* text = nullptr;           // parts.graphic when it is a text
-    bool known = false;       // the layout has written its local position before
-    unsigned version = 0;     // LayoutVersion when it last did
+    Text* text = nullptr;  // parts.graphic when it is a text
+    bool known = false;    // the layout has written its local position before
+    unsigned version = 0;  // LayoutVersion when it last did
     Vec2 lastWritten{0.0f, 0.0f};
     std::uint64_t inputStamp = 0;
     LayoutInput input;
@@ -221,8 +221,8 @@ class UiSystem {
   // Per node, the world rectangle a point must be in for it to take the point (never contains a
   // point for a node that takes none): the hit test's first, compact look.
   std::vector<Rect> hitRects_;
-  std::vector<Rect> hitBounds_;          // what the node's subtree takes, all of it
-  std::vector<std::uint32_t> hitEnds_;   // one past the node's subtree
+  std::vector<Rect> hitBounds_;         // what the node's subtree takes, all of it
+  std::vector<std::uint32_t> hitEnds_;  // one past the node's subtree
   void BuildHitRects();
   std::vector<UiNode> lastNodes_;  // the previous pass's nodes while a pass runs
   std::vector<Canvas*> lastRoots_;

@@ -10,8 +10,7 @@ namespace orvane {
 struct InfinityLevelEndPopupArgs : PopupArgs {
   InfinityLevelEndPopupArgs() = default;
   InfinityLevelEndPopupArgs(std::int32_t score, Action onPopupOpen, Action onPopupClose)
-      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
-        Score(score) {}
+      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)), Score(score) {}
 
   std::int32_t Score = 0;
 };

@@ -94,13 +94,13 @@ TEST_F(AudioControllerTest, ClimbingPitchRisesInsideTheWindowAndStartsOverAfterI
   world.SetTimeScale(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    c.play(*audio);                       // fresh: 1
+    c.play(*audio);  // fresh: 1
     world.StepSeconds(c.window - 0.1);
-    c.play(*audio);                       // inside: 1 + step
+    c.play(*audio);  // inside: 1 + step
     world.StepSeconds(c.window - 0.1);
-    c.play(*audio);                       // inside again: 1 + 2 steps (no upper limit)
+    c.play(*audio);  // inside again: 1 + 2 steps (no upper limit)
     world.StepSeconds(c.window + 0.1);
-    c.play(*audio);                       // outside: 1
+    c.play(*audio);  // outside: 1
     auto events = EventsOf(c.source);
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].kind, AudioEvent::Kind::PlayOneShot);
@@ -194,7 +194,8 @@ TEST_F(AudioControllerTest, MuteSilencesEveryPlayerAndUnmuteRestoresFullVolume) 
   EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 1.0f);
   audio->PlaySoundOneShot(audio->ButtonAudioClip());
   EXPECT_FLOAT_EQ(EventsOf("_soundAudioSource").back().listenerGain, 1.0f);
-  EXPECT_FLOAT_EQ(audio->GetSceneReferences()._musicAudioSource->GetVolume(), 0.6f);  // each player keeps its own volume
+  EXPECT_FLOAT_EQ(audio->GetSceneReferences()._musicAudioSource->GetVolume(),
+                  0.6f);  // each player keeps its own volume
 }
 
 TEST_F(AudioControllerTest, OneShotsOverlapAndHammerVariesWithinItsRanges) {

@@ -239,7 +239,8 @@ void CommonUtil::ReadPurchaseTable(std::string_view text, PurchaseItemTable& tab
     // A pay code names the row a payment was for: two rows with one code would make a lost order
     // ambiguous (and deliver it twice).
     if (const auto [at, added] = codes.emplace(item.Code, item.ID); !added) {
-      throw std::runtime_error("Purchase table: the code " + code + " of " + item.ID + " is also the code of " + at->second);
+      throw std::runtime_error("Purchase table: the code " + code + " of " + item.ID + " is also the code of " +
+                               at->second);
     }
     // Appended in document order; the table's own insert would search every row for the ID again.
     std::string key = item.ID;

@@ -101,7 +101,9 @@ TEST_F(CommonUtilTest, Encodings) {
   const std::uint8_t bytes[] = {0xfb, 0xff, 0x00};
   EXPECT_EQ(CommonUtil::ConvertByteArrayToBase64(bytes), "+/8A");
   EXPECT_EQ(CommonUtil::ConvertByteArrayToBase64({}), "");
-  EXPECT_EQ(CommonUtil::ConvertStringToBase64("Ay\xc5\x9f" "e"), "QXnFn2U=");
+  EXPECT_EQ(CommonUtil::ConvertStringToBase64("Ay\xc5\x9f"
+                                              "e"),
+            "QXnFn2U=");
   EXPECT_EQ(CommonUtil::ConvertStringToHex("A\xc3\xa9", engine::TextEncoding::Utf8), "41C3A9");
   EXPECT_EQ(CommonUtil::ConvertStringToHex("A\xc3\xa9", engine::TextEncoding::Utf16LittleEndian), "4100E900");
   EXPECT_EQ(CommonUtil::ConvertHexToString("41c3A9", engine::TextEncoding::Utf8), "A\xc3\xa9");

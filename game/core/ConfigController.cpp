@@ -108,7 +108,8 @@ void ConfigController::Start() {
 
 void ConfigController::CheckUpdateVersion(int version) {
   if (version != 0) engine::Preferences::SetInt(kLastReceivedUpdateVersionKey, version);
-  IsUpdateRequired = engine::Preferences::GetInt(kLastReceivedUpdateVersionKey, 0) > GameConstants::TOKEN_CONFIG_UPDATE_VERSION;
+  IsUpdateRequired =
+      engine::Preferences::GetInt(kLastReceivedUpdateVersionKey, 0) > GameConstants::TOKEN_CONFIG_UPDATE_VERSION;
   if (engine::GameObject* blocker = _sceneReferences._updateBlockerUI.Get()) blocker->SetActive(IsUpdateRequired);
 }
 

@@ -21,7 +21,8 @@ struct CrossPromotionLevelEndDTO {
   int minLevelToShow = 0;
   bool shouldShowCrossPromotionVideo = false;
 };
-ORVANE_JSON(CrossPromotionLevelEndDTO, gameId, googlePlayURL, appStoreURL, minLevelToShow, shouldShowCrossPromotionVideo)
+ORVANE_JSON(CrossPromotionLevelEndDTO, gameId, googlePlayURL, appStoreURL, minLevelToShow,
+            shouldShowCrossPromotionVideo)
 
 // The game's tunable values: feature switches, A/B statuses (0 the base behaviour, 1 the variant),
 // difficulty-tier parameters, ad pacing, the backend time-outs and the cross-promotion settings.

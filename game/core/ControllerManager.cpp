@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
-#include "engine/text/NumberText.h"
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/text/Format.h"
+#include "engine/text/NumberText.h"
 #include "game/core/ConfigController.h"
 #include "game/core/GameConstants.h"
 #include "game/core/TimeController.h"

@@ -1,12 +1,11 @@
 #include "game/core/HashStringHelper.h"
 
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/crypto/Hash.h"
-#include "engine/text/Hex.h"
 #include "engine/crypto/SecureRandom.h"
+#include "engine/text/Hex.h"
 #include "game/core/GameConstants.h"
 
 namespace orvane {

@@ -37,7 +37,9 @@ class HashingTest : public ::testing::Test {
 
 // Vectors worked out independently: sha256(pepper + salt + body).
 TEST_F(HashingTest, SigningRule) {
-  const std::string body = "{\"salt\":\"1804289383\",\"level\":12,\"nickname\":\"Ay\xc5\x9f" "e\"}";
+  const std::string body =
+      "{\"salt\":\"1804289383\",\"level\":12,\"nickname\":\"Ay\xc5\x9f"
+      "e\"}";
   EXPECT_EQ(HashStringHelper::GetSha256Hash(body, "1804289383"),
             "f3641874f0be00df83b59a7e56e1e6fcdfbac8fdcaa674ebe2b7eafea8c60bea");
   // An empty body hashes pepper + salt.
@@ -61,7 +63,8 @@ TEST_F(HashingTest, VerificationIgnoresLetterCase) {
   std::string upper = hash;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::string mixed = hash;
-  for (std::size_t i = 0; i < mixed.size(); i += 2) mixed[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(mixed[i])));
+  for (std::size_t i = 0; i < mixed.size(); i += 2)
+    mixed[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(mixed[i])));
 
   EXPECT_TRUE(HashStringHelper::VerifySha256Hash(body, "7", hash));
   EXPECT_TRUE(HashStringHelper::VerifySha256Hash(body, "7", upper));
@@ -155,7 +158,9 @@ TEST_F(HashingTest, LegacyDecryptionFailuresReachTheCaller) {
 
 TEST_F(HashingTest, Md5Helper) {
   EXPECT_EQ(MD5Helper::Encrypt(""), "d41d8cd98f00b204e9800998ecf8427e");
-  EXPECT_EQ(MD5Helper::Encrypt("Ay\xc5\x9f" "e"), "90273763594544e0a5474291a12ca8f9");
+  EXPECT_EQ(MD5Helper::Encrypt("Ay\xc5\x9f"
+                               "e"),
+            "90273763594544e0a5474291a12ca8f9");
   EXPECT_EQ(MD5Helper::Decrypt("NHienzu4iWowy3TJN2SiTg==", "secret"), "Merhaba d\xc3\xbcnya");
   EXPECT_EQ(MD5Helper::Decrypt("QoXhHV8NI8gBPYUK35FzzA==", "secret"), "chat message");
   EXPECT_THROW(MD5Helper::Decrypt("NHienzu4iWowy3TJN2SiTg", "secret"), std::runtime_error);

@@ -88,8 +88,8 @@ TEST(LoadingUITest, PercentagesRoundHalvesToEven) {
     float fill;
     const char* text;
   };
-  const Case cases[] = {{0.125f, "12%"}, {0.375f, "38%"}, {0.625f, "62%"}, {0.45f, "45%"}, {0.994f, "99%"},
-                        {0.996f, "100%"}, {1.0f, "100%"}};
+  const Case cases[] = {{0.125f, "12%"}, {0.375f, "38%"},  {0.625f, "62%"}, {0.45f, "45%"},
+                        {0.994f, "99%"}, {0.996f, "100%"}, {1.0f, "100%"}};
   for (const Case& c : cases) {
     screen.ui->UpdateLoadingBar(c.fill);
     EXPECT_EQ(screen.Percent(), c.text) << c.fill;

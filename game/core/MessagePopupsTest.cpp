@@ -9,8 +9,8 @@
 #include "game/core/MessagePopupArgs.h"
 #include "game/core/NoConnectionPopup.h"
 #include "game/core/NoGoldWarningPopup.h"
-#include "testing/PopupTestSupport.h"
 #include "platform/device/SimulatedInternetReachability.h"
+#include "testing/PopupTestSupport.h"
 
 using namespace orvane;
 using testing_support::GameWorld;
@@ -29,7 +29,8 @@ class MessagePopupsTest : public ::testing::Test {
   }
   void SetOnline(bool online) {
     platform::SimulatedInternetReachability::Current()->SetInternetReachability(
-        online ? platform::NetworkReachability::ReachableViaLocalAreaNetwork : platform::NetworkReachability::NotReachable);
+        online ? platform::NetworkReachability::ReachableViaLocalAreaNetwork
+               : platform::NetworkReachability::NotReachable);
   }
 
   GameWorld game;
@@ -39,7 +40,8 @@ TEST_F(MessagePopupsTest, AMessageWaitsForTheOpenPopupThenShowsItsOwnTextAndRuns
   int closed = 0;
   game.Popups().ShowNoGoldWarningPopup(std::make_shared<PopupArgs>());
   ASSERT_NE(game.StepUntilShown<NoGoldWarningPopup>(), nullptr);
-  game.Popups().ShowMessagePopup(std::make_shared<MessagePopupArgs>("Purchase failed", nullptr, [&closed] { ++closed; }));
+  game.Popups().ShowMessagePopup(
+      std::make_shared<MessagePopupArgs>("Purchase failed", nullptr, [&closed] { ++closed; }));
   EXPECT_NE(game.Active<NoGoldWarningPopup>(), nullptr);
   ASSERT_TRUE(game.Tap(game.Active<NoGoldWarningPopup>(), "CloseButton"));
   MessagePopup* message = game.StepUntilShown<MessagePopup>();

@@ -59,7 +59,8 @@ void NotificationController::CancelStoredNotification(const std::string& key) {
 void NotificationController::SetFreeGiftNotification(int day, bool repeats) {
   const std::string key = FreeGiftNotificationKey(day);
   CancelStoredNotification(key);
-  if (auto id = Schedule(kFreeGiftNotificationText, std::chrono::seconds(std::int64_t{day} * kSecondsPerDay), repeats)) {
+  if (auto id =
+          Schedule(kFreeGiftNotificationText, std::chrono::seconds(std::int64_t{day} * kSecondsPerDay), repeats)) {
     engine::Preferences::SetString(key, *id);
   }
 }

@@ -87,9 +87,7 @@ engine::Routine PerformanceController::FpsTestRoutine(float startDelay) {
       case PerformanceLevel::Medium:
         ApplyPerformanceLevel(_avarageFps > kMediumMinimumFps ? PerformanceLevel::Medium : PerformanceLevel::Low);
         break;
-      case PerformanceLevel::Low:
-        _fpsTestCoroutine.Reset();
-        co_return;
+      case PerformanceLevel::Low: _fpsTestCoroutine.Reset(); co_return;
     }
   }
 }

@@ -114,9 +114,7 @@ class PopupControllerTest : public ::testing::Test {
   TestPopup* Active() const { return dynamic_cast<TestPopup*>(popups->GetCurrentActivePopup()); }
   std::string ActiveTitle() const { return Active() != nullptr ? Active()->Title : ""; }
   bool OverlayOn() const { return popups->GetSceneReferences()._darkImage->GetGameObject()->ActiveSelf(); }
-  int PopupObjects() const {
-    return static_cast<int>(world.Engine().FindObjectsOfType<TestPopup>(true).size());
-  }
+  int PopupObjects() const { return static_cast<int>(world.Engine().FindObjectsOfType<TestPopup>(true).size()); }
   float Alpha(Popup* popup) const { return popup->GetComponent<engine::CanvasGroup>()->GetAlpha(); }
   float Scale(Popup* popup) const { return popup->GetTransform()->GetLocalScale().x; }
 

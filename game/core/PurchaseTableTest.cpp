@@ -97,8 +97,8 @@ TEST_F(PurchaseTableTest, ReadingAgainReplacesTheTable) {
 
 TEST_F(PurchaseTableTest, FaultyRowStopsTheReadingAndKeepsEarlierRows) {
   const std::string faulty[] = {
-      "<feeinfo><ID>x</ID><code>1</code><price>1</price></feeinfo>",          // no desc
-      "<feeinfo><id>x</id><code>1</code><price>1</price><desc/></feeinfo>",   // names are case-sensitive
+      "<feeinfo><ID>x</ID><code>1</code><price>1</price></feeinfo>",         // no desc
+      "<feeinfo><id>x</id><code>1</code><price>1</price><desc/></feeinfo>",  // names are case-sensitive
       Row("x", "12a", "1"),
       Row("x", "4.0", "1"),
       Row("x", "2147483648", "1"),
@@ -144,7 +144,9 @@ TEST_F(PurchaseTableTest, PricesIgnoreTheDeviceNumberFormat) {
   std::locale::global(std::locale::classic());
   EXPECT_FLOAT_EQ(CommonUtil::PurchaseItems().at("orvane.gold150").Price, 6.0f);
   EXPECT_FLOAT_EQ(CommonUtil::PurchaseItems().at("orvane.gold500").Price, 1018.5f);
-  if (!commaLocale) GTEST_SKIP() << "no comma-decimal locale is installed (scripts/setup generates de_DE.UTF-8); the parser alone was checked";
+  if (!commaLocale)
+    GTEST_SKIP()
+        << "no comma-decimal locale is installed (scripts/setup generates de_DE.UTF-8); the parser alone was checked";
 }
 
 // The table shipped with the game covers the store catalogue, and each pay code is the number of

@@ -50,10 +50,10 @@ void SceneLoadingController::OpenScene(const std::string& sceneName, bool openWi
   dark->SetColor(_darkColor);
   dark->GetGameObject()->SetActive(true);
   _fadeTween.Kill();
-  _fadeTween = engine::Tween::To(
-                   dark, [dark] { return dark->GetAlpha(); }, [dark](float a) { dark->SetAlpha(a); }, 1.0f,
-                   _fadeInSpeed)
-                   .OnComplete([this, sceneName] { UnloadCurrentScene(sceneName); });
+  _fadeTween =
+      engine::Tween::To(
+          dark, [dark] { return dark->GetAlpha(); }, [dark](float a) { dark->SetAlpha(a); }, 1.0f, _fadeInSpeed)
+          .OnComplete([this, sceneName] { UnloadCurrentScene(sceneName); });
 }
 
 void SceneLoadingController::UnloadCurrentScene(const std::string& sceneName) {
@@ -99,13 +99,13 @@ void SceneLoadingController::OnActiveSceneChanged(engine::Scene replaced, engine
     return;
   }
   _fadeTween.Kill();
-  _fadeTween = engine::Tween::To(
-                   dark, [dark] { return dark->GetAlpha(); }, [dark](float a) { dark->SetAlpha(a); }, 0.0f,
-                   _fadeOutSpeed)
-                   .OnComplete([this, dark, replaced, next] {
-                     dark->GetGameObject()->SetActive(false);
-                     Finish(replaced, next);
-                   });
+  _fadeTween =
+      engine::Tween::To(
+          dark, [dark] { return dark->GetAlpha(); }, [dark](float a) { dark->SetAlpha(a); }, 0.0f, _fadeOutSpeed)
+          .OnComplete([this, dark, replaced, next] {
+            dark->GetGameObject()->SetActive(false);
+            Finish(replaced, next);
+          });
 }
 
 void SceneLoadingController::Finish(engine::Scene replaced, engine::Scene next) {

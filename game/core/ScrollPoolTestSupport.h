@@ -96,7 +96,8 @@ struct ScrollPoolScene {
   // The cells in the list's order.
   std::vector<TestScrollCell*> Cells() const {
     std::vector<TestScrollCell*> out;
-    for (engine::RectTransform* rt : list->GetPoolItems()) out.push_back(rt->GetGameObject()->GetComponent<TestScrollCell>());
+    for (engine::RectTransform* rt : list->GetPoolItems())
+      out.push_back(rt->GetGameObject()->GetComponent<TestScrollCell>());
     return out;
   }
   // The bound indexes, in the list's order.

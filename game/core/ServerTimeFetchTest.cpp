@@ -6,8 +6,8 @@
 #include "engine/core/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "game/core/ControllerManager.h"
-#include "game/core/TimeController.h"
 #include "game/core/RegistryTestSupport.h"
+#include "game/core/TimeController.h"
 #include "testing/HeadlessWorld.h"
 #include "testing/LocalHttpServer.h"
 

@@ -9,7 +9,8 @@
 namespace orvane {
 
 void SessionDataController::Awake() {
-  if (ControllerManager* registry = ControllerManager::Instance()) _supportLogController = registry->SupportLogController;
+  if (ControllerManager* registry = ControllerManager::Instance())
+    _supportLogController = registry->SupportLogController;
   _lastQuestStarCollectAmount = 0;
   _lastTournamentStarCollectAmount = 0;
   MapSelectedLevel = 1;
@@ -43,7 +44,8 @@ void SessionDataController::GetAdvertisingIdentifier(AdvertisingIdentifierCallba
   engine::Ref<SessionDataController> self(this);
   bool accepted = platform::AdvertisingIdService::Current().RequestAdvertisingIdentifierAsync(
       [self](const std::string& identifier, bool /*trackingEnabled*/, const std::string& error) {
-        if (SessionDataController* controller = self.Get()) controller->OnAdvertisingIdentifierAnswered(identifier, error);
+        if (SessionDataController* controller = self.Get())
+          controller->OnAdvertisingIdentifierAnswered(identifier, error);
       });
   if (accepted) return;
   const std::string message = "IDFA could not request!";

@@ -7,9 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/storage/PersistentFiles.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/RegistryTestSupport.h"
 #include "game/core/SessionDataController.h"
 #include "game/core/SupportLogController.h"
-#include "game/core/RegistryTestSupport.h"
 #include "platform/device/SimulatedAdvertisingIdService.h"
 #include "testing/HeadlessWorld.h"
 

@@ -8,8 +8,8 @@
 #include "game/core/AudioController.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/CryptoHelper.h"
-#include "game/core/SettingsController.h"
 #include "game/core/RegistryTestSupport.h"
+#include "game/core/SettingsController.h"
 #include "testing/HeadlessWorld.h"
 
 using engine::Preferences;

@@ -28,9 +28,9 @@ engine::Routine StarterOptimization::Optimize() {
     }
   }
   if (engine::CanvasGroup* group = samples._tweenSample8.Get()) {
-    sequence.Insert(0, engine::Tween::To(
-                           group, [group] { return group->GetAlpha(); }, [group](float a) { group->SetAlpha(a); },
-                           1.0f, 0.2f));
+    sequence.Insert(
+        0, engine::Tween::To(
+               group, [group] { return group->GetAlpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f, 0.2f));
   }
   sequence.OnComplete([] { engine::Debug::LogWarning("Optimization Completed!"); });
 }

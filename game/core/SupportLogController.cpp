@@ -59,7 +59,8 @@ std::string GeneralDateTime(std::int64_t unixSeconds) {
   unsigned month = 1;
   unsigned day = 1;
   engine::CivilFromDays(DaysOf(unixSeconds), year, month, day);
-  return Two(static_cast<int>(month)) + "/" + Two(static_cast<int>(day)) + "/" + Four(year) + " " + LongTime(unixSeconds);
+  return Two(static_cast<int>(month)) + "/" + Two(static_cast<int>(day)) + "/" + Four(year) + " " +
+         LongTime(unixSeconds);
 }
 
 std::string LongDate(std::int64_t unixSeconds) {

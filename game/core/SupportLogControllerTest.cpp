@@ -128,7 +128,8 @@ TEST_F(SupportLogControllerTest, TheFileKeepsItsLast22000Lines) {
   for (const Case c : {Case{21998, 2, false}, Case{21999, 2, true}, Case{30000, 1, true}}) {
     ASSERT_TRUE(PersistentFiles::WriteAllText(SupportLogController::kLogFileName, NumberedLines(c.before)));
     const ino_t inode = Inode(PersistentFiles::Path(SupportLogController::kLogFileName));
-    for (std::size_t i = 0; i < c.added; ++i) log->Log("new " + std::to_string(i), typeid(SampleCaller), SupportLogType::INFO);
+    for (std::size_t i = 0; i < c.added; ++i)
+      log->Log("new " + std::to_string(i), typeid(SampleCaller), SupportLogType::INFO);
     log->SaveLog();
     const std::string text = FileText();
     EXPECT_EQ(LineCount(text), std::min<std::size_t>(c.before + c.added, 22000)) << c.before;
@@ -222,10 +223,9 @@ TEST_F(SupportLogControllerTest, ExportIsBase64OfHeaderAndLog) {
   ASSERT_TRUE(text.has_value());
   const std::string header = text->substr(0, text->find("________\n") + 9);
   EXPECT_EQ(header.rfind("Model: ", 0), 0u);
-  for (const char* field :
-       {"\n\nOS: ", "\n\nGame: Orvane\n\n", "\n\nId: \n\n", "\n\nUsername: \n\n", "\n\nLevel: 0\n\n",
-        "\n\nATT Status: NotDetermined\n\n", "\n\nUpdate Date: Sunday, 01 February 2026\n\n",
-        "\n\nUpdate Time: 01:01:01\n\n"}) {
+  for (const char* field : {"\n\nOS: ", "\n\nGame: Orvane\n\n", "\n\nId: \n\n", "\n\nUsername: \n\n",
+                            "\n\nLevel: 0\n\n", "\n\nATT Status: NotDetermined\n\n",
+                            "\n\nUpdate Date: Sunday, 01 February 2026\n\n", "\n\nUpdate Time: 01:01:01\n\n"}) {
     EXPECT_NE(header.find(field), std::string::npos) << field;
   }
   EXPECT_NE(header.find("\n\nVersion: " + engine::Application::Version() + "\n\n________\n"), std::string::npos);

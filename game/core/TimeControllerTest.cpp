@@ -33,9 +33,7 @@ std::int64_t Utc(int year, unsigned month, unsigned day, int hour = 0, int minut
 
 class TimeControllerTest : public ::testing::Test {
  protected:
-  TimeControllerTest() {
-    time = engine::GameObject::Create("Registry")->AddComponent<TimeController>();
-  }
+  TimeControllerTest() { time = engine::GameObject::Create("Registry")->AddComponent<TimeController>(); }
   void SetUtc(std::int64_t seconds) { world.Clock().SetUtcSeconds(seconds); }
 
   HeadlessWorld world{FrozenClock()};
@@ -94,7 +92,8 @@ TEST(TimeTextTest, ClockStyle) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    EXPECT_EQ(TimeController::GetPrettyTimeTextAlternate(c.seconds, c.withSec), c.text) << c.seconds << " " << c.withSec;
+    EXPECT_EQ(TimeController::GetPrettyTimeTextAlternate(c.seconds, c.withSec), c.text)
+        << c.seconds << " " << c.withSec;
   }
 }
 
@@ -133,7 +132,7 @@ TEST_F(TimeControllerTest, LocalDaysFollowTheTimeZoneAcrossDaylightSaving) {
     int untilMidnight;            // expected GetRemainingClientTimestampUntilMidnight
   };
   const std::int64_t jan1 = engine::DaysFromCivil(2026, 1, 1);
-  const std::int64_t mar29 = engine::DaysFromCivil(2026, 3, 29);  // summer time starts at 01:00 UTC
+  const std::int64_t mar29 = engine::DaysFromCivil(2026, 3, 29);   // summer time starts at 01:00 UTC
   const std::int64_t oct25 = engine::DaysFromCivil(2026, 10, 25);  // summer time ends at 01:00 UTC
   const Case cases[] = {
       {"UTC midnight is 01:00 in winter", Utc(2026, 1, 1), Utc(2026, 1, 1, 1), jan1, 23 * 3600},

@@ -10,8 +10,7 @@ VexoLogController::VexoLogController(VexoLogLevels logLevel, std::string logBase
     : _currentLogLevel(logLevel), _currentLogBase(std::move(logBase)) {}
 
 bool VexoLogController::CheckLogRequirements(VexoLogLevels logLevel) const {
-  return IsLoggingEnabled &&
-         static_cast<std::uint8_t>(logLevel) >= static_cast<std::uint8_t>(_currentLogLevel);
+  return IsLoggingEnabled && static_cast<std::uint8_t>(logLevel) >= static_cast<std::uint8_t>(_currentLogLevel);
 }
 
 std::string VexoLogController::BuildLog(std::string_view log, std::string_view logBase) {

@@ -130,7 +130,8 @@ void VexoVerticalScrollRectPoolController::CreateGroup(int group) {
     const float y = -(_itemSize.y * 0.5f + _itemSpacing.y + rowHeight * static_cast<float>(group));
     const engine::Vec2 anchorMin = rt->GetAnchorMin();
     const engine::Vec2 anchorMax = rt->GetAnchorMax();
-    const bool leftAligned = anchorMin == anchorMax && (anchorMin == engine::Vec2(0, 0) || anchorMin == engine::Vec2(0, 1));
+    const bool leftAligned =
+        anchorMin == anchorMax && (anchorMin == engine::Vec2(0, 0) || anchorMin == engine::Vec2(0, 1));
     const float x = leftAligned ? _leftPadding + _itemSize.x * 0.5f + columnWidth * static_cast<float>(column)
                                 : columnWidth * (static_cast<float>(column) - static_cast<float>(perRow - 1) * 0.5f);
     rt->SetAnchoredPosition({x, y});

@@ -53,7 +53,8 @@ TEST(VexoVerticalScrollRectPoolControllerTest, TenMillionEntriesKeepTwoBuffersAn
   EXPECT_EQ(scene.list->VisibleGroupSize(), 8);
   EXPECT_EQ(CellObjectCount(), 2 * 2 + 8);
   EXPECT_EQ(scene.Indexes(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
-  EXPECT_FLOAT_EQ(engine::RectLayout::GetSize(scene.content).y, kTenMillion * kRowHeight + kTopPadding + kBottomPadding);
+  EXPECT_FLOAT_EQ(engine::RectLayout::GetSize(scene.content).y,
+                  kTenMillion * kRowHeight + kTopPadding + kBottomPadding);
 
   // A long fling forwards, one row a frame, then back: the same twelve cells are bound anew.
   scene.Fling(1.0f);
@@ -117,7 +118,8 @@ TEST(VexoVerticalScrollRectPoolControllerTest, AConsecutiveLayoutZigzagsAlsoInRe
   auto rowLeftToRight = [&](int row) {
     std::vector<std::pair<float, int>> cells;
     for (TestScrollCell* cell : scene.Cells()) {
-      if (cell->index / 3 == row) cells.push_back({cell->GetGameObject()->GetRectTransform()->GetAnchoredPosition().x, cell->index});
+      if (cell->index / 3 == row)
+        cells.push_back({cell->GetGameObject()->GetRectTransform()->GetAnchoredPosition().x, cell->index});
     }
     std::sort(cells.begin(), cells.end());
     std::vector<int> out;
@@ -135,7 +137,8 @@ TEST(VexoVerticalScrollRectPoolControllerTest, AConsecutiveLayoutZigzagsAlsoInRe
   world.Step(15);
   scene.scroll->StopMovement();
   world.Step();
-  const int row = scene.list->BottomGroupIndex() % 2 == 1 ? scene.list->BottomGroupIndex() : scene.list->BottomGroupIndex() - 1;
+  const int row =
+      scene.list->BottomGroupIndex() % 2 == 1 ? scene.list->BottomGroupIndex() : scene.list->BottomGroupIndex() - 1;
   ASSERT_GE(row, 13);
   EXPECT_EQ(rowLeftToRight(row), (std::vector<int>{row * 3 + 2, row * 3 + 1, row * 3}));
   EXPECT_EQ(rowLeftToRight(row - 1), (std::vector<int>{row * 3 - 3, row * 3 - 2, row * 3 - 1}));
@@ -147,7 +150,8 @@ TEST(VexoVerticalScrollRectPoolControllerTest, CellsAnchoredAtTheLeftStartAfterT
   world.Step();
   scene.list->Setup(0, 30);
   std::set<float> xs;
-  for (TestScrollCell* cell : scene.Cells()) xs.insert(cell->GetGameObject()->GetRectTransform()->GetAnchoredPosition().x);
+  for (TestScrollCell* cell : scene.Cells())
+    xs.insert(cell->GetGameObject()->GetRectTransform()->GetAnchoredPosition().x);
   EXPECT_EQ(xs, (std::set<float>{kLeftPadding + 100.0f, kLeftPadding + 310.0f, kLeftPadding + 520.0f}));
 }
 
@@ -184,7 +188,8 @@ TEST(VexoVerticalScrollRectPoolControllerTest, TheViewOpensAtTheStartEntryOrAtTh
       ASSERT_NE(startCell, nullptr);
       const engine::Rect viewRect = engine::RectLayout::GetWorldRect(scene.view);
       const engine::Rect cellRect = engine::RectLayout::GetWorldRect(startCell->GetGameObject()->GetRectTransform());
-      EXPECT_NEAR(viewRect.Max().y - cellRect.Max().y, kItemSpacing.y + kRowHeight * static_cast<float>(c.start - snap), 0.5f);
+      EXPECT_NEAR(viewRect.Max().y - cellRect.Max().y, kItemSpacing.y + kRowHeight * static_cast<float>(c.start - snap),
+                  0.5f);
     }
     world.Step();
     ExpectVisibleRowsBound(scene, 1, total);

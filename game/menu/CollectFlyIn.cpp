@@ -40,7 +40,9 @@ void CollectFlyIn::PlayAmountText(engine::Text* label, const std::string& text, 
   rect->SetLocalScale(engine::Vec3(0.0f));
   rect->SetAnchoredPosition({0.0f, 0.0f});
   label->GetGameObject()->SetActive(true);
-  engine::Tween::Scale(rect, 1.0f, kLabelGrowSeconds).SetEase(engine::Ease::OutQuad).SetUpdate(engine::UpdateType::Unscaled);
+  engine::Tween::Scale(rect, 1.0f, kLabelGrowSeconds)
+      .SetEase(engine::Ease::OutQuad)
+      .SetUpdate(engine::UpdateType::Unscaled);
   engine::Tween::AnchorPosY(rect, rect->GetAnchoredPosition().y + kLabelRise, kLabelRiseSeconds)
       .SetEase(engine::Ease::InCubic)
       .SetUpdate(engine::UpdateType::Unscaled);

@@ -64,8 +64,8 @@ std::int32_t DiamondBarUI::ShownAmount() const {
   return CollectFlyIn::ReadCounter(_sceneReferences._diamondAmountText.Get(), user != nullptr ? user->GetDiamond() : 0);
 }
 
-void DiamondBarUI::CollectDiamond(std::int32_t diamondAmount, bool showCollectAmountText,
-                                  engine::Vec2 collectStartPos, Action onCollectComplete) {
+void DiamondBarUI::CollectDiamond(std::int32_t diamondAmount, bool showCollectAmountText, engine::Vec2 collectStartPos,
+                                  Action onCollectComplete) {
   if (diamondAmount <= 0) {
     _diamondBarFreezed = false;
     return;
@@ -94,8 +94,8 @@ engine::Routine DiamondBarUI::CollectDiamondRoutine(std::int32_t diamondAmount, 
   engine::RectTransform* container = _sceneReferences._diamondCollectItemContainer.Get();
   engine::Ref<DiamondBarUI> self(this);
   for (int i = 0; i < collect->coinCount; ++i) {
-    engine::GameObject* coin = engine::ObjectPool::Current().Spawn(_sceneReferences._diamondCollectItemTemplate,
-                                                                   engine::Vec3(0.0f), engine::kQuatIdentity, container);
+    engine::GameObject* coin = engine::ObjectPool::Current().Spawn(
+        _sceneReferences._diamondCollectItemTemplate, engine::Vec3(0.0f), engine::kQuatIdentity, container);
     if (coin != nullptr) {
       engine::Vec2 start(0.0f, 0.0f);
       if (collectStartPos != engine::Vec2(0.0f, 0.0f) && container != nullptr) {

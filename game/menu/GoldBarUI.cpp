@@ -85,8 +85,8 @@ void GoldBarUI::CollectCoin(std::int32_t coinAmount, bool showCollectAmountText,
   if (IsCollectPowerUpABActive()) {
     if (engine::GameObject* parent = _sceneReferences._goldCollectItemParent.Get()) parent->SetActive(true);
   }
-  StartCoroutine(StartCollectAfterFixedStep(coinAmount, showCollectAmountText, collectStartPos,
-                                            std::move(onCollectComplete)));
+  StartCoroutine(
+      StartCollectAfterFixedStep(coinAmount, showCollectAmountText, collectStartPos, std::move(onCollectComplete)));
 }
 
 engine::Routine GoldBarUI::StartCollectAfterFixedStep(std::int32_t coinAmount, bool showCollectAmountText,
@@ -129,10 +129,10 @@ void GoldBarUI::LaunchCoin(const std::shared_ptr<Collect>& collect, engine::Vec2
   engine::Transform* t = coin->GetTransform();
   t->SetLocalPosition(engine::Vec3(local, 0.0f));
   engine::Ref<GoldBarUI> self(this);
-  CollectFlyIn::Flight fly = CollectFlyIn::Fly(t, _sceneReferences._goldImage.Get(), kCoinPopScale, kCoinRestScale,
-                                               [self, coinRef, collect] {
-                                                 if (GoldBarUI* bar = self.Get()) bar->LandCoin(coinRef, collect);
-                                               });
+  CollectFlyIn::Flight fly =
+      CollectFlyIn::Fly(t, _sceneReferences._goldImage.Get(), kCoinPopScale, kCoinRestScale, [self, coinRef, collect] {
+        if (GoldBarUI* bar = self.Get()) bar->LandCoin(coinRef, collect);
+      });
   CoinFlight flight{coinRef, fly.scale, fly.move};
   const bool listed = std::any_of(_collectingGolds.begin(), _collectingGolds.end(),
                                   [&](const CoinFlight& f) { return f.coin == coinRef; });
@@ -155,7 +155,8 @@ void GoldBarUI::LandCoin(const engine::Ref<engine::GameObject>& coin, const std:
   collect->landedCount += 1;
   if (collect->landedCount >= collect->coinCount) {
     _goldBarFreezed = false;
-    if (engine::Text* text = _sceneReferences._goldAmountText.Get()) text->SetText(std::to_string(collect->finalAmount));
+    if (engine::Text* text = _sceneReferences._goldAmountText.Get())
+      text->SetText(std::to_string(collect->finalAmount));
     VexoActionExtension::SafeInvoke(collect->onComplete);
   }
 }

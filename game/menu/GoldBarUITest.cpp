@@ -20,9 +20,9 @@
 #include "platform/channel/SimulatedChannelAdService.h"
 
 using namespace orvane;
+using platform::ChannelAdResult;
 using testing_support::Find;
 using testing_support::MenuGame;
-using platform::ChannelAdResult;
 
 namespace {
 
@@ -142,7 +142,8 @@ TEST_F(GoldBar, ASecondFlyInLandsTheCoinsOfTheFirstAtOnce) {
   EXPECT_EQ(Shown(), before + 100) << "its final number, read when it began";
   EXPECT_EQ(Bar().CollectingGoldCount(), 0u);
   const std::vector<int> seen = Count(game, Counter(), [&] { return second > 0; });
-  EXPECT_EQ(seen, (std::vector<int>{before + 100, before + 102, before + 104, before + 106, before + 108, before + 110}));
+  EXPECT_EQ(seen,
+            (std::vector<int>{before + 100, before + 102, before + 104, before + 106, before + 108, before + 110}));
 }
 
 TEST_F(GoldBar, WithTheCollectSwitchOnEveryCoinStartsAtTheStartPoint) {
@@ -282,11 +283,13 @@ TEST(DiamondBarTest, TheDiamondFlyInCountsUpInTheFramesLocalSpaceAndEndsOnTheSto
   ASSERT_NE(canvas, nullptr);
   engine::RectTransform* root = canvas->GetGameObject()->GetRectTransform();
   engine::RectTransform* frame = UiBuilder::Stretched("DiamondFrame", root);
-  auto* bar = UiBuilder::Rect("DiamondBarUI", root, {0.5f, 1.0f}, {0, -300}, {300, 100})->GetGameObject()->AddComponent<DiamondBarUI>();
+  auto* bar = UiBuilder::Rect("DiamondBarUI", root, {0.5f, 1.0f}, {0, -300}, {300, 100})
+                  ->GetGameObject()
+                  ->AddComponent<DiamondBarUI>();
   DiamondBarUI::SceneReferences r;
   r._diamondImage = UiBuilder::Image("Icon", bar->GetTransform(), {0.5f, 0.5f}, {-100, 0}, {80, 80}, "DiamondIcon")
-                       ->GetGameObject()
-                       ->GetRectTransform();
+                        ->GetGameObject()
+                        ->GetRectTransform();
   r._diamondAmountText = UiBuilder::Label("Amount", bar->GetTransform(), {0.5f, 0.5f}, {40, 0}, {160, 80}, "", 40);
   r._diamondCollectAmountText = UiBuilder::Label("Label", bar->GetTransform(), {0.5f, 0.5f}, {0, 0}, {160, 80}, "", 40);
   r._diamondCollectItemParent = frame->GetGameObject();

@@ -30,8 +30,8 @@ class LifeBar : public ::testing::Test {
 TEST_F(LifeBar, TheBarShowsFullRefillingOrInfiniteLives) {
   struct Case {
     const char* name;
-    int fullInSeconds;      // from now; 0 or less: full
-    int infiniteForSeconds; // from now; -1: none
+    int fullInSeconds;       // from now; 0 or less: full
+    int infiniteForSeconds;  // from now; -1: none
     std::string counter;
     std::string desc;
     float width;

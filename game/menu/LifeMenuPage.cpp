@@ -68,7 +68,8 @@ void LifeMenuPage::Start() {
   if (user != nullptr && !user->GetLifeInventory().empty()) {
     RemoveAllRows();
     for (const LifeDTO& gift : user->GetLifeInventory()) AddRow(gift);
-    if (engine::ScrollRect* list = _sceneReferences._lifeInventoryScrollView.Get()) list->SetVerticalNormalizedPosition(1.0f);
+    if (engine::ScrollRect* list = _sceneReferences._lifeInventoryScrollView.Get())
+      list->SetVerticalNormalizedPosition(1.0f);
   }
 }
 
@@ -121,9 +122,10 @@ void LifeMenuPage::ArrangeAppropriateUI() {
   const bool inTeam = guild != nullptr && guild->IsUserJoinedGuild();
   if (empty && inTeam) {
     SetText(_sceneReferences._headerText, energy ? "Energy" : "Lives");
-    SetText(_sceneReferences._emptyLifeStateDescriptionText,
-            energy ? std::string("You dont have any extra energy!") + kLineBreak + "Get free energy from your team members."
-                   : std::string("You dont have any extra lives!") + kLineBreak + "Get free lives from your team members.");
+    SetText(
+        _sceneReferences._emptyLifeStateDescriptionText,
+        energy ? std::string("You dont have any extra energy!") + kLineBreak + "Get free energy from your team members."
+               : std::string("You dont have any extra lives!") + kLineBreak + "Get free lives from your team members.");
     SetButtonActive(energy ? _sceneReferences._askEnergyButton : _sceneReferences._askLivesButton, true);
     SetActive(_sceneReferences._selectLifeCountParent, false);
     SetActive(_sceneReferences._unselectLifeCountParent, false);
@@ -161,8 +163,8 @@ void LifeMenuPage::RemoveAllRows() {
 }
 
 void LifeMenuPage::AddRow(const LifeDTO& lifeDto) {
-  engine::GameObject* go =
-      engine::Resources::Instantiate(_sceneReferences._lifeInventoryItemPrefab, _sceneReferences._lifeInventoryContainer.Get());
+  engine::GameObject* go = engine::Resources::Instantiate(_sceneReferences._lifeInventoryItemPrefab,
+                                                          _sceneReferences._lifeInventoryContainer.Get());
   LifeInventoryItem* row = go != nullptr ? go->GetComponent<LifeInventoryItem>() : nullptr;
   if (row == nullptr) {
     engine::Debug::LogError("LifeMenuPage: the row template \"" + _sceneReferences._lifeInventoryItemPrefab +

@@ -12,8 +12,8 @@
 #include "game/core/InformationTextController.h"
 #include "game/menu/LifeInventoryItem.h"
 #include "game/menu/MenuTestSupport.h"
-#include "testing/BackendTestSupport.h"
 #include "game/teams/ChatController.h"
+#include "testing/BackendTestSupport.h"
 
 using namespace orvane;
 using testing_support::MenuGame;
@@ -55,7 +55,8 @@ TEST_F(LifePage, EachGiftIsARowWithItsSender) {
     const char* desc;
     bool lifeIcon;
   };
-  const Row rows[] = {{"Ann", "sent you a life!", true}, {"星星宝箱", "free life!", false}, {"等级宝箱", "free life!", false}};
+  const Row rows[] = {
+      {"Ann", "sent you a life!", true}, {"星星宝箱", "free life!", false}, {"等级宝箱", "free life!", false}};
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const auto& refs = Page().RowAt(i)->GetSceneReferences();
@@ -64,7 +65,8 @@ TEST_F(LifePage, EachGiftIsARowWithItsSender) {
     EXPECT_EQ(refs._lifeParent->ActiveSelf(), rows[i].lifeIcon);
     EXPECT_FALSE(refs._energyParent->ActiveSelf());
   }
-  EXPECT_EQ(Page().RowAt(0)->GetSceneReferences()._senderDescText->GetColor(), engine::Color::FromBytes(240, 113, 113, 255));
+  EXPECT_EQ(Page().RowAt(0)->GetSceneReferences()._senderDescText->GetColor(),
+            engine::Color::FromBytes(240, 113, 113, 255));
   EXPECT_EQ(Text("Header/HeaderText"), "Lives");
   EXPECT_EQ(Text("Header/SelectLifeCount/Count"), "3");
   EXPECT_TRUE(Shown("EnoughLifeState"));
@@ -90,7 +92,8 @@ TEST_F(LifePage, WithoutGiftsThePageSaysHowToGetLives) {
     game.User().SetIsJoinedAnyGuild(c.everJoined);
     Start({});
     EXPECT_EQ(Text("Header/HeaderText"), c.header);
-    for (const char* state : {"EmptyLifeState", "NotJoinedWithGoldState", "NotJoinedWithoutGoldState", "EnoughLifeState"}) {
+    for (const char* state :
+         {"EmptyLifeState", "NotJoinedWithGoldState", "NotJoinedWithoutGoldState", "EnoughLifeState"}) {
       EXPECT_EQ(Shown(state), std::string(state) == c.state) << state;
     }
     EXPECT_FALSE(Shown("Header/SelectLifeCount"));
@@ -139,7 +142,8 @@ TEST_F(LifePage, WithFullLivesAGiftIsKept) {
 TEST_F(LifePage, TheAskButtonLeadsToTheTeamsPage) {
   game.User().SetGuildData(GuildDataDTO{"team-1"});
   Start({});
-  game.Tap(engine::GameObject::Find(std::string(testing_support::kLifePage) + "/EmptyLifeState/AskLivesButton")->GetRectTransform());
+  game.Tap(engine::GameObject::Find(std::string(testing_support::kLifePage) + "/EmptyLifeState/AskLivesButton")
+               ->GetRectTransform());
   EXPECT_EQ(game.Pager().CurrentMenuPage(), MenuPages::GuildMenu);
   EXPECT_TRUE(game.world.HasLog("GuildMenuPage: the teams page is not in this build; its first tab is not opened"));
 }
@@ -198,7 +202,7 @@ class WaitingHelps : public ::testing::Test {
   }
 
   static engine::Json Help(const std::string& id, int remaining, const std::string& sender) {
-    return engine::Json{{"helpEarnType", 30}, {"helpId", id},       {"senderId", "id-" + sender},
+    return engine::Json{{"helpEarnType", 30},   {"helpId", id},   {"senderId", "id-" + sender},
                         {"senderName", sender}, {"helpCount", 1}, {"remainingHelpCount", remaining}};
   }
   // Starts the menu again with the waiting flag set and waits for the page's exchange.
@@ -227,14 +231,14 @@ TEST_F(WaitingHelps, NewHelpsBecomeGiftsAndEveryGiftIsClearedOnTheBackend) {
   for (const LifeDTO& gift : game->User().GetLifeInventory()) ids.push_back(gift.id + ":" + gift.senderName);
   EXPECT_EQ(ids, (std::vector<std::string>{"old:Old", "h1:Ann", "h2:Bob"})) << "a known id is not credited twice";
   EXPECT_FALSE(game->User().GetIsWaitingHelp()) << "a help with no remaining helps ends the waiting";
-  EXPECT_EQ(backend.LastBody("/app/clearWaitingHelps")["clearHelpIds"],
-            engine::Json::array({"old", "h1", "h2"}));
+  EXPECT_EQ(backend.LastBody("/app/clearWaitingHelps")["clearHelpIds"], engine::Json::array({"old", "h1", "h2"}));
   EXPECT_EQ(game->LifePage().RowCount(), 3u);
 }
 
 TEST_F(WaitingHelps, AFailedAnswerChangesNothingAndTheNextStartAsksAgain) {
-  for (testing_support::BackendScript script : {testing_support::BackendScript{testing_support::BackendFault::None, 3},
-                                                testing_support::BackendScript{testing_support::BackendFault::WrongHash}}) {
+  for (testing_support::BackendScript script :
+       {testing_support::BackendScript{testing_support::BackendFault::None, 3},
+        testing_support::BackendScript{testing_support::BackendFault::WrongHash}}) {
     script.members = engine::Json{{"waitingHelps", engine::Json::array({Help("h1", 2, "Ann")})}};
     backend.ScriptNext("/app/getWaitingHelps", script);
     const std::size_t before = backend.RequestCount("/app/getWaitingHelps");

@@ -109,7 +109,8 @@ engine::Routine LifePopup::TickRoutine() {
 }
 
 void LifePopup::ShrinkFrame() {
-  if (engine::RectTransform* frame = _sceneReferences._backgroundTransform.Get()) frame->SetSizeDelta(kShrunkBackground);
+  if (engine::RectTransform* frame = _sceneReferences._backgroundTransform.Get())
+    frame->SetSizeDelta(kShrunkBackground);
   if (engine::RectTransform* shadow = _sceneReferences._shadowTransform.Get()) shadow->SetSizeDelta(kShrunkShadow);
 }
 
@@ -204,9 +205,9 @@ void LifePopup::OnRewardedAdRewarded() { _rewardedWatched = true; }
 void LifePopup::OnRewardedAdClosed() {
   const AdvertisementController* ads = _advertisementController.Get();
   const TimeController* time = _timeController.Get();
-  const bool longEnough = ads != nullptr && time != nullptr &&
-                          time->GetClientUTCTimestamp() - ads->LastRewardedOpenTime >=
-                              AdvertisementController::kWatchedSeconds;
+  const bool longEnough =
+      ads != nullptr && time != nullptr &&
+      time->GetClientUTCTimestamp() - ads->LastRewardedOpenTime >= AdvertisementController::kWatchedSeconds;
   if (!_rewardedWatched && !longEnough) {
     _rewardedClicked = false;
     _rewardedWatched = false;
@@ -243,7 +244,8 @@ void LifePopup::OnGetWithGoldButtonClicked() {
     Action returnStep = [popups, livesRef, location, openedInMenu, onClose] {
       const LifeController* l = livesRef.Get();
       if (openedInMenu && l != nullptr && (l->IsLifeFull() || l->IsLifeInfinite())) return;
-      if (PopupController* p = popups.Get()) p->ShowLifePopup(std::make_shared<LifePopupArgs>(location, nullptr, onClose));
+      if (PopupController* p = popups.Get())
+        p->ShowLifePopup(std::make_shared<LifePopupArgs>(location, nullptr, onClose));
     };
     ClosePopup(false, [popups, storeLocation, returnStep] {
       if (PopupController* p = popups.Get()) {

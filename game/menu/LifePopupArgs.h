@@ -10,11 +10,8 @@ namespace orvane {
 // running when the popup closes, and then test the lives again.
 struct LifePopupArgs : PopupArgs {
   LifePopupArgs() = default;
-  LifePopupArgs(ShowLifePopupLocations showLifePopupLocation,
-                Action onPopupOpen,
-                Action onPopupClose)
-      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
-        ShowLifePopupLocation(showLifePopupLocation) {}
+  LifePopupArgs(ShowLifePopupLocations showLifePopupLocation, Action onPopupOpen, Action onPopupClose)
+      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)), ShowLifePopupLocation(showLifePopupLocation) {}
 
   ShowLifePopupLocations ShowLifePopupLocation = ShowLifePopupLocations::MainMenu;
 };

@@ -15,9 +15,9 @@
 #include "platform/channel/SimulatedChannelStatisticsService.h"
 
 using namespace orvane;
+using platform::ChannelAdResult;
 using testing_support::Find;
 using testing_support::MenuGame;
-using platform::ChannelAdResult;
 
 namespace {
 

@@ -46,7 +46,8 @@ void MainMenuPage::Start() {
 
 void MainMenuPage::OnDestroy() {
   if (_goldSubscribed) {
-    if (UserController* user = _userController.Get()) user->OnGoldUpdated.Unsubscribe(this, &MainMenuPage::OnGoldUpdated);
+    if (UserController* user = _userController.Get())
+      user->OnGoldUpdated.Unsubscribe(this, &MainMenuPage::OnGoldUpdated);
     _goldSubscribed = false;
   }
   UnsubscribeAdEvents();
@@ -170,9 +171,9 @@ void MainMenuPage::OnRewardedAdClosed() {
   UnsubscribeAdEvents();
   const AdvertisementController* ads = _advertisementController.Get();
   const TimeController* time = _timeController.Get();
-  const bool longEnough = ads != nullptr && time != nullptr &&
-                          time->GetClientUTCTimestamp() - ads->LastRewardedOpenTime >=
-                              AdvertisementController::kWatchedSeconds;
+  const bool longEnough =
+      ads != nullptr && time != nullptr &&
+      time->GetClientUTCTimestamp() - ads->LastRewardedOpenTime >= AdvertisementController::kWatchedSeconds;
   if (_rewardedWatched || longEnough) {
     if (GoldBarUI* bar = _sceneReferences._goldBarUI.Get()) bar->SetGoldBarFreezeStatus(true);
     if (UserController* user = _userController.Get()) user->AddGold(kFreeGoldReward);
@@ -239,7 +240,8 @@ void MainMenuPage::OnPlayButtonClicked() {
   popups->ShowPreLevelPowerUpPopup(std::make_shared<PreLevelPowerUpPopupArgs>(
       user->GetUserLevel(), true, ShowPreLevelPowerUpLocations::MainMenu,
       [loader] {
-        if (SceneLoadingController* l = loader.Get()) l->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), true);
+        if (SceneLoadingController* l = loader.Get())
+          l->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), true);
       },
       nullptr, nullptr));
 }

@@ -6,13 +6,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectLayout.h"
-#include "testing/PopupTestSupport.h"
 #include "game/core/SessionDataController.h"
 #include "game/gameplay/course/GameplayUI.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
-#include "game/gameplay/screens/PauseGamePopup.h"
 #include "game/gameplay/powerups/PreLevelPowerUpPopup.h"
+#include "game/gameplay/screens/PauseGamePopup.h"
 #include "game/menu/MenuTestSupport.h"
+#include "testing/PopupTestSupport.h"
 #include "testing/TouchInjector.h"
 
 using namespace orvane;

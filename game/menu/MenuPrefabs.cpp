@@ -40,7 +40,8 @@ void FlyingIcon(const std::string& name, const std::string& sprite, Vec2 size, c
         auto* image = root.AddComponent<engine::Image>();
         image->SetSprite(sprite);
         image->SetRaycastTarget(false);
-        if (!label.empty()) UiBuilder::Label("Label", rt, kCentre, {0, 0}, size, label, static_cast<int>(size.y * 0.6f));
+        if (!label.empty())
+          UiBuilder::Label("Label", rt, kCentre, {0, 0}, size, label, static_cast<int>(size.y * 0.6f));
       },
       true);
 }
@@ -59,7 +60,8 @@ void BuildLifePopup(GameObject& root) {
   engine::Image* shadow = UiBuilder::Image("Shadow", content, kCentre, {0, -18}, {1889.7f, 1696.0f}, "PopupShadow");
   shadow->GetGameObject()->GetRectTransform()->SetPivot({0.5f, 1.0f});
   r._shadowTransform = shadow->GetGameObject()->GetRectTransform();
-  engine::Image* frame = UiBuilder::Image("Background", content, kCentre, {0, 0}, {1890.0f, 1700.0f}, "PopupBackground");
+  engine::Image* frame =
+      UiBuilder::Image("Background", content, kCentre, {0, 0}, {1890.0f, 1700.0f}, "PopupBackground");
   RectTransform* bg = frame->GetGameObject()->GetRectTransform();
   bg->SetPivot({0.5f, 1.0f});
   r._backgroundTransform = bg;
@@ -78,9 +80,10 @@ void BuildLifePopup(GameObject& root) {
       UiBuilder::Image("EnergyLook", lives, kCentre, {0, 0}, {400, 400}, "EnergyIcon")->GetGameObject();
   r._energyParent = energyLook;
   r._energyAmountText = UiBuilder::Label("EnergyAmount", energyLook->GetTransform(), kCentre, {0, -40}, {300, 200}, "",
-                                        130, TextAnchor::MiddleCenter, engine::Color::FromBytes(74, 63, 96));
+                                         130, TextAnchor::MiddleCenter, engine::Color::FromBytes(74, 63, 96));
   UiBuilder::Image("ClockIcon", bg, kTop, {-190, -760}, {110, 110}, "ClockIconDark");
-  r._lifeDescText = UiBuilder::Label("LifeDesc", bg, kTop, {60, -760}, {420, 130}, "", 90, TextAnchor::MiddleLeft, kDarkText);
+  r._lifeDescText =
+      UiBuilder::Label("LifeDesc", bg, kTop, {60, -760}, {420, 130}, "", 90, TextAnchor::MiddleLeft, kDarkText);
 
   // One life for a video.
   engine::Button* ad = UiBuilder::Button("GetWithAd", bg, kTop, {0, -1020}, {1400, 280}, "ButtonGreen");
@@ -88,7 +91,8 @@ void BuildLifePopup(GameObject& root) {
   r._lifeGetWithAdButton = ad;
   ad->OnClick().Subscribe(popup, [popup] { popup->OnGetWithAdButtonClicked(); });
   RectTransform* adRect = ad->GetGameObject()->GetRectTransform();
-  r._rewardedImage = UiBuilder::Image("RewardedImage", adRect, kCentre, {-470, 0}, {190, 190}, "VideoBadge")->GetGameObject();
+  r._rewardedImage =
+      UiBuilder::Image("RewardedImage", adRect, kCentre, {-470, 0}, {190, 190}, "VideoBadge")->GetGameObject();
   r._preloader = UiBuilder::Image("Preloader", adRect, kCentre, {-470, 0}, {170, 170}, "Preloader")->GetGameObject();
   UiBuilder::Label("AdText", adRect, kCentre, {-40, 0}, {520, 200}, "免费获取", 96);
   GameObject* adLife = UiBuilder::Rect("LifeGetWithAd", adRect, kCentre, {430, 0}, {300, 200})->GetGameObject();
@@ -108,13 +112,14 @@ void BuildLifePopup(GameObject& root) {
   GameObject* goldLife = UiBuilder::Rect("LifeGetWithGold", goldRect, kCentre, {-400, 0}, {400, 200})->GetGameObject();
   r._lifeGetWithGoldParent = goldLife;
   UiBuilder::Image("Heart", goldLife->GetTransform(), kCentre, {-90, 0}, {170, 170}, "HeartIcon");
-  r._lifeGetWithGoldEarnAmountText =
-      UiBuilder::Label("Earn", goldLife->GetTransform(), kCentre, {90, 0}, {200, 170}, "", 90, TextAnchor::MiddleCenter, kDarkText);
-  GameObject* goldEnergy = UiBuilder::Rect("EnergyGetWithGold", goldRect, kCentre, {-400, 0}, {400, 200})->GetGameObject();
+  r._lifeGetWithGoldEarnAmountText = UiBuilder::Label("Earn", goldLife->GetTransform(), kCentre, {90, 0}, {200, 170},
+                                                      "", 90, TextAnchor::MiddleCenter, kDarkText);
+  GameObject* goldEnergy =
+      UiBuilder::Rect("EnergyGetWithGold", goldRect, kCentre, {-400, 0}, {400, 200})->GetGameObject();
   r._energyGetWithGoldParent = goldEnergy;
   UiBuilder::Image("Bolt", goldEnergy->GetTransform(), kCentre, {-90, 0}, {170, 170}, "EnergyIcon");
-  r._energyGetWithGoldEarnAmountText =
-      UiBuilder::Label("Earn", goldEnergy->GetTransform(), kCentre, {90, 0}, {200, 170}, "", 90, TextAnchor::MiddleCenter, kDarkText);
+  r._energyGetWithGoldEarnAmountText = UiBuilder::Label("Earn", goldEnergy->GetTransform(), kCentre, {90, 0},
+                                                        {200, 170}, "", 90, TextAnchor::MiddleCenter, kDarkText);
   UiBuilder::Image("Coin", goldRect, kCentre, {200, 0}, {170, 170}, "GoldIcon");
   r._lifeGetWithGoldAmountText =
       UiBuilder::Label("Price", goldRect, kCentre, {430, 0}, {300, 170}, "", 96, TextAnchor::MiddleLeft, kDarkText);
@@ -132,10 +137,10 @@ void BuildLifeInventoryItem(GameObject& root) {
   LifeInventoryItem::SceneReferences r;
   r._lifeParent = UiBuilder::Image("LifeIcon", rt, {0, 0.5f}, {95, 0}, {110, 110}, "HeartIcon")->GetGameObject();
   r._energyParent = UiBuilder::Image("EnergyIcon", rt, {0, 0.5f}, {95, 0}, {110, 110}, "EnergyIcon")->GetGameObject();
-  r._senderNameText = UiBuilder::Label("SenderName", rt, {0, 0.5f}, {380, 28}, {400, 70}, "", 48, TextAnchor::MiddleLeft);
-  r._senderDescText =
-      UiBuilder::Label("SenderDesc", rt, {0, 0.5f}, {380, -32}, {400, 60}, "", 38, TextAnchor::MiddleLeft,
-                       engine::Color::FromBytes(210, 220, 255));
+  r._senderNameText =
+      UiBuilder::Label("SenderName", rt, {0, 0.5f}, {380, 28}, {400, 70}, "", 48, TextAnchor::MiddleLeft);
+  r._senderDescText = UiBuilder::Label("SenderDesc", rt, {0, 0.5f}, {380, -32}, {400, 60}, "", 38,
+                                       TextAnchor::MiddleLeft, engine::Color::FromBytes(210, 220, 255));
   engine::Button* use = UiBuilder::Button("UseButton", rt, {1, 0.5f}, {-130, 0}, {210, 110}, "ButtonGreen");
   UiBuilder::Label("UseText", use->GetTransform(), kCentre, {0, 0}, {200, 100}, "使用", 48);
   use->OnClick().Subscribe(item, [item] { item->OnUseLifeClicked(); });

@@ -26,9 +26,9 @@
 #include "game/menu/LifePopupArgs.h"
 #include "game/menu/MainMenuPage.h"
 #include "game/menu/MenuPrefabs.h"
+#include "game/menu/MenuSceneController.h"
 #include "game/menu/MenuScroll.h"
 #include "game/menu/MenuScrollItemUI.h"
-#include "game/menu/MenuSceneController.h"
 #include "game/menu/MenuUI.h"
 #include "game/menu/PlayButtonAnimator.h"
 #include "game/monetisation/StoreMenuPage.h"
@@ -92,11 +92,14 @@ LifeBarUI* BuildLifeBar(RectTransform* topBar, RectTransform* flyLayer) {
   GameObject* lifeLook = UiBuilder::Image("LifeLook", heart, kCentre, {0, 0}, {48, 48}, "HeartIcon")->GetGameObject();
   r._lifeParent = lifeLook;
   r._lifeAmountText = UiBuilder::Label("LifeAmount", lifeLook->GetTransform(), kCentre, {0, 1}, {40, 30}, "5", 22);
-  r._lifeInfiniteImage = UiBuilder::Image("LifeInfinite", lifeLook->GetTransform(), kCentre, {0, 1}, {34, 34}, "InfiniteBadge");
+  r._lifeInfiniteImage =
+      UiBuilder::Image("LifeInfinite", lifeLook->GetTransform(), kCentre, {0, 1}, {34, 34}, "InfiniteBadge");
   UiBuilder::Label("Infinity", r._lifeInfiniteImage->GetTransform(), kCentre, {0, 0}, {34, 30}, "∞", 24);
-  GameObject* energyLook = UiBuilder::Image("EnergyLook", heart, kCentre, {0, 0}, {48, 48}, "EnergyIcon")->GetGameObject();
+  GameObject* energyLook =
+      UiBuilder::Image("EnergyLook", heart, kCentre, {0, 0}, {48, 48}, "EnergyIcon")->GetGameObject();
   r._energyParent = energyLook;
-  r._energyAmountText = UiBuilder::Label("EnergyAmount", energyLook->GetTransform(), kCentre, {0, 0}, {40, 30}, "10", 20);
+  r._energyAmountText =
+      UiBuilder::Label("EnergyAmount", energyLook->GetTransform(), kCentre, {0, 0}, {40, 30}, "10", 20);
   r._energyInfiniteImage =
       UiBuilder::Image("EnergyInfinite", energyLook->GetTransform(), kCentre, {0, 0}, {34, 34}, "InfiniteBadge");
   UiBuilder::Label("Infinity", r._energyInfiniteImage->GetTransform(), kCentre, {0, 0}, {34, 30}, "∞", 24);
@@ -104,9 +107,8 @@ LifeBarUI* BuildLifeBar(RectTransform* topBar, RectTransform* flyLayer) {
   r._lifeDescText = desc;
   r._lifeDescTextTran = desc->GetGameObject()->GetRectTransform();
   engine::Button* add = UiBuilder::Button("LifeAddButton", bar, kCentre, {60, 0}, {30, 30}, "AddButtonBack");
-  add->OnClick().Subscribe(lifeBar, [lifeBar] {
-    lifeBar->OnLifeButtonClicked(static_cast<int>(ShowLifePopupLocations::MainMenu));
-  });
+  add->OnClick().Subscribe(
+      lifeBar, [lifeBar] { lifeBar->OnLifeButtonClicked(static_cast<int>(ShowLifePopupLocations::MainMenu)); });
   r._lifeAddButton = add;
   r._addImage = UiBuilder::Image("AddImage", add->GetTransform(), kCentre, {0, 0}, {30, 30}, "AddButton");
   engine::Text* label = UiBuilder::Label("CollectLifeAmount", bar, kCentre, {0, 0}, {120, 30}, "", 22);
@@ -130,9 +132,11 @@ GoldBarUI* BuildGoldBar(RectTransform* topBar, RectTransform* flyLayer) {
   bar->SetLocalScale(engine::Vec3(kTopBarScale));
   UiBuilder::Image("Background", bar, kCentre, {8, 0}, {134, 36}, "TopBarBackground");
   auto* goldBar = bar->GetGameObject()->AddComponent<GoldBarUI>();
-  barButton->OnClick().Subscribe(goldBar, [goldBar] { goldBar->OnGoldButtonClicked(static_cast<int>(ShowStoreLocations::MainMenu)); });
+  barButton->OnClick().Subscribe(
+      goldBar, [goldBar] { goldBar->OnGoldButtonClicked(static_cast<int>(ShowStoreLocations::MainMenu)); });
   GoldBarUI::SceneReferences r;
-  r._goldImage = UiBuilder::Image("GoldImage", bar, kCentre, {-58, 0}, {48, 48}, "GoldIcon")->GetGameObject()->GetRectTransform();
+  r._goldImage =
+      UiBuilder::Image("GoldImage", bar, kCentre, {-58, 0}, {48, 48}, "GoldIcon")->GetGameObject()->GetRectTransform();
   r._goldAmountText = UiBuilder::Label("GoldAmount", bar, kCentre, {6, 0}, {80, 32}, "0", 20);
   UiBuilder::Image("Plus", bar, kCentre, {60, 0}, {30, 30}, "AddButton");
   engine::Text* label = UiBuilder::Label("GoldCollectAmount", bar, kCentre, {0, 0}, {120, 30}, "", 22);
@@ -227,7 +231,8 @@ MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* gold
   engine::Button* freeGold = SideButton("FreeGoldAdButton", rt, kLeft, {110, 470}, "FreeGoldButton", "+100");
   freeGold->OnClick().Subscribe(page, [page] { page->OnFreeGoldAdButtonClicked(); });
   GameObject* rewarded =
-      UiBuilder::Image("RewardedImage", freeGold->GetTransform(), kCentre, {20, 20}, {28, 28}, "VideoBadge")->GetGameObject();
+      UiBuilder::Image("RewardedImage", freeGold->GetTransform(), kCentre, {20, 20}, {28, 28}, "VideoBadge")
+          ->GetGameObject();
   GameObject* preloader =
       UiBuilder::Image("Preloader", freeGold->GetTransform(), kCentre, {0, 0}, {40, 40}, "Preloader")->GetGameObject();
   engine::Button* store = SideButton("StoreButton", rt, kLeft, {110, 270}, "ShopButton", "商店");
@@ -262,8 +267,10 @@ MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* gold
   RectTransform* removeAdsHolder = UiBuilder::Rect("RemoveAds", right, kCentre, {0, -190}, {76, 72});
   removeAdsHolder->SetLocalScale(engine::Vec3(kSideButtonScale));
   s._removeAdsRectTransform = removeAdsHolder;
-  engine::Button* removeAds = UiBuilder::Button("RemoveAdsButton", removeAdsHolder, kCentre, {0, 6}, {60, 60}, "RemoveAdsButton");
-  UiBuilder::Label("Caption", removeAdsHolder, kCentre, {0, -32}, {90, 20}, "去广告", 14, TextAnchor::MiddleCenter, kCaption);
+  engine::Button* removeAds =
+      UiBuilder::Button("RemoveAdsButton", removeAdsHolder, kCentre, {0, 6}, {60, 60}, "RemoveAdsButton");
+  UiBuilder::Label("Caption", removeAdsHolder, kCentre, {0, -32}, {90, 20}, "去广告", 14, TextAnchor::MiddleCenter,
+                   kCaption);
   s._removeAdsButton = removeAds;
 
   MainMenuPage::SceneReferences r;
@@ -275,7 +282,6 @@ MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* gold
   page->SetSceneReferences(std::move(r));
   return parts;
 }
-
 
 LifeMenuPage* BuildLifePage(RectTransform* strip, MenuUI* pager, LifeBarUI* lifeBar, GuildMenuPage* guildPage,
                             RectTransform* tabBadgeParent, std::vector<engine::Ref<GameObject>>& lifeParents,
@@ -289,16 +295,21 @@ LifeMenuPage* BuildLifePage(RectTransform* strip, MenuUI* pager, LifeBarUI* life
   r._lifeInventoryItemPrefab = std::string(MenuPrefabs::kLifeInventoryItem);
 
   // The header (below the scene's top buttons), its decorations of both looks and the gift count.
-  RectTransform* header = UiBuilder::Image("Header", rt, kTop, {0, -375}, {940, 150}, "PageHeader")->GetGameObject()->GetRectTransform();
+  RectTransform* header =
+      UiBuilder::Image("Header", rt, kTop, {0, -375}, {940, 150}, "PageHeader")->GetGameObject()->GetRectTransform();
   r._headerText = UiBuilder::Label("HeaderText", header, kCentre, {0, 0}, {640, 120}, "", 62);
   for (float x : {-390.0f, 390.0f}) {
-    r._getFreeLivesParents.emplace_back(UiBuilder::Image("LivesDecoration", header, kCentre, {x, 0}, {100, 100}, "HeartIcon")->GetGameObject());
-    r._getFreeEnergyParents.emplace_back(UiBuilder::Image("EnergyDecoration", header, kCentre, {x, 0}, {100, 100}, "EnergyIcon")->GetGameObject());
+    r._getFreeLivesParents.emplace_back(
+        UiBuilder::Image("LivesDecoration", header, kCentre, {x, 0}, {100, 100}, "HeartIcon")->GetGameObject());
+    r._getFreeEnergyParents.emplace_back(
+        UiBuilder::Image("EnergyDecoration", header, kCentre, {x, 0}, {100, 100}, "EnergyIcon")->GetGameObject());
   }
-  GameObject* countParent = UiBuilder::Image("SelectLifeCount", header, kCentre, {300, 50}, {80, 80}, "CountBadge")->GetGameObject();
+  GameObject* countParent =
+      UiBuilder::Image("SelectLifeCount", header, kCentre, {300, 50}, {80, 80}, "CountBadge")->GetGameObject();
   r._selectLifeCountParent = countParent;
   r._selectLifeCountText = UiBuilder::Label("Count", countParent->GetTransform(), kCentre, {0, 0}, {80, 70}, "", 42);
-  GameObject* tabCount = UiBuilder::Image("UnselectLifeCount", tabBadgeParent, kCentre, {45, 45}, {60, 60}, "CountBadge")->GetGameObject();
+  GameObject* tabCount =
+      UiBuilder::Image("UnselectLifeCount", tabBadgeParent, kCentre, {45, 45}, {60, 60}, "CountBadge")->GetGameObject();
   r._unselectLifeCountParent = tabCount;
   r._unselectLifeCountText = UiBuilder::Label("Count", tabCount->GetTransform(), kCentre, {0, 0}, {60, 50}, "", 34);
 
@@ -308,9 +319,11 @@ LifeMenuPage* BuildLifePage(RectTransform* strip, MenuUI* pager, LifeBarUI* life
   UiBuilder::Image("Icon", empty->GetTransform(), kCentre, {0, 250}, {380, 380}, "EmptyLivesIcon");
   r._emptyLifeStateDescriptionText =
       UiBuilder::Label("Description", empty->GetTransform(), kCentre, {0, -60}, {900, 200}, "", 48);
-  r._askLivesButton = UiBuilder::Button("AskLivesButton", empty->GetTransform(), kCentre, {0, -290}, {560, 150}, "ButtonGreen");
+  r._askLivesButton =
+      UiBuilder::Button("AskLivesButton", empty->GetTransform(), kCentre, {0, -290}, {560, 150}, "ButtonGreen");
   UiBuilder::Label("Text", r._askLivesButton->GetTransform(), kCentre, {0, 0}, {520, 130}, "Ask Lives", 56);
-  r._askEnergyButton = UiBuilder::Button("AskEnergyButton", empty->GetTransform(), kCentre, {0, -290}, {560, 150}, "ButtonGreen");
+  r._askEnergyButton =
+      UiBuilder::Button("AskEnergyButton", empty->GetTransform(), kCentre, {0, -290}, {560, 150}, "ButtonGreen");
   UiBuilder::Label("Text", r._askEnergyButton->GetTransform(), kCentre, {0, 0}, {520, 130}, "Ask Energy", 56);
   r._askLivesButton->OnClick().Subscribe(page, [page] { page->OnAskLivesButtonClicked(); });
   r._askEnergyButton->OnClick().Subscribe(page, [page] { page->OnAskLivesButtonClicked(); });
@@ -319,7 +332,8 @@ LifeMenuPage* BuildLifePage(RectTransform* strip, MenuUI* pager, LifeBarUI* life
   auto joinState = [page, rt](const std::string& name) {
     GameObject* state = Group(name, rt);
     UiBuilder::Image("Icon", state->GetTransform(), kCentre, {0, 250}, {380, 380}, "JoinTeamIcon");
-    engine::Button* join = UiBuilder::Button("JoinButton", state->GetTransform(), kCentre, {0, -290}, {560, 150}, "ButtonBlue");
+    engine::Button* join =
+        UiBuilder::Button("JoinButton", state->GetTransform(), kCentre, {0, -290}, {560, 150}, "ButtonBlue");
     UiBuilder::Label("Text", join->GetTransform(), kCentre, {0, 0}, {520, 130}, "Join Team", 56);
     join->OnClick().Subscribe(page, [page] { page->OnJoinGuildButtonClicked(); });
     return state;
@@ -334,7 +348,8 @@ LifeMenuPage* BuildLifePage(RectTransform* strip, MenuUI* pager, LifeBarUI* life
   // Gifts: the list.
   GameObject* enough = Group("EnoughLifeState", rt);
   r._enoughLifeStateParent = enough;
-  RectTransform* view = UiBuilder::Rect("LifeInventoryScrollView", enough->GetTransform(), kCentre, {0, -60}, {920, 1080});
+  RectTransform* view =
+      UiBuilder::Rect("LifeInventoryScrollView", enough->GetTransform(), kCentre, {0, -60}, {920, 1080});
   view->GetGameObject()->AddComponent<engine::RectMask2D>();
   view->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0.12f));
   RectTransform* content = UiBuilder::Rect("Content", view, kTop, {0, 0}, {900, 0});
@@ -373,7 +388,8 @@ struct TabSpec {
 MenuScrollItemUI* BuildTab(RectTransform* bar, MenuUI* pager, const TabSpec& spec, engine::Text** captionOut,
                            RectTransform** badgeHolder) {
   // Opaque, so a tab resting on another hides it.
-  engine::Button* button = UiBuilder::Button(spec.name, bar, {0.5f, 0.0f}, {0, kTabBarHeight / 2}, {176, 176}, "TabPlate");
+  engine::Button* button =
+      UiBuilder::Button(spec.name, bar, {0.5f, 0.0f}, {0, kTabBarHeight / 2}, {176, 176}, "TabPlate");
   RectTransform* rt = button->GetGameObject()->GetRectTransform();
   auto* item = rt->GetGameObject()->AddComponent<MenuScrollItemUI>();
   MenuScrollItemUI::SceneReferences r;
@@ -385,8 +401,8 @@ MenuScrollItemUI* BuildTab(RectTransform* bar, MenuUI* pager, const TabSpec& spe
   RectTransform* icon = UiBuilder::Image("Icon", selected->GetTransform(), kCentre, {0, 22}, {118, 118}, spec.icon)
                             ->GetGameObject()
                             ->GetRectTransform();
-  engine::Text* caption =
-      UiBuilder::Label("Caption", rt, kCentre, {0, -60}, {176, 44}, spec.caption, 32, TextAnchor::MiddleCenter, kCaption);
+  engine::Text* caption = UiBuilder::Label("Caption", rt, kCentre, {0, -60}, {176, 44}, spec.caption, 32,
+                                           TextAnchor::MiddleCenter, kCaption);
   r._selectParent = selected;
   r._unselectParent = plain;
   r._selectIcon = icon;
@@ -408,7 +424,10 @@ void BuildMenuScene(const engine::Scene&) {
   engine::Canvas* canvas = UiBuilder::Canvas("MenuCanvas", nullptr, kMenuCanvasOrder);
   RectTransform* canvasRect = canvas->GetGameObject()->GetRectTransform();
   auto* canvasGroup = canvas->GetGameObject()->AddComponent<engine::CanvasGroup>();
-  UiBuilder::Stretched("Background", canvasRect)->GetGameObject()->AddComponent<engine::Image>()->SetSprite("MenuBackground");
+  UiBuilder::Stretched("Background", canvasRect)
+      ->GetGameObject()
+      ->AddComponent<engine::Image>()
+      ->SetSprite("MenuBackground");
   UiBuilder::Image("BackgroundGlow", canvasRect, kCentre, {0, 150}, {1500, 1500}, "MenuBackgroundGlow");
   RectTransform* safe = UiBuilder::Stretched("SafeArea", canvasRect);
   safe->GetGameObject()->AddComponent<engine::SafeArea>();
@@ -424,14 +443,18 @@ void BuildMenuScene(const engine::Scene&) {
   bottomBar->SetAnchorMin({0.0f, 0.0f});
   bottomBar->SetAnchorMax({1.0f, 0.0f});
   bottomBar->SetPivot({0.5f, 0.0f});
-  UiBuilder::Stretched("Background", bottomBar)->GetGameObject()->AddComponent<engine::Image>()->SetSprite("TabBarBackground");
+  UiBuilder::Stretched("Background", bottomBar)
+      ->GetGameObject()
+      ->AddComponent<engine::Image>()
+      ->SetSprite("TabBarBackground");
   // The marker's holder puts the marker's resting height (26 local units) at the bar's top edge.
-  RectTransform* indicatorHolder =
-      UiBuilder::Rect("IndicatorHolder", bottomBar, {0.5f, 0.0f}, {0, kTabBarHeight - 26.0f * kIndicatorScale - 6.0f}, {0, 0});
+  RectTransform* indicatorHolder = UiBuilder::Rect("IndicatorHolder", bottomBar, {0.5f, 0.0f},
+                                                   {0, kTabBarHeight - 26.0f * kIndicatorScale - 6.0f}, {0, 0});
   indicatorHolder->SetLocalScale(engine::Vec3(kIndicatorScale));
-  RectTransform* indicator = UiBuilder::Image("Indicator", indicatorHolder, kCentre, {83.1f, 26.0f}, {50, 3.5f}, "TabIndicator")
-                                 ->GetGameObject()
-                                 ->GetRectTransform();
+  RectTransform* indicator =
+      UiBuilder::Image("Indicator", indicatorHolder, kCentre, {83.1f, 26.0f}, {50, 3.5f}, "TabIndicator")
+          ->GetGameObject()
+          ->GetRectTransform();
   engine::Text* lifeTabCaption = nullptr;
   RectTransform* lifeTab = nullptr;
   const std::array<TabSpec, 5> tabs = {{
@@ -455,8 +478,10 @@ void BuildMenuScene(const engine::Scene&) {
   RectTransform* powerUpItems = UiBuilder::Stretched("CollectPowerUpItems", flyLayer);
 
   // The pages, in list-index order.
-  auto* storePage = BuildEmptyPage<StoreMenuPage>("StoreMenuPage", strip, MenuPages::StoreMenu, pager, "商店", "StorePageIcon");
-  auto* guildPage = BuildEmptyPage<GuildMenuPage>("GuildMenuPage", strip, MenuPages::GuildMenu, pager, "战队", "GuildPageIcon");
+  auto* storePage =
+      BuildEmptyPage<StoreMenuPage>("StoreMenuPage", strip, MenuPages::StoreMenu, pager, "商店", "StorePageIcon");
+  auto* guildPage =
+      BuildEmptyPage<GuildMenuPage>("GuildMenuPage", strip, MenuPages::GuildMenu, pager, "战队", "GuildPageIcon");
   auto* leaderboardPage = BuildEmptyPage<LeaderboardMenuPage>("LeaderboardMenuPage", strip, MenuPages::LeaderboardMenu,
                                                               pager, "排行榜", "LeaderboardPageIcon");
   std::vector<engine::Ref<GameObject>> lifeParents;
@@ -465,7 +490,8 @@ void BuildMenuScene(const engine::Scene&) {
   MainPageParts main = BuildMainPage(strip, pager, goldBar);
 
   // The scene's settings button, under the gold bar.
-  engine::Button* settings = UiBuilder::Button("SettingsButton", topBar, kTopRight, {-90, -200}, {120, 120}, "SettingsButton");
+  engine::Button* settings =
+      UiBuilder::Button("SettingsButton", topBar, kTopRight, {-90, -200}, {120, 120}, "SettingsButton");
   engine::Button* shop = UiBuilder::Button("ShopButton", topBar, kTopLeft, {90, -200}, {120, 120}, "BundleButton");
 
   MenuUI::SceneReferences pagerRefs;
@@ -491,7 +517,8 @@ void BuildMenuScene(const engine::Scene&) {
   s._goldBarUI = goldBar;
   s._lifeBarUI = lifeBar;
   s._menuUI = pager;
-  shop->OnClick().Subscribe(controller, [controller] { controller->OnStoreButtonClicked(ShowStoreLocations::MainMenu); });
+  shop->OnClick().Subscribe(controller,
+                            [controller] { controller->OnStoreButtonClicked(ShowStoreLocations::MainMenu); });
   settings->OnClick().Subscribe(controller, [controller] { controller->OnSettingButtonClicked(); });
   s._leaderboardButton->OnClick().Subscribe(controller, [controller] { controller->OnLeaderboardClicked(); });
   s._removeAdsButton->OnClick().Subscribe(controller, [controller] { controller->OnRemoveAdsButtonClicked(); });

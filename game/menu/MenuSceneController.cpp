@@ -422,7 +422,8 @@ void MenuSceneController::OnTokenReceived() {
 }
 
 void MenuSceneController::OnSyncSuccess() {
-  if (SyncController* sync = _syncController.Get()) sync->OnSyncSuccess.Unsubscribe(this, &MenuSceneController::OnSyncSuccess);
+  if (SyncController* sync = _syncController.Get())
+    sync->OnSyncSuccess.Unsubscribe(this, &MenuSceneController::OnSyncSuccess);
   _syncSubscribed = false;
   // The delayed step uses only long-lived services, so it may run after this scene is gone.
   engine::Ref<GooglePlayGamesController> playGames = _googlePlayGamesController;
@@ -481,7 +482,8 @@ void MenuSceneController::OnWheelOfFortuneRewardClaimSuccess(const WheelOfFortun
     }
   }
   if (reward.InfiniteLifeRewardMinutes > 0) {
-    if (LifeBarUI* lives = _sceneReferences._lifeBarUI.Get()) lives->CollectInfiniteLife(reward.InfiniteLifeRewardMinutes);
+    if (LifeBarUI* lives = _sceneReferences._lifeBarUI.Get())
+      lives->CollectInfiniteLife(reward.InfiniteLifeRewardMinutes);
   }
 }
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Json.h"
 #include "game/core/GameConstants.h"
 #include "game/core/MessagePopup.h"
 #include "game/core/SceneLoadingController.h"
@@ -20,11 +20,11 @@
 #include "game/menu/MenuPopupChoice.h"
 #include "game/menu/MenuTestSupport.h"
 #include "game/menu/PlayButtonAnimator.h"
-#include "testing/BackendTestSupport.h"
 #include "game/profile/Progress.h"
 #include "game/profile/SaveProgressController.h"
 #include "platform/device/SimulatedSystemActions.h"
 #include "platform/signin/SimulatedPlayGamesSignIn.h"
+#include "testing/BackendTestSupport.h"
 
 using namespace orvane;
 using testing_support::Find;
@@ -45,7 +45,6 @@ struct LoggingOn {
   LoggingOn() { VexoLogController::IsLoggingEnabled = true; }
   ~LoggingOn() { VexoLogController::IsLoggingEnabled = false; }
 };
-
 
 // ---- Start order ------------------------------------------------------------------------------
 
@@ -117,7 +116,11 @@ TEST(MenuSceneControllerTest, AChoiceShowsOnlyThePopupOfTheFirstRuleThatApplies)
     std::vector<MenuPopupRule> rules;
     for (std::size_t i = 0; i < c.answers.size(); ++i) {
       const bool answer = c.answers[i];
-      rules.push_back({"rule" + std::to_string(i), [&asked, answer] { ++asked; return answer; },
+      rules.push_back({"rule" + std::to_string(i),
+                       [&asked, answer] {
+                         ++asked;
+                         return answer;
+                       },
                        [&shown, i] { shown.push_back(static_cast<int>(i)); }});
     }
     EXPECT_EQ(MenuPopupChoice::Choose(rules), c.chosen);
@@ -138,8 +141,12 @@ TEST(MenuSceneControllerTest, TheLevelBadgeShowsTheLevelAndItsPlaceInTheHundred)
     const char* text;
     float fill;
   };
-  const Case cases[] = {{1, "1", 0.1082f},       {99, "99", 0.9118f},        {100, "100", 0.1f},
-                        {150, "150", 0.51f},     {10'000'000, "10000000", 0.1f}, {10'000'001, "10000000", 0.1f}};
+  const Case cases[] = {{1, "1", 0.1082f},
+                        {99, "99", 0.9118f},
+                        {100, "100", 0.1f},
+                        {150, "150", 0.51f},
+                        {10'000'000, "10000000", 0.1f},
+                        {10'000'001, "10000000", 0.1f}};
   MenuGame game;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -162,9 +169,9 @@ TEST(MenuSceneControllerTest, TheBarsAndButtonsAreArrangedAtEveryStart) {
   EXPECT_EQ(refs._levelProgressContainer->GetLocalScale(), engine::Vec3(1.13f));
   // Neither a piggy bank nor a team event in this build: the remove-ads holder keeps its full size.
   EXPECT_EQ(refs._removeAdsRectTransform->GetSizeDelta(), engine::Vec2(76, 72));
-  for (const auto* bar : {&refs._inAppOfferBarUI, &refs._inAppOfferRemoveUI, &refs._specialOfferBarUI,
-                          &refs._incrementalOfferBarUI, &refs._guildStarChestBarUI, &refs._guildTournamentBarUI,
-                          &refs._piggyBankBarUI}) {
+  for (const auto* bar :
+       {&refs._inAppOfferBarUI, &refs._inAppOfferRemoveUI, &refs._specialOfferBarUI, &refs._incrementalOfferBarUI,
+        &refs._guildStarChestBarUI, &refs._guildTournamentBarUI, &refs._piggyBankBarUI}) {
     EXPECT_FALSE((*bar)->ActiveSelf()) << (*bar)->GetName();
   }
   EXPECT_TRUE(refs._goldBarUI->GetGameObject()->ActiveInHierarchy());
@@ -233,7 +240,8 @@ TEST(MenuSceneControllerTest, WaitingGoldHelpQueuesItsPopupAndItsClaimFliesTheGo
   EXPECT_EQ(game.User().GetGold(), gold + 25);
   const auto& counter = game.GoldBar().GetSceneReferences()._goldAmountText;
   EXPECT_EQ(counter->GetText(), std::to_string(gold)) << "frozen until the coins land";
-  ASSERT_TRUE(testing_support::StepUntilAnswered(game.world, [&] { return !game.GoldBar().IsGoldBarFreezed(); }, 600));
+  ASSERT_TRUE(testing_support::StepUntilAnswered(
+      game.world, [&] { return !game.GoldBar().IsGoldBarFreezed(); }, 600));
   EXPECT_EQ(counter->GetText(), std::to_string(gold + 25));
   ASSERT_TRUE(testing_support::StepUntilAnswered(
       game.world, [&] { return backend.RequestCount("/app/claimWaitingGoldHelp") == 1; }, 600));
@@ -274,7 +282,8 @@ TEST(MenuSceneControllerTest, TheVisitsFirstAcceptedUploadSignsInToPlayGamesOnce
   EXPECT_EQ(signIn->AuthenticateCount(), 0) << "not before two seconds";
   w.world.StepScaledSeconds(0.2);
   EXPECT_EQ(signIn->AuthenticateCount(), 1);
-  ASSERT_TRUE(w.StepUntil([&] { return w.world.HasLog("Connect To Google Play Games Automatic Completed. Status -> True"); }));
+  ASSERT_TRUE(
+      w.StepUntil([&] { return w.world.HasLog("Connect To Google Play Games Automatic Completed. Status -> True"); }));
   EXPECT_TRUE(w.user->GetIsLoggedInWithGooglePlayGames());
 
   // A second upload of the visit, and a new visit the same day, ask for nothing.
@@ -358,8 +367,8 @@ class MenuToLevel : public ::testing::Test {
     });
   }
   bool WaitForLevel(int n) {
-    return game.world.StepUntil([&] { return levelScenes >= n && !game.Registry().SceneLoadingController->IsChangingScene(); },
-                                1200);
+    return game.world.StepUntil(
+        [&] { return levelScenes >= n && !game.Registry().SceneLoadingController->IsChangingScene(); }, 1200);
   }
   void PressPlay() { game.Tap(Find<engine::Button>(testing_support::kPlayButton)); }
   void StoreSnapshot(int level, int secondsAgo, bool withItems) {

@@ -20,9 +20,9 @@
 #include "game/menu/MainMenuPage.h"
 #include "game/menu/MenuSceneController.h"
 #include "game/menu/MenuUI.h"
-#include "testing/MonetisationTestSupport.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "game/rewards/LifeController.h"
+#include "testing/MonetisationTestSupport.h"
 #include "testing/TempDir.h"
 
 namespace testing_support {

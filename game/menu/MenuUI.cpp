@@ -229,16 +229,11 @@ void MenuUI::ScrollToMenuPage(MenuPages page) {
 
 std::array<float, 5> MenuUI::BottomBarDivisors(MenuPages page) {
   switch (page) {
-    case MenuPages::StoreMenu:
-      return {-4.0136f, -11.6256f, 4.0136f, 4.0136f, 2.399f};
-    case MenuPages::LifeMenu:
-      return {-2.391f, -5.8889f, 12.2597f, 4.0136f, 2.3995f};
-    case MenuPages::MainMenu:
-      return {-4.0136f, -3.9898f, 4.0136f, 4.0136f, 2.3995f};
-    case MenuPages::GuildMenu:
-      return {-2.391f, -3.9898f, -12.2597f, 6.0474f, 2.3995f};
-    case MenuPages::LeaderboardMenu:
-      return {-2.391f, -3.9898f, -12.2597f, 12.2597f, 3.0035f};
+    case MenuPages::StoreMenu: return {-4.0136f, -11.6256f, 4.0136f, 4.0136f, 2.399f};
+    case MenuPages::LifeMenu: return {-2.391f, -5.8889f, 12.2597f, 4.0136f, 2.3995f};
+    case MenuPages::MainMenu: return {-4.0136f, -3.9898f, 4.0136f, 4.0136f, 2.3995f};
+    case MenuPages::GuildMenu: return {-2.391f, -3.9898f, -12.2597f, 6.0474f, 2.3995f};
+    case MenuPages::LeaderboardMenu: return {-2.391f, -3.9898f, -12.2597f, 12.2597f, 3.0035f};
   }
   return {-2.391f, -3.9898f, 0.0f, 4.0136f, 2.3995f};
 }
@@ -418,9 +413,11 @@ void MenuUI::OnPurchaseRewardClaimed(const PurchaseReward& reward) {
   const ConfigController* config = _configController.Get();
   if (config == nullptr || config->CollectPowerUpABStatus != 1) return;
   if (_currentMenuPage == MenuPages::StoreMenu) {
-    if (auto* target = _sceneReferences._mainMenuPageButtonUI.Get()) target->CollectPowerUpList(reward.PowerUpRewardList);
+    if (auto* target = _sceneReferences._mainMenuPageButtonUI.Get())
+      target->CollectPowerUpList(reward.PowerUpRewardList);
   } else if (_currentMenuPage == MenuPages::MainMenu) {
-    if (auto* target = _sceneReferences._mainMenuPlayButtonUI.Get()) target->CollectPowerUpList(reward.PowerUpRewardList);
+    if (auto* target = _sceneReferences._mainMenuPlayButtonUI.Get())
+      target->CollectPowerUpList(reward.PowerUpRewardList);
   }
 }
 

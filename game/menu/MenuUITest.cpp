@@ -9,9 +9,9 @@
 #include "engine/core/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/RectLayout.h"
 #include "game/menu/MenuScroll.h"
 #include "game/menu/MenuScrollItemUI.h"
 #include "game/menu/MenuTestSupport.h"
@@ -44,7 +44,10 @@ class Pager : public ::testing::Test {
     snaps.clear();
   }
   engine::RectTransform* Tab(MenuPages page) {
-    return game.Pager().GetSceneReferences()._menuScrollItemUIList[static_cast<std::size_t>(static_cast<int>(page) + 2)]->RectTransform();
+    return game.Pager()
+        .GetSceneReferences()
+        ._menuScrollItemUIList[static_cast<std::size_t>(static_cast<int>(page) + 2)]
+        ->RectTransform();
   }
 
   MenuGame game;
@@ -230,7 +233,8 @@ TEST_F(Pager, TabsSnapTheStripInEightTenthsOfASecondAndTheSnapComesAgainForTheCu
   // page anew (its free-gold button, hidden here by hand, stays hidden).
   game.Tap(Tab(MenuPages::MainMenu));
   game.world.StepSeconds(1.0);
-  engine::GameObject* button = engine::GameObject::Find(std::string(testing_support::kMainPage) + "/FreeGoldAdButtonHolder/FreeGoldAdButton");
+  engine::GameObject* button =
+      engine::GameObject::Find(std::string(testing_support::kMainPage) + "/FreeGoldAdButtonHolder/FreeGoldAdButton");
   ASSERT_NE(button, nullptr);
   button->SetActive(false);
   snaps.clear();
@@ -259,7 +263,8 @@ TEST_F(Pager, TheTabsStandAtTheirDivisorsOfThePageWidth) {
   EXPECT_EQ(MenuUI::BottomBarDivisors(MenuPages::LifeMenu), (D{-2.391f, -5.8889f, 12.2597f, 4.0136f, 2.3995f}));
   EXPECT_EQ(MenuUI::BottomBarDivisors(MenuPages::MainMenu), (D{-4.0136f, -3.9898f, 4.0136f, 4.0136f, 2.3995f}));
   EXPECT_EQ(MenuUI::BottomBarDivisors(MenuPages::GuildMenu), (D{-2.391f, -3.9898f, -12.2597f, 6.0474f, 2.3995f}));
-  EXPECT_EQ(MenuUI::BottomBarDivisors(MenuPages::LeaderboardMenu), (D{-2.391f, -3.9898f, -12.2597f, 12.2597f, 3.0035f}));
+  EXPECT_EQ(MenuUI::BottomBarDivisors(MenuPages::LeaderboardMenu),
+            (D{-2.391f, -3.9898f, -12.2597f, 12.2597f, 3.0035f}));
   EXPECT_EQ(MenuUI::BottomBarDivisors(static_cast<MenuPages>(7)), (D{-2.391f, -3.9898f, 0.0f, 4.0136f, 2.3995f}));
 }
 
@@ -288,7 +293,8 @@ TEST_F(Pager, AnOutOfRangePageIsRefusedAndTheCurrentOneStays) {
   game.Pager().OpenMenuPage(static_cast<MenuPages>(7), true);
   EXPECT_TRUE(game.world.HasLog("there is no menu page 7"));
   EXPECT_EQ(game.Pager().CurrentMenuPage(), MenuPages::MainMenu);
-  EXPECT_TRUE(game.Pager().GetSceneReferences()._menuScrollItemUIList[2]->GetSceneReferences()._selectParent->ActiveSelf());
+  EXPECT_TRUE(
+      game.Pager().GetSceneReferences()._menuScrollItemUIList[2]->GetSceneReferences()._selectParent->ActiveSelf());
 }
 
 TEST_F(Pager, TheListOfGiftsDoesNotScrollWhileThePagerDrags) {

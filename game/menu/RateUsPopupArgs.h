@@ -10,12 +10,9 @@ namespace orvane {
 // the three answers.
 struct RateUsPopupArgs : PopupArgs {
   RateUsPopupArgs() = default;
-  RateUsPopupArgs(bool closePopupBeforeFireEvent,
-                  std::function<void()> onRateLikeButtonClicked,
-                  std::function<void()> onRateDislikeButtonClicked,
-                  std::function<void()> onRateLaterButtonClicked,
-                  Action onPopupOpen,
-                  Action onPopupClose)
+  RateUsPopupArgs(bool closePopupBeforeFireEvent, std::function<void()> onRateLikeButtonClicked,
+                  std::function<void()> onRateDislikeButtonClicked, std::function<void()> onRateLaterButtonClicked,
+                  Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         ClosePopupBeforeFireEvent(closePopupBeforeFireEvent),
         OnRateLikeButtonClicked(std::move(onRateLikeButtonClicked)),

@@ -123,7 +123,8 @@ void AdvertisementController::ShowMAXRewardedVideo(const std::string& location) 
   _logController.Log("ShowMoPubRewardedVideo");
   SupportLog("Show Rewarded Ad From -> " + location);
   LastRewardedOpenTime = Now();
-  WriteAdFreezeMarker(kRewardedVideoAdType, LastLoadedRewardedVideoNetworkName, LastLoadedRewardedVideoCreativeIdentifier);
+  WriteAdFreezeMarker(kRewardedVideoAdType, LastLoadedRewardedVideoNetworkName,
+                      LastLoadedRewardedVideoCreativeIdentifier);
   engine::Ref<AdvertisementController> self(this);
   SDKManager::ShowVideo(location, [self](bool success) {
     AdvertisementController* controller = self.Get();
@@ -136,7 +137,8 @@ void AdvertisementController::ShowMAXRewardedVideo(const std::string& location) 
 void AdvertisementController::ShowInterstitial(const std::string& adType) {
   const UserController* user = _userController.Get();
   const int level = user != nullptr ? user->GetUserLevel() : 0;
-  if (level > 3 && SDKManager::CheckInterstitial(adType, level) && !IsAdsRemoved()) SDKManager::ShowInterstitial(adType);
+  if (level > 3 && SDKManager::CheckInterstitial(adType, level) && !IsAdsRemoved())
+    SDKManager::ShowInterstitial(adType);
 }
 
 void AdvertisementController::ShowBanner() {
@@ -179,15 +181,15 @@ void AdvertisementController::ResetRewardedVideoLimitIfNecessary() {
 }
 
 void AdvertisementController::ResetRewardedVideoShowCountPerDayIfNecessary() {
-  ResetShowCountPerDayIfNecessary("Rewarded Video Show Count Per Day", &UserController::GetRewardedVideoShowCountPerDayCheckDay,
-                                  &UserController::SetRewardedVideoShowCountPerDayCheckDay,
-                                  &UserController::SetRewardedVideoShowCountPerDay);
+  ResetShowCountPerDayIfNecessary(
+      "Rewarded Video Show Count Per Day", &UserController::GetRewardedVideoShowCountPerDayCheckDay,
+      &UserController::SetRewardedVideoShowCountPerDayCheckDay, &UserController::SetRewardedVideoShowCountPerDay);
 }
 
 void AdvertisementController::ResetInterstitialShowCountPerDayIfNecessary() {
-  ResetShowCountPerDayIfNecessary("Interstitial Show Count Per Day", &UserController::GetInterstitialShowCountPerDayCheckDay,
-                                  &UserController::SetInterstitialShowCountPerDayCheckDay,
-                                  &UserController::SetInterstitialShowCountPerDay);
+  ResetShowCountPerDayIfNecessary(
+      "Interstitial Show Count Per Day", &UserController::GetInterstitialShowCountPerDayCheckDay,
+      &UserController::SetInterstitialShowCountPerDayCheckDay, &UserController::SetInterstitialShowCountPerDay);
 }
 
 void AdvertisementController::ResetShowCountPerDayIfNecessary(const char* counter,
@@ -334,12 +336,14 @@ engine::Routine AdvertisementController::BannerReloadRoutine(float waitTime) {
 
 void AdvertisementController::OnMAXBannerAdLoaded(const std::string& adUnitId,
                                                   const std::optional<platform::AdMediationAdInfo>& adInfo) {
-  const std::string line = engine::Format("MAXBannerOnAdLoadedEvent -> {0} - Network -> {1} - Creative Identifier -> {2}",
-                                          adUnitId, adInfo ? adInfo->networkName : std::string("Unknown"),
-                                          adInfo ? adInfo->creativeIdentifier : std::string("Unknown"));
+  const std::string line =
+      engine::Format("MAXBannerOnAdLoadedEvent -> {0} - Network -> {1} - Creative Identifier -> {2}", adUnitId,
+                     adInfo ? adInfo->networkName : std::string("Unknown"),
+                     adInfo ? adInfo->creativeIdentifier : std::string("Unknown"));
   _logController.Log(line);
   SupportLog(line);
-  platform::AdMediationService::Current().BannerLoaded().Unsubscribe(this, &AdvertisementController::OnMAXBannerAdLoaded);
+  platform::AdMediationService::Current().BannerLoaded().Unsubscribe(this,
+                                                                     &AdvertisementController::OnMAXBannerAdLoaded);
   _isBannerLoaded = true;
   if (_showBannerAfterLoad) ShowBanner();
 }

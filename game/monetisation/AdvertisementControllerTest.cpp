@@ -12,13 +12,13 @@
 #include "game/core/InformationTextController.h"
 #include "game/core/TimeController.h"
 #include "game/monetisation/CrossPromotionController.h"
-#include "testing/MonetisationTestSupport.h"
 #include "game/monetisation/RewardedVideoLimitUI.h"
+#include "testing/MonetisationTestSupport.h"
 #include "testing/TempDir.h"
 
 using namespace orvane;
-using testing_support::StartedGame;
 using platform::ChannelAdResult;
+using testing_support::StartedGame;
 using testing_support::WorldOptions;
 
 namespace {
@@ -331,12 +331,14 @@ TEST(AdvertisementControllerTest, TheDayRulesRefillAndResetOnTheLocalDay) {
   const int today = time.GetPassedDaysUntilNow();
   EXPECT_EQ(user.GetRewardedVideoRemainingLimitCheckDay(), today);
   EXPECT_EQ(game.SupportLinesContaining("Reset Daily Rewarded Video Check. Passed Days: " + std::to_string(today) +
-                                        " - Check Days: 0"), 1);
+                                        " - Check Days: 0"),
+            1);
   // The check line and the refill line.
   EXPECT_EQ(game.SupportLinesContaining("INFO [AdvertisementController] Reset Daily Rewarded Video"), 2);
   for (const std::string counter : {"Rewarded Video Show Count Per Day", "Interstitial Show Count Per Day"}) {
     EXPECT_EQ(game.SupportLinesContaining("Reset " + counter + " Check. Passed Days: " + std::to_string(today) +
-                                          " - Check Days: 0"), 1);
+                                          " - Check Days: 0"),
+              1);
     EXPECT_EQ(game.SupportLinesContaining("] Reset " + counter), 2);
   }
 
@@ -425,7 +427,9 @@ TEST(AdvertisementControllerTest, TheAdaptiveBannerSwitchActsOnlyForItsGroupAndO
   EXPECT_EQ(game.AdService().OpenCount("banner"), shown + 1);
   mediation.RaiseBannerLoaded("banner", std::nullopt);
   EXPECT_EQ(game.AdService().OpenCount("banner"), shown + 1);
-  EXPECT_EQ(game.SupportLinesContaining("MAXBannerOnAdLoadedEvent -> banner - Network -> Unknown - Creative Identifier -> Unknown"), 1);
+  EXPECT_EQ(game.SupportLinesContaining(
+                "MAXBannerOnAdLoadedEvent -> banner - Network -> Unknown - Creative Identifier -> Unknown"),
+            1);
 }
 
 TEST(AdvertisementControllerTest, WithBannersOffTheBannerIsTriedAgainEveryThreeSeconds) {

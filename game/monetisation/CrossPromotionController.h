@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "game/monetisation/CrossPromotionTypes.h"
 #include "game/core/VexoLogController.h"
+#include "game/monetisation/CrossPromotionTypes.h"
 
 namespace orvane {
 

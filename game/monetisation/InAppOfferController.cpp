@@ -24,7 +24,8 @@ void InAppOfferController::Start() {
 
 void InAppOfferController::ArrangeInAppOfferType() {
   engine::Debug::Log(
-      "InAppOfferController: the starter and remove-ads offers are not in this build; the current offer stays as it is");
+      "InAppOfferController: the starter and remove-ads offers are not in this build; the current offer stays as it "
+      "is");
 }
 
 int InAppOfferController::UserLevel() const {
@@ -49,18 +50,17 @@ void InAppOfferController::ShowInAppOfferPopupAutomatic(InAppOfferTypes inAppOff
 
 void InAppOfferController::ShowInAppOfferPopup(InAppOfferTypes inAppOfferType) {
   if (PopupController* popups = _popupController.Get()) {
-    popups->ShowInAppOfferPopup(std::make_shared<InAppOfferPopupArgs>(inAppOfferType, nullptr, nullptr, nullptr, nullptr));
+    popups->ShowInAppOfferPopup(
+        std::make_shared<InAppOfferPopupArgs>(inAppOfferType, nullptr, nullptr, nullptr, nullptr));
   }
 }
 
 bool InAppOfferController::IsInAppOfferFinished(InAppOfferTypes inAppOfferType) const {
   switch (inAppOfferType) {
-    case InAppOfferTypes::StarterOffer:
-      return engine::Preferences::GetInt(PurchaseController::kStarterOfferKey) == 1;
+    case InAppOfferTypes::StarterOffer: return engine::Preferences::GetInt(PurchaseController::kStarterOfferKey) == 1;
     case InAppOfferTypes::RemoveAdsOffer:
       return engine::Preferences::GetInt(PurchaseController::kRemoveAdsOfferKey) == 1;
-    default:
-      return false;
+    default: return false;
   }
 }
 

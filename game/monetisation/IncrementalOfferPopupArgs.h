@@ -10,11 +10,8 @@ namespace orvane {
 // The incremental offer: which step, and the start and success of its purchase.
 struct IncrementalOfferPopupArgs : PopupArgs {
   IncrementalOfferPopupArgs() = default;
-  IncrementalOfferPopupArgs(IncrementalOfferTypes incrementalOfferType,
-                            std::function<void()> onPurchaseOfferStart,
-                            std::function<void()> onPurchaseOfferSuccess,
-                            Action onPopupOpen,
-                            Action onPopupClose)
+  IncrementalOfferPopupArgs(IncrementalOfferTypes incrementalOfferType, std::function<void()> onPurchaseOfferStart,
+                            std::function<void()> onPurchaseOfferSuccess, Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         IncrementalOfferType(incrementalOfferType),
         OnPurchaseOfferStart(std::move(onPurchaseOfferStart)),

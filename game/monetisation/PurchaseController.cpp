@@ -10,7 +10,6 @@
 #include "engine/text/NumberText.h"
 #include "game/core/CommonUtil.h"
 #include "game/core/ControllerManager.h"
-#include "game/profile/NetworkController.h"
 #include "game/core/Popup.h"
 #include "game/core/PopupController.h"
 #include "game/core/SupportLogController.h"
@@ -18,6 +17,7 @@
 #include "game/core/VexoActionExtension.h"
 #include "game/monetisation/SDKManager.h"
 #include "game/profile/InAppOfferTypes.h"
+#include "game/profile/NetworkController.h"
 #include "game/profile/ReturnCodes.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/RewardController.h"
@@ -204,7 +204,8 @@ void PurchaseController::OnVerifyPaymentFinished() {
   _outstandingPayCode.reset();
   PurchaseResponse.serverReturnCode = static_cast<std::int32_t>(ReturnCodes::PaymentValidationFailed);
 
-  if (code == static_cast<std::int32_t>(ReturnCodes::OK) || code == static_cast<std::int32_t>(ReturnCodes::AlreadyPurchased)) {
+  if (code == static_cast<std::int32_t>(ReturnCodes::OK) ||
+      code == static_cast<std::int32_t>(ReturnCodes::AlreadyPurchased)) {
     const std::string line = engine::Format("Verification Success! Code: {0} - Waiting Time: {1}", code, waitTime);
     _logController.Log(VexoLogLevels::Log, line);
     SupportLog(line, false);
@@ -271,7 +272,8 @@ bool PurchaseController::HandleLostOrder(ProductTypes productType) {
   const StoreProduct* product = FindStoreProduct(productType);
   const PurchaseItem* item = product != nullptr ? FindPurchaseItem(product->ProductIdGoogle) : nullptr;
   if (item == nullptr) {
-    SupportLog("A lost order of " + ToString(productType) + " has no catalogue or price entry; it is not delivered", true);
+    SupportLog("A lost order of " + ToString(productType) + " has no catalogue or price entry; it is not delivered",
+               true);
     return false;
   }
   if (_outstandingPayCode) {

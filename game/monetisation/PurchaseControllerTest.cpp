@@ -7,19 +7,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/storage/Preferences.h"
+#include "engine/text/NumberText.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/text/NumberText.h"
 #include "game/core/CommonUtil.h"
 #include "game/core/Popup.h"
-#include "testing/MonetisationTestSupport.h"
 #include "game/monetisation/SDKManager.h"
 #include "game/profile/InAppOfferTypes.h"
 #include "platform/device/SimulatedInternetReachability.h"
+#include "testing/MonetisationTestSupport.h"
 
 using namespace orvane;
-using testing_support::StartedGame;
 using platform::SimulatedPayOutcome;
+using testing_support::StartedGame;
 
 namespace {
 
@@ -36,17 +36,18 @@ struct PurchaseEvents {
 
   explicit PurchaseEvents(PurchaseController& purchases, std::vector<std::string>* journal = nullptr)
       : lines(journal != nullptr ? journal : &ownLines) {
-    purchases.OnPurchaseItemStarted.Subscribe([this](ProductTypes type) { lines->push_back("started " + ToString(type)); });
+    purchases.OnPurchaseItemStarted.Subscribe(
+        [this](ProductTypes type) { lines->push_back("started " + ToString(type)); });
     purchases.OnPurchaseItemFailed.Subscribe([this](PurchaseFailureTypes reason) {
       failures.push_back(reason);
       lines->push_back("failed " + ToString(reason));
     });
-    purchases.OnPurchaseItemSucceed.Subscribe([this](ProductTypes type, const std::string& id, const std::string& transaction,
-                                                     const std::string& receipt, const std::string& currency,
-                                                     double amount, float price, bool already) {
-      successes.push_back({type, id, transaction, receipt, currency, amount, price, already});
-      lines->push_back("succeed " + ToString(type));
-    });
+    purchases.OnPurchaseItemSucceed.Subscribe(
+        [this](ProductTypes type, const std::string& id, const std::string& transaction, const std::string& receipt,
+               const std::string& currency, double amount, float price, bool already) {
+          successes.push_back({type, id, transaction, receipt, currency, amount, price, already});
+          lines->push_back("succeed " + ToString(type));
+        });
   }
 
   std::vector<std::string> ownLines;
@@ -128,7 +129,8 @@ TEST(PurchaseControllerTest, TheFailureMessagesAreTheFixedTexts) {
       {PurchaseFailureTypes::DuplicateTransaction, "重复交易，请稍候再试。"},
       {PurchaseFailureTypes::Unknown, "网络未连接，请打开网络后重试。"},
   };
-  for (const auto& [reason, text] : expected) EXPECT_EQ(messages.at(static_cast<std::size_t>(reason)), text) << ToString(reason);
+  for (const auto& [reason, text] : expected)
+    EXPECT_EQ(messages.at(static_cast<std::size_t>(reason)), text) << ToString(reason);
 }
 
 // Each order starts from a fresh result code, so a cancel is always UserCancelled and a decline
@@ -170,9 +172,14 @@ TEST(PurchaseControllerTest, CancelAndDeclineFailWithTheirOwnReasonWhateverCameB
     EXPECT_GE(game.SupportLinesContaining(step.supportLine), 1);
     EXPECT_FALSE(purchases.IsOrderOutstanding());
   }
-  EXPECT_EQ(game.SupportLinesContaining("ERROR [PurchaseController] Verification Fail! Error: InternalServerError - Waiting Time: 0.25"), 2);
-  EXPECT_EQ(game.SupportLinesContaining("ERROR [PurchaseController] Verification Fail! Error: PaymentValidationFailed - Waiting Time: 0.5"), 2);
-  EXPECT_EQ(game.SupportLinesContaining("INFO [PurchaseController] Verification Success! Code: 0 - Waiting Time: 1"), 1);
+  EXPECT_EQ(game.SupportLinesContaining(
+                "ERROR [PurchaseController] Verification Fail! Error: InternalServerError - Waiting Time: 0.25"),
+            2);
+  EXPECT_EQ(game.SupportLinesContaining(
+                "ERROR [PurchaseController] Verification Fail! Error: PaymentValidationFailed - Waiting Time: 0.5"),
+            2);
+  EXPECT_EQ(game.SupportLinesContaining("INFO [PurchaseController] Verification Success! Code: 0 - Waiting Time: 1"),
+            1);
   EXPECT_EQ(game.SupportLinesContaining("Verification Fail! Error: InternalServerError - Waiting Time: 1"), 1);
   EXPECT_EQ(game.Statistics().CountCustomEvents("shop", "shop_finish", "150 Gold"), 1);
 }
@@ -279,7 +286,9 @@ struct PurchaseTestPopupArgs : PopupArgs {
 
 class PurchaseTestPopup : public Popup {
  public:
-  void ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) override { _args = std::dynamic_pointer_cast<PurchaseTestPopupArgs>(popupArgs); }
+  void ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) override {
+    _args = std::dynamic_pointer_cast<PurchaseTestPopupArgs>(popupArgs);
+  }
   void OnCloseButtonClicked() override {
     if (!_args || _args->Kind == CloseKind::IgnoresClose) return;
     if (_args->Kind == CloseKind::Closes) {
@@ -312,7 +321,8 @@ TEST(PurchaseControllerTest, OfflineTheActivePopupClosesItsOwnWayAndThenUnknownF
     });
     PurchaseController& purchases = game.Purchases();
     PurchaseEvents events(purchases, &journal);
-    platform::SimulatedInternetReachability::Current()->SetInternetReachability(platform::NetworkReachability::NotReachable);
+    platform::SimulatedInternetReachability::Current()->SetInternetReachability(
+        platform::NetworkReachability::NotReachable);
 
     auto args = std::make_shared<PurchaseTestPopupArgs>(nullptr, [&journal] { journal.push_back("store closed"); });
     args->Title = "store";
@@ -351,10 +361,12 @@ TEST(PurchaseControllerTest, OfflineWithoutAPopupUnknownComesAtOnce) {
   StartedGame game;
   PurchaseController& purchases = game.Purchases();
   PurchaseEvents events(purchases);
-  platform::SimulatedInternetReachability::Current()->SetInternetReachability(platform::NetworkReachability::NotReachable);
+  platform::SimulatedInternetReachability::Current()->SetInternetReachability(
+      platform::NetworkReachability::NotReachable);
   purchases.BuyProduct(ProductTypes::Gold500);
   EXPECT_EQ(events.ownLines, (std::vector<std::string>{"started Gold500", "failed Unknown"}));
-  EXPECT_EQ(purchases.PurchaseFailureMessages[static_cast<int>(PurchaseFailureTypes::Unknown)], "网络未连接，请打开网络后重试。");
+  EXPECT_EQ(purchases.PurchaseFailureMessages[static_cast<int>(PurchaseFailureTypes::Unknown)],
+            "网络未连接，请打开网络后重试。");
   EXPECT_TRUE(game.Payment().OrderedPayCodes().empty());
 }
 

@@ -9,8 +9,7 @@ namespace orvane {
 struct PurchaseResponsePopupArgs : PopupArgs {
   PurchaseResponsePopupArgs() = default;
   PurchaseResponsePopupArgs(bool isPurchaseSuccess, Action onPopupOpen, Action onPopupClose)
-      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
-        IsPurchaseSuccess(isPurchaseSuccess) {}
+      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)), IsPurchaseSuccess(isPurchaseSuccess) {}
 
   bool IsPurchaseSuccess = false;
 };

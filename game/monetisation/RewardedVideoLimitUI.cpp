@@ -14,14 +14,16 @@ void RewardedVideoLimitUI::Start() {
     _advertisementController = registry->AdvertisementController;
   }
   if (UserController* user = _userController.Get()) {
-    user->OnRewardedVideoRemainingLimitChanged.Subscribe(this, &RewardedVideoLimitUI::OnRewardedVideoRemainingLimitChanged);
+    user->OnRewardedVideoRemainingLimitChanged.Subscribe(this,
+                                                         &RewardedVideoLimitUI::OnRewardedVideoRemainingLimitChanged);
   }
   ShowRemainingLimit();
 }
 
 void RewardedVideoLimitUI::OnDestroy() {
   if (UserController* user = _userController.Get()) {
-    user->OnRewardedVideoRemainingLimitChanged.Unsubscribe(this, &RewardedVideoLimitUI::OnRewardedVideoRemainingLimitChanged);
+    user->OnRewardedVideoRemainingLimitChanged.Unsubscribe(this,
+                                                           &RewardedVideoLimitUI::OnRewardedVideoRemainingLimitChanged);
   }
 }
 

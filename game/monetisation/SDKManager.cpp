@@ -63,7 +63,9 @@ bool SDKManager::CheckInterstitial(const std::string& name, int level) {
   return platform::ChannelAdService::Current().IsOpenInLevel(name, level);
 }
 
-void SDKManager::ShowInterstitial(const std::string& adType) { platform::ChannelAdService::Current().Open(adType, nullptr); }
+void SDKManager::ShowInterstitial(const std::string& adType) {
+  platform::ChannelAdService::Current().Open(adType, nullptr);
+}
 
 void SDKManager::ShowBanner() { platform::ChannelAdService::Current().Open(kBannerPlacement, nullptr); }
 
@@ -95,7 +97,8 @@ void SDKManager::ShowExitGame(const std::function<void()>& callback) {
 void SDKManager::OnPaySuccess(int status, int payId, const std::string& /*userData*/) {
   PurchaseController* purchases = Purchases();
   if (purchases == nullptr) {
-    engine::Debug::LogError(engine::Format("SDKManager: a pay result ({0}) for pay code {1} with no purchase service", status, payId));
+    engine::Debug::LogError(
+        engine::Format("SDKManager: a pay result ({0}) for pay code {1} with no purchase service", status, payId));
     return;
   }
   if (!purchases->IsAwaitingPayResult(payId)) {
@@ -132,8 +135,8 @@ void SDKManager::GetLostOrders() {
       const PurchaseItem* row = FindRowOfPayCode(code);
       const StoreProduct* product = row != nullptr ? purchases->FindStoreProductFromProductId(row->ID) : nullptr;
       if (product == nullptr) {
-        engine::Debug::LogError(engine::Format(
-            "SDKManager: the lost pay code {0} names no product; it stays with the channel", code));
+        engine::Debug::LogError(
+            engine::Format("SDKManager: the lost pay code {0} names no product; it stays with the channel", code));
         continue;
       }
       if (!purchases->HandleLostOrder(product->ProductType)) continue;

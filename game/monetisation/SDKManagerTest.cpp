@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "testing/MonetisationTestSupport.h"
 #include "game/monetisation/SDKManager.h"
 #include "platform/channel/SimulatedChannelCoreService.h"
+#include "testing/MonetisationTestSupport.h"
 #include "testing/TempDir.h"
 
 using namespace orvane;
-using testing_support::StartedGame;
 using platform::SimulatedPayOutcome;
 using testing_support::HeadlessWorld;
+using testing_support::StartedGame;
 using testing_support::WorldOptions;
 
 namespace {
@@ -23,7 +23,8 @@ TEST(SDKManagerTest, TheNativeRectangleFollowsTheScreenAtFirstUseAndIsKept) {
     int width, height;
     std::array<std::int32_t, 4> rect;  // width, height, x, y
   };
-  const Case cases[] = {{1080, 2340, {972, 544, 54, 1562}}, {1081, 2340, {972, 544, 54, 1562}}, {720, 1280, {648, 362, 36, 790}}};
+  const Case cases[] = {
+      {1080, 2340, {972, 544, 54, 1562}}, {1081, 2340, {972, 544, 54, 1562}}, {720, 1280, {648, 362, 36, 790}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     HeadlessWorld world;
@@ -45,7 +46,8 @@ TEST(SDKManagerTest, TheNativeAdOpensAtTheRectangleAndClosesByItsPlacement) {
   const auto& open = ads->Requests()[0];
   EXPECT_EQ(open.kind, platform::SimulatedChannelAdService::RequestKind::OpenNative);
   EXPECT_EQ(open.placement, "load_msg");
-  EXPECT_EQ((std::array<std::int32_t, 4>{open.width, open.height, open.x, open.y}), (std::array<std::int32_t, 4>{972, 544, 54, 1562}));
+  EXPECT_EQ((std::array<std::int32_t, 4>{open.width, open.height, open.x, open.y}),
+            (std::array<std::int32_t, 4>{972, 544, 54, 1562}));
   EXPECT_TRUE(world.HasLog("打开信息流,宽：972高544X坐标54Y坐标1562"));
   SDKManager::CloseNative();
   EXPECT_FALSE(ads->IsShowing("load_msg"));
@@ -128,17 +130,15 @@ TEST(LostOrderTest, ALostPaymentIsDeliveredAtTheFirstMenuStartOfTheNextRun) {
   }
   std::vector<std::string> told;
   int menuStartsAtDelivery = -1;
-  StartedGame game(WorldOptions{.dataDir = data.Path().string(), .startUtcMs = 1767312000000LL},
-                   [&](StartedGame& g) {
-                     PurchaseController& purchases = *ControllerManager::Instance()->PurchaseController;
-                     purchases.OnPurchaseItemStarted.Subscribe([&](ProductTypes) { told.push_back("started"); });
-                     purchases.OnPurchaseItemSucceed.Subscribe(
-                         [&](ProductTypes type, const std::string&, const std::string&, const std::string&,
-                             const std::string&, double, float, bool) {
-                           told.push_back("succeed " + ToString(type));
-                           menuStartsAtDelivery = g.menuScenesEntered;
-                         });
-                   });
+  StartedGame game(WorldOptions{.dataDir = data.Path().string(), .startUtcMs = 1767312000000LL}, [&](StartedGame& g) {
+    PurchaseController& purchases = *ControllerManager::Instance()->PurchaseController;
+    purchases.OnPurchaseItemStarted.Subscribe([&](ProductTypes) { told.push_back("started"); });
+    purchases.OnPurchaseItemSucceed.Subscribe([&](ProductTypes type, const std::string&, const std::string&,
+                                                  const std::string&, const std::string&, double, float, bool) {
+      told.push_back("succeed " + ToString(type));
+      menuStartsAtDelivery = g.menuScenesEntered;
+    });
+  });
   EXPECT_EQ(told, (std::vector<std::string>{"succeed Gold500"}));
   EXPECT_EQ(menuStartsAtDelivery, 1);
   EXPECT_EQ(game.User().GetGold(), goldAfterFirstRun + 500);

@@ -10,11 +10,8 @@ namespace orvane {
 // A holiday offer: which one, and the start and success of its purchase.
 struct SpecialOfferPopupArgs : PopupArgs {
   SpecialOfferPopupArgs() = default;
-  SpecialOfferPopupArgs(SpecialOfferTypes specialOfferType,
-                        std::function<void()> onPurchaseOfferStart,
-                        std::function<void()> onPurchaseOfferSuccess,
-                        Action onPopupOpen,
-                        Action onPopupClose)
+  SpecialOfferPopupArgs(SpecialOfferTypes specialOfferType, std::function<void()> onPurchaseOfferStart,
+                        std::function<void()> onPurchaseOfferSuccess, Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         SpecialOfferType(specialOfferType),
         OnPurchaseOfferStart(std::move(onPurchaseOfferStart)),

@@ -10,10 +10,8 @@ namespace orvane {
 // The subscription's daily reward and its claim.
 struct SubscriptionRewardPopupArgs : PopupArgs {
   SubscriptionRewardPopupArgs() = default;
-  SubscriptionRewardPopupArgs(orvane::SubscriptionReward subscriptionReward,
-                              std::function<void()> onClaim,
-                              Action onPopupOpen,
-                              Action onPopupClose)
+  SubscriptionRewardPopupArgs(orvane::SubscriptionReward subscriptionReward, std::function<void()> onClaim,
+                              Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         SubscriptionReward(std::move(subscriptionReward)),
         OnClaim(std::move(onClaim)) {}

@@ -7,15 +7,17 @@
 #include "engine/storage/Preferences.h"
 #include "game/core/CommonUtil.h"
 #include "game/core/SessionDataController.h"
-#include "testing/BackendTestSupport.h"
 #include "game/profile/ProfileTestSupport.h"
+#include "testing/BackendTestSupport.h"
 
 namespace {
 
 using namespace orvane;
 using testing_support::BackendScript;
 
-std::string Suffix(int n) { return engine::Settings::GetString(std::string(UserController::kAccountKeySuffixSettings[n])); }
+std::string Suffix(int n) {
+  return engine::Settings::GetString(std::string(UserController::kAccountKeySuffixSettings[n]));
+}
 
 TEST(AccountKeysTest, KeysAreTheFirst62HexDigitsOfTheIdAndItsSuffix) {
   testing_support::ProfileWorld world;

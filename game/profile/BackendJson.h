@@ -24,8 +24,8 @@ namespace orvane::backend_json {
 
 // Opens a hand-written from_json: rejects anything but a JSON object, as the record mappings do,
 // and indexes its members for ORVANE_JSON_READ_FIELDS and ReadOptional.
-#define ORVANE_JSON_READ_OBJECT(j)                   \
-  ::engine::RequireJsonObject(j, "an object");       \
+#define ORVANE_JSON_READ_OBJECT(j)             \
+  ::engine::RequireJsonObject(j, "an object"); \
   const ::engine::JsonMembers members(j)
 
 // An absent member is written as null.

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "testing/BackendTestSupport.h"
 #include "game/profile/CountryFlagController.h"
+#include "testing/BackendTestSupport.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ class CountryWorld {
  public:
   explicit CountryWorld(std::vector<std::string> flags) {
     engine::GameObject* go = w.profile.registry->GetGameObject();
-    w.profile.registry->CountryFlagController = flagsController =
-        go->AddComponent<CountryFlagController>(CountryFlagController::SceneReferences{std::move(flags), "UnknownFlag"});
+    w.profile.registry->CountryFlagController = flagsController = go->AddComponent<CountryFlagController>(
+        CountryFlagController::SceneReferences{std::move(flags), "UnknownFlag"});
     user = &w.profile.Start();
     user->OnCountryCodeChanged.Subscribe([this](const std::string& code) { codeEvents.push_back(code); });
   }
@@ -121,8 +121,8 @@ TEST(CountryLookupTest, AFailedLookupIsAskedAgainASecondLater) {
 TEST(CountryFlagControllerTest, FlagsAreFoundByTheirExactLowerCaseCode) {
   testing_support::HeadlessWorld world;
   engine::GameObject* go = engine::GameObject::Create("Registry");
-  auto* flags =
-      go->AddComponent<CountryFlagController>(CountryFlagController::SceneReferences{{"us", "de", "us"}, "UnknownFlag"});
+  auto* flags = go->AddComponent<CountryFlagController>(
+      CountryFlagController::SceneReferences{{"us", "de", "us"}, "UnknownFlag"});
   EXPECT_TRUE(world.HasLog("the flag \"us\" is given twice"));
   EXPECT_TRUE(flags->HasCountry("us"));
   EXPECT_FALSE(flags->HasCountry("US"));

@@ -9,9 +9,9 @@
 #include "game/core/PopupController.h"
 #include "game/core/TimeController.h"
 #include "game/core/VexoActionExtension.h"
-#include "game/profile/SwitchAccountPopupArgs.h"
 #include "game/profile/NetworkController.h"
 #include "game/profile/ProfileBackendRecords.h"
+#include "game/profile/SwitchAccountPopupArgs.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
 #include "platform/signin/PlayGamesSignIn.h"
@@ -103,10 +103,10 @@ void GooglePlayGamesController::SignOutAndFail(bool automatic) {
 void GooglePlayGamesController::ConnectToGooglePlayGames(ConnectCallback onConnectToGooglePlayGames) {
   if (!BeginConnect(false, std::move(onConnectToGooglePlayGames))) return;
   _logController.Log("Google Play Games Connect Started!");
-  LoginToGooglePlayGames(
-      [self = engine::Ref<GooglePlayGamesController>(this)](bool success, const std::string& id, const std::string& code) {
-        if (GooglePlayGamesController* controller = self.Get()) controller->OnLoggedIn(false, success, id, code);
-      });
+  LoginToGooglePlayGames([self = engine::Ref<GooglePlayGamesController>(this)](bool success, const std::string& id,
+                                                                               const std::string& code) {
+    if (GooglePlayGamesController* controller = self.Get()) controller->OnLoggedIn(false, success, id, code);
+  });
 }
 
 bool GooglePlayGamesController::ShouldConnectToGooglePlayGamesAutomatic() const {
@@ -127,10 +127,10 @@ void GooglePlayGamesController::ConnectToGooglePlayGamesAutomatic(ConnectCallbac
     engine::Preferences::SetInt(std::string(kLastAutomaticConnectTimestampKey), time->GetClientUTCTimestamp());
     engine::Preferences::Save();
   }
-  LoginToGooglePlayGamesAutomatic(
-      [self = engine::Ref<GooglePlayGamesController>(this)](bool success, const std::string& id, const std::string& code) {
-        if (GooglePlayGamesController* controller = self.Get()) controller->OnLoggedIn(true, success, id, code);
-      });
+  LoginToGooglePlayGamesAutomatic([self = engine::Ref<GooglePlayGamesController>(this)](
+                                      bool success, const std::string& id, const std::string& code) {
+    if (GooglePlayGamesController* controller = self.Get()) controller->OnLoggedIn(true, success, id, code);
+  });
 }
 
 void GooglePlayGamesController::OnLoggedIn(bool automatic, bool success, const std::string& playGamesId,

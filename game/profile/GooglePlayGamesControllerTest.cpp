@@ -7,11 +7,11 @@
 #include "engine/storage/Preferences.h"
 #include "game/core/ConfigController.h"
 #include "game/core/PopupController.h"
-#include "game/profile/SwitchAccountPopupArgs.h"
-#include "testing/BackendTestSupport.h"
 #include "game/profile/GameCenterController.h"
 #include "game/profile/GooglePlayGamesController.h"
+#include "game/profile/SwitchAccountPopupArgs.h"
 #include "platform/signin/SimulatedPlayGamesSignIn.h"
+#include "testing/BackendTestSupport.h"
 
 namespace {
 
@@ -239,10 +239,13 @@ TEST(GooglePlayGamesControllerTest, AConnectWhileOneRunsIsRefused) {
   PlayGamesWorld w;
   std::vector<std::string> reports;
   w.signIn->SetSignInSucceeds("g-own", "code");
-  w.playGames->ConnectToGooglePlayGames([&](bool ok) { reports.push_back(std::string("first ") + (ok ? "true" : "false")); });
-  w.playGames->ConnectToGooglePlayGames([&](bool ok) { reports.push_back(std::string("second ") + (ok ? "true" : "false")); });
+  w.playGames->ConnectToGooglePlayGames(
+      [&](bool ok) { reports.push_back(std::string("first ") + (ok ? "true" : "false")); });
+  w.playGames->ConnectToGooglePlayGames(
+      [&](bool ok) { reports.push_back(std::string("second ") + (ok ? "true" : "false")); });
   w.user->SetUserLevel(10);
-  w.playGames->ConnectToGooglePlayGamesAutomatic([&](bool ok) { reports.push_back(std::string("auto ") + (ok ? "true" : "false")); });
+  w.playGames->ConnectToGooglePlayGamesAutomatic(
+      [&](bool ok) { reports.push_back(std::string("auto ") + (ok ? "true" : "false")); });
   EXPECT_EQ(reports, (std::vector<std::string>{"second false", "auto false"}));
   ASSERT_TRUE(w.StepUntil([&] { return reports.size() == 3; }));
   EXPECT_EQ(reports.back(), "first true");

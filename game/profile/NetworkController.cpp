@@ -210,7 +210,8 @@ std::string NetworkController::ServiceUrl(std::string_view setting, std::string_
 
 void NetworkController::ApplyConfiguredTimeouts(engine::HttpRequest& request) const {
   const ConfigController* config = _configController.Get();
-  if (config == nullptr && ControllerManager::Instance()) config = ControllerManager::Instance()->ConfigController.Get();
+  if (config == nullptr && ControllerManager::Instance())
+    config = ControllerManager::Instance()->ConfigController.Get();
   request.connectTimeoutSeconds = config ? config->ConnectionTimeout : ConfigController{}.ConnectionTimeout;
   request.timeoutSeconds = config ? config->Timeout : ConfigController{}.Timeout;
 }
@@ -295,7 +296,8 @@ void NetworkController::UpdateUserDataRequest(UpdateUserDataRequestDTO data,
 }
 
 void NetworkController::SyncOldUserDataForNewUpdateSystemRequest(
-    SyncOldUserDataForNewUpdateSystemRequestDTO data, Callback<SyncOldUserDataForNewUpdateSystemResponseDTO> onComplete) {
+    SyncOldUserDataForNewUpdateSystemRequestDTO data,
+    Callback<SyncOldUserDataForNewUpdateSystemResponseDTO> onComplete) {
   SendSigned("/app/syncOldUserDataForNewUpdateSystem", std::move(data), std::move(onComplete));
 }
 
@@ -402,7 +404,8 @@ void NetworkController::ClaimTournamentRewardRequest(Callback<BaseResponseDTO> o
   SendSigned("/app/claimTournamentReward", BaseRequestDTO{}, std::move(onComplete));
 }
 
-void NetworkController::UpdateEventsProgressRequest(std::int32_t starAmountDelta, std::int32_t guildChestStarAmountDelta,
+void NetworkController::UpdateEventsProgressRequest(std::int32_t starAmountDelta,
+                                                    std::int32_t guildChestStarAmountDelta,
                                                     std::int32_t guildTournamentStarAmountDelta,
                                                     Callback<UpdateEventsProgressResponseDTO> onComplete) {
   UpdateEventsProgressRequestDTO data;
@@ -583,8 +586,8 @@ void NetworkController::SendGuildHelpRequest(const std::string& requestUserId, s
   data.remainingHelpCount = remainingHelpCount;
   SendSigned<SendGuildHelpResponseDTO>(
       "/guild/sendGuildHelp", std::move(data),
-      [onComplete = std::move(onComplete), self = engine::Ref<NetworkController>(this)](
-          const SendGuildHelpResponseDTO& answer) {
+      [onComplete = std::move(onComplete),
+       self = engine::Ref<NetworkController>(this)](const SendGuildHelpResponseDTO& answer) {
         VexoActionExtension::SafeInvoke(onComplete, answer);
         if (NetworkController* network = self.Get()) VexoActionExtension::SafeInvoke(network->OnSendGuildHelp, answer);
       });
@@ -683,7 +686,8 @@ void NetworkController::FbConnectRequest(const std::string& fbId, const std::str
 }
 
 template <class Response>
-void NetworkController::SendAdmin(std::string_view path, SaveEditorLevelRequestDTO data, Callback<Response> onComplete) {
+void NetworkController::SendAdmin(std::string_view path, SaveEditorLevelRequestDTO data,
+                                  Callback<Response> onComplete) {
   auto key = engine::Settings::Get(std::string(kAdminKeySetting));
   engine::HttpRequest request = engine::HttpRequest::Post(std::string(kRefusedUrl));
   if (key && !key->empty()) {
@@ -716,8 +720,8 @@ void NetworkController::GetEditorLevelRequest(const std::string& username,
 void NetworkController::SurveyGetAssessmentRequest(const std::string& hexUserId, const std::string& apiKey,
                                                    Callback<SurveyGetAssessmentResponseDTO> onComplete) {
   const std::string status = ServiceUrl(kSurveyStatusUrlSetting, kDefaultSurveyStatusUrl, "");
-  engine::HttpRequest request = engine::HttpRequest::Get(
-      status.empty() ? std::string(kRefusedUrl) : status + "?id=" + PercentEncode(hexUserId));
+  engine::HttpRequest request =
+      engine::HttpRequest::Get(status.empty() ? std::string(kRefusedUrl) : status + "?id=" + PercentEncode(hexUserId));
   ApplyConfiguredTimeouts(request);
   request.SetRequestHeader("Authorization", "Bearer " + apiKey);
   _logController.Log(VexoLogLevels::Log, "PrepareSurveyRequest -> URL: " + AbsolutePath(request.url));
@@ -735,8 +739,8 @@ void NetworkController::FindCountryCode(Callback<FindCountryResponseDTO> onCompl
   const std::string url = ServiceUrl(kGeolocationUrlSetting, kDefaultGeolocationUrl, "/json");
   engine::HttpRequest request = engine::HttpRequest::Post(url.empty() ? std::string(kRefusedUrl) : url);
   ApplyConfiguredTimeouts(request);
-  Send(std::move(request), [onComplete = std::move(onComplete), self = engine::Ref<NetworkController>(this)](
-                               const engine::HttpResponse& response) {
+  Send(std::move(request), [onComplete = std::move(onComplete),
+                            self = engine::Ref<NetworkController>(this)](const engine::HttpResponse& response) {
     const FindCountryResponseDTO answer = FindCountryResponse(response);
     NetworkController* network = self.Get();
     if (network != nullptr && answer.status == "success") network->_findCountryResponseDTO = answer;

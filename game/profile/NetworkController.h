@@ -70,8 +70,8 @@ class NetworkController : public engine::Component {
   static constexpr double kShortConnectTimeoutSeconds = 4;
   static constexpr double kShortTimeoutSeconds = 5;
   // Request members whose values never reach a log line.
-  static constexpr std::string_view kMaskedMembers[] = {"key", "googlePlayGamesAuthToken", "facebookAccessToken",
-                                                         "accessToken", "jwt", "receiptData"};
+  static constexpr std::string_view kMaskedMembers[] = {
+      "key", "googlePlayGamesAuthToken", "facebookAccessToken", "accessToken", "jwt", "receiptData"};
 
   NetworkController();
 
@@ -168,7 +168,8 @@ class NetworkController : public engine::Component {
   // Then raises OnSendGuildHelp with the same record.
   void SendGuildHelpRequest(const std::string& requestUserId, std::int32_t remainingHelpCount,
                             Callback<SendGuildHelpResponseDTO> onComplete);
-  void GetGuildStarChestRequest(std::int32_t guildChestStarAmountDelta, Callback<GetGuildStarChestResponseDTO> onComplete);
+  void GetGuildStarChestRequest(std::int32_t guildChestStarAmountDelta,
+                                Callback<GetGuildStarChestResponseDTO> onComplete);
   void UpdateGuildStarChestProgressRequest(std::int32_t guildChestStarAmountDelta,
                                            Callback<UpdateGuildStarChestResponseDTO> onComplete);
   void ClaimGuildStarChestRewardRequest(Callback<ClaimGuildStarChestResponseDTO> onComplete);

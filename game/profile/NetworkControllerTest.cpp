@@ -5,17 +5,17 @@
 
 #include "engine/crypto/Hash.h"
 #include "game/core/VexoLogController.h"
-#include "testing/BackendTestSupport.h"
 #include "platform/device/SimulatedInternetReachability.h"
+#include "testing/BackendTestSupport.h"
 #include "testing/StalledTcpListener.h"
 
 namespace {
 
 using namespace orvane;
 using testing_support::Answers;
-using testing_support::BackendWorld;
 using testing_support::BackendFault;
 using testing_support::BackendScript;
+using testing_support::BackendWorld;
 
 constexpr std::int32_t kNow = testing_support::kNow;
 
@@ -293,8 +293,8 @@ TEST_F(NetworkControllerTest, SecretsInRequestBodiesNeverReachTheLog) {
   EXPECT_TRUE(w.world().HasLog("\"googlePlayGamesAuthToken\":\"***\""));
   EXPECT_TRUE(w.world().HasLog("PrepareAdminRequest -> URL: /adminPanel/getEditorLevels"));
   for (const auto& entry : w.world().Log()) {
-    for (const char* secret : {"SECRET", testing_support::kAdminKey, testing_support::kPepper,
-                               "cmVjZWlwdC1TRUNSRVQ0"}) {
+    for (const char* secret :
+         {"SECRET", testing_support::kAdminKey, testing_support::kPepper, "cmVjZWlwdC1TRUNSRVQ0"}) {
       EXPECT_EQ(entry.message.find(secret), std::string::npos) << entry.message;
     }
   }
@@ -312,10 +312,18 @@ TEST_F(NetworkControllerTest, SecretsInRequestBodiesNeverReachTheLog) {
 TEST(NetworkAnswerReading, HostileBodiesGiveTheFreshRecord) {
   testing_support::HeadlessWorld world;
   engine::Settings::Override(std::string(GameConstants::TOKEN_HASH_SALT_PASSWORD), testing_support::kPepper);
-  const std::string bodies[] = {
-      "null", "[]", "42", "\"text\"", "{\"serverReturnCode\":\"0\"}", "{\"userData\":[]}", "{\"userData\":{\"gold\":\"a lot\"}}",
-      "{\"powerUpsDelta\":{}}", "{\"userData\":{\"powerUps\":[{\"powerUpType\":\"x\"}]}}", "{\"salt\":5}",
-      std::string(100000, '['), "{\"a\":" + std::string(50000, '[') };
+  const std::string bodies[] = {"null",
+                                "[]",
+                                "42",
+                                "\"text\"",
+                                "{\"serverReturnCode\":\"0\"}",
+                                "{\"userData\":[]}",
+                                "{\"userData\":{\"gold\":\"a lot\"}}",
+                                "{\"powerUpsDelta\":{}}",
+                                "{\"userData\":{\"powerUps\":[{\"powerUpType\":\"x\"}]}}",
+                                "{\"salt\":5}",
+                                std::string(100000, '['),
+                                "{\"a\":" + std::string(50000, '[')};
   for (const std::string& body : bodies) {
     engine::HttpResponse response;
     response.outcome = engine::HttpOutcome::Success;
@@ -342,8 +350,8 @@ TEST_F(NetworkControllerTest, AdminRequestsNeedTheKeyAndTakeTheirAnswersUnsigned
 
   engine::Settings::Override(std::string(NetworkController::kAdminKeySetting), testing_support::kAdminKey);
   BackendScript saysFalse;
-  saysFalse.members = engine::Json{{"success", false},
-                                   {"levelArray", engine::Json::array({{{"level", 4}, {"levelData", "e30="}}})}};
+  saysFalse.members =
+      engine::Json{{"success", false}, {"levelArray", engine::Json::array({{{"level", 4}, {"levelData", "e30="}}})}};
   w.backend.ScriptNext("/adminPanel/getEditorLevels", saysFalse);
   Answers<GetEditorLevelResponseDTO> levels;
   w.network->GetEditorLevelRequest("editor", levels.Callback());

@@ -11,9 +11,9 @@ namespace {
 
 using namespace orvane;
 using engine::Json;
-using testing_support::BackendWorld;
 using testing_support::BackendFault;
 using testing_support::BackendScript;
+using testing_support::BackendWorld;
 
 // Hands a callback of the operation's own answer type that reports the code it received; the
 // lambda's parameter type pins the record each operation delivers.
@@ -54,7 +54,9 @@ std::vector<Row> SignedRows() {
       {"/app/setUserCountryCode", Json{{"countryCode", "tr"}},
        [](NetworkController& n, Done d) { n.SetCountryRequest("tr", Report<SetCountryResponseDTO>(d)); }},
       {"/app/setUserProgress", Json{{"level", 12}, {"highScore", 340}, {"nickname", "Nick"}, {"countryCode", "de"}},
-       [](NetworkController& n, Done d) { n.SetUserProgressRequest(12, 340, "Nick", "de", Report<BaseResponseDTO>(d)); }},
+       [](NetworkController& n, Done d) {
+         n.SetUserProgressRequest(12, 340, "Nick", "de", Report<BaseResponseDTO>(d));
+       }},
       {"/app/setUserProgress", Json{{"level", 3}, {"highScore", 0}, {"nickname", nullptr}, {"countryCode", "us"}},
        [](NetworkController& n, Done d) { n.SetUserProgressRequest(3, 0, "", "us", Report<BaseResponseDTO>(d)); }},
       {"/app/sendGameInstallRequest", Json{{"adId", "ad-1"}},
@@ -91,7 +93,9 @@ std::vector<Row> SignedRows() {
       {"/app/getWaitingHelps", Json::object(),
        [](NetworkController& n, Done d) { n.GetWaitingHelpsRequest(Report<GetWaitingHelpsResponseDTO>(d)); }},
       {"/app/clearWaitingHelps", Json{{"clearHelpIds", {"h1", "h2"}}},
-       [](NetworkController& n, Done d) { n.ClearWaitingHelpsRequest({"h1", "h2"}, Report<BaseResponseDTO>(d)); }},
+       [](NetworkController& n, Done d) {
+         n.ClearWaitingHelpsRequest({"h1", "h2"}, Report<BaseResponseDTO>(d));
+       }},
       {"/app/claimWaitingGoldHelp", Json::object(),
        [](NetworkController& n, Done d) { n.ClaimWaitingGoldHelpRequest(Report<BaseResponseDTO>(d)); }},
       {"/guild/getSuggestedGuilds", Json{{"countryCode", "tr"}},
@@ -103,8 +107,12 @@ std::vector<Row> SignedRows() {
       {"/guild/getGuild", Json{{"guildId", "g1"}},
        [](NetworkController& n, Done d) { n.GetGuildRequest("g1", Report<GuildInfoDTO>(d)); }},
       {"/guild/createGuild",
-       Json{{"guildName", "Cats"}, {"guildDescription", "We tap"}, {"countryCode", "tr"}, {"minLevelRequirement", 10},
-            {"badgeId", 4}, {"status", 1}},
+       Json{{"guildName", "Cats"},
+            {"guildDescription", "We tap"},
+            {"countryCode", "tr"},
+            {"minLevelRequirement", 10},
+            {"badgeId", 4},
+            {"status", 1}},
        [](NetworkController& n, Done d) {
          n.CreateGuildRequest("Cats", "We tap", "tr", 10, 4, 1, Report<GuildInfoDTO>(d));
        }},
@@ -128,9 +136,13 @@ std::vector<Row> SignedRows() {
       {"/guild/applyGuild", Json{{"guildId", "g8"}},
        [](NetworkController& n, Done d) { n.ApplyGuildRequest("g8", Report<ApplyGuildResponseDTO>(d)); }},
       {"/guild/acceptApplyGuild", Json{{"applyUserId", "u4"}, {"guildId", "g8"}},
-       [](NetworkController& n, Done d) { n.AcceptApplyGuildRequest("u4", "g8", Report<AcceptApplyGuildResponseDTO>(d)); }},
+       [](NetworkController& n, Done d) {
+         n.AcceptApplyGuildRequest("u4", "g8", Report<AcceptApplyGuildResponseDTO>(d));
+       }},
       {"/guild/rejectApplyGuild", Json{{"applyUserId", "u5"}, {"guildId", "g8"}},
-       [](NetworkController& n, Done d) { n.RejectApplyGuildRequest("u5", "g8", Report<RejectApplyGuildResponseDTO>(d)); }},
+       [](NetworkController& n, Done d) {
+         n.RejectApplyGuildRequest("u5", "g8", Report<RejectApplyGuildResponseDTO>(d));
+       }},
       {"/guild/requestGuildHelp", Json::object(),
        [](NetworkController& n, Done d) { n.RequestGuildHelpRequest(Report<RequestGuildHelpResponseDTO>(d)); }},
       {"/guild/sendGuildHelp", Json{{"requestUserId", "u6"}, {"remainingHelpCount", 2}},
@@ -156,10 +168,16 @@ std::vector<Row> SignedRows() {
          n.ClaimGuildTournamentRewardRequest(Report<ClaimGuildTournamentResponseDTO>(d));
        }},
       {"/guild/getActiveGuildEvent", Json{{"guildChestStarAmountDelta", 15}, {"guildTournamentStarAmountDelta", 16}},
-       [](NetworkController& n, Done d) { n.GetActiveGuildEventRequest(15, 16, Report<GetActiveGuildEventResponseDTO>(d)); }},
+       [](NetworkController& n, Done d) {
+         n.GetActiveGuildEventRequest(15, 16, Report<GetActiveGuildEventResponseDTO>(d));
+       }},
       {"/payment/verifyPayment",
-       Json{{"productType", "MasterBundle"}, {"productId", "orvane.masterbundle"}, {"currencyCode", "EUR"},
-            {"paymentAmount", "4.99"}, {"receiptData", "eyJvcmRlciI6MX0="}, {"extraData", "250"},
+       Json{{"productType", "MasterBundle"},
+            {"productId", "orvane.masterbundle"},
+            {"currencyCode", "EUR"},
+            {"paymentAmount", "4.99"},
+            {"receiptData", "eyJvcmRlciI6MX0="},
+            {"extraData", "250"},
             {"isTestPurchase", false}},
        [](NetworkController& n, Done d) {
          n.VerifyPaymentRequest(static_cast<ProductTypes>(105), "orvane.masterbundle", "EUR", 4.99f, "{\"order\":1}",
@@ -212,9 +230,9 @@ TEST_F(NetworkEndpointsTest, EverySignedEndpointSendsItsRecordAndDeliversItsAnsw
   }
   // Every signed path of the backend is in the table (the uploads are the sync's own test).
   for (const std::string& path : testing_support::FakeBackend::Paths()) {
-    if (path.rfind("/adminPanel", 0) == 0 || path == "/json" || path == testing_support::FakeBackend::kSurveyStatusPath ||
-        path == "/app/updateUserData" || path == "/app/syncOldUserDataForNewUpdateSystem" ||
-        path == "/app/levelAnalytics" || path == "/fbConnect") {
+    if (path.rfind("/adminPanel", 0) == 0 || path == "/json" ||
+        path == testing_support::FakeBackend::kSurveyStatusPath || path == "/app/updateUserData" ||
+        path == "/app/syncOldUserDataForNewUpdateSystem" || path == "/app/levelAnalytics" || path == "/fbConnect") {
       continue;
     }
     EXPECT_TRUE(covered.count(path)) << path << " has no row";

@@ -30,8 +30,8 @@ int PlayTimeController::GetCurrentSessionPlayTime() const {
 
 int PlayTimeController::GetCurrentTotalPlayTime() const {
   const UserController* user = _userController.Get();
-  const std::int64_t total = static_cast<std::int64_t>(user != nullptr ? user->GetTotalPlayTime() : 0) +
-                             GetCurrentSessionPlayTime();
+  const std::int64_t total =
+      static_cast<std::int64_t>(user != nullptr ? user->GetTotalPlayTime() : 0) + GetCurrentSessionPlayTime();
   return total > INT32_MAX ? INT32_MAX : static_cast<int>(total);
 }
 

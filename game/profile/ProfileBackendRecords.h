@@ -108,8 +108,8 @@ struct PurchaseRequestDTO : BaseRequestDTO {
   std::string extraData;
   bool isTestPurchase = false;
 };
-ORVANE_REQUEST_JSON(PurchaseRequestDTO, productType, productId, currencyCode, paymentAmount, receiptData,
-                    extraData, isTestPurchase)
+ORVANE_REQUEST_JSON(PurchaseRequestDTO, productType, productId, currencyCode, paymentAmount, receiptData, extraData,
+                    isTestPurchase)
 
 struct GetUserDataResponseDTO : BaseResponseDTO {
   std::optional<UserDataServerResponseDTO> userData;
@@ -157,7 +157,7 @@ ORVANE_RESPONSE_JSON(SetCountryResponseDTO, country)
 
 struct PurchaseResponseDTO : BaseResponseDTO {
   ProductTypes productType{};
-  float priceInUsd = 0;              // as the backend rates the price
+  float priceInUsd = 0;                // as the backend rates the price
   std::int32_t purchaseTimestamp = 0;  // Unix seconds
 };
 ORVANE_RESPONSE_JSON(PurchaseResponseDTO, productType, priceInUsd, purchaseTimestamp)

@@ -110,8 +110,7 @@ inline constexpr const char* kDamagedLegacyText = "%%% this is not an enciphered
 inline std::string StageStoredCopies(StoredEntry entry, StoredFile file) {
   std::string entryText;
   switch (entry) {
-    case StoredEntry::None:
-      break;
+    case StoredEntry::None: break;
     case StoredEntry::GoodPair:
       entryText = ProfileJson(100);
       ProfileWorld::StoreEntry(entryText);

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "game/profile/PairMatchPacks.h"
 #include "game/profile/BaseRequestDTO.h"
 #include "game/profile/CollectStarQuestDTO.h"
 #include "game/profile/InAppOfferTypes.h"
 #include "game/profile/IncrementalOfferTypes.h"
 #include "game/profile/LifeDTO.h"
+#include "game/profile/PairMatchPacks.h"
 #include "game/profile/ReachLevelQuestDTO.h"
 #include "game/profile/SkinTypes.h"
 #include "game/profile/SubscriptionTypes.h"

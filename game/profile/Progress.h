@@ -5,8 +5,8 @@
 #include "engine/core/Json.h"
 #include "engine/core/JsonMath.h"
 #include "engine/core/MathUtil.h"
-#include "game/profile/PairMatchItemTypes.h"
 #include "game/core/CrownRushTiers.h"
+#include "game/profile/PairMatchItemTypes.h"
 
 namespace orvane {
 

@@ -27,7 +27,8 @@ void SaveProgressController::Start() {
 
 int SaveProgressController::ClientTimestamp() const {
   if (TimeController* time = _timeController.Get()) return time->GetClientTimestamp();
-  if (engine::Engine* e = engine::Engine::Current()) return static_cast<int>(e->GetClock().LocalNowMilliseconds() / 1000);
+  if (engine::Engine* e = engine::Engine::Current())
+    return static_cast<int>(e->GetClock().LocalNowMilliseconds() / 1000);
   return 0;
 }
 
@@ -53,7 +54,8 @@ std::optional<Progress> SaveProgressController::LoadProgressDataFromLocal(int ma
   std::string why = "the file cannot be read";
   if (auto text = engine::PersistentFiles::ReadAllText(std::string(kProgressFileName), engine::JsonLimits{}.maxBytes)) {
     if (auto progress = ParseProgress(*text, &why)) {
-      why = ValidateProgress(*progress, matchTileCount, [this](PairMatchItemTypes type) { return HasConfiguration(type); });
+      why = ValidateProgress(*progress, matchTileCount,
+                             [this](PairMatchItemTypes type) { return HasConfiguration(type); });
       if (why.empty()) return progress;
     }
   }

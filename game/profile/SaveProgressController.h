@@ -7,9 +7,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/CrownRushTiers.h"
 #include "game/core/VexoLogController.h"
 #include "game/profile/PairMatchItemTypes.h"
-#include "game/core/CrownRushTiers.h"
 #include "game/profile/Progress.h"
 
 namespace orvane {

@@ -131,7 +131,7 @@ TEST_F(ServerMergeTest, TheRecordIsCopiedByTheTable) {
   d.highScore = 44;
   d.lastLevelLostCount = 3;
   d.infiniteLifeTimestamp = 1767300000;
-  d.fullLifeTimestamp = 1;  // not taken
+  d.fullLifeTimestamp = 1;     // not taken
   d.firstOpenVersion = "0.1";  // not taken
   d.difficultyTier = 6;
   d.waitingGoldHelp = 25;
@@ -226,9 +226,8 @@ TEST_F(ServerMergeTest, TheCompanionsAreClearedOrReduced) {
   EXPECT_TRUE(user->GetPowerUpUsageListDelta().empty());
   EXPECT_TRUE(user->GetPairMatchPackInventoryDelta().empty());
   EXPECT_EQ(user->GetPurchasedSpecialOfferTypesDelta(), (std::vector<SpecialOfferTypes>{SpecialOfferTypes::Easter}));
-  EXPECT_EQ(user->GetPowerUpListDelta(), (std::vector<PowerUpDTO>{{PowerUpTypes::Hint, 1},
-                                                                   {PowerUpTypes::Shuffle, 2},
-                                                                   {PowerUpTypes::Magnet, -1}}));
+  EXPECT_EQ(user->GetPowerUpListDelta(),
+            (std::vector<PowerUpDTO>{{PowerUpTypes::Hint, 1}, {PowerUpTypes::Shuffle, 2}, {PowerUpTypes::Magnet, -1}}));
   EXPECT_EQ(Count("Gold Delta Changed: Client Delta -> 120 - Server Delta -> 100 - Final Delta -> 20 - Final Gold -> "),
             1);
   EXPECT_EQ(Count("Infinite Life Delta Changed: Client Delta -> 600 - Server Delta -> 600 - Final Delta -> 0"), 1);
@@ -282,11 +281,13 @@ TEST_F(ServerMergeTest, ChangesMadeAfterTheUploadWasReadSurvive) {
   EXPECT_EQ(user->GetLevelsDelta(), (std::vector<std::int32_t>{4}));
   EXPECT_EQ(user->GetPairMatchPackInventoryDelta(), (std::vector<PairMatchPacks>{PairMatchPacks::Pack2}));
   const auto& usage = user->GetPowerUpUsageListDelta();
-  const auto hintUsage = std::find_if(usage.begin(), usage.end(), [](const auto& u) { return u.powerUpType == PowerUpTypes::Hint; });
+  const auto hintUsage =
+      std::find_if(usage.begin(), usage.end(), [](const auto& u) { return u.powerUpType == PowerUpTypes::Hint; });
   ASSERT_NE(hintUsage, usage.end());
   EXPECT_EQ(hintUsage->powerUpUsageAmount, 1);
   const auto& stock = user->GetPowerUpListDelta();
-  const auto shuffle = std::find_if(stock.begin(), stock.end(), [](const auto& p) { return p.powerUpType == PowerUpTypes::Shuffle; });
+  const auto shuffle =
+      std::find_if(stock.begin(), stock.end(), [](const auto& p) { return p.powerUpType == PowerUpTypes::Shuffle; });
   ASSERT_NE(shuffle, stock.end());
   EXPECT_EQ(shuffle->powerUpAmount, 2);
 
@@ -303,8 +304,8 @@ TEST_F(ServerMergeTest, ChangesMadeAfterTheUploadWasReadSurvive) {
 TEST_F(ServerMergeTest, ListsTakeOnlyKnownValuesAndOneEntryPerPowerUp) {
   const auto packsBefore = user->GetPairMatchPackInventory();
   UserDataServerResponseDTO d = Echo();
-  d.powerUps = {{PowerUpTypes::Hint, 4}, {static_cast<PowerUpTypes>(9), 50}, {PowerUpTypes::Hint, 2},
-                {PowerUpTypes::Magnet, 1}};
+  d.powerUps = {
+      {PowerUpTypes::Hint, 4}, {static_cast<PowerUpTypes>(9), 50}, {PowerUpTypes::Hint, 2}, {PowerUpTypes::Magnet, 1}};
   d.powerUpUsages = {{PowerUpTypes::Shuffle, 1}, {PowerUpTypes::Shuffle, 3}};
   d.purchasedProductTypes = {static_cast<ProductTypes>(-7)};  // nothing known: the local list stays
   d.purchasedInAppOfferTypes = {InAppOfferTypes::StarterOffer, static_cast<InAppOfferTypes>(40)};

@@ -62,8 +62,8 @@ UserController* SyncController::Store() const {
 void SyncController::TriggerSyncFlag(SyncFlagEnum flag) {
   UserController* store = Store();
   if (store == nullptr) return;
-  if (!_sentFlags.empty() && std::find(_flagsMarkedInFlight.begin(), _flagsMarkedInFlight.end(), flag) ==
-                                 _flagsMarkedInFlight.end()) {
+  if (!_sentFlags.empty() &&
+      std::find(_flagsMarkedInFlight.begin(), _flagsMarkedInFlight.end(), flag) == _flagsMarkedInFlight.end()) {
     _flagsMarkedInFlight.push_back(flag);
   }
   const std::vector<SyncFlagEnum>& pending = store->GetSyncFlagEnumList();
@@ -335,9 +335,8 @@ void SyncController::OnUpdateUserDataCompleted(const UpdateUserDataResponseDTO& 
     // stays pending.
     ClearSentFlags();
     if (UserController* user = Store()) {
-      user->UpdateLocalUserDataWithServerResponse(*answer.userData, answer.goldDelta,
-                                                  answer.infiniteLifeTimestampDelta, answer.powerUpsDelta,
-                                                  _sentUser ? &*_sentUser : nullptr);
+      user->UpdateLocalUserDataWithServerResponse(*answer.userData, answer.goldDelta, answer.infiniteLifeTimestampDelta,
+                                                  answer.powerUpsDelta, _sentUser ? &*_sentUser : nullptr);
     }
     SyncUserDataSuccess();
   } else if (code == ReturnCodes::OK) {

@@ -12,10 +12,10 @@
 #include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/core/SupportLogController.h"
-#include "testing/BackendTestSupport.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
 #include "platform/device/SimulatedInternetReachability.h"
+#include "testing/BackendTestSupport.h"
 
 namespace {
 

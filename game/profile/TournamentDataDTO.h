@@ -11,8 +11,7 @@ namespace orvane {
 struct TournamentDataDTO {
   TournamentDataDTO() = default;
   // The start time is not kept.
-  TournamentDataDTO(std::string tournamentId, std::string groupId, std::int32_t /*startTimestamp*/,
-                    std::int32_t end)
+  TournamentDataDTO(std::string tournamentId, std::string groupId, std::int32_t /*startTimestamp*/, std::int32_t end)
       : tournamentBaseId(std::move(tournamentId)), tournamentGroupId(std::move(groupId)), endTimestamp(end) {}
 
   std::string tournamentBaseId;

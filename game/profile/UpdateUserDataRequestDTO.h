@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "game/profile/PairMatchPacks.h"
 #include "game/profile/BaseRequestDTO.h"
-#include "game/profile/ProfileUploadDTO.h"
 #include "game/profile/BaseResponseDTO.h"
 #include "game/profile/CollectStarQuestDTO.h"
 #include "game/profile/HolidayOfferTypes.h"
 #include "game/profile/InAppOfferTypes.h"
 #include "game/profile/IncrementalOfferTypes.h"
 #include "game/profile/LifeDTO.h"
+#include "game/profile/PairMatchPacks.h"
 #include "game/profile/PowerUpDTO.h"
 #include "game/profile/PowerUpUsageDTO.h"
 #include "game/profile/ProductTypes.h"
+#include "game/profile/ProfileUploadDTO.h"
 #include "game/profile/ReachLevelQuestDTO.h"
 #include "game/profile/SkinTypes.h"
 #include "game/profile/SubscriptionTypes.h"

@@ -17,8 +17,8 @@
 #include "engine/storage/Preferences.h"
 #include "engine/text/Unicode.h"
 #include "engine/text/Utf8.h"
-#include "game/core/ConfigController.h"
 #include "game/core/CommonUtil.h"
+#include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/CryptoHelper.h"
 #include "game/core/GameConstants.h"
@@ -48,7 +48,7 @@ constexpr std::int32_t kAllLevelsCompleted = 10000000;
 
 std::int32_t Saturate(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                             std::numeric_limits<std::int32_t>::max()));
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 template <class T>
@@ -99,12 +99,13 @@ void UserController::Start() {
     loader->SceneChangeStarting.Subscribe(this, &UserController::FlushPendingSave);
   }
   if (SupportLogController* log = _supportLogController.Get()) {
-    log->SetPlayerDetailsSource([self = engine::Ref<UserController>(this)]() -> std::optional<SupportLogController::PlayerDetails> {
-      const UserController* user = self.Get();
-      if (user == nullptr) return std::nullopt;
-      return SupportLogController::PlayerDetails{user->GetUserId(), user->GetNickname(), user->GetUserLevel(),
-                                                 user->GetIsPayer(), user->GetTotalPaymentAmount()};
-    });
+    log->SetPlayerDetailsSource(
+        [self = engine::Ref<UserController>(this)]() -> std::optional<SupportLogController::PlayerDetails> {
+          const UserController* user = self.Get();
+          if (user == nullptr) return std::nullopt;
+          return SupportLogController::PlayerDetails{user->GetUserId(), user->GetNickname(), user->GetUserLevel(),
+                                                     user->GetIsPayer(), user->GetTotalPaymentAmount()};
+        });
   }
 }
 
@@ -272,9 +273,8 @@ void UserController::LogUserData() {
   if (!_isUserDataLoaded) return;
   const User& u = _currentUser;
   SupportLog("UserId: " + GetUserId() + " /// FacebookId: " + u.FacebookId + " /// Nickname: " + u.Nickname +
-             " /// Country: " + u.Country + " /// Gold: " + std::to_string(u.Gold) +
-             " /// Level: " + std::to_string(u.Level) + "\n" +
-             "UserDifficultyTier: " + std::to_string(u.UserDifficultyTier) +
+             " /// Country: " + u.Country + " /// Gold: " + std::to_string(u.Gold) + " /// Level: " +
+             std::to_string(u.Level) + "\n" + "UserDifficultyTier: " + std::to_string(u.UserDifficultyTier) +
              " /// RegisterDay: " + std::to_string(u.RegisterDay) +
              " /// PurchasedTotalGoldCount: " + std::to_string(u.PurchasedTotalGoldCount) +
              " /// TournamentStarAmount: " + std::to_string(u.TournamentStarAmount));
@@ -336,8 +336,8 @@ void UserController::Finish(SaveKind save, std::optional<SyncFlagEnum> flag) {
   if (save != SaveKind::None) SaveUserDataToLocal(save == SaveKind::Forced);
 }
 
-std::int32_t UserController::SetCounted(std::int32_t User::*field, std::int32_t User::*companion,
-                                        std::int64_t value, SaveKind save, std::optional<SyncFlagEnum> flag) {
+std::int32_t UserController::SetCounted(std::int32_t User::*field, std::int32_t User::*companion, std::int64_t value,
+                                        SaveKind save, std::optional<SyncFlagEnum> flag) {
   const std::int32_t old = _currentUser.*field;
   const std::int32_t stored = Saturate(value);
   _currentUser.*field = stored;
@@ -495,9 +495,7 @@ void UserController::SetNickname(std::string value) {
 std::string UserController::GetCountry() const {
   return _currentUser.Country.empty() ? std::string("unknown") : engine::ToLower(_currentUser.Country);
 }
-bool UserController::IsCountrySet() const {
-  return !_currentUser.Country.empty() && _currentUser.Country != "unknown";
-}
+bool UserController::IsCountrySet() const { return !_currentUser.Country.empty() && _currentUser.Country != "unknown"; }
 void UserController::SetCountry(std::string value) {
   SetPlainField(&User::Country, std::move(value), SaveKind::Plain, SyncFlagEnum::Country);
 }
@@ -636,9 +634,7 @@ void UserController::SetInfiniteLifeTimestamp(std::int32_t value) {
   SetCounted(&User::InfiniteLifeTimestamp, &User::InfiniteLifeTimestampDelta, value, SaveKind::Forced,
              SyncFlagEnum::Life);
 }
-std::int32_t UserController::GetFreeGoldNextClaimTimestamp() const {
-  return _currentUser.FreeGoldNextClaimTimestamp;
-}
+std::int32_t UserController::GetFreeGoldNextClaimTimestamp() const { return _currentUser.FreeGoldNextClaimTimestamp; }
 void UserController::SetFreeGoldNextClaimTimestamp(std::int32_t value) {
   SetCounted(&User::FreeGoldNextClaimTimestamp, &User::FreeGoldNextClaimTimestampDelta, value, SaveKind::Plain);
 }
@@ -658,8 +654,7 @@ std::int32_t UserController::GetGuildHelpNextRequestTimestamp() const {
   return _currentUser.GuildHelpNextRequestTimestamp;
 }
 void UserController::SetGuildHelpNextRequestTimestamp(std::int32_t value) {
-  SetCounted(&User::GuildHelpNextRequestTimestamp, &User::GuildHelpNextRequestTimestampDelta, value,
-             SaveKind::Forced);
+  SetCounted(&User::GuildHelpNextRequestTimestamp, &User::GuildHelpNextRequestTimestampDelta, value, SaveKind::Forced);
 }
 std::int32_t UserController::GetGuildSendHelpNextResetTimestamp() const {
   return _currentUser.GuildSendHelpNextResetTimestamp;
@@ -673,8 +668,8 @@ void UserController::SetGuildSendHelpCount(std::int32_t value) {
   SetCounted(&User::GuildSendHelpCount, &User::GuildSendHelpCountDelta, value, SaveKind::Plain);
 }
 void UserController::IncreaseGuildSendHelpCount(std::int32_t amount) {
-  SetGuildSendHelpCount(Saturate(
-      std::min<std::int64_t>(static_cast<std::int64_t>(_currentUser.GuildSendHelpCount) + amount, kGuildSendHelpLimit)));
+  SetGuildSendHelpCount(Saturate(std::min<std::int64_t>(
+      static_cast<std::int64_t>(_currentUser.GuildSendHelpCount) + amount, kGuildSendHelpLimit)));
 }
 std::int32_t UserController::GetGuildChestStarAmountDelta() const { return _currentUser.GuildChestStarAmountDelta; }
 void UserController::SetGuildChestStarAmountDelta(std::int32_t value) {
@@ -683,9 +678,7 @@ void UserController::SetGuildChestStarAmountDelta(std::int32_t value) {
 void UserController::AddGuildChestStarAmountDelta(std::int32_t amount) {
   SetGuildChestStarAmountDelta(Saturate(static_cast<std::int64_t>(_currentUser.GuildChestStarAmountDelta) + amount));
 }
-std::int32_t UserController::GetGuildStarChestEndTimestamp() const {
-  return _currentUser.GuildStarChestEndTimestamp;
-}
+std::int32_t UserController::GetGuildStarChestEndTimestamp() const { return _currentUser.GuildStarChestEndTimestamp; }
 void UserController::SetGuildStarChestEndTimestamp(std::int32_t value) {
   SetPlainField(&User::GuildStarChestEndTimestamp, value, SaveKind::Forced);
   VexoActionExtension::SafeInvoke(OnGuildStarChestEndTimestampUpdated, value);
@@ -700,9 +693,7 @@ void UserController::AddGuildTournamentStarAmountDelta(std::int32_t amount) {
   SetGuildTournamentStarAmountDelta(
       Saturate(static_cast<std::int64_t>(_currentUser.GuildTournamentStarAmountDelta) + amount));
 }
-std::int32_t UserController::GetGuildTournamentEndTimestamp() const {
-  return _currentUser.GuildTournamentEndTimestamp;
-}
+std::int32_t UserController::GetGuildTournamentEndTimestamp() const { return _currentUser.GuildTournamentEndTimestamp; }
 void UserController::SetGuildTournamentEndTimestamp(std::int32_t value) {
   SetPlainField(&User::GuildTournamentEndTimestamp, value, SaveKind::Forced);
   VexoActionExtension::SafeInvoke(OnGuildTournamentEndTimestampUpdated, value);
@@ -729,22 +720,18 @@ void UserController::SetRewardedVideoRemainingLimitCheckDay(std::int32_t value) 
   SetCounted(&User::RewardedVideoRemainingLimitCheckDay, &User::RewardedVideoRemainingLimitCheckDayDelta, value,
              SaveKind::Plain);
 }
-std::int32_t UserController::GetRewardedVideoRemainingLimit() const {
-  return _currentUser.RewardedVideoRemainingLimit;
-}
+std::int32_t UserController::GetRewardedVideoRemainingLimit() const { return _currentUser.RewardedVideoRemainingLimit; }
 void UserController::SetRewardedVideoRemainingLimit(std::int32_t value) {
-  const std::int32_t old = SetCounted(&User::RewardedVideoRemainingLimit, &User::RewardedVideoRemainingLimitDelta,
-                                      value, SaveKind::Plain);
+  const std::int32_t old =
+      SetCounted(&User::RewardedVideoRemainingLimit, &User::RewardedVideoRemainingLimitDelta, value, SaveKind::Plain);
   VexoActionExtension::SafeInvoke(OnRewardedVideoRemainingLimitChanged,
                                   Saturate(static_cast<std::int64_t>(value) - old));
 }
 void UserController::DecreaseRewardedVideoRemainingLimit(std::int32_t amount) {
-  SetRewardedVideoRemainingLimit(
-      Saturate(std::max<std::int64_t>(0, static_cast<std::int64_t>(_currentUser.RewardedVideoRemainingLimit) - amount)));
+  SetRewardedVideoRemainingLimit(Saturate(
+      std::max<std::int64_t>(0, static_cast<std::int64_t>(_currentUser.RewardedVideoRemainingLimit) - amount)));
 }
-std::int32_t UserController::GetRewardedReviveLastWatchDay() const {
-  return _currentUser.RewardedReviveLastWatchData;
-}
+std::int32_t UserController::GetRewardedReviveLastWatchDay() const { return _currentUser.RewardedReviveLastWatchData; }
 void UserController::SetRewardedReviveLastWatchDay(std::int32_t value) {
   SetCounted(&User::RewardedReviveLastWatchData, &User::RewardedReviveLastWatchDataDelta, value, SaveKind::Plain);
 }
@@ -776,9 +763,7 @@ std::int32_t UserController::GetInterstitialShowCountPerDayCheckDay() const {
 void UserController::SetInterstitialShowCountPerDayCheckDay(std::int32_t value) {
   SetPlainField(&User::InterstitialShowCountPerDayCheckDay, value, SaveKind::Plain);
 }
-std::int32_t UserController::GetInterstitialShowCountPerDay() const {
-  return _currentUser.InterstitialShowCountPerDay;
-}
+std::int32_t UserController::GetInterstitialShowCountPerDay() const { return _currentUser.InterstitialShowCountPerDay; }
 void UserController::SetInterstitialShowCountPerDay(std::int32_t value) {
   SetPlainField(&User::InterstitialShowCountPerDay, value, SaveKind::Plain);
 }
@@ -836,9 +821,7 @@ void UserController::SetLevelSizeDifficultyTier(std::int32_t value) {
   SetCounted(&User::LevelSizeDifficultyTier, &User::LevelSizeDifficultyTierDelta, value, SaveKind::Plain,
              SyncFlagEnum::DifficultyTier);
 }
-std::int32_t UserController::GetLastLevelTimeOverLostCount() const {
-  return _currentUser.LastLevelTimeOverLostCount;
-}
+std::int32_t UserController::GetLastLevelTimeOverLostCount() const { return _currentUser.LastLevelTimeOverLostCount; }
 void UserController::SetLastLevelTimeOverLostCount(std::int32_t value) {
   SetCounted(&User::LastLevelTimeOverLostCount, &User::LastLevelTimeOverLostCountDelta, value, SaveKind::Plain);
 }
@@ -860,19 +843,15 @@ std::int32_t UserController::GetTournamentAboveUserStarAmount() const {
   return _currentUser.TournamentAboveUserStarAmount;
 }
 void UserController::SetTournamentAboveUserStarAmount(std::int32_t value) {
-  SetCounted(&User::TournamentAboveUserStarAmount, &User::TournamentAboveUserStarAmountDelta, value,
-             SaveKind::Plain);
+  SetCounted(&User::TournamentAboveUserStarAmount, &User::TournamentAboveUserStarAmountDelta, value, SaveKind::Plain);
 }
 std::int32_t UserController::GetLeaderboardPreviousTotalScore() const {
   return _currentUser.LeaderboardPreviousTotalScore;
 }
 void UserController::SetLeaderboardPreviousTotalScore(std::int32_t value) {
-  SetCounted(&User::LeaderboardPreviousTotalScore, &User::LeaderboardPreviousTotalScoreDelta, value,
-             SaveKind::Plain);
+  SetCounted(&User::LeaderboardPreviousTotalScore, &User::LeaderboardPreviousTotalScoreDelta, value, SaveKind::Plain);
 }
-std::int32_t UserController::GetPairMatchPackLevelProgress() const {
-  return _currentUser.PairMatchPackLevelProgress;
-}
+std::int32_t UserController::GetPairMatchPackLevelProgress() const { return _currentUser.PairMatchPackLevelProgress; }
 void UserController::SetPairMatchPackLevelProgress(std::int32_t value) {
   SetCounted(&User::PairMatchPackLevelProgress, &User::PairMatchPackLevelProgressDelta, std::max(0, value),
              SaveKind::Forced);
@@ -885,9 +864,7 @@ std::int32_t UserController::GetStarClaimMultiplierTier() const { return _curren
 void UserController::SetStarClaimMultiplierTier(std::int32_t value) {
   SetCounted(&User::StarClaimMultiplierTier, &User::StarClaimMultiplierTierDelta, value, SaveKind::Plain);
 }
-std::int32_t UserController::GetPiggyBankCollectedGoldCount() const {
-  return _currentUser.PiggyBankCollectedGoldCount;
-}
+std::int32_t UserController::GetPiggyBankCollectedGoldCount() const { return _currentUser.PiggyBankCollectedGoldCount; }
 void UserController::SetPiggyBankCollectedGoldCount(std::int32_t value) {
   SetCounted(&User::PiggyBankCollectedGoldCount, &User::PiggyBankCollectedGoldCountDelta,
              std::clamp(value, 0, kPiggyBankCapacity), SaveKind::Forced, SyncFlagEnum::PiggyBank);
@@ -928,9 +905,7 @@ float UserController::GetTotalAdLifeTimeValue() const { return _currentUser.Tota
 void UserController::AddTotalAdLifeTimeValue(float usd) {
   SetPlainField(&User::TotalAdLifeTimeValue, _currentUser.TotalAdLifeTimeValue + usd, SaveKind::Plain);
 }
-void UserController::ResetTotalAdLifeTimeValue() {
-  SetPlainField(&User::TotalAdLifeTimeValue, 0.0f, SaveKind::Plain);
-}
+void UserController::ResetTotalAdLifeTimeValue() { SetPlainField(&User::TotalAdLifeTimeValue, 0.0f, SaveKind::Plain); }
 float UserController::GetCurrentAdLifeTimeValue() const { return _currentUser.CurrentAdLifeTimeValue; }
 void UserController::AddCurrentAdLifeTimeValue(float usd) {
   SetPlainField(&User::CurrentAdLifeTimeValue, _currentUser.CurrentAdLifeTimeValue + usd, SaveKind::Plain);
@@ -938,9 +913,7 @@ void UserController::AddCurrentAdLifeTimeValue(float usd) {
 void UserController::ResetCurrentAdLifeTimeValue() {
   SetPlainField(&User::CurrentAdLifeTimeValue, 0.0f, SaveKind::Plain);
 }
-std::int32_t UserController::GetLastLifeTimeValueSendPrice() const {
-  return _currentUser.LastLifeTimeValueSendPrice;
-}
+std::int32_t UserController::GetLastLifeTimeValueSendPrice() const { return _currentUser.LastLifeTimeValueSendPrice; }
 void UserController::SetLastLifeTimeValueSendPrice(std::int32_t value) {
   SetPlainField(&User::LastLifeTimeValueSendPrice, value, SaveKind::Plain);
 }
@@ -959,9 +932,7 @@ bool UserController::GetIsLoggedInWithGameCenter() const { return _currentUser.I
 void UserController::SetIsLoggedInWithGameCenter(bool value) {
   SetPlainField(&User::IsLoggedInWithGameCenter, value, SaveKind::Forced);
 }
-bool UserController::GetIsLoggedInWithGooglePlayGames() const {
-  return _currentUser.IsLoggedInWithGooglePlayGames;
-}
+bool UserController::GetIsLoggedInWithGooglePlayGames() const { return _currentUser.IsLoggedInWithGooglePlayGames; }
 void UserController::SetIsLoggedInWithGooglePlayGames(bool value) {
   SetPlainField(&User::IsLoggedInWithGooglePlayGames, value, SaveKind::Forced);
 }
@@ -998,9 +969,7 @@ void UserController::SetIsWaitingHelp(bool value) {
   SetPlainField(&User::IsWaitingHelp, value, SaveKind::Plain, SyncFlagEnum::WaitingHelp);
 }
 bool UserController::GetIsJoinedAnyGuild() const { return _currentUser.IsJoinedAnyGuild; }
-void UserController::SetIsJoinedAnyGuild(bool value) {
-  SetPlainField(&User::IsJoinedAnyGuild, value, SaveKind::Plain);
-}
+void UserController::SetIsJoinedAnyGuild(bool value) { SetPlainField(&User::IsJoinedAnyGuild, value, SaveKind::Plain); }
 bool UserController::GetIsAutomaticPiggyBankShowAvailable() const {
   return _currentUser.IsAutomaticPiggyBankShowAvailable;
 }
@@ -1128,9 +1097,7 @@ std::int32_t UserController::GetSubscriptionEndTimestampDelta() const {
 std::int32_t UserController::GetSubscriptionRewardsClaimTimestampDelta() const {
   return _currentUser.SubscriptionRewardsClaimTimestampDelta;
 }
-std::int32_t UserController::GetInAppOfferEndTimestampDelta() const {
-  return _currentUser.InAppOfferEndTimestampDelta;
-}
+std::int32_t UserController::GetInAppOfferEndTimestampDelta() const { return _currentUser.InAppOfferEndTimestampDelta; }
 std::int32_t UserController::GetRewardedVideoRemainingLimitCheckDayDelta() const {
   return _currentUser.RewardedVideoRemainingLimitCheckDayDelta;
 }
@@ -1284,9 +1251,7 @@ void UserController::SetPowerUpUsageListDelta(std::vector<PowerUpUsageDTO> list)
   _currentUser.PowerUpUsageListDelta = std::move(list);
 }
 const std::vector<LifeDTO>& UserController::GetLifeInventoryDelta() const { return _currentUser.LifeInventoryDelta; }
-const std::vector<SkinTypes>& UserController::GetSkinInventoryDelta() const {
-  return _currentUser.SkinInventoryDelta;
-}
+const std::vector<SkinTypes>& UserController::GetSkinInventoryDelta() const { return _currentUser.SkinInventoryDelta; }
 const std::vector<PairMatchPacks>& UserController::GetPairMatchPackInventoryDelta() const {
   return _currentUser.PairMatchPackInventoryDelta;
 }
@@ -1493,7 +1458,9 @@ struct ServerChange {
 
 ServerChange TestServerChange(const User& u, const UserDataServerResponseDTO& d) {
   ServerChange change;
-  auto differs = [](const std::string& a, const std::string& b) { return !CommonUtil::AreStringsEqualCompletely(a, b); };
+  auto differs = [](const std::string& a, const std::string& b) {
+    return !CommonUtil::AreStringsEqualCompletely(a, b);
+  };
   if (u.Level != d.currentLevel && d.currentLevel >= 1) {
     change.levelChanged = true;
     change.line = "Level Changed: Old -> " + std::to_string(u.Level) + " - New -> " + std::to_string(d.currentLevel);
@@ -1504,9 +1471,8 @@ ServerChange TestServerChange(const User& u, const UserDataServerResponseDTO& d)
     change.line = "Tournament Data Changed";
   } else if (d.guildData && differs(d.guildData->guildId, u.GuildData ? u.GuildData->guildId : "")) {
     change.line = "Guild Data Changed";
-  } else if (d.guildTournamentData &&
-             differs(d.guildTournamentData->tournamentBaseId,
-                     u.GuildTournamentData ? u.GuildTournamentData->tournamentBaseId : "")) {
+  } else if (d.guildTournamentData && differs(d.guildTournamentData->tournamentBaseId,
+                                              u.GuildTournamentData ? u.GuildTournamentData->tournamentBaseId : "")) {
     change.line = "Guild Tournament Data Changed";
   }
   change.profileChanged = !change.line.empty();

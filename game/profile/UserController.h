@@ -563,8 +563,7 @@ class UserController : public engine::Component {
                                              const std::optional<std::vector<PowerUpDTO>>& powerUpsDelta,
                                              const User* sent = nullptr);
   // The migration merge (IsLoggedInWithGameCenter is left as it is); every companion is settled.
-  void SyncLocalUserDataWithServerResponse(const UserDataServerResponseDTO& userData,
-                                           const User* sent = nullptr);
+  void SyncLocalUserDataWithServerResponse(const UserDataServerResponseDTO& userData, const User* sent = nullptr);
   // Settles the companions after the delta merge and saves forced. The special and incremental
   // offer companions keep their lists.
   void ResetOrUpdateAllDeltaVariables(std::int32_t goldDelta, std::int32_t infiniteLifeTimestampDelta,
@@ -593,7 +592,7 @@ class UserController : public engine::Component {
 
   // The settings that hold the three 5-character key suffixes, read when the store is created.
   static constexpr std::string_view kAccountKeySuffixSettings[3] = {"account.keySuffix1", "account.keySuffix2",
-                                                                      "account.keySuffix3"};
+                                                                    "account.keySuffix3"};
   // The three account keys of a device id: for n = 1 to 3, the first 62 characters of the
   // lower-case hex SHA-256 of the id followed directly by suffix n. Equal ids give equal keys on
   // every phone.
@@ -631,7 +630,6 @@ class UserController : public engine::Component {
   void OnFindCountryCodeCompleted(const FindCountryResponseDTO& answer);
 
  public:
-
   // ---- Account service (not carried by this edition) -----------------------------------------
 
   // The backend session token; nothing sets it in this edition.
@@ -680,8 +678,8 @@ class UserController : public engine::Component {
 
   // The setter pattern for a field with an integer companion: stores `value`, adds the change to
   // the companion, marks `flag`, saves; returns the old value for the caller's event.
-  std::int32_t SetCounted(std::int32_t User::*field, std::int32_t User::*companion, std::int64_t value,
-                          SaveKind save, std::optional<SyncFlagEnum> flag = std::nullopt);
+  std::int32_t SetCounted(std::int32_t User::*field, std::int32_t User::*companion, std::int64_t value, SaveKind save,
+                          std::optional<SyncFlagEnum> flag = std::nullopt);
   // The setter pattern for a field without companion.
   template <class T>
   void SetPlainField(T User::*field, T value, SaveKind save, std::optional<SyncFlagEnum> flag = std::nullopt);

@@ -29,8 +29,8 @@ namespace {
 
 using testing_support::kNow;
 using testing_support::kSalt;
-using testing_support::ProfileJson;
 using testing_support::LoggingOn;
+using testing_support::ProfileJson;
 using testing_support::ProfileWorld;
 
 // ---- Start-up ---------------------------------------------------------------------------------
@@ -323,8 +323,9 @@ class UserControllerSetterTest : public ::testing::Test {
     u->OnCountryCodeChanged.Subscribe(str("OnCountryCodeChanged"));
     u->OnReferrerUserIdChanged.Subscribe(str("OnReferrerUserIdChanged"));
     u->OnLifeInventoryUpdated.Subscribe([record] { record("OnLifeInventoryUpdated()"); });
-    u->OnCurrentInAppOfferTypeChanged.Subscribe(
-        [record](InAppOfferTypes t) { record("OnCurrentInAppOfferTypeChanged(" + std::to_string(static_cast<int>(t)) + ")"); });
+    u->OnCurrentInAppOfferTypeChanged.Subscribe([record](InAppOfferTypes t) {
+      record("OnCurrentInAppOfferTypeChanged(" + std::to_string(static_cast<int>(t)) + ")");
+    });
     u->OnCurrentSpecialOfferTypeChanged.Subscribe([record](SpecialOfferTypes t) {
       record("OnCurrentSpecialOfferTypeChanged(" + std::to_string(static_cast<int>(t)) + ")");
     });
@@ -686,7 +687,9 @@ TEST_F(UserControllerSetterTest, ConsumeGoldWritesTheSpendingToTheSupportLog) {
   u->ConsumeGold(30);
   EXPECT_EQ(u->GetGold(), -20);
   w.supportLog->SaveLog();
-  EXPECT_NE(PersistentFiles::ReadAllText("support.log").value_or("").find(" INFO [UserController] Gold Spent! Amount -> 30\n"),
+  EXPECT_NE(PersistentFiles::ReadAllText("support.log")
+                .value_or("")
+                .find(" INFO [UserController] Gold Spent! Amount -> 30\n"),
             std::string::npos);
 }
 
@@ -699,9 +702,11 @@ TEST_F(UserControllerSetterTest, SupportLogSummaries) {
   u->LogDeltaVariables();
   w.supportLog->SaveLog();
   const std::string log = PersistentFiles::ReadAllText("support.log").value_or("");
-  EXPECT_NE(log.find("UserId:  /// FacebookId:  /// Nickname: Ann /// Country:  /// Gold: 42 /// Level: 1\n"
-                     "UserDifficultyTier: 0 /// RegisterDay: 20454 /// PurchasedTotalGoldCount: 0 /// TournamentStarAmount: 0"),
-            std::string::npos);
+  EXPECT_NE(
+      log.find(
+          "UserId:  /// FacebookId:  /// Nickname: Ann /// Country:  /// Gold: 42 /// Level: 1\n"
+          "UserDifficultyTier: 0 /// RegisterDay: 20454 /// PurchasedTotalGoldCount: 0 /// TournamentStarAmount: 0"),
+      std::string::npos);
   EXPECT_NE(log.find("Power Up Type: Hint - Power Up Amount: 3 /// Power Up Type: Shuffle - Power Up Amount: 3 /// "
                      "Power Up Type: Magnet - Power Up Amount: 3 /// Power Up Type: ExtraTime - Power Up Amount: 3"),
             std::string::npos);
@@ -732,11 +737,13 @@ TEST_F(UserControllerSetterTest, PowerUpStockAndItsCompanion) {
   };
   // clang-format on
   auto stockOf = [&](PowerUpTypes t) {
-    for (const PowerUpDTO& e : u->GetPowerUpList()) if (e.powerUpType == t) return e.powerUpAmount;
+    for (const PowerUpDTO& e : u->GetPowerUpList())
+      if (e.powerUpType == t) return e.powerUpAmount;
     return -999;
   };
   auto companionOf = [&](PowerUpTypes t) {
-    for (const PowerUpDTO& e : u->GetPowerUpListDelta()) if (e.powerUpType == t) return e.powerUpAmount;
+    for (const PowerUpDTO& e : u->GetPowerUpListDelta())
+      if (e.powerUpType == t) return e.powerUpAmount;
     return -999;
   };
   for (const Case& c : cases) {
@@ -1043,7 +1050,10 @@ TEST(UserControllerAccountTest, TheAccountServiceIsNotCarried) {
   EXPECT_TRUE(w.world.HasLog("Checking Firebase Dependencies!"));
   u.IsFirebaseAvailable = true;
   bool answer = false;
-  u.StartInitializeFirebaseFlow([&](bool ok) { answer = ok; ++calls; });
+  u.StartInitializeFirebaseFlow([&](bool ok) {
+    answer = ok;
+    ++calls;
+  });
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(answer);
   u.StopUpdateTokenCoroutine();

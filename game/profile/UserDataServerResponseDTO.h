@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "game/profile/PairMatchPacks.h"
+#include "game/core/CrownRushTiers.h"
 #include "game/profile/BaseResponseDTO.h"
 #include "game/profile/CollectStarQuestDTO.h"
-#include "game/core/CrownRushTiers.h"
 #include "game/profile/GuildDataDTO.h"
 #include "game/profile/GuildTournamentDataDTO.h"
 #include "game/profile/InAppOfferTypes.h"
 #include "game/profile/IncrementalOfferTypes.h"
 #include "game/profile/LifeDTO.h"
+#include "game/profile/PairMatchPacks.h"
 #include "game/profile/PowerUpDTO.h"
 #include "game/profile/PowerUpUsageDTO.h"
 #include "game/profile/ProductTypes.h"

@@ -35,7 +35,8 @@ UserStore::LoadResult UserStore::Load() {
         result.fromCurrentPreferenceCopy = true;
         // The file copy is read only to learn whether it is current too; a later save of the
         // same text then writes nothing.
-        if (engine::PersistentFiles::ReadAllText(Key(kCurrentUserFileName), engine::JsonLimits{}.maxBytes) == text) _storedText = text;
+        if (engine::PersistentFiles::ReadAllText(Key(kCurrentUserFileName), engine::JsonLimits{}.maxBytes) == text)
+          _storedText = text;
       } else {
         result.user = TakeFile();
       }
@@ -85,8 +86,8 @@ void UserStore::KeepPreferenceAside(const std::string& text, const std::string& 
   const std::string aside = Key(kCurrentUserKey) + std::string(kCorruptSuffix);
   engine::Preferences::SetString(aside, text);
   engine::Preferences::Save();
-  engine::Debug::LogError("UserController: the preference entry \"" + Key(kCurrentUserKey) + "\" is not used: " +
-                          reason + "; its text is kept under \"" + aside + "\"");
+  engine::Debug::LogError("UserController: the preference entry \"" + Key(kCurrentUserKey) +
+                          "\" is not used: " + reason + "; its text is kept under \"" + aside + "\"");
 }
 
 void UserStore::KeepFileAside(const std::string& reason) {

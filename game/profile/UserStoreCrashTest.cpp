@@ -2,7 +2,6 @@
 // SIGKILL at a random point of a write; the next start must find the last completed write or the
 // one under way, never an older one and never a torn one.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -11,11 +11,9 @@ struct TournamentReward;
 // The solo tournament popup's record: the claim of the prize.
 struct TournamentPopupArgs : PopupArgs {
   TournamentPopupArgs() = default;
-  TournamentPopupArgs(std::function<void(const TournamentReward&)> onClaimReward,
-                      Action onPopupOpen,
+  TournamentPopupArgs(std::function<void(const TournamentReward&)> onClaimReward, Action onPopupOpen,
                       Action onPopupClose)
-      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
-        OnClaimReward(std::move(onClaimReward)) {}
+      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)), OnClaimReward(std::move(onClaimReward)) {}
 
   std::function<void(const TournamentReward&)> OnClaimReward;
 };

@@ -12,8 +12,7 @@ struct DailyReward;
 struct DailyRewardPopupArgs : PopupArgs {
   DailyRewardPopupArgs() = default;
   DailyRewardPopupArgs(std::function<void()> onClaimDailyRewardStart,
-                       std::function<void(const DailyReward&)> onClaimDailyRewardSuccess,
-                       Action onPopupOpen,
+                       std::function<void(const DailyReward&)> onClaimDailyRewardSuccess, Action onPopupOpen,
                        Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         OnClaimDailyRewardStart(std::move(onClaimDailyRewardStart)),

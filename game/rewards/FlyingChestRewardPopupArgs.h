@@ -10,10 +10,8 @@ namespace orvane {
 // The flying chest's content and the open action.
 struct FlyingChestRewardPopupArgs : PopupArgs {
   FlyingChestRewardPopupArgs() = default;
-  FlyingChestRewardPopupArgs(orvane::FlyingChestReward flyingChestReward,
-                             std::function<void()> onChestOpen,
-                             Action onPopupOpen,
-                             Action onPopupClose)
+  FlyingChestRewardPopupArgs(orvane::FlyingChestReward flyingChestReward, std::function<void()> onChestOpen,
+                             Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         FlyingChestReward(std::move(flyingChestReward)),
         OnChestOpen(std::move(onChestOpen)) {}

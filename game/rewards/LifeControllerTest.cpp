@@ -13,11 +13,11 @@
 #include "game/core/NotificationController.h"
 #include "game/core/TimeController.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
-#include "testing/MonetisationTestSupport.h"
 #include "game/profile/User.h"
 #include "game/profile/UserStore.h"
 #include "game/rewards/LifeController.h"
 #include "platform/notifications/SimulatedLocalNotifications.h"
+#include "testing/MonetisationTestSupport.h"
 
 using namespace orvane;
 using testing_support::CourseGame;

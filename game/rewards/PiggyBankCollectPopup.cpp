@@ -117,7 +117,8 @@ engine::Routine PiggyBankCollectPopup::CollectGoldRoutine(std::int32_t goldCount
     const engine::Vec3 target = collect->GetPosition();
     engine::Ref<engine::GameObject> coinRef(coin);
     _collectGoldSequence = engine::Tween::Sequence();
-    _collectGoldSequence.Insert(0.0f, engine::Tween::MoveX(coinTransform, target.x, 0.4f).SetEase(engine::Ease::OutQuad))
+    _collectGoldSequence
+        .Insert(0.0f, engine::Tween::MoveX(coinTransform, target.x, 0.4f).SetEase(engine::Ease::OutQuad))
         .Insert(0.0f, engine::Tween::MoveY(coinTransform, target.y, 0.4f).SetEase(engine::Ease::InSine))
         .SetUpdate(engine::UpdateType::Unscaled)
         .SetLink(this)

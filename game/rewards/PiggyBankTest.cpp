@@ -6,12 +6,12 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
-#include "testing/PopupTestSupport.h"
 #include "game/monetisation/PurchaseController.h"
 #include "game/profile/SyncController.h"
 #include "game/rewards/PiggyBankCollectPopup.h"
 #include "game/rewards/PiggyBankCollectPopupArgs.h"
 #include "game/rewards/PiggyBankController.h"
+#include "testing/PopupTestSupport.h"
 
 using namespace orvane;
 using testing_support::GameWorld;
@@ -160,7 +160,8 @@ TEST_F(PiggyBankTest, OnlyThePiggyBankProductCountsAsItsPurchase) {
   auto& purchases = *game.Registry().PurchaseController;
   purchases.OnPurchaseItemSucceed.Invoke(ProductTypes::Gold500, "orvane.gold500", "t1", "r", "USD", 0.99, 0.99f, false);
   EXPECT_EQ(purchased, 0);
-  purchases.OnPurchaseItemSucceed.Invoke(ProductTypes::PiggyBank, "orvane.piggybank", "t2", "r", "USD", 2.99, 2.99f, false);
+  purchases.OnPurchaseItemSucceed.Invoke(ProductTypes::PiggyBank, "orvane.piggybank", "t2", "r", "USD", 2.99, 2.99f,
+                                         false);
   EXPECT_EQ(purchased, 1);
 }
 

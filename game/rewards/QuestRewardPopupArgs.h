@@ -11,8 +11,7 @@ namespace orvane {
 struct QuestRewardPopupArgs : PopupArgs {
   QuestRewardPopupArgs() = default;
   QuestRewardPopupArgs(orvane::QuestReward questReward,
-                       std::function<void(const orvane::QuestReward&)> onQuestChestOpen,
-                       Action onPopupOpen,
+                       std::function<void(const orvane::QuestReward&)> onQuestChestOpen, Action onPopupOpen,
                        Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         QuestReward(std::move(questReward)),

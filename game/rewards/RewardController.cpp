@@ -149,7 +149,8 @@ void RewardController::ClaimPurchaseReward(const PurchaseReward& purchaseReward)
       user->AddPurchasedTotalGoldCount(purchaseReward.GoldRewardAmount);
     }
     if (purchaseReward.LifeRewardAmount > 0) EarnLife(purchaseReward.LifeRewardAmount);
-    if (purchaseReward.InfiniteLifeRewardMinutes > 0) InfiniteLifeWithoutFullLife(purchaseReward.InfiniteLifeRewardMinutes);
+    if (purchaseReward.InfiniteLifeRewardMinutes > 0)
+      InfiniteLifeWithoutFullLife(purchaseReward.InfiniteLifeRewardMinutes);
     if (purchaseReward.SubscriptionType != SubscriptionTypes::None) {
       if (SubscriptionController* subscription = _subscriptionController.Get()) {
         subscription->StartSubscription(purchaseReward.ProductType);
@@ -312,7 +313,8 @@ bool RewardController::IsGrantable(const PowerUpDTO& powerUp) const {
 
 void RewardController::GrantToStock(const PowerUpDTO& powerUp) {
   if (!IsGrantable(powerUp)) return;
-  if (UserController* user = _userController.Get()) user->IncreasePowerUpAmount(powerUp.powerUpType, powerUp.powerUpAmount);
+  if (UserController* user = _userController.Get())
+    user->IncreasePowerUpAmount(powerUp.powerUpType, powerUp.powerUpAmount);
 }
 
 void RewardController::GrantThroughPurchase(const PowerUpDTO& powerUp) {
@@ -320,7 +322,8 @@ void RewardController::GrantThroughPurchase(const PowerUpDTO& powerUp) {
   if (PowerUpController* powerUps = _powerUpController.Get()) {
     powerUps->BuyPowerUpWithoutGold(powerUp.powerUpType, powerUp.powerUpAmount);
   } else {
-    engine::Debug::LogError("RewardController: no power-up controller: " + ToString(powerUp.powerUpType) + " is not granted");
+    engine::Debug::LogError("RewardController: no power-up controller: " + ToString(powerUp.powerUpType) +
+                            " is not granted");
   }
 }
 

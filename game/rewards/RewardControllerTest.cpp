@@ -12,8 +12,8 @@
 #include "engine/core/Random.h"
 #include "game/core/TimeController.h"
 #include "game/gameplay/powerups/PowerUpController.h"
-#include "testing/MonetisationTestSupport.h"
 #include "game/rewards/LifeController.h"
+#include "testing/MonetisationTestSupport.h"
 
 using namespace orvane;
 using testing_support::StartedGame;
@@ -93,10 +93,13 @@ TEST(RewardControllerTest, EveryProductHasItsReward) {
   for (const Row& row : rows) {
     SCOPED_TRACE(ToString(row.type));
     const PurchaseReward expected(row.type, row.removeAds, row.removeAdsSubscription, row.beginner, row.piggy, row.gold,
-                                  0, row.minutes, row.subscription, row.each > 0 ? Each(row.each) : std::vector<PowerUpDTO>{});
+                                  0, row.minutes, row.subscription,
+                                  row.each > 0 ? Each(row.each) : std::vector<PowerUpDTO>{});
     EXPECT_EQ(game.Rewards().CalculatePurchaseReward(row.type), expected);
   }
-  EXPECT_EQ(game.Rewards().CalculatePurchaseReward(static_cast<ProductTypes>(236)), PurchaseReward(static_cast<ProductTypes>(236), false, false, false, false, 0, 0, 0, SubscriptionTypes::None, {}));
+  EXPECT_EQ(
+      game.Rewards().CalculatePurchaseReward(static_cast<ProductTypes>(236)),
+      PurchaseReward(static_cast<ProductTypes>(236), false, false, false, false, 0, 0, 0, SubscriptionTypes::None, {}));
   // With ads already removed the offer still removes them, without the gold.
   game.User().SetAdsRemoved(true);
   const PurchaseReward offer = game.Rewards().CalculatePurchaseReward(ProductTypes::RemoveAdsOffer);
@@ -193,7 +196,8 @@ TEST(RewardControllerTest, PowerUpEntriesBelowOneGrantNothingAndAreLogged) {
   reward.PowerUpRewardList = {{PowerUpTypes::Hint, 0}, {PowerUpTypes::Shuffle, -4}, {PowerUpTypes::None, 5}};
   game.Rewards().ClaimPurchaseReward(reward);
   game.Rewards().ClaimDailyReward(DailyReward(-1, {{PowerUpTypes::Magnet, 0}}));
-  game.Rewards().ClaimQuestRewardChest(QuestReward(QuestTypes::ReachLevel, 0, 0, 0, {{static_cast<PowerUpTypes>(9), 2}}));
+  game.Rewards().ClaimQuestRewardChest(
+      QuestReward(QuestTypes::ReachLevel, 0, 0, 0, {{static_cast<PowerUpTypes>(9), 2}}));
   EXPECT_EQ(user.GetPowerUpList(), stock);
   EXPECT_EQ(bought, 0);
   EXPECT_EQ(game.world.CountLog(engine::LogType::Warning, "grants nothing"), 5);

@@ -84,7 +84,8 @@ void BuildStarPopup(GameObject& root) {
   r._preloader->SetActive(false);
 
   r._collectStarItemContainer = UiBuilder::Stretched("CollectStarItems", root.GetTransform());
-  r._collectStarReferenceTransform = UiBuilder::Rect("CollectStarReference", root.GetTransform(), {0.5f, 0.5f}, {0, -260}, {10, 10});
+  r._collectStarReferenceTransform =
+      UiBuilder::Rect("CollectStarReference", root.GetTransform(), {0.5f, 0.5f}, {0, -260}, {10, 10});
   r._collectStarItemPrefab = RewardPopupTemplates::kCollectStarItem;
   popup->SetSceneReferences(std::move(r));
 }
@@ -115,11 +116,13 @@ void BuildPiggyBankCollectPopup(GameObject& root) {
   r._totalCollectedGoldCountText = UiBuilder::Label("TotalCollectedGold", panel, {0.5f, 0.5f}, {0, -300}, {600, 120},
                                                     "0", 72, engine::TextAnchor::MiddleCenter, kDarkText);
   r._totalCollectedGoldCountRectTransform = r._totalCollectedGoldCountText->GetGameObject()->GetRectTransform();
-  r._goldCollectItemContainer = UiBuilder::Rect("GoldCollectItems", root.GetTransform(), {0.5f, 0.5f}, {-380, 650}, {10, 10});
+  r._goldCollectItemContainer =
+      UiBuilder::Rect("GoldCollectItems", root.GetTransform(), {0.5f, 0.5f}, {-380, 650}, {10, 10});
   r._goldCollectItemPrefab = RewardPopupTemplates::kPiggyBankCoin;
   r._collectRectTransform = UiBuilder::Rect("CollectPoint", panel, {0.5f, 0.5f}, {0, 230}, {10, 10});
   r._denyRectTransform = UiBuilder::Rect("DenyPoint", panel, {0.5f, 0.5f}, {0, 260}, {10, 10});
-  r._denyLeftRectTransform = UiBuilder::Rect("DenyLeftPoint", root.GetTransform(), {0.5f, 0.5f}, {-700, -200}, {10, 10});
+  r._denyLeftRectTransform =
+      UiBuilder::Rect("DenyLeftPoint", root.GetTransform(), {0.5f, 0.5f}, {-700, -200}, {10, 10});
   popup->SetSceneReferences(std::move(r));
 }
 

@@ -88,7 +88,8 @@ void StarPopup::StartGamificationSequence() {
   const float leg = config != nullptr && config->SlowStarGamificationABStatus == 1 ? 2.0f : 0.8f;
   engine::Ref<StarPopup> self(this);
   _gamificationSequence = engine::Tween::Sequence();
-  _gamificationSequence.Append(engine::Tween::AnchorPosX(indicator, -kIndicatorRightX, leg).SetEase(engine::Ease::InOutSine))
+  _gamificationSequence
+      .Append(engine::Tween::AnchorPosX(indicator, -kIndicatorRightX, leg).SetEase(engine::Ease::InOutSine))
       .Append(engine::Tween::AnchorPosX(indicator, kIndicatorRightX, leg).SetEase(engine::Ease::InOutSine))
       .SetLoops(-1, engine::LoopType::Restart)
       .SetLink(this)
@@ -107,8 +108,8 @@ void StarPopup::StartGamificationSequence() {
 void StarPopup::StopGamificationSequence() { _gamificationSequence.Kill(); }
 
 void StarPopup::SetButtonsInteractable(bool interactable) {
-  for (const auto* button : {&_sceneReferences._claimX1Button, &_sceneReferences._claimX3Button,
-                             &_sceneReferences._continueButton}) {
+  for (const auto* button :
+       {&_sceneReferences._claimX1Button, &_sceneReferences._claimX3Button, &_sceneReferences._continueButton}) {
     if (engine::Button* b = button->Get()) b->SetInteractable(interactable);
   }
 }
@@ -200,7 +201,8 @@ engine::Routine StarPopup::CollectStarsRoutine(std::int32_t count) {
   _flyingStars = 0;
   const int icons = std::clamp(count, 0, kMaxFlyingStars);
   // Each icon adds the whole part of its share; no icon, no share.
-  const int perIcon = icons > 0 ? static_cast<int>(std::floor(static_cast<float>(count) / static_cast<float>(icons))) : 0;
+  const int perIcon =
+      icons > 0 ? static_cast<int>(std::floor(static_cast<float>(count) / static_cast<float>(icons))) : 0;
   _shownStarCount = _starCount;
   engine::RectTransform* starIcon = _sceneReferences._starIconRectTransform.Get();
   const engine::Vec3 iconScale = starIcon != nullptr ? starIcon->GetLocalScale() : engine::Vec3(1.0f);
@@ -222,8 +224,9 @@ engine::Routine StarPopup::CollectStarsRoutine(std::int32_t count) {
       continue;
     }
     engine::Transform* starTransform = star->GetTransform();
-    const engine::Vec3 start = container->InverseTransformPoint(reference->GetPosition()) +
-                               engine::Vec3(engine::Random::Range(-40.0f, 40.0f), engine::Random::Range(-40.0f, 40.0f), 0.0f);
+    const engine::Vec3 start =
+        container->InverseTransformPoint(reference->GetPosition()) +
+        engine::Vec3(engine::Random::Range(-40.0f, 40.0f), engine::Random::Range(-40.0f, 40.0f), 0.0f);
     starTransform->SetLocalPosition(start);
     starTransform->SetLocalScale(engine::Vec3(0.0f));
     ++_flyingStars;

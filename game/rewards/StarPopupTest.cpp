@@ -8,9 +8,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/InformationTextController.h"
-#include "testing/PopupTestSupport.h"
 #include "game/rewards/StarPopup.h"
 #include "game/rewards/StarPopupArgs.h"
+#include "testing/PopupTestSupport.h"
 
 using namespace orvane;
 using testing_support::GameWorld;
@@ -132,7 +132,8 @@ TEST_F(StarPopupTest, WithoutAVideoTheMultiplierStopsAndTheButtonsStayUsable) {
   ASSERT_NE(popup, nullptr);
   SwingTo(popup, 4);
   popup->OnClaimX3StarButtonClicked();
-  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences()._informationText->GetText(), "广告未填充,请稍候重试");
+  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences()._informationText->GetText(),
+            "广告未填充,请稍候重试");
   EXPECT_TRUE(game.HasSupportLine("OnClaimX3StarButtonClicked"));
   EXPECT_FALSE(popup->IsIndicatorSwinging());
   EXPECT_TRUE(ButtonsUsable(popup));

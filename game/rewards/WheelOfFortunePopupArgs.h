@@ -13,8 +13,7 @@ struct WheelOfFortunePopupArgs : PopupArgs {
   WheelOfFortunePopupArgs() = default;
   WheelOfFortunePopupArgs(std::function<void(const WheelOfFortuneReward&)> onClaimWheelOfFortuneRewardStart,
                           std::function<void(const WheelOfFortuneReward&)> onClaimWheelOfFortuneRewardSuccess,
-                          Action onPopupOpen,
-                          Action onPopupClose)
+                          Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         OnClaimWheelOfFortuneRewardStart(std::move(onClaimWheelOfFortuneRewardStart)),
         OnClaimWheelOfFortuneRewardSuccess(std::move(onClaimWheelOfFortuneRewardSuccess)) {}

@@ -10,10 +10,8 @@ namespace orvane {
 // The badge picker: the badge in use and the choice.
 struct GuildBadgeSelectPopupArgs : PopupArgs {
   GuildBadgeSelectPopupArgs() = default;
-  GuildBadgeSelectPopupArgs(std::int32_t currentBadgeId,
-                            std::function<void(std::int32_t)> onSelectBadge,
-                            Action onPopupOpen,
-                            Action onPopupClose)
+  GuildBadgeSelectPopupArgs(std::int32_t currentBadgeId, std::function<void(std::int32_t)> onSelectBadge,
+                            Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         CurrentBadgeId(currentBadgeId),
         OnSelectBadge(std::move(onSelectBadge)) {}

@@ -14,8 +14,7 @@ struct GuildChangeTeamAlertPopupArgs : PopupArgs {
   GuildChangeTeamAlertPopupArgs() = default;
   GuildChangeTeamAlertPopupArgs(std::shared_ptr<GuildInfoDTO> currentGuildInfo,
                                 std::shared_ptr<GuildInfoDTO> newGuildInfo,
-                                std::function<void(const GuildInfoDTO&)> onJoinGuild,
-                                Action onPopupOpen,
+                                std::function<void(const GuildInfoDTO&)> onJoinGuild, Action onPopupOpen,
                                 Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         CurrentGuildInfo(std::move(currentGuildInfo)),

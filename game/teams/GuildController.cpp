@@ -37,8 +37,7 @@ void GuildController::RequestActiveGuildEventIfNecessary() {
 }
 
 void GuildController::UpdateEventsProgress(std::int32_t starAmountDelta, UpdateEventsProgressCallback) {
-  engine::Debug::Log("GuildController: UpdateEventsProgress(" + std::to_string(starAmountDelta) +
-                     ") is not available");
+  engine::Debug::Log("GuildController: UpdateEventsProgress(" + std::to_string(starAmountDelta) + ") is not available");
 }
 
 }  // namespace orvane

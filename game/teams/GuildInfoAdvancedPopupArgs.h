@@ -14,14 +14,11 @@ struct GuildInfoDTO;
 // changing, joining and applying.
 struct GuildInfoAdvancedPopupArgs : PopupArgs {
   GuildInfoAdvancedPopupArgs() = default;
-  GuildInfoAdvancedPopupArgs(std::string guildId,
-                             std::string currentGuildId,
+  GuildInfoAdvancedPopupArgs(std::string guildId, std::string currentGuildId,
                              std::function<void(const GuildInfoDTO&)> onChangeGuild,
                              std::function<void(ReturnCodes, const GuildInfoDTO&)> onJoinGuild,
                              std::function<void(ReturnCodes)> onApplyGuild,
-                             std::function<void(ReturnCodes)> onGetGuildError,
-                             Action onPopupOpen,
-                             Action onPopupClose)
+                             std::function<void(ReturnCodes)> onGetGuildError, Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         GuildId(std::move(guildId)),
         CurrentGuildId(std::move(currentGuildId)),

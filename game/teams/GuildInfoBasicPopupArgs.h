@@ -15,10 +15,8 @@ struct GuildInfoDTO;
 struct GuildInfoBasicPopupArgs : PopupArgs {
   GuildInfoBasicPopupArgs() = default;
   GuildInfoBasicPopupArgs(std::shared_ptr<GuildInfoDTO> guildInfo,
-                          std::function<void(const GuildInfoDTO&)> onUpdateGuild,
-                          std::function<void()> onNotLeaveGuild,
-                          std::function<void(const std::vector<GuildInfoDTO>&)> onLeaveGuild,
-                          Action onPopupOpen,
+                          std::function<void(const GuildInfoDTO&)> onUpdateGuild, std::function<void()> onNotLeaveGuild,
+                          std::function<void(const std::vector<GuildInfoDTO>&)> onLeaveGuild, Action onPopupOpen,
                           Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         GuildInfo(std::move(guildInfo)),

@@ -9,11 +9,8 @@ namespace orvane {
 // The invitation to join a team from the star chest.
 struct GuildJoinStarChestPopupArgs : PopupArgs {
   GuildJoinStarChestPopupArgs() = default;
-  GuildJoinStarChestPopupArgs(std::function<void()> onJoinGuild,
-                              Action onPopupOpen,
-                              Action onPopupClose)
-      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
-        OnJoinGuild(std::move(onJoinGuild)) {}
+  GuildJoinStarChestPopupArgs(std::function<void()> onJoinGuild, Action onPopupOpen, Action onPopupClose)
+      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)), OnJoinGuild(std::move(onJoinGuild)) {}
 
   std::function<void()> OnJoinGuild;
 };

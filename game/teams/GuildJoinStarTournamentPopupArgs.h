@@ -9,11 +9,8 @@ namespace orvane {
 // The invitation to join a team from the team tournament.
 struct GuildJoinStarTournamentPopupArgs : PopupArgs {
   GuildJoinStarTournamentPopupArgs() = default;
-  GuildJoinStarTournamentPopupArgs(std::function<void()> onJoinGuild,
-                                   Action onPopupOpen,
-                                   Action onPopupClose)
-      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
-        OnJoinGuild(std::move(onJoinGuild)) {}
+  GuildJoinStarTournamentPopupArgs(std::function<void()> onJoinGuild, Action onPopupOpen, Action onPopupClose)
+      : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)), OnJoinGuild(std::move(onJoinGuild)) {}
 
   std::function<void()> OnJoinGuild;
 };

@@ -13,10 +13,8 @@ struct GuildInfoDTO;
 // The leave-team warning: the team, staying, and leaving with the teams the player may join next.
 struct GuildLeaveTeamAlertPopupArgs : PopupArgs {
   GuildLeaveTeamAlertPopupArgs() = default;
-  GuildLeaveTeamAlertPopupArgs(std::shared_ptr<GuildInfoDTO> guildInfo,
-                               std::function<void()> onNotLeaveGuild,
-                               std::function<void(const std::vector<GuildInfoDTO>&)> onLeaveGuild,
-                               Action onPopupOpen,
+  GuildLeaveTeamAlertPopupArgs(std::shared_ptr<GuildInfoDTO> guildInfo, std::function<void()> onNotLeaveGuild,
+                               std::function<void(const std::vector<GuildInfoDTO>&)> onLeaveGuild, Action onPopupOpen,
                                Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         GuildInfo(std::move(guildInfo)),

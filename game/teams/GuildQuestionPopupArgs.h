@@ -10,12 +10,8 @@ namespace orvane {
 // A yes-or-no question of the team screens.
 struct GuildQuestionPopupArgs : PopupArgs {
   GuildQuestionPopupArgs() = default;
-  GuildQuestionPopupArgs(std::string title,
-                         std::string description,
-                         std::function<void()> onAccept,
-                         std::function<void()> onDecline,
-                         Action onPopupOpen,
-                         Action onPopupClose)
+  GuildQuestionPopupArgs(std::string title, std::string description, std::function<void()> onAccept,
+                         std::function<void()> onDecline, Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         Title(std::move(title)),
         Description(std::move(description)),

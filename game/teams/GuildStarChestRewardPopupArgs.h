@@ -12,8 +12,7 @@ struct GuildStarChestRewardPopupArgs : PopupArgs {
   GuildStarChestRewardPopupArgs() = default;
   GuildStarChestRewardPopupArgs(orvane::GuildStarChestReward guildStarChestReward,
                                 std::function<void(const orvane::GuildStarChestReward&)> onChestOpen,
-                                Action onPopupOpen,
-                                Action onPopupClose)
+                                Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         GuildStarChestReward(std::move(guildStarChestReward)),
         OnChestOpen(std::move(onChestOpen)) {}

@@ -23,7 +23,8 @@ SimulatedAdMediationService::Banner* SimulatedAdMediationService::Latest(const s
   return FindLatest(banners_, adUnitId);
 }
 
-const SimulatedAdMediationService::Banner* SimulatedAdMediationService::LatestBanner(const std::string& adUnitId) const {
+const SimulatedAdMediationService::Banner* SimulatedAdMediationService::LatestBanner(
+    const std::string& adUnitId) const {
   return FindLatest(banners_, adUnitId);
 }
 

@@ -18,7 +18,8 @@ TEST(LostOrderFileTest, ReadsExactlyAListOfWholeNumbers) {
   const Case cases[] = {
       {R"({"lostPayCodes":[10,15,10]})", std::vector<std::int32_t>{10, 15, 10}},
       {R"({"lostPayCodes":[]})", std::vector<std::int32_t>{}},
-      {R"({"other":1,"lostPayCodes":[-5,2147483647,-2147483648]})", std::vector<std::int32_t>{-5, 2147483647, -2147483648}},
+      {R"({"other":1,"lostPayCodes":[-5,2147483647,-2147483648]})",
+       std::vector<std::int32_t>{-5, 2147483647, -2147483648}},
       {"", std::nullopt},
       {"not json", std::nullopt},
       {R"([10,15])", std::nullopt},

@@ -57,7 +57,9 @@ class SimulatedChannelAdService final : public ChannelAdService {
   void ScriptNextResult(const std::string& placement, std::int32_t result) { scripted_[placement].push_back(result); }
   void SetDefaultResult(std::int32_t result) { defaultResult_ = result; }
   void SetAdDurationMilliseconds(std::int64_t ms) { defaultDurationMs_ = ms < 0 ? 0 : ms; }
-  void SetAdDurationMilliseconds(const std::string& placement, std::int64_t ms) { durationMs_[placement] = ms < 0 ? 0 : ms; }
+  void SetAdDurationMilliseconds(const std::string& placement, std::int64_t ms) {
+    durationMs_[placement] = ms < 0 ? 0 : ms;
+  }
   // IsOpenInLevel answers level >= minLevel for the placement (every level by default).
   void SetLevelGate(const std::string& placement, std::int32_t minLevel) { levelGates_[placement] = minLevel; }
   void SetStaysUntilClosed(const std::string& placement, bool stays);

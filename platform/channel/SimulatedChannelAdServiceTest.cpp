@@ -20,10 +20,10 @@ struct Report {
 };
 
 void OpenInto(const std::string& placement, std::vector<Report>& reports) {
-  platform::ChannelAdService::Current().Open(placement, [&reports, placement](std::int32_t result,
-                                                                              const platform::ChannelAdParams&) {
-    reports.push_back({placement, result});
-  });
+  platform::ChannelAdService::Current().Open(
+      placement, [&reports, placement](std::int32_t result, const platform::ChannelAdParams&) {
+        reports.push_back({placement, result});
+      });
 }
 
 TEST(SimulatedChannelAdServiceTest, ReadinessFollowsEachPlacementsScheduleOnTheClock) {

@@ -39,7 +39,7 @@ void SimulatedChannelPaymentService::Order(std::int32_t payCode, ChannelPayCallb
 }
 
 void SimulatedChannelPaymentService::QueueAnswer(ChannelPayCallback callback, std::int32_t status, std::int32_t payCode,
-                                            std::int64_t dueUtcMs) {
+                                                 std::int64_t dueUtcMs) {
   answers_.push_back({std::move(callback), status, payCode, dueUtcMs});
 }
 

@@ -106,8 +106,9 @@ TEST(SimulatedChannelPaymentServiceTest, LostCodesOutliveTheRunAndClearOneAtATim
     payment.AddLostOrder(15);
     payment.AddLostOrder(10);
   }
-  EXPECT_EQ(platform::LostOrderFile::Parse(engine::ReadWholeFile(data.Path() / platform::LostOrderFile::kFileName).value()),
-            (std::vector<std::int32_t>{10, 15, 10}));
+  EXPECT_EQ(
+      platform::LostOrderFile::Parse(engine::ReadWholeFile(data.Path() / platform::LostOrderFile::kFileName).value()),
+      (std::vector<std::int32_t>{10, 15, 10}));
   {
     HeadlessWorld world(WorldOptions{.dataDir = data.Path().string()});
     SimulatedChannelPaymentService& payment = *SimulatedChannelPaymentService::Current();
@@ -134,9 +135,11 @@ TEST(SimulatedChannelPaymentServiceTest, ADamagedLostOrderFileIsKeptAsideAndTheL
   SimulatedChannelPaymentService& payment = *SimulatedChannelPaymentService::Current();
   EXPECT_EQ(payment.LostPayCodes(), std::vector<std::int32_t>{});
   EXPECT_EQ(world.CountLog(engine::LogType::Error, "the lost-order file is not usable (not JSON)"), 1);
-  EXPECT_EQ(engine::ReadWholeFile(data.Path() / "channel_lost_orders.json.corrupt").value_or(""), R"({"lostPayCodes":[10,)");
+  EXPECT_EQ(engine::ReadWholeFile(data.Path() / "channel_lost_orders.json.corrupt").value_or(""),
+            R"({"lostPayCodes":[10,)");
   payment.AddLostOrder(20);
-  EXPECT_EQ(engine::ReadWholeFile(data.Path() / platform::LostOrderFile::kFileName).value_or(""), R"({"lostPayCodes":[20]})");
+  EXPECT_EQ(engine::ReadWholeFile(data.Path() / platform::LostOrderFile::kFileName).value_or(""),
+            R"({"lostPayCodes":[20]})");
 }
 
 TEST(SimulatedChannelPaymentServiceTest, WithoutAnEngineNothingIsAnsweredOrStored) {

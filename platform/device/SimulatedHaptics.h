@@ -10,10 +10,10 @@ namespace platform {
 struct HapticRequest {
   enum class Kind : std::uint8_t { AndroidVibration, IosImpact, Haptic };
   Kind kind = Kind::AndroidVibration;
-  std::int64_t milliseconds = 0;  // vibrations only
-  int amplitude = 0;              // vibrations only, 1 to 255
+  std::int64_t milliseconds = 0;                // vibrations only
+  int amplitude = 0;                            // vibrations only, 1 to 255
   HapticTypes type = HapticTypes::LightImpact;  // impacts only
-  double time = 0;                // real seconds since the engine started
+  double time = 0;                              // real seconds since the engine started
 };
 
 // The haptics of headless runs, tests and the desktop: nothing moves, every request is recorded.

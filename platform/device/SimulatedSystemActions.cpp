@@ -26,8 +26,8 @@ void SimulatedSystemActions::OpenUrl(const std::string& url) {
 }
 
 int SimulatedSystemActions::CountOf(SystemActionRequest::Kind kind) const {
-  return static_cast<int>(
-      std::count_if(requests_.begin(), requests_.end(), [kind](const SystemActionRequest& r) { return r.kind == kind; }));
+  return static_cast<int>(std::count_if(requests_.begin(), requests_.end(),
+                                        [kind](const SystemActionRequest& r) { return r.kind == kind; }));
 }
 
 }  // namespace platform

@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz_support::QuietLog();
   if (size == 0) return 0;
   const auto text = fuzz_support::Text(data + 1, size - 1);
-  const orvane::PairMatchItemCatalog catalog = (data[0] & 1) == 0 ? orvane::PairMatchItemCatalog::Parse(text)
-                                                                  : orvane::PairMatchItemCatalog::ParseCompact(text);
+  const orvane::PairMatchItemCatalog catalog =
+      (data[0] & 1) == 0 ? orvane::PairMatchItemCatalog::Parse(text) : orvane::PairMatchItemCatalog::ParseCompact(text);
   for (const orvane::PairMatchItemConfig& config : catalog.Configs()) {
     FUZZ_CHECK(catalog.Find(config.PairMatchItemType) == &config);
     FUZZ_CHECK(std::isfinite(config.Shape.mass) && config.Shape.mass > 0);

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int wanted = orvane::LevelData::CycleLevelId(level.levelId + 25, last);
     FUZZ_CHECK(wanted <= last || level.levelId + 25 <= last);
     if (level.isTutorialLevel) continue;
-    FUZZ_CHECK(level.rowCount * level.columnCount <= orvane::LevelData::kMaxGridCells * orvane::LevelData::kMaxGridCells);
+    FUZZ_CHECK(level.rowCount * level.columnCount <=
+               orvane::LevelData::kMaxGridCells * orvane::LevelData::kMaxGridCells);
     for (int tier : {0, 3, 10}) {
       const auto [rows, columns] = orvane::LevelData::LevelSizeTierShape(level.rowCount, level.columnCount, tier, 1.1f);
       FUZZ_CHECK(rows >= 0 && columns >= rows);

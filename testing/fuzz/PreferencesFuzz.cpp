@@ -26,8 +26,9 @@ const std::filesystem::path& Folder() {
   return folder;
 }
 
-const char* const kKeys[] = {"current_user", "current_user_hash", "current_user.corrupt", "settings", "AbTestValue",
-                             "Levels", "LastUpdateVersion", "LastUpdateTimestamp", "UserPerformanceLevel"};
+const char* const kKeys[] = {"current_user",      "current_user_hash",   "current_user.corrupt",
+                             "settings",          "AbTestValue",         "Levels",
+                             "LastUpdateVersion", "LastUpdateTimestamp", "UserPerformanceLevel"};
 
 }  // namespace
 

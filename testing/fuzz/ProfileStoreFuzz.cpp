@@ -39,16 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::PersistentFiles::SetDurableWrites(false);
   engine::Preferences::Store().SetDurable(false);
   switch (data[0] % 3) {
-    case 0:
-      engine::PersistentFiles::WriteAllText("current_user", text);
-      break;
+    case 0: engine::PersistentFiles::WriteAllText("current_user", text); break;
     case 1:
       engine::Preferences::SetString("current_user", text);
       engine::Preferences::SetString("current_user_hash", orvane::HashStringHelper::GetSha256Hash(text, kSalt));
       break;
-    default:
-      engine::Preferences::SetString("current_user", text);
-      break;
+    default: engine::Preferences::SetString("current_user", text); break;
   }
 
   engine::GameObject* go = engine::GameObject::Create("ControllerManager");

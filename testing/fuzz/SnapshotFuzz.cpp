@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!why.empty());
     return 0;
   }
-  FUZZ_CHECK(progress->ProgressItems.size() <= static_cast<std::size_t>(orvane::SaveProgressController::kMaxProgressItems));
+  FUZZ_CHECK(progress->ProgressItems.size() <=
+             static_cast<std::size_t>(orvane::SaveProgressController::kMaxProgressItems));
   const std::string fits = orvane::SaveProgressController::ValidateProgress(*progress, 7, Known);
   const std::string stored = Stored(*progress);
   const std::optional<orvane::Progress> back = orvane::SaveProgressController::ParseProgress(stored, &why);

@@ -20,8 +20,9 @@ namespace {
 
 // One normal level in the file's own form.
 std::string Record(int id, int rows, int time) {
-  return R"({"levelId":)" + std::to_string(id) + R"(,"pairMatchCategoryPrimary":1,"pairMatchCategorySecondary":0,"rowCount":)" +
-         std::to_string(rows) + R"(,"columnCount":5,"pairCount":2,"levelTime":)" + std::to_string(time) +
+  return R"({"levelId":)" + std::to_string(id) +
+         R"(,"pairMatchCategoryPrimary":1,"pairMatchCategorySecondary":0,"rowCount":)" + std::to_string(rows) +
+         R"(,"columnCount":5,"pairCount":2,"levelTime":)" + std::to_string(time) +
          R"(,"itemScale":{"x":1.3,"y":1.3,"z":1.3},"isTutorialLevel":false,"tutorialItems":[],"tutorialSteps":[]})";
 }
 
@@ -62,7 +63,8 @@ class LevelCreatorTest : public ::testing::Test {
 };
 
 TEST_F(LevelCreatorTest, SavingReplacesTheLevelSortsTheFileAndWritesItCompactly) {
-  Write("{\n  \"version\": 4,\n  \"levels\": [" + Record(9, 4, 100) + ", " + Record(7, 4, 100) + ", " + Record(3, 4, 100) + "]\n}");
+  Write("{\n  \"version\": 4,\n  \"levels\": [" + Record(9, 4, 100) + ", " + Record(7, 4, 100) + ", " +
+        Record(3, 4, 100) + "]\n}");
   creator_.LevelId = 7;
   creator_.RowCount = 6;
   creator_.LevelTime = 200;
@@ -117,7 +119,10 @@ TEST_F(LevelCreatorTest, LoadingCopiesEveryFieldOfTheFirstRecordOfTheLevel) {
 
 TEST_F(LevelCreatorTest, AFileThatIsMissingEmptyOrNoLevelFileIsNeverWritten) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
-      {"missing", std::nullopt}, {"empty", ""}, {"not JSON", "{\"levels\": ["}, {"no levels", "{\"version\":1}"},
+      {"missing", std::nullopt},
+      {"empty", ""},
+      {"not JSON", "{\"levels\": ["},
+      {"no levels", "{\"version\":1}"},
       {"wrong member types", R"({"version":1,"levels":[{"levelId":"seven"}]})"},
   };
   for (const auto& [name, content] : cases) {
@@ -161,7 +166,8 @@ TEST_F(LevelCreatorTest, ARecordTheGameWouldLeaveOutIsNeverWritten) {
 }
 
 TEST_F(LevelCreatorTest, ARoundTripOfTheShippedLevelFileKeepsEveryRecord) {
-  const std::string shipped = engine::ReadWholeFile(std::filesystem::path(ORVANE_ASSETS_DIR) / "Levels/Levels.json").value();
+  const std::string shipped =
+      engine::ReadWholeFile(std::filesystem::path(ORVANE_ASSETS_DIR) / "Levels/Levels.json").value();
   Write(shipped);
   creator_.LevelId = 5;
   ASSERT_EQ(creator_.LoadLevel(), LevelCreator::Result::Done);

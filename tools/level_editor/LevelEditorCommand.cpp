@@ -31,17 +31,12 @@ constexpr const char* kUsage =
 
 int ExitOf(LevelCreator::Result result) {
   switch (result) {
-    case LevelCreator::Result::Done:
-      return kLevelEditorDone;
+    case LevelCreator::Result::Done: return kLevelEditorDone;
     case LevelCreator::Result::LevelIdEmpty:
-    case LevelCreator::Result::LevelNotExist:
-      return kLevelEditorNoLevel;
-    case LevelCreator::Result::FileUnusable:
-      return kLevelEditorFileUnusable;
-    case LevelCreator::Result::Refused:
-      return kLevelEditorRefused;
-    case LevelCreator::Result::WriteFailed:
-      return kLevelEditorWriteFailed;
+    case LevelCreator::Result::LevelNotExist: return kLevelEditorNoLevel;
+    case LevelCreator::Result::FileUnusable: return kLevelEditorFileUnusable;
+    case LevelCreator::Result::Refused: return kLevelEditorRefused;
+    case LevelCreator::Result::WriteFailed: return kLevelEditorWriteFailed;
   }
   return kLevelEditorWriteFailed;
 }

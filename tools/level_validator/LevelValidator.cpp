@@ -12,9 +12,9 @@
 #include "engine/core/Random.h"
 #include "engine/storage/AtomicFile.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
+#include "game/gameplay/board/PairMatchItemCatalog.h"
 #include "game/gameplay/levels/LevelController.h"
 #include "game/gameplay/levels/LevelData.h"
-#include "game/gameplay/board/PairMatchItemCatalog.h"
 #include "testing/ShippedGame.h"
 
 namespace orvane {

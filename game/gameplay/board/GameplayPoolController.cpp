@@ -21,10 +21,10 @@ void GameplayPoolController::SpawnForWarmUp(const std::string& effectTemplate, i
 
 engine::Routine GameplayPoolController::WarmUpPools() {
   const SceneReferences& t = _sceneReferences;
-  const std::string* templates[] = {&t._greenExplodeParticle,    &t._purpleExplodeParticle, &t._redExplodeParticle,
-                                    &t._bloodParticle,           &t._mergeParticle,         &t._confettiParticleFinish,
-                                    &t._confettiParticleDiamond, &t._laserEffectParticle,   &t._hammerHitParticle,
-                                    &t._collectGoldItemMenu,     &t._collectGoldItemStore,  &t._collectGoldItemPiggyBank};
+  const std::string* templates[] = {
+      &t._greenExplodeParticle, &t._purpleExplodeParticle,  &t._redExplodeParticle,      &t._bloodParticle,
+      &t._mergeParticle,        &t._confettiParticleFinish, &t._confettiParticleDiamond, &t._laserEffectParticle,
+      &t._hammerHitParticle,    &t._collectGoldItemMenu,    &t._collectGoldItemStore,    &t._collectGoldItemPiggyBank};
   // A template the scene lacks is named once and skipped, rather than failing once per instance.
   auto present = [](const std::string& effectTemplate) { return engine::Resources::HasPrefab(effectTemplate); };
   for (const std::string* name : templates) {

@@ -76,24 +76,24 @@ void MatchPoint::StartPreviewSequence(PairMatchItem* pairMatchItem, PairMatchIte
     engine::Transform* transform = pairMatchItem->GetTransform();
     sequence.Insert(0, engine::Tween::Move(transform, matchTile->GetPreviewPosition(), _previewDuration)
                            .SetEase(engine::Ease::OutQuad));
-    sequence.Insert(0, engine::Tween::Scale(transform, pairMatchItem->InitialScale * _previewScaleMultiplier,
-                                            _previewDuration)
-                           .SetEase(engine::Ease::OutQuad));
+    sequence.Insert(
+        0, engine::Tween::Scale(transform, pairMatchItem->InitialScale * _previewScaleMultiplier, _previewDuration)
+               .SetEase(engine::Ease::OutQuad));
     if (engine::IsAlive(referencePairMatchItem)) {
       // Each update turns the item part of the way towards the reference as it stands now, so it
       // ends facing exactly like the spinning reference.
       const engine::Ref<engine::Transform> item(transform);
       const engine::Ref<engine::Transform> reference(referencePairMatchItem->GetTransform());
-      sequence.Insert(0, engine::Tween::Value(transform, 0.0f, _previewDuration, _previewDuration,
-                                              [item, reference](float t) {
-                                                if (!item || !reference) return;
-                                                const float amount = t / _previewDuration;
-                                                item->SetRotation(Nlerp(item->GetRotation(), reference->GetRotation(), amount));
-                                              })
-                             .SetEase(engine::Ease::OutQuad));
+      sequence.Insert(
+          0, engine::Tween::Value(transform, 0.0f, _previewDuration, _previewDuration, [item, reference](float t) {
+               if (!item || !reference) return;
+               const float amount = t / _previewDuration;
+               item->SetRotation(Nlerp(item->GetRotation(), reference->GetRotation(), amount));
+             }).SetEase(engine::Ease::OutQuad));
     } else {
       sequence.Insert(
-          0, engine::Tween::Rotate(transform, _pairMatchItemResetAngle, _previewDuration).SetEase(engine::Ease::OutQuad));
+          0,
+          engine::Tween::Rotate(transform, _pairMatchItemResetAngle, _previewDuration).SetEase(engine::Ease::OutQuad));
     }
   }
   sequence.OnComplete([callback = std::move(onPreviewSequenceComplete)] { Invoke(callback); });
@@ -101,8 +101,7 @@ void MatchPoint::StartPreviewSequence(PairMatchItem* pairMatchItem, PairMatchIte
 }
 
 engine::Sequence MatchPoint::BuildShiftSequence(const std::vector<MatchTileMove>& shiftMoves, float delay,
-                                                float duration, bool onlyStillHeld,
-                                                std::function<void()> onComplete) {
+                                                float duration, bool onlyStillHeld, std::function<void()> onComplete) {
   engine::Sequence sequence = engine::Tween::Sequence();
   sequence.SetDelay(delay).SetLink(this);
   for (std::size_t i = shiftMoves.size(); i-- > 0;) {
@@ -150,7 +149,8 @@ void MatchPoint::StartHideSequence(const std::vector<MatchTileMove>& mergeMoves,
   for (std::size_t i = mergeMoves.size(); i-- > 0;) {
     PairMatchItem* item = mergeMoves[i].pairMatchItem.Get();
     if (item == nullptr) continue;
-    sequence.Insert(0, engine::Tween::Scale(item->GetTransform(), _hideScale, _hideDuration).SetEase(engine::Ease::OutQuad));
+    sequence.Insert(
+        0, engine::Tween::Scale(item->GetTransform(), _hideScale, _hideDuration).SetEase(engine::Ease::OutQuad));
   }
   sequence.OnComplete([callback = std::move(onHideSequenceComplete)] { Invoke(callback); });
   _hideSequence = sequence;

@@ -70,8 +70,8 @@ class MatchPoint : public engine::Component {
   void StartShiftMergeSequence(const std::vector<MatchTileMove>& shiftMoves, float delay,
                                std::function<void()> onShiftMergeSequenceComplete);
   // The merging items slide together to the X of `mergePosition` (0.2 s, drawing back first).
-  void StartMergeSequence(const std::vector<MatchTileMove>& mergeMoves, const engine::Vec3& mergePosition,
-                          float delay, std::function<void()> onMergeSequenceComplete);
+  void StartMergeSequence(const std::vector<MatchTileMove>& mergeMoves, const engine::Vec3& mergePosition, float delay,
+                          std::function<void()> onMergeSequenceComplete);
   // The items shrink to nothing (0.1 s); the caller destroys them on completion.
   void StartHideSequence(const std::vector<MatchTileMove>& mergeMoves, float delay,
                          std::function<void()> onHideSequenceComplete);

@@ -5,7 +5,8 @@
 
 namespace orvane {
 
-MatchRow::MatchRow(std::vector<Tile> tiles, int pairItemCount) : _tiles(std::move(tiles)), _pairItemCount(pairItemCount) {
+MatchRow::MatchRow(std::vector<Tile> tiles, int pairItemCount)
+    : _tiles(std::move(tiles)), _pairItemCount(pairItemCount) {
   std::stable_sort(_tiles.begin(), _tiles.end(),
                    [](const Tile& a, const Tile& b) { return a.matchTileId < b.matchTileId; });
   _tiles.erase(std::unique(_tiles.begin(), _tiles.end(),

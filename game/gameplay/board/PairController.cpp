@@ -53,7 +53,8 @@ void PairController::BuildPairMatchItemConfigDict() {
     _pairMatchItemConfigDict[config.PairMatchCategory].push_back(config);
   }
   _isPairMatchItemConfigDictBuilt = true;
-  _logController.Log("Category lists built from " + std::to_string(_pairMatchItemConfigList.size()) + " configurations");
+  _logController.Log("Category lists built from " + std::to_string(_pairMatchItemConfigList.size()) +
+                     " configurations");
 }
 
 std::vector<PairMatchItemTypes> PairController::GetPairMatchItemTypesAsPackInventory() const {

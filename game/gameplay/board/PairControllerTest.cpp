@@ -96,11 +96,13 @@ TEST_F(PairControllerTest, PackAnswersKeepListOrder) {
 
 TEST_F(PairControllerTest, OwnedPacksGiveTheirKindsInListOrder) {
   // Only the starting pack: exactly the Default kinds.
-  EXPECT_EQ(controller->GetPairMatchItemTypesAsPackInventory({P::Default}), (std::vector<T>{T::Zebra, T::Cat, T::TextA}));
+  EXPECT_EQ(controller->GetPairMatchItemTypesAsPackInventory({P::Default}),
+            (std::vector<T>{T::Zebra, T::Cat, T::TextA}));
   // The inventory's own order does not matter; a kind in two owned packs comes once per config.
   EXPECT_EQ(controller->GetPairMatchItemTypesAsPackInventory({P::Pack1, P::Default}),
             (std::vector<T>{T::Zebra, T::Cat, T::TextA, T::Cat, T::Ferrari}));
-  EXPECT_EQ(controller->GetPairMatchItemTypesAsPackInventory({P::Pack2, P::Pack2}), (std::vector<T>{T::Apple, T::Banana}));
+  EXPECT_EQ(controller->GetPairMatchItemTypesAsPackInventory({P::Pack2, P::Pack2}),
+            (std::vector<T>{T::Apple, T::Banana}));
   EXPECT_TRUE(controller->GetPairMatchItemTypesAsPackInventory({}).empty());
   EXPECT_TRUE(controller->GetPairMatchItemTypesAsPackInventory({P::Pack40, static_cast<P>(500)}).empty());
 }
@@ -119,7 +121,8 @@ TEST_F(PairControllerTest, EveryCategoryHasAList) {
     EXPECT_TRUE(controller->GetPairMatchItemConfigsAsCategory(unused).empty()) << ToString(unused);
   }
   // The same list object on every call.
-  EXPECT_EQ(&controller->GetPairMatchItemConfigsAsCategory(C::Food), &controller->GetPairMatchItemConfigsAsCategory(C::Food));
+  EXPECT_EQ(&controller->GetPairMatchItemConfigsAsCategory(C::Food),
+            &controller->GetPairMatchItemConfigsAsCategory(C::Food));
   world.ClearLog();
   EXPECT_TRUE(controller->GetPairMatchItemConfigsAsCategory(static_cast<C>(12)).empty());
   EXPECT_EQ(world.CountLog(LogType::Warning, "12 is no item category"), 1);

@@ -247,7 +247,8 @@ engine::Routine PairMatchController::PlacementAnimationRoutine(std::shared_ptr<P
   item->RemoveOutlineComponent();
   if (row == nullptr) co_return;
 
-  if (!placement->shiftPreviewMoves.empty()) row->StartShiftPreviewSequence(placement->shiftPreviewMoves, 0.0f, nullptr);
+  if (!placement->shiftPreviewMoves.empty())
+    row->StartShiftPreviewSequence(placement->shiftPreviewMoves, 0.0f, nullptr);
   VexoActionExtension::SafeInvoke(OnPairItemPreviewStarted);
   const engine::Ref<PairMatchController> self(this);
   row->StartPreviewSequence(item, placement->referencePairMatchItem.Get(), placement->matchTile.Get(), 0.0f,
@@ -287,8 +288,7 @@ void PairMatchController::MergePairMatchItems(const std::shared_ptr<Placement>& 
   } else if (MatchTile* tile = placement->matchTile.Get()) {
     placement->mergePosition = tile->GetPreviewPosition();
   }
-  VexoActionExtension::SafeInvoke(OnPairItemMergeStarted, _remainingPairCountOnMatchComplete,
-                                  placement->mergePosition);
+  VexoActionExtension::SafeInvoke(OnPairItemMergeStarted, _remainingPairCountOnMatchComplete, placement->mergePosition);
   MatchPoint* row = _currentMatchPoint.Get();
   const engine::Ref<PairMatchController> self(this);
   auto onSlideComplete = [self, placement] {
@@ -332,8 +332,8 @@ void PairMatchController::OnMergeSlideCompleted(const std::shared_ptr<Placement>
 void PairMatchController::PlayMergeParticle(const engine::Vec3& mergePosition) {
   const std::string& prefab = _sceneReferences._mergeParticlePrefab;
   if (prefab.empty()) return;
-  const engine::Vec3 position =
-      GameplayBoardLayout::GameplayWorldPositionToCanvasWorldPosition(_sceneReferences._gameCamera.Get(), mergePosition);
+  const engine::Vec3 position = GameplayBoardLayout::GameplayWorldPositionToCanvasWorldPosition(
+      _sceneReferences._gameCamera.Get(), mergePosition);
   const engine::Quat rotation = engine::EulerToQuat(_mergeParticleEulerAngles);
   engine::GameObject* effect = engine::ObjectPool::Current().Spawn(prefab, position, rotation);
   if (effect == nullptr) return;
@@ -402,7 +402,8 @@ std::vector<MatchTileMove> PairMatchController::GetHoldingMatchTileMoves() const
   std::vector<MatchTileMove> moves;
   for (auto it = _matchTilesDict.rbegin(); it != _matchTilesDict.rend(); ++it) {
     MatchTile* tile = it->second.Get();
-    if (PairMatchItem* held = tile != nullptr ? tile->GetHoldingPairMatchItem() : nullptr) moves.push_back({held, tile});
+    if (PairMatchItem* held = tile != nullptr ? tile->GetHoldingPairMatchItem() : nullptr)
+      moves.push_back({held, tile});
   }
   return moves;
 }
@@ -462,7 +463,8 @@ PairMatchItem* PairMatchController::FindFirstItemOfType(PairMatchItemTypes type,
                                                         const std::vector<const PairMatchItem*>& except) const {
   for (const auto& ref : _instantiatedPairMatchItemList) {
     PairMatchItem* item = ref.Get();
-    if (item != nullptr && item->PairMatchItemType == type && !Contains(except, static_cast<const PairMatchItem*>(item))) {
+    if (item != nullptr && item->PairMatchItemType == type &&
+        !Contains(except, static_cast<const PairMatchItem*>(item))) {
       return item;
     }
   }

@@ -152,8 +152,8 @@ void PairMatchItem::StartPairMatchItemHideHighlightSequence(
   _pairMatchItemHideHighlightSequence.Kill(false);
   engine::Sequence sequence = engine::Tween::Sequence();
   sequence.SetDelay(delay).SetLink(this);
-  sequence.Append(
-      engine::Tween::Scale(GetTransform(), InitialScale, _pairMatchItemHighlightDuration).SetEase(engine::Ease::OutQuad));
+  sequence.Append(engine::Tween::Scale(GetTransform(), InitialScale, _pairMatchItemHighlightDuration)
+                      .SetEase(engine::Ease::OutQuad));
   sequence.OnComplete([callback = std::move(onPairMatchItemHideHighlightSequenceComplete)] {
     VexoActionExtension::SafeInvoke(callback);
   });

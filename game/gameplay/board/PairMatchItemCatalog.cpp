@@ -72,7 +72,8 @@ std::string CheckConfig(const PairMatchItemConfig& config) {
     return "a preview value is not finite";
   }
   const PairMatchItemShape& shape = config.Shape;
-  if (!std::isfinite(shape.mass) || shape.mass <= 0) return "mass " + std::to_string(shape.mass) + " is not finite and positive";
+  if (!std::isfinite(shape.mass) || shape.mass <= 0)
+    return "mass " + std::to_string(shape.mass) + " is not finite and positive";
   if (shape.parts.empty()) return "the shape has no parts";
   for (std::size_t i = 0; i < shape.parts.size(); ++i) {
     if (std::string reason = CheckPart(shape.parts[i], i); !reason.empty()) return reason;
@@ -293,9 +294,8 @@ PairMatchItemCatalog PairMatchItemCatalog::Parse(std::string_view text, std::str
   std::string why;
   std::optional<engine::Json> document = engine::ParseJson(text, &why);
   if (!document || !document->is_array()) {
-    engine::Debug::LogError("PairMatchItemCatalog: \"" + sourceName +
-                            "\" is not a JSON array of item configurations" + (why.empty() ? "" : " (" + why + ")") +
-                            "; no item kinds are available");
+    engine::Debug::LogError("PairMatchItemCatalog: \"" + sourceName + "\" is not a JSON array of item configurations" +
+                            (why.empty() ? "" : " (" + why + ")") + "; no item kinds are available");
     return catalog;
   }
   catalog._configs.reserve(document->size());
@@ -322,7 +322,8 @@ PairMatchItemCatalog PairMatchItemCatalog::ParseCompact(std::string_view text, s
   if (!lines.Next(line)) return refuse("it is empty");
   CompactFields header(line);
   std::string_view tag, version, count;
-  if (!header.Next(tag) || tag != kCompactTag) return refuse("it does not start with \"" + std::string(kCompactTag) + "\"");
+  if (!header.Next(tag) || tag != kCompactTag)
+    return refuse("it does not start with \"" + std::string(kCompactTag) + "\"");
   std::int64_t declared = 0;
   if (!header.Next(version) || version != kCompactVersion) return refuse("not version " + std::string(kCompactVersion));
   if (!header.Next(count) || !ParseCompactWhole(count, declared) || declared < 0 || !header.AtEnd()) {

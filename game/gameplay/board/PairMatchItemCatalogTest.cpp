@@ -25,8 +25,10 @@ namespace {
 // A sound record of the asset's form; tests break one member at a time.
 Json ValidRecord(int type = 3, const std::string& prefab = "Apple") {
   return Json::parse(R"({
-    "PairMatchPack": 1, "PairMatchItemType": )" + std::to_string(type) + R"(, "PairMatchCategory": 4,
-    "PairMatchItemPrefabName": ")" + prefab + R"(", "PairMatchItemName": "Apple",
+    "PairMatchPack": 1, "PairMatchItemType": )" +
+                     std::to_string(type) + R"(, "PairMatchCategory": 4,
+    "PairMatchItemPrefabName": ")" +
+                     prefab + R"(", "PairMatchItemName": "Apple",
     "PreviewOrder": 2,
     "Shape": {"mass": 1.5, "parts": [
       {"primitive": "sphere", "size": {"x": 0.8, "y": 0.8, "z": 0.8}, "color": {"r": 1, "g": 0, "b": 0, "a": 1}},
@@ -76,9 +78,11 @@ TEST(PairMatchItemCatalogTest, WritesMembersInDeclarationOrderAndReadsItsOwnOutp
   const Json j = config;
   std::vector<std::string> keys;
   for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-  const std::vector<std::string> expected = {"PairMatchPack", "PairMatchItemType", "PairMatchCategory",
-                                             "PairMatchItemPrefabName", "PairMatchItemName", "PreviewOrder",
-                                             "PreviewPosition", "PreviewRotation", "PreviewScale", "Shape"};
+  const std::vector<std::string> expected = {"PairMatchPack",     "PairMatchItemType",
+                                             "PairMatchCategory", "PairMatchItemPrefabName",
+                                             "PairMatchItemName", "PreviewOrder",
+                                             "PreviewPosition",   "PreviewRotation",
+                                             "PreviewScale",      "Shape"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(j["PairMatchItemType"], 199);  // enumerations travel as integers
   EXPECT_EQ(j["PreviewRotation"].dump(), R"({"x":0.0,"y":180.0,"z":0.0})");
@@ -138,7 +142,8 @@ TEST(PairMatchItemCatalogTest, BadRecordsAreLoggedAndSkipped) {
     } else {
       bad[Json::json_pointer(c.pointer)] = c.value;
     }
-    PairMatchItemCatalog catalog = PairMatchItemCatalog::Parse(Array({ValidRecord(3), bad, ValidRecord(1, "Airplane")}));
+    PairMatchItemCatalog catalog =
+        PairMatchItemCatalog::Parse(Array({ValidRecord(3), bad, ValidRecord(1, "Airplane")}));
     EXPECT_EQ(catalog.Size(), 2u);
     EXPECT_EQ(catalog.SkippedCount(), 1);
     EXPECT_NE(catalog.Find(PairMatchItemTypes::Apple), nullptr);
@@ -194,9 +199,9 @@ TEST(PairMatchItemCatalogTest, CurrentIsReadOncePerEngine) {
 // The fields of a sound compact record (the Apple of ValidRecord, with its absent members left
 // empty); tests break one field at a time.
 std::vector<std::string> CompactFields() {
-  return {"1", "3", "4", "Apple", "Apple", "2", "", "", "", "", "", "", "", "", "", "1.5", "2",
-          "sphere", "0.8", "0.8", "0.8", "", "", "", "", "", "", "1", "0", "0", "1",
-          "capsule", "0.1", "0.3", "0.1", "0", "0.45", "0", "0", "0", "15", "", "", "", ""};
+  return {"1",   "3",       "4",      "Apple", "Apple", "2",   "",     "",  "",  "",  "",   "", "",  "",  "",
+          "1.5", "2",       "sphere", "0.8",   "0.8",   "0.8", "",     "",  "",  "",  "",   "", "1", "0", "0",
+          "1",   "capsule", "0.1",    "0.3",   "0.1",   "0",   "0.45", "0", "0", "0", "15", "", "",  "",  ""};
 }
 
 std::string CompactLine(const std::vector<std::string>& fields) {
@@ -275,17 +280,17 @@ TEST(PairMatchItemCatalogTest, BadCompactRecordsAreLoggedAndSkipped) {
   // Lines that are no record at all, and a second record of a kind.
   for (const std::string& line : {std::string("1\t3"), std::string(), CompactLine(CompactFields()) + "\textra"}) {
     HeadlessWorld world;
-    const PairMatchItemCatalog catalog =
-        PairMatchItemCatalog::ParseCompact(CompactText({CompactLine(CompactFields()), line, CompactLine(CompactFields())}));
+    const PairMatchItemCatalog catalog = PairMatchItemCatalog::ParseCompact(
+        CompactText({CompactLine(CompactFields()), line, CompactLine(CompactFields())}));
     EXPECT_EQ(catalog.Size(), 1u) << line;
   }
 }
 
 TEST(PairMatchItemCatalogTest, ACompactTextWithoutItsTagLineGivesAnEmptyCatalogue) {
   const std::string record = CompactLine(CompactFields()) + "\n";
-  for (const std::string& text : {std::string(), std::string("# only a comment\n"), record,
-                                  "pair-match-items\t2\t1\n" + record, "pair-match-items\t1\n" + record,
-                                  "pair-match-items\t1\tmany\n" + record, "items\t1\t1\n" + record}) {
+  for (const std::string& text :
+       {std::string(), std::string("# only a comment\n"), record, "pair-match-items\t2\t1\n" + record,
+        "pair-match-items\t1\n" + record, "pair-match-items\t1\tmany\n" + record, "items\t1\t1\n" + record}) {
     SCOPED_TRACE(text);
     HeadlessWorld world;
     EXPECT_EQ(PairMatchItemCatalog::ParseCompact(text).Size(), 0u);

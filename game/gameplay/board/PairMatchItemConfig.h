@@ -14,8 +14,8 @@
 namespace orvane {
 
 // The primitives an item's model is built from.
-inline constexpr std::array<std::string_view, 5> kPairMatchItemPrimitives = {"box", "sphere", "cylinder",
-                                                                            "capsule", "cone"};
+inline constexpr std::array<std::string_view, 5> kPairMatchItemPrimitives = {"box", "sphere", "cylinder", "capsule",
+                                                                             "cone"};
 
 // True for one of kPairMatchItemPrimitives (exact, lower case).
 inline bool IsPairMatchItemPrimitive(std::string_view primitive) {

@@ -64,15 +64,11 @@ engine::PrimitiveType PartType(const PairMatchItemShapePart& part) {
 engine::Vec3 PartHalfExtents(const PairMatchItemShapePart& part) {
   const engine::Vec3 half = glm::abs(part.size) * 0.5f;
   switch (PartType(part)) {
-    case engine::PrimitiveType::Box:
-      return half;
-    case engine::PrimitiveType::Sphere:
-      return engine::Vec3(half.x);
+    case engine::PrimitiveType::Box: return half;
+    case engine::PrimitiveType::Sphere: return engine::Vec3(half.x);
     case engine::PrimitiveType::Cylinder:
-    case engine::PrimitiveType::Cone:
-      return {half.x, half.y, half.x};
-    case engine::PrimitiveType::Capsule:
-      return {half.x, std::fmax(half.y, half.x), half.x};
+    case engine::PrimitiveType::Cone: return {half.x, half.y, half.x};
+    case engine::PrimitiveType::Capsule: return {half.x, std::fmax(half.y, half.x), half.x};
   }
   return half;
 }
@@ -183,8 +179,8 @@ PairMatchItemColliderShape PairMatchItemCollider(const PairMatchItemShape& shape
     const PairMatchItemShapePart& part = shape.parts[i];
     if (main == nullptr || PartBoxVolume(part) > PartBoxVolume(*main)) main = &part;
     // The corners of the part's own box, turned and placed as the part is (a ball needs no turn).
-    const engine::Quat turn = PartType(part) == engine::PrimitiveType::Sphere ? engine::kQuatIdentity
-                                                                              : engine::EulerToQuat(part.rotation);
+    const engine::Quat turn =
+        PartType(part) == engine::PrimitiveType::Sphere ? engine::kQuatIdentity : engine::EulerToQuat(part.rotation);
     const engine::Vec3 box = PartHalfExtents(part);
     for (int corner = 0; corner < 8; ++corner) {
       const engine::Vec3 c((corner & 1) ? box.x : -box.x, (corner & 2) ? box.y : -box.y, (corner & 4) ? box.z : -box.z);

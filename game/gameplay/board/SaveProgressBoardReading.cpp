@@ -21,10 +21,11 @@ static_assert(SaveProgressController::kMaxMatchTileId ==
               std::max({GameplayBoardLayout::kMatchPointTileCount, GameplayBoardLayout::kMatchPoint5TileCount,
                         GameplayBoardLayout::kMatchPoint6TileCount}));
 
-std::optional<Progress> SaveProgressController::CreateProgressData(
-    int levelId, int earnedStarCount, int consecutiveLostCountInLevel, int remainingSeconds,
-    CrownRushTiers crownRushTier, const std::vector<PairMatchItem*>& pairMatchItemList,
-    const std::vector<MatchTile*>& matchTileList) const {
+std::optional<Progress> SaveProgressController::CreateProgressData(int levelId, int earnedStarCount,
+                                                                   int consecutiveLostCountInLevel,
+                                                                   int remainingSeconds, CrownRushTiers crownRushTier,
+                                                                   const std::vector<PairMatchItem*>& pairMatchItemList,
+                                                                   const std::vector<MatchTile*>& matchTileList) const {
   if (levelId < 2) return std::nullopt;
   Progress progress;
   progress.LevelId = levelId;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/storage/PersistentFiles.h"
 #include "game/core/TimeController.h"
 #include "game/core/VexoLogController.h"
-#include "engine/core/GameObject.h"
 #include "game/gameplay/board/MatchTile.h"
 #include "game/gameplay/board/PairController.h"
 #include "game/gameplay/board/PairMatchItem.h"
@@ -215,9 +215,10 @@ PairMatchItemCatalog SmallCatalog() {
                        static_cast<int>(PairMatchItemTypes::Banana)};
   for (int kind : kinds) {
     if (text.size() > 1) text += ',';
-    text += R"({"PairMatchPack":1,"PairMatchItemType":)" + std::to_string(kind) +
-            R"(,"PairMatchCategory":9,"PairMatchItemPrefabName":"Item)" + std::to_string(kind) +
-            R"(","PairMatchItemName":"Item","Shape":{"mass":1,"parts":[{"primitive":"box","size":{"x":1,"y":1,"z":1}}]}})";
+    text +=
+        R"({"PairMatchPack":1,"PairMatchItemType":)" + std::to_string(kind) +
+        R"(,"PairMatchCategory":9,"PairMatchItemPrefabName":"Item)" + std::to_string(kind) +
+        R"(","PairMatchItemName":"Item","Shape":{"mass":1,"parts":[{"primitive":"box","size":{"x":1,"y":1,"z":1}}]}})";
   }
   text += "]";
   return PairMatchItemCatalog::Parse(text, "test");
@@ -247,8 +248,8 @@ TEST_F(SaveProgressControllerTest, SnapshotsThatDoNotFitTheBoardAreDeleted) {
   }
   cases.push_back({"no items", {}, ""});
   cases.push_back({"kind without configuration", triple(PairMatchItemTypes::Bee, 0, 0, 0), "no configuration"});
-  cases.push_back({"kind out of the enumeration", triple(static_cast<PairMatchItemTypes>(5000), 0, 0, 0),
-                   "no configuration"});
+  cases.push_back(
+      {"kind out of the enumeration", triple(static_cast<PairMatchItemTypes>(5000), 0, 0, 0), "no configuration"});
   {
     auto items = triple(PairMatchItemTypes::Acorn, 0, 0, 0);
     items.pop_back();

@@ -1,7 +1,7 @@
 #pragma once
 // The gameplay scene for the tests and benchmarks of the rules of play, as the scene builder makes
-// it without the level course, seen from straight above: the camera looks down on the board's centre, so a touch reaches the
-// item below it. Touch detection is on, as during a level. Helpers spawn items and aim touches.
+// it without the level course, seen from straight above: the camera looks down on the board's centre, so a touch
+// reaches the item below it. Touch detection is on, as during a level. Helpers spawn items and aim touches.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -13,13 +13,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
 #include "game/gameplay/board/GameplayBoardLayout.h"
-#include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/gameplay/board/MatchPoint.h"
 #include "game/gameplay/board/MatchTile.h"
 #include "game/gameplay/board/PairMatchController.h"
 #include "game/gameplay/board/PairMatchItem.h"
 #include "game/gameplay/board/PairMatchItemCatalog.h"
 #include "game/gameplay/board/PairMatchItemPrefabs.h"
+#include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "testing/HeadlessWorld.h"
 
 namespace testing_support {

@@ -21,10 +21,9 @@ engine::Material& ComboRankFeedbackTextController::TextMaterial() {
 
 void ComboRankFeedbackTextController::ShowComboRankFeedbackTextWithColor(const std::string& comboRankFeedbackInfoText,
                                                                          const engine::Vec3& startPosition,
-                                                                         const engine::Color& color,
-                                                                         float moveOffsetY, bool isTimeIndependent) {
-  Show(comboRankFeedbackInfoText, startPosition, color, std::string(), {1, 1}, {0, 0}, moveOffsetY,
-       isTimeIndependent);
+                                                                         const engine::Color& color, float moveOffsetY,
+                                                                         bool isTimeIndependent) {
+  Show(comboRankFeedbackInfoText, startPosition, color, std::string(), {1, 1}, {0, 0}, moveOffsetY, isTimeIndependent);
 }
 
 void ComboRankFeedbackTextController::ShowComboRankFeedbackTextWithAnimatedTexture(
@@ -66,8 +65,8 @@ void ComboRankFeedbackTextController::Show(const std::string& infoText, const en
   _comboRankFeedbackInformationTextSequence = engine::Tween::Sequence();
   _comboRankFeedbackInformationTextSequence
       .Append(engine::Tween::Scale(rect, 1.0f, _scaleInDuration).SetEase(engine::Ease::OutQuad))
-      .Append(engine::Tween::AnchorPosY(rect, startPosition.y + moveOffsetY, _moveDuration)
-                  .SetEase(engine::Ease::OutQuad))
+      .Append(
+          engine::Tween::AnchorPosY(rect, startPosition.y + moveOffsetY, _moveDuration).SetEase(engine::Ease::OutQuad))
       .Append(engine::Tween::ToAlpha(
                   text, [shown] { return shown ? shown->GetColor() : engine::Color(); },
                   [shown](engine::Color c) {

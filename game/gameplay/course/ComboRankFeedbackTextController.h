@@ -51,9 +51,8 @@ class ComboRankFeedbackTextController : public engine::Component {
                                           float moveOffsetY, bool isTimeIndependent);
   void ShowComboRankFeedbackTextWithAnimatedTexture(const std::string& comboRankFeedbackInfoText,
                                                     const engine::Vec3& startPosition, const std::string& texture,
-                                                    const engine::Vec2& textureScale,
-                                                    const engine::Vec2& textureSpeed, float moveOffsetY,
-                                                    bool isTimeIndependent);
+                                                    const engine::Vec2& textureScale, const engine::Vec2& textureSpeed,
+                                                    float moveOffsetY, bool isTimeIndependent);
   // Kills the running animation without completing it and hides the text.
   void HideComboRankFeedbackText();
 

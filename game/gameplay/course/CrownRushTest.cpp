@@ -5,9 +5,9 @@
 
 #include "game/core/ConfigController.h"
 #include "game/core/SessionDataController.h"
+#include "game/gameplay/course/LevelCourseTestSupport.h"
 #include "game/gameplay/rush/CrownRushController.h"
 #include "game/gameplay/rush/CrownRushUfoController.h"
-#include "game/gameplay/course/LevelCourseTestSupport.h"
 #include "game/gameplay/screens/PausePopupArgs.h"
 
 namespace orvane {

@@ -26,30 +26,30 @@
 #include "game/core/TimeController.h"
 #include "game/core/VexoActionExtension.h"
 #include "game/core/VibrationController.h"
+#include "game/gameplay/board/GameplayBoardLayout.h"
+#include "game/gameplay/board/InputController.h"
+#include "game/gameplay/board/PairController.h"
+#include "game/gameplay/board/PairMatchController.h"
+#include "game/gameplay/board/ParticleSpawner.h"
 #include "game/gameplay/course/CameraFollowController.h"
 #include "game/gameplay/course/ComboBarUI.h"
 #include "game/gameplay/course/ComboRankFeedbackTextController.h"
 #include "game/gameplay/course/CountdownBarUI.h"
-#include "game/gameplay/rush/CrownRushController.h"
-#include "game/gameplay/rush/CrownRushUfoController.h"
-#include "game/gameplay/board/GameplayBoardLayout.h"
 #include "game/gameplay/course/GameplayStarBarUI.h"
 #include "game/gameplay/course/GameplayUI.h"
-#include "game/gameplay/board/InputController.h"
+#include "game/gameplay/course/TutorialController.h"
 #include "game/gameplay/levels/LevelController.h"
-#include "game/gameplay/screens/LevelEndRewardPopupArgs.h"
 #include "game/gameplay/levels/LevelGeneratorController.h"
-#include "game/gameplay/screens/LevelResultPopupArgs.h"
-#include "game/gameplay/screens/NoMovesPopupArgs.h"
-#include "game/gameplay/screens/PackRewardUI.h"
-#include "game/gameplay/board/PairController.h"
-#include "game/gameplay/board/PairMatchController.h"
-#include "game/gameplay/board/ParticleSpawner.h"
-#include "game/gameplay/screens/PausePopupArgs.h"
 #include "game/gameplay/powerups/PowerUpController.h"
 #include "game/gameplay/powerups/PowerUpItemUI.h"
 #include "game/gameplay/powerups/PreLevelPowerUpController.h"
-#include "game/gameplay/course/TutorialController.h"
+#include "game/gameplay/rush/CrownRushController.h"
+#include "game/gameplay/rush/CrownRushUfoController.h"
+#include "game/gameplay/screens/LevelEndRewardPopupArgs.h"
+#include "game/gameplay/screens/LevelResultPopupArgs.h"
+#include "game/gameplay/screens/NoMovesPopupArgs.h"
+#include "game/gameplay/screens/PackRewardUI.h"
+#include "game/gameplay/screens/PausePopupArgs.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/UserController.h"
@@ -200,7 +200,8 @@ void GamePlaySceneController::InitializeGameVariables() {
   if (const PerformanceController* performance = _performanceController.Get()) {
     _logController.Log("Rendering grade -> " + ToString(performance->CurrentPerformanceLevel()));
   }
-  if (const ConfigController* config = _configController.Get(); config != nullptr && config->ComboRankFeedbackABStatus == 1) {
+  if (const ConfigController* config = _configController.Get();
+      config != nullptr && config->ComboRankFeedbackABStatus == 1) {
     StopCoroutine(kCollectComboRewardStarRoutine);
     if (ComboRankFeedbackTextController* text = _sceneReferences._comboRankFeedbackTextController.Get()) {
       text->HideComboRankFeedbackText();
@@ -275,8 +276,8 @@ void GamePlaySceneController::PrepareGame() {
   const LevelDTO& record = *levels->CurrentLevel;
   if (board != nullptr) {
     const LevelGeneratorController* generator = levels->GetSceneReferences()._levelGeneratorController.Get();
-    board->PreparePairMatch(level, generator != nullptr ? generator->GetInstantiatedPairMatchItemList()
-                                                        : std::vector<PairMatchItem*>());
+    board->PreparePairMatch(
+        level, generator != nullptr ? generator->GetInstantiatedPairMatchItemList() : std::vector<PairMatchItem*>());
   }
 
   if (AdvertisementController* ads = _advertisementController.Get()) ads->SwitchToAdaptiveBannerIfNecessary();
@@ -338,10 +339,10 @@ void GamePlaySceneController::SaveCurrentProgressData() {
   const PairMatchController* board = _sceneReferences._pairMatchController.Get();
   if (save == nullptr || board == nullptr) return;
   const SessionDataController* session = _sessionDataController.Get();
-  std::optional<Progress> progress = save->CreateProgressData(
-      UserLevel(), _earnedStarCount, _consecutiveLostCountInLevel, CountdownSeconds,
-      session != nullptr ? session->CurrentCrownRushTier : CrownRushTiers::None,
-      board->GetInstantiatedPairMatchItemList(), board->GetAllMatchTiles());
+  std::optional<Progress> progress =
+      save->CreateProgressData(UserLevel(), _earnedStarCount, _consecutiveLostCountInLevel, CountdownSeconds,
+                               session != nullptr ? session->CurrentCrownRushTier : CrownRushTiers::None,
+                               board->GetInstantiatedPairMatchItemList(), board->GetAllMatchTiles());
   if (progress) save->SaveProgressDataToLocal(*progress);
 }
 
@@ -523,7 +524,8 @@ void GamePlaySceneController::OnPowerUpPrepared(PowerUpTypes type) {
 void GamePlaySceneController::UseHint(bool& success) {
   SendLevelStatistic("hint");
   success = false;
-  if (PairMatchController* board = _sceneReferences._pairMatchController.Get()) board->MergePairMatchItemsViaHint(success);
+  if (PairMatchController* board = _sceneReferences._pairMatchController.Get())
+    board->MergePairMatchItemsViaHint(success);
 }
 
 void GamePlaySceneController::UseShuffle(bool& success) {
@@ -662,8 +664,8 @@ void GamePlaySceneController::LogRemainingItemsOnLoss() {
   if (items.empty() || static_cast<int>(items.size()) > kLoseListMaxItems) return;
   SupportLog("Lose Game Remaining Items Count -> " + std::to_string(items.size()));
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    SupportLog("Item Name -> " + ToString((*it)->PairMatchItemType) +
-               " - Item Pos -> " + FormatPosition((*it)->GetTransform()->GetPosition()));
+    SupportLog("Item Name -> " + ToString((*it)->PairMatchItemType) + " - Item Pos -> " +
+               FormatPosition((*it)->GetTransform()->GetPosition()));
   }
 }
 
@@ -769,8 +771,7 @@ void GamePlaySceneController::StartCollectComboStar(int comboCount, const engine
   StartCoroutine(kCollectComboStarRoutine, CollectComboStar(comboCount, mergePosition));
 }
 
-void GamePlaySceneController::StartCollectComboRewardStar(int comboRewardStarCount,
-                                                          const engine::Vec3& mergePosition) {
+void GamePlaySceneController::StartCollectComboRewardStar(int comboRewardStarCount, const engine::Vec3& mergePosition) {
   StartCoroutine(kCollectComboRewardStarRoutine, CollectComboRewardStar(comboRewardStarCount, mergePosition));
 }
 
@@ -951,7 +952,8 @@ engine::Routine GamePlaySceneController::CollectEndGameStarsAB(Action onCollectC
     co_return;
   }
   const GameplayUI* hud = _sceneReferences._gameplayUI.Get();
-  const engine::Ref<CountdownBarUI> bar = hud != nullptr ? hud->GetSceneReferences()._countdownBarUI : engine::Ref<CountdownBarUI>();
+  const engine::Ref<CountdownBarUI> bar =
+      hud != nullptr ? hud->GetSceneReferences()._countdownBarUI : engine::Ref<CountdownBarUI>();
   engine::Tween::Value(this, static_cast<float>(CountdownSeconds), 0.0f, kEndGameStarsDuration, [bar](float shown) {
     if (CountdownBarUI* b = bar.Get()) b->UpdateCountdownSecondsText(static_cast<int>(std::ceil(shown)));
   }).SetEase(engine::Ease::Linear);
@@ -1085,8 +1087,8 @@ void GamePlaySceneController::ShowAppropriateLevelSuccessPopup(int level) {
     const engine::Ref<PopupController> popupsRef(popups);
     packReward->ShowPackRewardUI([popupsRef, level] {
       if (PopupController* p = popupsRef.Get()) {
-        p->ShowLevelSuccessPopup(std::make_shared<LevelResultPopupArgs>(level, LevelEndPopupType::LevelSuccess,
-                                                                        nullptr, nullptr, nullptr));
+        p->ShowLevelSuccessPopup(
+            std::make_shared<LevelResultPopupArgs>(level, LevelEndPopupType::LevelSuccess, nullptr, nullptr, nullptr));
       }
     });
     return;
@@ -1206,7 +1208,8 @@ void GamePlaySceneController::RestartGameFromPause() {
   StopCountdown();
   StopComboCountdown();
   StopComboStarFlights();
-  if (const ConfigController* config = _configController.Get(); config != nullptr && config->ComboRankFeedbackABStatus == 1) {
+  if (const ConfigController* config = _configController.Get();
+      config != nullptr && config->ComboRankFeedbackABStatus == 1) {
     StopCoroutine(kCollectComboRewardStarRoutine);
     if (ComboRankFeedbackTextController* text = _sceneReferences._comboRankFeedbackTextController.Get()) {
       text->HideComboRankFeedbackText();

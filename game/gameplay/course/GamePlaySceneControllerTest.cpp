@@ -10,24 +10,24 @@
 #include "engine/core/Resources.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ConfigController.h"
-#include "testing/PopupTestSupport.h"
+#include "game/gameplay/board/MatchPoint.h"
+#include "game/gameplay/board/PairController.h"
 #include "game/gameplay/course/CountdownBarUI.h"
 #include "game/gameplay/course/GameplayStarBarUI.h"
 #include "game/gameplay/course/GameplayUI.h"
-#include "game/gameplay/levels/LevelController.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
+#include "game/gameplay/course/TutorialController.h"
+#include "game/gameplay/levels/LevelController.h"
 #include "game/gameplay/levels/LevelData.h"
-#include "game/gameplay/board/MatchPoint.h"
 #include "game/gameplay/screens/NoMovesPopupArgs.h"
 #include "game/gameplay/screens/PackRewardUI.h"
 #include "game/gameplay/screens/PauseGamePopup.h"
-#include "game/gameplay/board/PairController.h"
 #include "game/gameplay/screens/PausePopupArgs.h"
-#include "game/gameplay/course/TutorialController.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/rewards/StarPopup.h"
 #include "game/rewards/StarPopupArgs.h"
+#include "testing/PopupTestSupport.h"
 
 namespace orvane {
 namespace {
@@ -36,9 +36,9 @@ using testing_support::CourseGame;
 using testing_support::ScriptedPlayer;
 
 constexpr double kFrame = 1.0 / 60.0;
-const std::vector<std::string> kResultPopups = {"ShowPiggyBankCollectPopup", "ShowStarPopup",
-                                                "ShowLevelSuccessRewardPopup", "ShowLevelSuccessPopup",
-                                                "ShowNoMovesPopup", "ShowLevelFailedPopup"};
+const std::vector<std::string> kResultPopups = {
+    "ShowPiggyBankCollectPopup", "ShowStarPopup",    "ShowLevelSuccessRewardPopup",
+    "ShowLevelSuccessPopup",     "ShowNoMovesPopup", "ShowLevelFailedPopup"};
 
 int HintStock(UserController& user) {
   for (const PowerUpDTO& entry : user.GetPowerUpList()) {
@@ -109,10 +109,12 @@ TEST(GamePlaySceneControllerTest, AWonLevelRaisesTheLevelGivesTheLifeBackAndLead
     if (std::abs(now - last - 1.0f) > 1e-3f && now != last) landings.push_back(now - last);
     last = now;
   };
-  ASSERT_TRUE(game.world.StepUntil([&] {
-    note();
-    return course.GetPreviousEarnedStarCount() > 0;
-  }, 600));
+  ASSERT_TRUE(game.world.StepUntil(
+      [&] {
+        note();
+        return course.GetPreviousEarnedStarCount() > 0;
+      },
+      600));
   for (int i = 0; i < 30; ++i) {
     game.world.Step(1);
     note();
@@ -202,9 +204,11 @@ TEST(GamePlaySceneControllerTest, TheStarPopupsMultipliedClaimShowsAndHandsOnThe
   EXPECT_FALSE(args->OnPopupOpen);
   args->OnClaimX3(3);
   EXPECT_EQ(course.GetSceneReferences()._gameplayStarBarUI->GetCollectedStarCount(), 3 * levelStars);
-  EXPECT_EQ(game.LogCount("QuestController: IncreaseQuestStarCollectAmount(" + std::to_string(2 * levelStars) + ")"), 1);
+  EXPECT_EQ(game.LogCount("QuestController: IncreaseQuestStarCollectAmount(" + std::to_string(2 * levelStars) + ")"),
+            1);
   EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress(" + std::to_string(2 * levelStars) + ")"), 1);
-  EXPECT_EQ(game.LogCount("QuestController: SetSessionStarCollectVariables(" + std::to_string(3 * levelStars) + ")"), 1);
+  EXPECT_EQ(game.LogCount("QuestController: SetSessionStarCollectVariables(" + std::to_string(3 * levelStars) + ")"),
+            1);
   EXPECT_EQ(game.User().GetStarClaimMultiplierTier(), 0);
 }
 
@@ -222,8 +226,8 @@ TEST(GamePlaySceneControllerTest, AfterTheStarPopupTheNextPackDecidesBetweenTheP
     CourseGame game;
     PairController& pairs = *game.Registry().PairController;
     game.User().SetLastEarnedPairMatchPack(c.earned);
-    game.User().SetPairMatchPackLevelProgress(
-        pairs.GetPairMatchPackLevelOffset(pairs.GetNextPairMatchPack(c.earned)) - c.levelsShortOfTheNextPack);
+    game.User().SetPairMatchPackLevelProgress(pairs.GetPairMatchPackLevelOffset(pairs.GetNextPairMatchPack(c.earned)) -
+                                              c.levelsShortOfTheNextPack);
     ASSERT_TRUE(game.OpenLevel(3));
     game.StepScaled(2.5);
     ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
@@ -409,9 +413,9 @@ TEST(GamePlaySceneControllerTest, ThePauseFreezesEveryScaledTimerWhileStarFlight
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
   const int seconds = course.CountdownSeconds;
   const float comboLeft = course.ComboLeftTime;
-  const int barText = std::stoi(course.GetSceneReferences()._gameplayStarBarUI->GetSceneReferences()._starCountText->GetText());
-  const std::string countdownText =
-      CountdownBar(course)->GetSceneReferences()._countdownText->GetText();
+  const int barText =
+      std::stoi(course.GetSceneReferences()._gameplayStarBarUI->GetSceneReferences()._starCountText->GetText());
+  const std::string countdownText = CountdownBar(course)->GetSceneReferences()._countdownText->GetText();
   course.OnInterstitialOpened();
   course.OnInterstitialClosed();
   game.world.StepSeconds(10.0);
@@ -620,7 +624,8 @@ TEST(GamePlaySceneControllerTest, ALevelWithoutItsRecordIsPlayedWithTheNearestRe
   EXPECT_TRUE(game.world.HasLog("no level data for level 12; level 11 is loaded instead"));
   // The nearest record's board is generated and played: its countdown runs.
   EXPECT_FALSE(game.Board()->GetInstantiatedPairMatchItemList().empty());
-  EXPECT_EQ(game.Course()->GetCalculatedLevelTime(), game.Course()->GetSceneReferences()._levelController->CurrentLevel->levelTime);
+  EXPECT_EQ(game.Course()->GetCalculatedLevelTime(),
+            game.Course()->GetSceneReferences()._levelController->CurrentLevel->levelTime);
 }
 
 TEST(GamePlaySceneControllerTest, TheRowHasTheTileCountTheConfigurationChooses) {

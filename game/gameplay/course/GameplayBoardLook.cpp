@@ -30,7 +30,8 @@ void Look(const std::string& name, engine::Transform* parent, const Vec3& localP
           const Color& color, engine::PrimitiveType type = engine::PrimitiveType::Box) {
   GameObject* go = GameObject::Create(name, parent);
   go->GetTransform()->SetLocalPosition(localPosition);
-  go->AddComponent<engine::MeshFilter>()->SetMesh(std::make_shared<const engine::Mesh>(engine::PrimitiveMesh::Create(type, size)));
+  go->AddComponent<engine::MeshFilter>()->SetMesh(
+      std::make_shared<const engine::Mesh>(engine::PrimitiveMesh::Create(type, size)));
   go->AddComponent<engine::MeshRenderer>()->SetColor(color);
 }
 
@@ -39,7 +40,8 @@ void RowLook(const MatchPoint& row) {
   engine::Transform* parent = tiles.empty() ? nullptr : tiles.front()->GetTransform()->GetParent();
   if (parent == nullptr) return;
   const float spacing = GameplayBoardLayout::kTileParentWidth / static_cast<float>(tiles.size());
-  Look("RowTray", parent, {0, -0.62f, 0}, {GameplayBoardLayout::kTileParentWidth + 0.25f, 0.18f, spacing + 0.3f}, kTray);
+  Look("RowTray", parent, {0, -0.62f, 0}, {GameplayBoardLayout::kTileParentWidth + 0.25f, 0.18f, spacing + 0.3f},
+       kTray);
   for (MatchTile* tile : tiles) {
     Look("Slot", tile->GetTransform(), {0, -0.5f, 0}, {spacing * kSlotShare, 0.08f, spacing * kSlotShare}, kSlot);
   }
@@ -56,8 +58,8 @@ void BuildGameplayBoardLook(const GameplayScene& board) {
   const float cx = (board.Bounds.leftBorder + board.Bounds.rightBorder) * 0.5f;
   const float cz = (board.Bounds.topBorder + board.Bounds.bottomBorder) * 0.5f;
   const float y = GameplayBoardLayout::kGroundY;
-  Look("FloorBeyond", t, {cx, y - 0.12f, cz}, {GameplayBoardLayout::kWallLength, 0.1f, GameplayBoardLayout::kWallLength},
-       kFloorBeyond);
+  Look("FloorBeyond", t, {cx, y - 0.12f, cz},
+       {GameplayBoardLayout::kWallLength, 0.1f, GameplayBoardLayout::kWallLength}, kFloorBeyond);
   Look("Floor", t, {cx, y - 0.05f, cz}, {width, 0.1f, depth}, kFloor);
   Look("RimLeft", t, {board.Bounds.leftBorder - kRimWidth * 0.5f, y + kRimHeight * 0.5f - 0.1f, cz},
        {kRimWidth, kRimHeight, depth + 2 * kRimWidth}, kRim);

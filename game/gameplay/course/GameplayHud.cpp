@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/SafeArea.h"
 #include "game/core/UiBuilder.h"
+#include "game/gameplay/board/PairMatchController.h"
 #include "game/gameplay/course/ClockUI.h"
 #include "game/gameplay/course/ComboBarUI.h"
 #include "game/gameplay/course/ComboRankFeedbackTextController.h"
@@ -18,11 +19,10 @@
 #include "game/gameplay/course/GameplayCollectStarItem.h"
 #include "game/gameplay/course/GameplayStarBarUI.h"
 #include "game/gameplay/course/GameplayUI.h"
-#include "game/gameplay/screens/GameplayPopupTemplates.h"
-#include "game/gameplay/screens/PackRewardUI.h"
-#include "game/gameplay/board/PairMatchController.h"
 #include "game/gameplay/powerups/PowerUpItemUI.h"
 #include "game/gameplay/powerups/PowerUpUI.h"
+#include "game/gameplay/screens/GameplayPopupTemplates.h"
+#include "game/gameplay/screens/PackRewardUI.h"
 
 namespace orvane {
 namespace {
@@ -111,8 +111,8 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
   freeze->GetGameObject()->SetActive(false);
   RectTransform* clockIcon = UiBuilder::Rect("ClockIcon", countdown, {0, 0.5f}, {48, 0}, {70, 70});
   AddImage(clockIcon, "ClockIcon");
-  RectTransform* endGameStarPoint = UiBuilder::Rect("CollectStarEndGameReference", clockIcon, {0.5f, 0.5f}, {0, 0},
-                                                    {0, 0});
+  RectTransform* endGameStarPoint =
+      UiBuilder::Rect("CollectStarEndGameReference", clockIcon, {0.5f, 0.5f}, {0, 0}, {0, 0});
   hud.CountdownText = AddText(countdown, "CountdownText", {0.5f, 0.5f}, {26, 0}, {210, 80}, 52);
   auto* countdownBar = countdown->GetGameObject()->AddComponent<CountdownBarUI>();
   hud.CountdownBar = countdownBar;
@@ -194,8 +194,8 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
   hud.PowerUps = powerUps;
 
   // Helpers of the star flights and of the world-to-canvas conversion.
-  RectTransform* reference = UiBuilder::Rect("WorldToCanvasPositionReference", canvas->GetTransform(), {0.5f, 0.5f},
-                                             {0, 0}, {0, 0});
+  RectTransform* reference =
+      UiBuilder::Rect("WorldToCanvasPositionReference", canvas->GetTransform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
   RectTransform* inGameStarPoint = UiBuilder::Rect("CollectStarInGameReference", screen, {0.5f, 0.5f}, {0, 0}, {0, 0});
 
   // The pack-reward screen and the flying stars above everything.

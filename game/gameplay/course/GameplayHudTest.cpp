@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/RectLayout.h"
+#include "game/core/TimeController.h"
 #include "game/gameplay/course/CameraFollowController.h"
 #include "game/gameplay/course/ClockUI.h"
 #include "game/gameplay/course/ComboBarUI.h"
@@ -13,9 +14,8 @@
 #include "game/gameplay/course/CountdownBarUI.h"
 #include "game/gameplay/course/GameplayStarBarUI.h"
 #include "game/gameplay/course/GameplayUI.h"
-#include "game/gameplay/levels/LevelController.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
-#include "game/core/TimeController.h"
+#include "game/gameplay/levels/LevelController.h"
 
 namespace orvane {
 namespace {
@@ -80,8 +80,8 @@ TEST_F(GameplayHudTest, TheCountdownReadsMinutesAndSecondsAndFollowsTheCourseOnI
     int seconds;
     const char* text;
   };
-  for (const Case c : {Case{75, "01:15"}, Case{3600, "01:00:00"}, Case{59, "00:59"}, Case{0, "00:00"},
-                       Case{3725, "01:02:05"}}) {
+  for (const Case c :
+       {Case{75, "01:15"}, Case{3600, "01:00:00"}, Case{59, "00:59"}, Case{0, "00:00"}, Case{3725, "01:02:05"}}) {
     countdown->UpdateCountdownSecondsText(c.seconds);
     EXPECT_EQ(CountdownText(), c.text) << c.seconds;
   }
@@ -118,8 +118,8 @@ TEST_F(GameplayHudTest, TheComboBarShowsTheAmountAndFillsAgainstTheTimeTheLastMe
     float fill;
   };
   // A fresh 10 s at combo 1 fills to 0.9, and at the cap 10 × 0.9^19 s against 10 × 0.9^18 s too.
-  for (const Case c : {Case{1, 10.0f, 0.9f}, Case{20, 10.0f * std::pow(0.9f, 19.0f), 0.9f},
-                       Case{2, 10.0f, 1.0f}, Case{7, 0.0f, 0.0f}}) {
+  for (const Case c : {Case{1, 10.0f, 0.9f}, Case{20, 10.0f * std::pow(0.9f, 19.0f), 0.9f}, Case{2, 10.0f, 1.0f},
+                       Case{7, 0.0f, 0.0f}}) {
     EXPECT_NEAR(ComboBarUI::FillTarget(c.amount, c.left), c.fill, 1e-4f) << c.amount;
   }
   Open(12);
@@ -134,11 +134,13 @@ TEST_F(GameplayHudTest, TheComboBarShowsTheAmountAndFillsAgainstTheTimeTheLastMe
   const float target = course->ComboLeftTime / GamePlaySceneController::ComboTime(6);
   EXPECT_NEAR(after, before + (target - before) * (20.0f / 60.0f), 0.02f);
   game.StepScaled(0.5);
-  EXPECT_NEAR(combo->GetSceneReferences()._comboFillImage->GetFillAmount(), course->ComboLeftTime / GamePlaySceneController::ComboTime(6), 0.02f);
+  EXPECT_NEAR(combo->GetSceneReferences()._comboFillImage->GetFillAmount(),
+              course->ComboLeftTime / GamePlaySceneController::ComboTime(6), 0.02f);
 }
 
 TEST_F(GameplayHudTest, TheRowShowsTheComboBarFromLevelThreeOnly) {
-  for (const auto& [level, shown] : {std::pair{1, false}, std::pair{2, false}, std::pair{3, true}, std::pair{40, true}}) {
+  for (const auto& [level, shown] :
+       {std::pair{1, false}, std::pair{2, false}, std::pair{3, true}, std::pair{40, true}}) {
     ASSERT_TRUE(game.world.StepUntil([&] { return !game.Registry().SceneLoadingController->IsChangingScene(); }, 600));
     Open(level);
     EXPECT_EQ(combo->GetGameObject()->ActiveInHierarchy(), shown) << "level " << level;
@@ -225,7 +227,8 @@ TEST(GameplayHudBottomPanelTest, TheBottomPanelSitsAboveTheBannerByTheViewWidthO
     int adaptiveBanner;
     float multiplier;
   };
-  for (const Case c : {Case{true, 0, 0.7485f}, Case{false, 1, 0.126f}, Case{false, 0, 0.136f}, Case{true, 1, 0.7485f}}) {
+  for (const Case c :
+       {Case{true, 0, 0.7485f}, Case{false, 1, 0.126f}, Case{false, 0, 0.136f}, Case{true, 1, 0.7485f}}) {
     CourseGame game;
     game.User().SetAdsRemoved(c.adsRemoved);
     game.User().SetAdaptiveBannerLatestABStatus(c.adaptiveBanner);

@@ -6,35 +6,35 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/mesh/MeshFilter.h"
+#include "engine/mesh/MeshRenderer.h"
+#include "engine/mesh/PrimitiveMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/CommonUtil.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/SetBoxColliderSizeToRectSize.h"
-#include "game/gameplay/board/BoardPhysicsSettings.h"
-#include "engine/mesh/MeshFilter.h"
-#include "engine/mesh/MeshRenderer.h"
-#include "engine/mesh/PrimitiveMesh.h"
 #include "game/core/UiBuilder.h"
-#include "game/gameplay/course/CameraFollowController.h"
-#include "game/gameplay/course/ClockUI.h"
-#include "game/gameplay/powerups/GameplayBoostPrefabs.h"
-#include "game/gameplay/powerups/PowerUpPopupPrefabs.h"
-#include "game/gameplay/course/ComboBarUI.h"
-#include "game/gameplay/rush/CrownRushUfoController.h"
-#include "game/gameplay/course/GamePlaySceneController.h"
-#include "game/gameplay/course/GameplayCollectStarItem.h"
-#include "game/gameplay/course/GameplayStarBarUI.h"
-#include "game/gameplay/course/GameplayUI.h"
-#include "game/gameplay/powerups/PowerUpBlocker.h"
-#include "game/gameplay/powerups/PowerUpItemUI.h"
-#include "game/gameplay/powerups/PreLevelPowerUpController.h"
-#include "game/gameplay/course/TutorialController.h"
-#include "game/gameplay/course/GameplayBoardLook.h"
+#include "game/gameplay/board/BoardPhysicsSettings.h"
 #include "game/gameplay/board/GameplayEffectPrefabs.h"
 #include "game/gameplay/board/MatchPoint.h"
 #include "game/gameplay/board/MatchTile.h"
 #include "game/gameplay/board/PairMatchItemPrefabs.h"
+#include "game/gameplay/course/CameraFollowController.h"
+#include "game/gameplay/course/ClockUI.h"
+#include "game/gameplay/course/ComboBarUI.h"
+#include "game/gameplay/course/GamePlaySceneController.h"
+#include "game/gameplay/course/GameplayBoardLook.h"
+#include "game/gameplay/course/GameplayCollectStarItem.h"
+#include "game/gameplay/course/GameplayStarBarUI.h"
+#include "game/gameplay/course/GameplayUI.h"
+#include "game/gameplay/course/TutorialController.h"
+#include "game/gameplay/powerups/GameplayBoostPrefabs.h"
+#include "game/gameplay/powerups/PowerUpBlocker.h"
+#include "game/gameplay/powerups/PowerUpItemUI.h"
+#include "game/gameplay/powerups/PowerUpPopupPrefabs.h"
+#include "game/gameplay/powerups/PreLevelPowerUpController.h"
+#include "game/gameplay/rush/CrownRushUfoController.h"
 #include "game/profile/UserController.h"
 
 namespace orvane {
@@ -74,8 +74,8 @@ GameObject* Box(const std::string& name, const Vec3& position, const Vec3& size,
 // A touch blocker under a power-up button, at the world X the board gives it. Its plate is off
 // until it has fitted itself to its button (a scene without the HUD has none, and blocks nothing).
 PowerUpBlocker* BuildPowerUpBlocker(const std::string& name, float blockerX, float rowZ) {
-  GameObject* go = Box(name, {blockerX, L::kRowY, rowZ}, {1.0f, 1.0f, L::kPowerUpBlockerThickness}, Vec3(0),
-                       L::kTouchBlockerLayer);
+  GameObject* go =
+      Box(name, {blockerX, L::kRowY, rowZ}, {1.0f, 1.0f, L::kPowerUpBlockerThickness}, Vec3(0), L::kTouchBlockerLayer);
   go->GetComponent<engine::BoxCollider>()->SetEnabled(false);
   return go->AddComponent<PowerUpBlocker>();
 }
@@ -197,10 +197,10 @@ void BuildLevelCourse(GameplayScene& scene) {
   scene.Tutorial = BuildTutorial(scene);
   scene.PreLevelPowerUps = BuildPreLevelPowerUps(scene);
   scene.CrownRushUfo = BuildCrownRushUfo(scene);
-  scene.WinConfettiLeftSpawn = ConfettiSpawnPoint("WinConfettiLeftSpawn", camera->GetTransform(),
-                                                  kWinConfettiLeftLocalPosition);
-  scene.WinConfettiRightSpawn = ConfettiSpawnPoint("WinConfettiRightSpawn", camera->GetTransform(),
-                                                   kWinConfettiRightLocalPosition);
+  scene.WinConfettiLeftSpawn =
+      ConfettiSpawnPoint("WinConfettiLeftSpawn", camera->GetTransform(), kWinConfettiLeftLocalPosition);
+  scene.WinConfettiRightSpawn =
+      ConfettiSpawnPoint("WinConfettiRightSpawn", camera->GetTransform(), kWinConfettiRightLocalPosition);
   // Touches that start on the HUD's buttons stay on the interface; a finger dragged under a
   // power-up button meets its blocker.
   scene.AddUiTouchArea("PauseButtonTouchArea", scene.Hud.PauseButton->GetGameObject()->GetRectTransform());
@@ -278,8 +278,9 @@ GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
   scene.RightWall = Box("RightBorder", {b.rightBorder, wallY, centreZ}, {t, wallHeight, L::kWallLength},
                         {t / 2 - sideReach, 0, 0}, 0, true)
                         ->GetTransform();
-  scene.TopWall = Box("TopBorder", {0, wallY, b.topBorder}, {L::kWallLength, wallHeight, t}, {0, 0, t / 2 - topReach}, 0)
-                      ->GetTransform();
+  scene.TopWall =
+      Box("TopBorder", {0, wallY, b.topBorder}, {L::kWallLength, wallHeight, t}, {0, 0, t / 2 - topReach}, 0)
+          ->GetTransform();
   scene.BottomWall = Box("BottomBorder", {0, wallY, b.bottomBorder}, {L::kWallLength, wallHeight, t}, {0, 0, -t / 2}, 0)
                          ->GetTransform();
 

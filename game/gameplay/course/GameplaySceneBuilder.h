@@ -7,13 +7,13 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/gameplay/board/GameplayBoardLayout.h"
-#include "game/gameplay/course/GameplayHud.h"
 #include "game/gameplay/board/GameplayPoolController.h"
 #include "game/gameplay/board/InputController.h"
-#include "game/gameplay/levels/LevelController.h"
-#include "game/gameplay/levels/LevelGeneratorController.h"
 #include "game/gameplay/board/MatchPoint.h"
 #include "game/gameplay/board/PairMatchController.h"
+#include "game/gameplay/course/GameplayHud.h"
+#include "game/gameplay/levels/LevelController.h"
+#include "game/gameplay/levels/LevelGeneratorController.h"
 
 namespace orvane {
 

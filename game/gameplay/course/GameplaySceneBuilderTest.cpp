@@ -15,14 +15,14 @@
 #include "engine/ui/RectLayout.h"
 #include "game/core/CommonUtil.h"
 #include "game/core/UiBuilder.h"
-#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/board/GameplayBoardLayout.h"
-#include "game/gameplay/levels/LevelData.h"
-#include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/gameplay/board/PairMatchController.h"
 #include "game/gameplay/board/PairMatchItem.h"
 #include "game/gameplay/board/PairMatchItemCatalog.h"
 #include "game/gameplay/board/PairMatchItemPrefabs.h"
+#include "game/gameplay/course/BoardTestSupport.h"
+#include "game/gameplay/course/GameplaySceneBuilder.h"
+#include "game/gameplay/levels/LevelData.h"
 #include "testing/HeadlessWorld.h"
 #include "testing/TouchInjector.h"
 
@@ -51,9 +51,9 @@ float FaceOf(const engine::Transform* wall, int axis, float sign) {
 }
 
 Faces FacesOf(const GameplayScene& scene) {
-  return {FaceOf(scene.LeftWall.Get(), 0, 1),  FaceOf(scene.RightWall.Get(), 0, -1),
-          FaceOf(scene.TopWall.Get(), 2, -1),  FaceOf(scene.BottomWall.Get(), 2, 1),
-          FaceOf(scene.Ground.Get(), 1, 1),    FaceOf(scene.Ceiling.Get(), 1, -1)};
+  return {FaceOf(scene.LeftWall.Get(), 0, 1), FaceOf(scene.RightWall.Get(), 0, -1),
+          FaceOf(scene.TopWall.Get(), 2, -1), FaceOf(scene.BottomWall.Get(), 2, 1),
+          FaceOf(scene.Ground.Get(), 1, 1),   FaceOf(scene.Ceiling.Get(), 1, -1)};
 }
 
 // Whether the camera shows `world` on screen.
@@ -84,8 +84,8 @@ std::vector<Vec3> Corners(const PairMatchItem& item) {
     half = box->GetSize() * 0.5f;
   }
   for (int c = 0; c < 8; ++c) {
-    corners.push_back(t->TransformPoint({(c & 1) ? half.x : -half.x, (c & 2) ? half.y : -half.y,
-                                         (c & 4) ? half.z : -half.z}));
+    corners.push_back(
+        t->TransformPoint({(c & 1) ? half.x : -half.x, (c & 2) ? half.y : -half.y, (c & 4) ? half.z : -half.z}));
   }
   return corners;
 }
@@ -93,7 +93,8 @@ std::vector<Vec3> Corners(const PairMatchItem& item) {
 class GameplaySceneBuilderTest : public ::testing::Test {
  protected:
   void SetUp() override { scene = testing_support::LoadGameplayScene(world); }
-  PairMatchItem* Drop(std::size_t configIndex, const Vec3& position, const engine::Quat& rotation = engine::kQuatIdentity) {
+  PairMatchItem* Drop(std::size_t configIndex, const Vec3& position,
+                      const engine::Quat& rotation = engine::kQuatIdentity) {
     const auto& configs = PairMatchItemCatalog::Current().Configs();
     const PairMatchItemConfig& config = configs[configIndex % configs.size()];
     engine::GameObject* go = engine::Resources::Instantiate(PairMatchItemPrefabPath(config), position, rotation);
@@ -239,8 +240,8 @@ TEST_F(GameplaySceneBuilderTest, ThrownBackAndShuffledItemsStayInsideTheWallsAnd
   PairMatchController* controller = StartBoard({});
   std::vector<PairMatchItem*> row;
   for (int id = 1; id <= L::kMatchPointTileCount; ++id) {
-    PairMatchItem* item = testing_support::TestBoard::Spawn(light[static_cast<std::size_t>(id)]->PairMatchItemType,
-                                                       {0, 3, 16}, false);
+    PairMatchItem* item =
+        testing_support::TestBoard::Spawn(light[static_cast<std::size_t>(id)]->PairMatchItemType, {0, 3, 16}, false);
     item->GetTransform()->SetLocalScale(Vec3(1.25f));
     item->PreparePairMatchItem(*light[static_cast<std::size_t>(id)]);
     row.push_back(item);

@@ -77,9 +77,8 @@ void GameplayStarBarUI::FlyFromGivenPosition(const std::string& prefab, const en
                                              float startScale, float duration) {
   engine::RectTransform* icon = _sceneReferences._starImageRectTransform.Get();
   const engine::Transform* reference = _sceneReferences._collectStarInGameReferenceTransform.Get();
-  engine::GameObject* star = SpawnStar(prefab, starPosition,
-                                       reference != nullptr ? reference->GetRotation() : engine::kQuatIdentity,
-                                       startScale);
+  engine::GameObject* star = SpawnStar(
+      prefab, starPosition, reference != nullptr ? reference->GetRotation() : engine::kQuatIdentity, startScale);
   if (star == nullptr) return;
   if (icon == nullptr) {
     OnStarArrived(star);
@@ -112,8 +111,7 @@ void GameplayStarBarUI::CollectStarAB(CollectStarPlaces collectStarPlace, float 
                                                : _sceneReferences._collectStarInGameReferenceTransform.Get();
   const engine::Vec3 from = reference != nullptr ? reference->GetPosition() : engine::Vec3(0.0f);
   const engine::Quat rotation = reference != nullptr ? reference->GetRotation() : engine::kQuatIdentity;
-  engine::GameObject* star =
-      SpawnStar(_sceneReferences._collectStarItemPrefab, from, rotation, endGame ? 1.0f : 1.2f);
+  engine::GameObject* star = SpawnStar(_sceneReferences._collectStarItemPrefab, from, rotation, endGame ? 1.0f : 1.2f);
   const engine::Ref<GameplayStarBarUI> self(this);
   auto arrive = [self, endGame, starValue](engine::GameObject* landed) {
     GameplayStarBarUI* bar = self.Get();
@@ -148,9 +146,7 @@ void GameplayStarBarUI::CollectStarAB(CollectStarPlaces collectStarPlace, float 
         .Insert(0, engine::Tween::MoveZ(t, target.z, duration).SetEase(engine::Ease::InBack));
   }
   const engine::Ref<engine::GameObject> flying(star);
-  flight.OnComplete([arrive, flying] { arrive(flying.Get()); })
-      .SetUpdate(engine::UpdateType::Unscaled)
-      .SetLink(star);
+  flight.OnComplete([arrive, flying] { arrive(flying.Get()); }).SetUpdate(engine::UpdateType::Unscaled).SetLink(star);
 }
 
 void GameplayStarBarUI::OnStarArrived(engine::GameObject* star) {

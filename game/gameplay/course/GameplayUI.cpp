@@ -63,9 +63,8 @@ void GameplayUI::OnPauseButtonClicked() {
 }
 
 engine::Vec3 GameplayUI::WorldPositionToCanvasPosition(const engine::Vec3& worldPosition) const {
-  const engine::Vec2 p = CommonUtil::WorldPositionToCanvasPosition(_sceneReferences._gameplayCanvas.Get(),
-                                                                   worldPosition,
-                                                                   _sceneReferences._gameplayCamera.Get());
+  const engine::Vec2 p = CommonUtil::WorldPositionToCanvasPosition(
+      _sceneReferences._gameplayCanvas.Get(), worldPosition, _sceneReferences._gameplayCamera.Get());
   return {p.x, p.y, 0.0f};
 }
 

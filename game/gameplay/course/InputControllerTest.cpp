@@ -9,9 +9,9 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/UiBuilder.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
+#include "game/gameplay/board/InputController.h"
 #include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"
-#include "game/gameplay/board/InputController.h"
 #include "testing/HeadlessWorld.h"
 #include "testing/TouchInjector.h"
 

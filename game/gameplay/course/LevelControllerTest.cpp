@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/storage/Preferences.h"
-#include "game/gameplay/levels/LevelData.h"
 #include "game/gameplay/course/LevelTestSupport.h"
+#include "game/gameplay/levels/LevelData.h"
 
 namespace orvane {
 namespace {
@@ -87,8 +87,7 @@ TEST_F(LevelControllerTest, TheLevelSizeTierShapesTheBoard) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE("level " + std::to_string(c.level) + " tier " + std::to_string(c.tier) +
-                 (c.active ? " on" : " off"));
+    SCOPED_TRACE("level " + std::to_string(c.level) + " tier " + std::to_string(c.tier) + (c.active ? " on" : " off"));
     w.config().IsLevelSizeTierActive = c.active;
     w.user->SetLevelSizeDifficultyTier(c.tier);
     w.levels->PrepareLevel(c.level);
@@ -118,7 +117,8 @@ TEST_F(LevelControllerTest, AFileThatDoesNotParseIsLoggedAndGivesNoLevel) {
   EXPECT_FALSE(w.levels->LoadLevelData(1));
   // Valid JSON beyond the limits is refused with the reason.
   w.world().ClearLog();
-  engine::Preferences::SetString("Levels", R"({"levels":[)" + std::string(100'000, '[') + std::string(100'000, ']') + "]}");
+  engine::Preferences::SetString("Levels",
+                                 R"({"levels":[)" + std::string(100'000, '[') + std::string(100'000, ']') + "]}");
   EXPECT_FALSE(w.levels->LoadLevelData(1));
   EXPECT_EQ(w.world().CountLog(LogType::Error, "nested deeper than 64 levels"), 1);
 }
@@ -128,7 +128,7 @@ TEST_F(LevelControllerTest, AMissingOrBadRecordGivesNoneAndTheNearestRecordIsFou
       LevelJson(1, 3, 3, 1, R"(,"levelTime":10)"),
       LevelJson(2, 3, 3, 1, R"(,"levelTime":20)"),
       LevelJson(3, 3, 3, 1, R"(,"levelTime":30)"),
-      LevelJson(4, 0, 3, 1),                       // no rows
+      LevelJson(4, 0, 3, 1),                        // no rows
       LevelJson(5, 3, 3, 0, R"(,"levelTime":50)"),  // no sets: would never fill the board
       LevelJson(6, 3, 3, 1, R"(,"levelTime":60)"),
       LevelJson(7, 3, 3, 1, R"(,"itemScale":{"x":-1,"y":1,"z":1})"),
@@ -179,9 +179,8 @@ TEST_F(LevelControllerTest, TheLevelLifeCycle) {
   // A resumed level: the record, and the snapshot's items without pools or size tier.
   w.config().IsLevelSizeTierActive = true;
   w.user->SetLevelSizeDifficultyTier(5);
-  w.levels->PrepareLevelFromProgressData(
-      1, {{PairMatchItemTypes::Cat, false, 0, {0, 3, 16}, {0, 0, 0}, {1, 1, 1}},
-          {PairMatchItemTypes::Cat, false, 0, {1, 3, 16}, {0, 0, 0}, {1, 1, 1}}});
+  w.levels->PrepareLevelFromProgressData(1, {{PairMatchItemTypes::Cat, false, 0, {0, 3, 16}, {0, 0, 0}, {1, 1, 1}},
+                                             {PairMatchItemTypes::Cat, false, 0, {1, 3, 16}, {0, 0, 0}, {1, 1, 1}}});
   EXPECT_EQ(w.levels->CurrentLevel->levelTime, 10);
   EXPECT_EQ(CountByType(w.generator->GetInstantiatedPairMatchItemList()),
             (std::map<PairMatchItemTypes, int>{{PairMatchItemTypes::Cat, 2}}));

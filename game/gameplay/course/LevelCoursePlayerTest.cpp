@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/core/GameConstants.h"
 #include "game/core/Popup.h"
 #include "game/core/PopupArgs.h"
 #include "game/core/PopupController.h"
 #include "game/core/UiBuilder.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Scene.h"
-#include "engine/storage/Preferences.h"
-#include "game/core/GameConstants.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
 #include "game/gameplay/levels/LevelData.h"
 #include "testing/LevelCoursePlayer.h"
@@ -30,9 +30,9 @@ using testing_support::CourseGame;
 using testing_support::LevelCoursePlayer;
 using Script = LevelCoursePlayer::Script;
 
-const std::vector<std::string> kResultPopups = {"ShowPiggyBankCollectPopup", "ShowStarPopup",
-                                                "ShowLevelSuccessRewardPopup", "ShowLevelSuccessPopup",
-                                                "ShowNoMovesPopup", "ShowLevelFailedPopup"};
+const std::vector<std::string> kResultPopups = {
+    "ShowPiggyBankCollectPopup", "ShowStarPopup",    "ShowLevelSuccessRewardPopup",
+    "ShowLevelSuccessPopup",     "ShowNoMovesPopup", "ShowLevelFailedPopup"};
 
 std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name; }
 
@@ -55,7 +55,8 @@ TEST(LevelCoursePlayerTest, TheScriptedPlayerWinsAWholeLevelWithEveryCounterOfTh
 
   const auto attempt = player.PlayAttempt();
   ASSERT_TRUE(attempt.has_value());
-  EXPECT_EQ(LevelCoursePlayer::Describe(*attempt).rfind("level 17 won stars=", 0), 0u) << LevelCoursePlayer::Describe(*attempt);
+  EXPECT_EQ(LevelCoursePlayer::Describe(*attempt).rfind("level 17 won stars=", 0), 0u)
+      << LevelCoursePlayer::Describe(*attempt);
   ASSERT_TRUE(attempt->won);
   EXPECT_EQ(user.GetUserLevel(), 18);
   EXPECT_EQ(game.Lives().GetCurrentLife(), livesBefore) << "the win gives the life back";
@@ -199,22 +200,25 @@ TEST(LevelCoursePlayerTest, APopupOnScreenIsAnsweredByAPressOnItsButton) {
   CourseGame game;
   static std::vector<std::string> clicks;
   clicks.clear();
-  engine::Resources::RegisterPrefab("Popups/CoursePlayerTestPopup", [](engine::GameObject& root) {
-    root.AddComponent<engine::CanvasGroup>();
-    root.AddComponent<Popup>();
-    root.GetRectTransform()->SetSizeDelta({900, 1200});
-    auto button = [&root](const std::string& name, engine::Vec2 position, bool usable) {
-      engine::RectTransform* rect = UiBuilder::Rect(name, root.GetTransform(), {0.5f, 0.5f}, position, {300, 150});
-      rect->GetGameObject()->AddComponent<engine::Image>()->SetRaycastTarget(true);
-      auto* control = rect->GetGameObject()->AddComponent<engine::Button>();
-      control->SetInteractable(usable);
-      control->OnClick().Subscribe([name] { clicks.push_back(name); });
-    };
-    // Below the middle of the screen, where the information text shows.
-    button("ReplayButton", {0, -250}, false);
-    button("NextButton", {0, -450}, true);
-    button("HomeButton", {0, -650}, true);
-  }, true);
+  engine::Resources::RegisterPrefab(
+      "Popups/CoursePlayerTestPopup",
+      [](engine::GameObject& root) {
+        root.AddComponent<engine::CanvasGroup>();
+        root.AddComponent<Popup>();
+        root.GetRectTransform()->SetSizeDelta({900, 1200});
+        auto button = [&root](const std::string& name, engine::Vec2 position, bool usable) {
+          engine::RectTransform* rect = UiBuilder::Rect(name, root.GetTransform(), {0.5f, 0.5f}, position, {300, 150});
+          rect->GetGameObject()->AddComponent<engine::Image>()->SetRaycastTarget(true);
+          auto* control = rect->GetGameObject()->AddComponent<engine::Button>();
+          control->SetInteractable(usable);
+          control->OnClick().Subscribe([name] { clicks.push_back(name); });
+        };
+        // Below the middle of the screen, where the information text shows.
+        button("ReplayButton", {0, -250}, false);
+        button("NextButton", {0, -450}, true);
+        button("HomeButton", {0, -650}, true);
+      },
+      true);
   LevelCoursePlayer player(game.world, Script{});
   EXPECT_FALSE(player.PressPopupButton({"NextButton"})) << "no popup on screen";
   auto args = std::make_shared<PopupArgs>();

@@ -13,35 +13,35 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "game/core/InformationTextController.h"
-#include "testing/PopupTestSupport.h"
 #include "game/core/SessionDataController.h"
 #include "game/core/TimeController.h"
+#include "game/gameplay/board/PairController.h"
 #include "game/gameplay/course/GameplayUI.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
+#include "game/gameplay/powerups/PreLevelPowerUpPopup.h"
 #include "game/gameplay/screens/LevelEndPopup.h"
 #include "game/gameplay/screens/LevelEndRewardPopup.h"
 #include "game/gameplay/screens/PackRewardUI.h"
-#include "game/gameplay/board/PairController.h"
 #include "game/gameplay/screens/PauseGamePopup.h"
-#include "game/gameplay/powerups/PreLevelPowerUpPopup.h"
 #include "game/gameplay/screens/RewardedPopup.h"
 #include "game/menu/LifePopup.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/rewards/PiggyBankCollectPopup.h"
 #include "game/rewards/StarPopup.h"
+#include "testing/PopupTestSupport.h"
 
 namespace orvane {
 namespace {
 
 using testing_support::ActivePopup;
-using testing_support::FindNamed;
-using testing_support::StepUntilPopupShown;
 using testing_support::CourseGame;
+using testing_support::FindNamed;
 using testing_support::ScriptedPlayer;
+using testing_support::StepUntilPopupShown;
 
-const std::vector<std::string> kResultPopups = {"ShowPiggyBankCollectPopup", "ShowStarPopup",
-                                                "ShowLevelSuccessRewardPopup", "ShowLevelSuccessPopup",
-                                                "ShowNoMovesPopup", "ShowLevelFailedPopup"};
+const std::vector<std::string> kResultPopups = {
+    "ShowPiggyBankCollectPopup", "ShowStarPopup",    "ShowLevelSuccessRewardPopup",
+    "ShowLevelSuccessPopup",     "ShowNoMovesPopup", "ShowLevelFailedPopup"};
 constexpr const char* kNoFillText = "广告未填充,请稍候重试";
 
 bool Tap(CourseGame& game, const engine::Component* on, const std::string& name) {
@@ -266,8 +266,9 @@ TEST(LevelCoursePopupsTest, GivingUpWarnsOnceAboutTheUfoRushTierThenShowsTheLeve
     for (int press = 1; press < c.closePresses; ++press) {
       ASSERT_TRUE(Tap(game, popup, "CloseButton"));
       EXPECT_TRUE(Shown(popup, "OneMoreChancePanel"));
-      EXPECT_NE(testing_support::GameWorld::FindComponent<engine::Text>(popup, "OneMoreChanceDesc")->GetText().find("第2级"),
-                std::string::npos);
+      EXPECT_NE(
+          testing_support::GameWorld::FindComponent<engine::Text>(popup, "OneMoreChanceDesc")->GetText().find("第2级"),
+          std::string::npos);
       EXPECT_EQ(ActivePopup<RewardedPopup>(), popup) << "the warning keeps the popup open";
       game.world.StepSeconds(0.5);
     }
@@ -285,7 +286,8 @@ TEST(LevelCoursePopupsTest, GivingUpWarnsOnceAboutTheUfoRushTierThenShowsTheLeve
 
 PauseGamePopup* PressPause(CourseGame& game) {
   GameplayUI* hud = game.Course()->GetSceneReferences()._gameplayUI.Get();
-  if (hud == nullptr || !testing_support::TapNamed(game.world, hud->GetSceneReferences()._pauseButton->GetGameObject(), "PauseButton")) {
+  if (hud == nullptr ||
+      !testing_support::TapNamed(game.world, hud->GetSceneReferences()._pauseButton->GetGameObject(), "PauseButton")) {
     return nullptr;
   }
   return StepUntilPopupShown<PauseGamePopup>(game.world);

@@ -13,8 +13,8 @@
 #include "game/core/PopupController.h"
 #include "game/gameplay/course/ComboRankFeedbackTextController.h"
 #include "game/gameplay/course/CountdownBarUI.h"
-#include "game/gameplay/course/GameplayStarBarUI.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"
+#include "game/gameplay/course/GameplayStarBarUI.h"
 #include "game/gameplay/course/GameplayUI.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
 #include "game/gameplay/powerups/PowerUpController.h"
@@ -95,7 +95,10 @@ TEST_F(LevelCourseRulesTest, TheHintPulsesEveryFifteenSecondsWithoutAMergeAndThe
 
 TEST_F(LevelCourseRulesTest, SecondsAddedOrTakenNeverLeaveTheCountdownBelowOneAndTheTextFollowsWhenAsked) {
   Open(12);
-  engine::Text& text = *course->GetSceneReferences()._gameplayUI->GetSceneReferences()._countdownBarUI->GetSceneReferences()._countdownText;
+  engine::Text& text = *course->GetSceneReferences()
+                            ._gameplayUI->GetSceneReferences()
+                            ._countdownBarUI->GetSceneReferences()
+                            ._countdownText;
   course->CountdownSeconds = 3;
   course->IncreaseCountdownSeconds(-5, false);
   EXPECT_EQ(course->CountdownSeconds, 1);
@@ -297,9 +300,9 @@ TEST_F(LevelCourseRulesTest, AMergeSavesACheckpointOnlyUnderAllFourConditions) {
     bool payer;
     bool saved;
   };
-  for (const Case c : {Case{true, 3, 31, false, true}, Case{false, 3, 31, false, false},
-                       Case{true, 2, 31, false, false}, Case{true, 3, 30, false, false},
-                       Case{true, 3, 31, true, false}}) {
+  for (const Case c :
+       {Case{true, 3, 31, false, true}, Case{false, 3, 31, false, false}, Case{true, 2, 31, false, false},
+        Case{true, 3, 30, false, false}, Case{true, 3, 31, true, false}}) {
     save.DeleteProgressDataFromLocal();
     // More countdown seconds since the last interstitial than the frequency, or exactly as many.
     Config().InterstitialShowLevelFrequency = course->GetInterstitialTimer() - (c.timerAboveFrequency ? 1 : 0);

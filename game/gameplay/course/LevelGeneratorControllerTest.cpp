@@ -9,10 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
-#include "game/gameplay/course/LevelTestSupport.h"
 #include "game/gameplay/board/MatchPoint.h"
 #include "game/gameplay/board/MatchTile.h"
 #include "game/gameplay/board/PairMatchController.h"
+#include "game/gameplay/course/LevelTestSupport.h"
 
 namespace orvane {
 namespace {
@@ -36,8 +36,7 @@ bool IsReleased(const PairMatchItem* item) {
 
 bool IsPrepared(const PairMatchItem* item) {
   const auto colliders = item->GetGameObject()->GetComponentsInChildren<engine::Collider>();
-  const bool collidersOff =
-      std::none_of(colliders.begin(), colliders.end(), [](auto* c) { return c->IsEnabled(); });
+  const bool collidersOff = std::none_of(colliders.begin(), colliders.end(), [](auto* c) { return c->IsEnabled(); });
   return collidersOff && !item->GetRigidbody()->GetUseGravity();
 }
 
@@ -128,7 +127,8 @@ TEST_F(LevelGeneratorControllerTest, TheSameSeedGivesTheSameBoard) {
     engine::Random::InitState(seed);
     std::vector<Snapshot> out;
     for (const PairMatchItem* item : Generate(5, 6, 2)) {
-      out.push_back({item->PairMatchItemType, item->GetTransform()->GetPosition(), item->GetTransform()->GetRotation()});
+      out.push_back(
+          {item->PairMatchItemType, item->GetTransform()->GetPosition(), item->GetTransform()->GetRotation()});
     }
     w.generator->DestroyLevelGeneration();
     return out;
@@ -168,9 +168,9 @@ class LevelGeneratorPoolTest : public LevelGeneratorControllerTest {
  protected:
   void SetUp() override {
     std::vector<PairMatchItemConfig> configs = {
-        ConfigAs(T::Acorn, P::Pack2, C::Food),     ConfigAs(T::Zebra, P::Default, C::Animals),
-        ConfigAs(T::Cat, P::Default, C::Animals),  ConfigAs(T::Apple, P::Default, C::Home),
-        ConfigAs(T::Banana, P::Default, C::Toys),  ConfigAs(T::Ferrari, P::Default, C::Car),
+        ConfigAs(T::Acorn, P::Pack2, C::Food),      ConfigAs(T::Zebra, P::Default, C::Animals),
+        ConfigAs(T::Cat, P::Default, C::Animals),   ConfigAs(T::Apple, P::Default, C::Home),
+        ConfigAs(T::Banana, P::Default, C::Toys),   ConfigAs(T::Ferrari, P::Default, C::Car),
         ConfigAs(T::TextA, P::Default, C::Letters), ConfigAs(T::TextB, P::Default, C::Letters),
     };
     for (T excluded : LevelGeneratorController::ExcludedPairMatchItemTypes()) {
@@ -183,7 +183,7 @@ class LevelGeneratorPoolTest : public LevelGeneratorControllerTest {
 TEST_F(LevelGeneratorPoolTest, TheThirtyFixedKindsAreAlwaysLeftOutAndLettersOnlyWithTheSwitch) {
   const auto& excluded = LevelGeneratorController::ExcludedPairMatchItemTypes();
   ASSERT_EQ(excluded.size(), 30u);
-  const std::vector<int> values = {115, 116, 162, 86, 108, 99,  90,  175, 77,  56,  47,  172, 160, 12,  35,
+  const std::vector<int> values = {115, 116, 162, 86,  108, 99,  90, 175, 77, 56, 47, 172, 160, 12, 35,
                                    146, 16,  274, 179, 105, 126, 76, 149, 20, 88, 23, 132, 170, 91, 156};
   for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(static_cast<int>(excluded[i]), values[i]);
 
@@ -339,7 +339,8 @@ TEST_F(LevelGeneratorSavedBoardTest, AHeldItemStaysInItsTileAndNeverFalls) {
   ASSERT_NE(Tile(2), nullptr);
   EXPECT_EQ(Tile(2)->GetHoldingPairMatchItem(), held);
   EXPECT_TRUE(held->IsActivated());
-  for (const PairMatchItem* item : items) EXPECT_EQ(item->InitialScale, Vec3(1.25f)) << ToString(item->PairMatchItemType);
+  for (const PairMatchItem* item : items)
+    EXPECT_EQ(item->InitialScale, Vec3(1.25f)) << ToString(item->PairMatchItemType);
   EXPECT_EQ(w.world().CountLog(LogType::Warning, "has no free tile"), 2);
   EXPECT_EQ(w.world().CountLog(LogType::Error, "has no configuration"), 1);
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/gameplay/course/GameplaySceneBuilder.h"
-#include "game/gameplay/levels/LevelController.h"
-#include "game/gameplay/levels/LevelGeneratorController.h"
 #include "game/gameplay/board/PairController.h"
 #include "game/gameplay/board/PairMatchItemCatalog.h"
 #include "game/gameplay/board/PairMatchItemPrefabs.h"
+#include "game/gameplay/course/GameplaySceneBuilder.h"
+#include "game/gameplay/levels/LevelController.h"
+#include "game/gameplay/levels/LevelGeneratorController.h"
 #include "game/profile/ProfileTestSupport.h"
 
 namespace testing_support {

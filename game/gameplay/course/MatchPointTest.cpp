@@ -4,11 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
-#include "game/gameplay/course/BoardTestSupport.h"
-#include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/gameplay/board/MatchPoint.h"
 #include "game/gameplay/board/MatchTile.h"
 #include "game/gameplay/board/PairMatchItem.h"
+#include "game/gameplay/course/BoardTestSupport.h"
+#include "game/gameplay/course/GameplaySceneBuilder.h"
 
 namespace orvane {
 namespace {
@@ -28,7 +28,8 @@ class MatchPointTest : public ::testing::Test {
   }
   // An item held as the match controller holds one in flight: kinematic, off the pile.
   PairMatchItem* Item(std::size_t kind, const Vec3& position, const engine::Quat& rotation = engine::kQuatIdentity) {
-    PairMatchItem* item = testing_support::TestBoard::Spawn(testing_support::TestBoard::Types(kind + 1)[kind], position, false);
+    PairMatchItem* item =
+        testing_support::TestBoard::Spawn(testing_support::TestBoard::Types(kind + 1)[kind], position, false);
     item->GetTransform()->SetRotation(rotation);
     item->SetRigidbodyKinematicStatus(true);
     return item;

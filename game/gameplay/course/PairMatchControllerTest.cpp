@@ -12,17 +12,17 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/pool/ObjectPool.h"
-#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/board/GameplayEffectPrefabs.h"
 #include "game/gameplay/board/PairMatchController.h"
 #include "game/gameplay/board/ParticleSpawner.h"
+#include "game/gameplay/course/BoardTestSupport.h"
 #include "testing/HeadlessWorld.h"
 
 namespace orvane {
 namespace {
 
-using testing_support::TestBoard;
 using engine::Vec3;
+using testing_support::TestBoard;
 
 // One event as a listener saw it.
 struct Seen {
@@ -265,8 +265,8 @@ TEST_F(PairMatchControllerTest, RestoreIntoATile) {
   item->GetTransform()->SetLocalScale(Vec3(1.5f));
   item->PreparePairMatchItem(*PairMatchItemCatalog::Current().Find(T(0)));
   c().AssignPairMatchItemToMatchTileFromGivenId(item, 4);
-  c().AssignPairMatchItemToMatchTileFromGivenId(item, 99);     // unknown tile: nothing
-  c().AssignPairMatchItemToMatchTileFromGivenId(nullptr, 2);   // no item: nothing
+  c().AssignPairMatchItemToMatchTileFromGivenId(item, 99);    // unknown tile: nothing
+  c().AssignPairMatchItemToMatchTileFromGivenId(nullptr, 2);  // no item: nothing
 
   EXPECT_EQ(Held(), (std::vector<PairMatchItem*>{nullptr, nullptr, nullptr, item, nullptr, nullptr, nullptr}));
   const Vec3 p = item->GetTransform()->GetPosition();
@@ -337,8 +337,8 @@ TEST_F(PairMatchControllerTest, EventOrderOfAReleaseWithoutMergeAndTheFullRow) {
   const std::int64_t releaseFrame = engine::Time::FrameCount();
   world_.StepScaledSeconds(0.5);
 
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Selected", "PreviewStarted", "AllMatchTilesMaxed",
-                                               "PreviewCompleted"}));
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"Selected", "PreviewStarted", "AllMatchTilesMaxed", "PreviewCompleted"}));
   EXPECT_EQ(Find("PreviewStarted")->frame, releaseFrame + 1);
   EXPECT_NEAR(Find("AllMatchTilesMaxed")->time - releaseTime, 0.28 + 1.0 / 60.0, 1.0 / 60.0 + 1e-6);
   EXPECT_EQ(Find("AllMatchTilesMaxed")->frame, Find("PreviewCompleted")->frame);

@@ -16,11 +16,11 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/tween/Tween.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
-#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/board/GameplayBoardLayout.h"
 #include "game/gameplay/board/PairMatchItem.h"
 #include "game/gameplay/board/PairMatchItemCatalog.h"
 #include "game/gameplay/board/PairMatchItemPrefabs.h"
+#include "game/gameplay/course/BoardTestSupport.h"
 #include "testing/HeadlessWorld.h"
 
 namespace orvane {
@@ -212,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
     States, PairMatchItemStateTest,
     ::testing::Values(
         // Each case starts from a body falling freely on the pile.
-        StateCase{"prepared", [](PairMatchItem& i) { i.PreparePairMatchItem(i.GetPairMatchItemConfig()); },
+        StateCase{"prepared",
+                  [](PairMatchItem& i) { i.PreparePairMatchItem(i.GetPairMatchItemConfig()); },
                   {false, false, false, CollisionDetectionMode::ContinuousSpeculative, false}},
         StateCase{"prepared_keeps_kinematic",
                   [](PairMatchItem& i) {
@@ -442,8 +443,9 @@ TEST_F(PairMatchItemTest, AHundredItemsFromAGridSettleOnTheBoardAndSurviveAShuff
     const Vec3 cell{-3.2f + (i % 10) * 0.72f, 4.0f, -3.9f + (i / 10) * 0.86f};
     const Vec3 jitter{engine::Random::Range(-0.3f, 0.3f), engine::Random::Range(-1.0f, 1.0f),
                       engine::Random::Range(0.0f, 0.3f)};
-    const engine::Quat turn = glm::normalize(engine::Quat(engine::Random::Range(-1.f, 1.f), engine::Random::Range(-1.f, 1.f),
-                                                          engine::Random::Range(-1.f, 1.f), engine::Random::Range(-1.f, 1.f)));
+    const engine::Quat turn =
+        glm::normalize(engine::Quat(engine::Random::Range(-1.f, 1.f), engine::Random::Range(-1.f, 1.f),
+                                    engine::Random::Range(-1.f, 1.f), engine::Random::Range(-1.f, 1.f)));
     items.emplace_back(Spawn(configs[static_cast<std::size_t>(i * 7) % configs.size()], cell + jitter, 1.0f, turn));
   }
   world_.Step();

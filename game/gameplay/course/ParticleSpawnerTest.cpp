@@ -7,13 +7,13 @@
 #include "engine/core/Resources.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
-#include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/board/GameplayEffectPrefabs.h"
-#include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/gameplay/board/GlowParticleSpawner.h"
 #include "game/gameplay/board/MeshRotater.h"
 #include "game/gameplay/board/ParticleSpawner.h"
 #include "game/gameplay/board/TriggerParticle.h"
+#include "game/gameplay/course/BoardTestSupport.h"
+#include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "testing/HeadlessWorld.h"
 
 namespace orvane {
@@ -50,8 +50,9 @@ TEST_F(ParticleSpawnerTest, WarmUpLeavesEveryEffectReadyAndOutOfSight) {
     const std::string& name;
     int count;
   };
-  for (const Expect& e : {Expect{all._greenExplodeParticle, 20}, Expect{all._bloodParticle, 20}, Expect{all._mergeParticle, 5},
-                          Expect{all._confettiParticleFinish, 2}, Expect{all._collectGoldItemPiggyBank, 5}}) {
+  for (const Expect& e :
+       {Expect{all._greenExplodeParticle, 20}, Expect{all._bloodParticle, 20}, Expect{all._mergeParticle, 5},
+        Expect{all._confettiParticleFinish, 2}, Expect{all._collectGoldItemPiggyBank, 5}}) {
     EXPECT_EQ(pool.DespawnedCount(e.name), e.count) << e.name;
     EXPECT_EQ(pool.SpawnedCount(e.name), 0) << e.name;
   }

@@ -6,12 +6,12 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/RectLayout.h"
-#include "game/gameplay/powerups/BuyPowerUpPopup.h"
-#include "game/gameplay/rush/CrownRushInfoPopup.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
+#include "game/gameplay/powerups/BuyPowerUpPopup.h"
 #include "game/gameplay/powerups/PowerUpController.h"
-#include "testing/MonetisationTestSupport.h"
+#include "game/gameplay/rush/CrownRushInfoPopup.h"
 #include "game/monetisation/StorePopupArgs.h"
+#include "testing/MonetisationTestSupport.h"
 #include "testing/TouchInjector.h"
 
 namespace orvane {
@@ -119,7 +119,8 @@ TEST_F(PowerUpPopupsTest, TheCloseButtonClosesWithTheCallbackAndBuysNothing) {
 }
 
 TEST_F(PowerUpPopupsTest, TheInfoPopupChecksOneMarkPerTierReachedAndItsButtonsClose) {
-  for (CrownRushTiers tier : {CrownRushTiers::None, CrownRushTiers::Tier1, CrownRushTiers::Tier2, CrownRushTiers::Tier3}) {
+  for (CrownRushTiers tier :
+       {CrownRushTiers::None, CrownRushTiers::Tier1, CrownRushTiers::Tier2, CrownRushTiers::Tier3}) {
     SCOPED_TRACE(ToString(tier));
     game.User().SetCrownRushTier(tier);
     closed = 0;

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "game/gameplay/course/CountdownBarUI.h"
-#include "game/gameplay/rush/CrownRushUfoController.h"
 #include "game/gameplay/course/GameplayUI.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
 #include "game/gameplay/levels/LevelController.h"
 #include "game/gameplay/powerups/PreLevelPowerUpController.h"
+#include "game/gameplay/rush/CrownRushUfoController.h"
 
 namespace orvane {
 namespace {
@@ -39,7 +39,10 @@ class PreLevelBoostsTest : public ::testing::Test {
   }
   PreLevelPowerUpController& Boosts() { return *game.Course()->GetSceneReferences()._preLevelPowerUpController; }
   const std::string& CountdownText() {
-    return game.Course()->GetSceneReferences()._gameplayUI->GetSceneReferences()._countdownBarUI->GetSceneReferences()
+    return game.Course()
+        ->GetSceneReferences()
+        ._gameplayUI->GetSceneReferences()
+        ._countdownBarUI->GetSceneReferences()
         ._countdownText->GetText();
   }
   bool StepUntilInGame() {

@@ -9,9 +9,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/storage/PersistentFiles.h"
+#include "game/gameplay/board/PairController.h"
 #include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"
-#include "game/gameplay/board/PairController.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "game/profile/SaveProgressController.h"
 #include "testing/TouchInjector.h"
@@ -105,9 +105,8 @@ class SnapshotOnTheShippedBoardTest : public ::testing::Test {
   void FillTheRow(std::size_t count) {
     for (int attempt = 0; attempt < 80 && Row().size() < count; ++attempt) {
       const std::map<int, PairMatchItemTypes> row = Row();
-      const bool wantPair = std::none_of(row.begin(), row.end(), [&](const auto& entry) {
-        return CountInRow(entry.second) == 2;
-      });
+      const bool wantPair =
+          std::none_of(row.begin(), row.end(), [&](const auto& entry) { return CountInRow(entry.second) == 2; });
       for (PairMatchItem* item : Pile()) {
         const int inRow = CountInRow(item->PairMatchItemType);
         if (inRow == 2 || (inRow == 0 && wantPair && !Row().empty() && Row().size() + 1 >= count)) continue;
@@ -217,7 +216,8 @@ TEST_F(SnapshotOnTheShippedBoardTest, MergedItemsNeverReachTheSnapshot) {
   ASSERT_TRUE(found);
   std::vector<engine::Ref<PairMatchItem>> merging;
   for (MatchTile* tile : Board().GetHoldingMatchTiles()) {
-    if (tile->GetHoldingPairMatchItem()->PairMatchItemType == pair) merging.emplace_back(tile->GetHoldingPairMatchItem());
+    if (tile->GetHoldingPairMatchItem()->PairMatchItemType == pair)
+      merging.emplace_back(tile->GetHoldingPairMatchItem());
   }
   bool matched = false;
   Board().OnPairItemMatchStarted.Subscribe([&](int) { matched = true; });

@@ -51,8 +51,8 @@ TEST_P(ShippedBoardPlayTest, TheScriptedPlayerClearsTheLevelByTouch) {
   play.shuffleStock = game.PowerUpStock(PowerUpTypes::Shuffle);
   ScriptedPlayer player(game.World(), *game.Board(), play);
   const ScriptedPlayer::Result result = player.Play();
-  EXPECT_EQ(result.outcome, ScriptedPlayer::Outcome::Cleared) << "level " << c.level << " seed " << c.seed << ": "
-                                                              << Describe(result);
+  EXPECT_EQ(result.outcome, ScriptedPlayer::Outcome::Cleared)
+      << "level " << c.level << " seed " << c.seed << ": " << Describe(result);
   EXPECT_TRUE(game.Board()->GetInstantiatedPairMatchItemList().empty());
   EXPECT_LE(result.hintsUsed, play.hintStock);
   EXPECT_LE(result.shufflesUsed, play.shuffleStock);
@@ -67,8 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedBoardPlayTest,
                                            PlayCase{5, 3}, PlayCase{50, 1}, PlayCase{50, 2}, PlayCase{50, 3},
                                            PlayCase{200, 1}, PlayCase{200, 2}, PlayCase{200, 3}),
                          [](const auto& info) {
-                           return "Level" + std::to_string(info.param.level) + "Seed" +
-                                  std::to_string(info.param.seed);
+                           return "Level" + std::to_string(info.param.level) + "Seed" + std::to_string(info.param.seed);
                          });
 
 }  // namespace

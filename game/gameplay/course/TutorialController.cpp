@@ -36,10 +36,9 @@ void TutorialController::ShowTutorial() {
   }
   SetTutorialStatus(true);
   const engine::Ref<TutorialController> self(this);
-  _firstStepDelay = engine::Tween::Value(GetGameObject(), 0.0f, 1.0f, kFirstStepDelay, [](float) {})
-                        .OnComplete([self] {
-                          if (TutorialController* tutorial = self.Get()) tutorial->ProcessNextTutorialStep();
-                        });
+  _firstStepDelay = engine::Tween::Value(GetGameObject(), 0.0f, 1.0f, kFirstStepDelay, [](float) {}).OnComplete([self] {
+    if (TutorialController* tutorial = self.Get()) tutorial->ProcessNextTutorialStep();
+  });
 }
 
 void TutorialController::HideTutorial() {
@@ -88,8 +87,9 @@ void TutorialController::ProcessNextTutorialStep() {
     const auto found = _tutorialStepsDict.find(_currentTutorialStep);
     if (found != _tutorialStepsDict.end()) step = &found->second;
   }
-  const auto item = std::find_if(_tutorialPairMatchItems.begin(), _tutorialPairMatchItems.end(),
-                                 [step](const TutorialItemDTO& i) { return i.pairMatchItemId == step->pairMatchItemId; });
+  const auto item =
+      std::find_if(_tutorialPairMatchItems.begin(), _tutorialPairMatchItems.end(),
+                   [step](const TutorialItemDTO& i) { return i.pairMatchItemId == step->pairMatchItemId; });
   if (!step->showHand || item == _tutorialPairMatchItems.end()) {
     if (step->showHand) {
       engine::Debug::LogWarning("TutorialController: step " + std::to_string(step->tutorialStepNumber) +

@@ -8,10 +8,10 @@
 #include "engine/core/Json.h"
 #include "engine/core/Resources.h"
 #include "engine/storage/Preferences.h"
-#include "game/gameplay/levels/LevelController.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
-#include "game/gameplay/levels/LevelData.h"
 #include "game/gameplay/course/TutorialController.h"
+#include "game/gameplay/levels/LevelController.h"
+#include "game/gameplay/levels/LevelData.h"
 
 namespace orvane {
 namespace {
@@ -51,7 +51,8 @@ class TutorialTest : public ::testing::Test {
     engine::Preferences::SetString("Levels", engine::ToJson(*parsed));
   }
   const TutorialItemDTO& LevelOneItem(int id) {
-    for (const TutorialItemDTO& item : game.Course()->GetSceneReferences()._levelController->CurrentLevel->tutorialItems) {
+    for (const TutorialItemDTO& item :
+         game.Course()->GetSceneReferences()._levelController->CurrentLevel->tutorialItems) {
       if (item.pairMatchItemId == id) return item;
     }
     static const TutorialItemDTO none;

@@ -1,8 +1,8 @@
 #include "game/gameplay/levels/Level.h"
 
 #include "engine/core/GameObject.h"
-#include "game/gameplay/levels/LevelController.h"
 #include "game/gameplay/board/PairMatchItem.h"
+#include "game/gameplay/levels/LevelController.h"
 
 namespace orvane {
 

@@ -17,8 +17,7 @@ namespace {
 
 std::string Level(int id, const std::string& extra = "") {
   return R"({"levelId":)" + std::to_string(id) +
-         R"(,"rowCount":5,"columnCount":6,"pairCount":2,"levelTime":120,"itemScale":{"x":1,"y":1,"z":1})" + extra +
-         "}";
+         R"(,"rowCount":5,"columnCount":6,"pairCount":2,"levelTime":120,"itemScale":{"x":1,"y":1,"z":1})" + extra + "}";
 }
 
 TEST(LevelDataTest, CycleThroughTheLastTwentyLevels) {
@@ -62,7 +61,8 @@ std::string TutorialLevel(int id, int items) {
   std::string text = R"({"levelId":)" + std::to_string(id) +
                      R"(,"itemScale":{"x":1,"y":1,"z":1},"isTutorialLevel":true,"tutorialItems":[)";
   for (int i = 1; i <= items; ++i) {
-    text += (i > 1 ? "," : "") + std::string(R"({"pairMatchItemId":)") + std::to_string(i) + R"(,"pairMatchItemType":3})";
+    text +=
+        (i > 1 ? "," : "") + std::string(R"({"pairMatchItemId":)") + std::to_string(i) + R"(,"pairMatchItemType":3})";
   }
   return text + R"(],"tutorialSteps":[{"tutorialStepNumber":1,"pairMatchItemId":1,"showHand":true}]})";
 }
@@ -70,21 +70,21 @@ std::string TutorialLevel(int id, int items) {
 TEST(LevelDataTest, BadRecordsAreLoggedAndLeftOut) {
   HeadlessWorld world;
   const std::string bad[] = {
-      Level(0),                                        // id below 1
-      Level(-5),                                       // id below 1, not the test level
-      Level(3, R"(,"rowCount":0)"),                    // rows
-      Level(4, R"(,"columnCount":500)"),               // columns
-      Level(5, R"(,"pairCount":0)"),                   // pairs: would never fill the set list
-      Level(6, R"(,"levelTime":0)"),                   // time
-      Level(7, R"(,"levelTime":"soon")"),              // wrong type
-      Level(8, R"(,"pairMatchCategoryPrimary":77)"),   // unknown category
-      Level(9, R"(,"itemScale":{"x":0,"y":1,"z":1})"), // scale
+      Level(0),                                         // id below 1
+      Level(-5),                                        // id below 1, not the test level
+      Level(3, R"(,"rowCount":0)"),                     // rows
+      Level(4, R"(,"columnCount":500)"),                // columns
+      Level(5, R"(,"pairCount":0)"),                    // pairs: would never fill the set list
+      Level(6, R"(,"levelTime":0)"),                    // time
+      Level(7, R"(,"levelTime":"soon")"),               // wrong type
+      Level(8, R"(,"pairMatchCategoryPrimary":77)"),    // unknown category
+      Level(9, R"(,"itemScale":{"x":0,"y":1,"z":1})"),  // scale
       R"({"levelId":11,"isTutorialLevel":true,"tutorialItems":[{"pairMatchItemId":1,"pairMatchItemType":99999}]})",
       // Values that once converted to small valid ones, or were undefined to convert.
-      Level(12, R"(,"rowCount":4294967301)"),          // beyond 32 bits: wrapped to 5
-      Level(13, R"(,"levelTime":1e20)"),               // a float beyond int
-      Level(14, R"(,"pairCount":2.7)"),                // a fraction
-      Level(15, R"(,"isTutorialLevel":1)"),            // a number for a flag
+      Level(12, R"(,"rowCount":4294967301)"),               // beyond 32 bits: wrapped to 5
+      Level(13, R"(,"levelTime":1e20)"),                    // a float beyond int
+      Level(14, R"(,"pairCount":2.7)"),                     // a fraction
+      Level(15, R"(,"isTutorialLevel":1)"),                 // a number for a flag
       Level(16, R"(,"itemScale":{"x":1e39,"y":1,"z":1})"),  // beyond float
       TutorialLevel(17, LevelData::kMaxBoardItems + 1),     // more items than a board holds
   };

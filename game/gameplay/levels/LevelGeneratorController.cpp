@@ -225,8 +225,8 @@ void LevelGeneratorController::PrepareRandomPairMatchItemTypeList(PairMatchCateg
   Types primaryPool = primary != PairMatchCategories::Random ? GetCategoryPairMatchItemTypes(primary) : randomPool;
   CommonUtil::ShuffleList(primaryPool);
 
-  Types secondaryPool =
-      secondary != PairMatchCategories::Random ? GetCategoryPairMatchItemTypes(secondary) : Except(randomPool, primaryPool);
+  Types secondaryPool = secondary != PairMatchCategories::Random ? GetCategoryPairMatchItemTypes(secondary)
+                                                                 : Except(randomPool, primaryPool);
   CommonUtil::ShuffleList(secondaryPool);
 
   const Types restPool = Except(Except(randomPool, primaryPool), secondaryPool);
@@ -293,14 +293,13 @@ void LevelGeneratorController::GenerateLevel() {
                      std::to_string(_rowCount) + " x " + std::to_string(_columnCount) + " cells");
 }
 
-PairMatchItem* LevelGeneratorController::InstantiatePairMatchItem(PairMatchItemTypes type,
-                                                                  const engine::Vec3& position,
+PairMatchItem* LevelGeneratorController::InstantiatePairMatchItem(PairMatchItemTypes type, const engine::Vec3& position,
                                                                   const engine::Quat& rotation,
                                                                   const engine::Vec3& localScale) {
   const PairController* pairController = _pairController.Get();
-  const PairMatchItemConfig* config =
-      pairController != nullptr ? pairController->GetAppropriatePairMatchItemConfigFromPairMatchItemType(type)
-                                : nullptr;
+  const PairMatchItemConfig* config = pairController != nullptr
+                                          ? pairController->GetAppropriatePairMatchItemConfigFromPairMatchItemType(type)
+                                          : nullptr;
   if (config == nullptr) {
     engine::Debug::LogError("LevelGeneratorController: the item kind " + ToString(type) +
                             " has no configuration; the item is left out");
@@ -308,7 +307,8 @@ PairMatchItem* LevelGeneratorController::InstantiatePairMatchItem(PairMatchItemT
   }
   const std::string templateName = _pairMatchItemsResourcesRootFolder + "/" + config->PairMatchItemPrefabName;
   if (!engine::Resources::HasPrefab(templateName)) {
-    engine::Debug::LogError("LevelGeneratorController: no item template \"" + templateName + "\"; the item is left out");
+    engine::Debug::LogError("LevelGeneratorController: no item template \"" + templateName +
+                            "\"; the item is left out");
     return nullptr;
   }
   engine::GameObject* go =
@@ -341,9 +341,9 @@ void LevelGeneratorController::SpawnPairMatchItem(PairMatchItemTypes type, int r
 }
 
 void LevelGeneratorController::SpawnPairMatchItemFromTutorialData(const TutorialItemDTO& tutorialItem) {
-  PairMatchItem* item =
-      InstantiatePairMatchItem(static_cast<PairMatchItemTypes>(tutorialItem.pairMatchItemType), tutorialItem.itemPosition,
-                               engine::EulerToQuat(tutorialItem.itemRotation), tutorialItem.itemScale);
+  PairMatchItem* item = InstantiatePairMatchItem(
+      static_cast<PairMatchItemTypes>(tutorialItem.pairMatchItemType), tutorialItem.itemPosition,
+      engine::EulerToQuat(tutorialItem.itemRotation), tutorialItem.itemScale);
   if (item == nullptr) return;
   _releasePairMatchItemList.emplace_back(item);
   _instantiatedPairMatchItemList.emplace_back(item);
@@ -392,7 +392,8 @@ void LevelGeneratorController::StartReleasePairMatchItemSequence() {
 
 void LevelGeneratorController::ReleasePairMatchItems() {
   _releasePairMatchItemSequence = {};
-  std::erase_if(_releasePairMatchItemList, [](const engine::Ref<PairMatchItem>& item) { return item.Get() == nullptr; });
+  std::erase_if(_releasePairMatchItemList,
+                [](const engine::Ref<PairMatchItem>& item) { return item.Get() == nullptr; });
   for (auto it = _releasePairMatchItemList.rbegin(); it != _releasePairMatchItemList.rend(); ++it) {
     if (PairMatchItem* item = it->Get()) item->ReleasePairMatchItem();
   }

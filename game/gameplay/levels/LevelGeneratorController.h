@@ -10,9 +10,9 @@
 #include "engine/tween/Sequence.h"
 #include "game/core/VexoLogController.h"
 #include "game/gameplay/board/GameplayBoardLayout.h"
+#include "game/gameplay/board/PairMatchItem.h"
 #include "game/gameplay/levels/LevelsDTO.h"
 #include "game/profile/PairMatchCategories.h"
-#include "game/gameplay/board/PairMatchItem.h"
 #include "game/profile/PairMatchItemTypes.h"
 #include "game/profile/Progress.h"
 
@@ -93,9 +93,7 @@ class LevelGeneratorController : public engine::Component {
   const engine::Vec3& GetUnitCellScale() const { return _unitCellScale; }
   const engine::Vec3& GetGridBottomLeftPosition() const { return _gridBottomLeftPos; }
   // One entry per set of three, as chosen for the last normal level.
-  const std::vector<PairMatchItemTypes>& GetRandomPairMatchItemTypeList() const {
-    return _randomPairMatchItemTypeList;
-  }
+  const std::vector<PairMatchItemTypes>& GetRandomPairMatchItemTypeList() const { return _randomPairMatchItemTypeList; }
 
  private:
   void PrepareVariables(int pairMatchCategoryPrimary, int pairMatchCategorySecondary, int rowCount, int columnCount,

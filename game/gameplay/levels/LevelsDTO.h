@@ -40,8 +40,8 @@ struct LevelDTO {
   std::vector<TutorialItemDTO> tutorialItems;
   std::vector<TutorialStepDTO> tutorialSteps;
 };
-ORVANE_JSON(LevelDTO, levelId, pairMatchCategoryPrimary, pairMatchCategorySecondary, rowCount, columnCount,
-            pairCount, levelTime, itemScale, isTutorialLevel, tutorialItems, tutorialSteps)
+ORVANE_JSON(LevelDTO, levelId, pairMatchCategoryPrimary, pairMatchCategorySecondary, rowCount, columnCount, pairCount,
+            levelTime, itemScale, isTutorialLevel, tutorialItems, tutorialSteps)
 
 // The root of the level file.
 struct LevelsDTO {

@@ -108,7 +108,9 @@ LevelMapUI* LevelMapBuilder::Build(engine::Transform* parent, Vec2 anchor, Vec2 
   list->_isConsecutiveLayout = true;
   list->_topPadding = kItemSpacing.y;
   list->_bottomPadding = kItemSpacing.y;
-  list->SetSceneReferences({._scrollRect = scroll, ._scrollContainer = content, ._scrollTopCheckTransform = top,
+  list->SetSceneReferences({._scrollRect = scroll,
+                            ._scrollContainer = content,
+                            ._scrollTopCheckTransform = top,
                             ._scrollBottomCheckTransform = bottom});
   map->SetSceneReferences({._levelScrollRect = list, ._menuReferenceDragArea = dragArea});
   return map;

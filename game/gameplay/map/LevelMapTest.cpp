@@ -169,7 +169,8 @@ TEST(LevelMapTest, ALevelButtonShowsTheArrowTowardsTheNextLevel) {
 
 TEST(LevelMapTest, TheMapFollowsTheHeightOfTheScreenAroundIt) {
   MenuGame game;
-  for (const auto& [areaHeight, mapHeight] : std::vector<std::pair<float, float>>{{600, 394}, {700, 494}, {1000, 794}}) {
+  for (const auto& [areaHeight, mapHeight] :
+       std::vector<std::pair<float, float>>{{600, 394}, {700, 494}, {1000, 794}}) {
     SCOPED_TRACE(areaHeight);
     engine::Canvas* canvas = UiBuilder::Canvas("MapTestCanvas", nullptr, 50);
     engine::RectTransform* area =

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/RectLayout.h"
 #include "game/core/AudioController.h"
 #include "game/core/ControllerManager.h"

@@ -50,7 +50,8 @@ class LevelMapUI : public engine::Component {
 
   // The map's height for a surrounding screen of `dragAreaHeight`.
   static float MapHeightFor(float dragAreaHeight) {
-    return _levelsWithMapRectTransformDefaultHeight + (dragAreaHeight - _menuReferenceDragAreaRectTransformDefaultHeight);
+    return _levelsWithMapRectTransformDefaultHeight +
+           (dragAreaHeight - _menuReferenceDragAreaRectTransformDefaultHeight);
   }
 
  private:

@@ -34,7 +34,8 @@ void BuyPowerUpPopup::Start() {
     powerUps->PowerUpBought.Subscribe(this, &BuyPowerUpPopup::OnPowerUpBought);
   }
   if (_currentPowerUpConfig) {
-    if (engine::Image* image = _sceneReferences._powerUpImage.Get()) image->SetSprite(_currentPowerUpConfig->PowerUpSpriteBig);
+    if (engine::Image* image = _sceneReferences._powerUpImage.Get())
+      image->SetSprite(_currentPowerUpConfig->PowerUpSpriteBig);
     if (engine::Text* name = _sceneReferences._powerUpNameText.Get()) name->SetText(_currentPowerUpConfig->PowerUpName);
     if (engine::Text* description = _sceneReferences._powerUpDescriptionText.Get()) {
       description->SetText(_currentPowerUpConfig->PowerUpDescription);
@@ -90,8 +91,8 @@ void BuyPowerUpPopup::OpenStore() {
     const ShowStoreLocations storeLocation = location == ShowBuyPowerUpLocations::InGame
                                                  ? ShowStoreLocations::PowerUpInGame
                                                  : ShowStoreLocations::PowerUpMainMenu;
-    popupController->ShowStorePopup(std::make_shared<StorePopupArgs>(
-        storeLocation, nullptr, nullptr, [user, popups, type, location, onClose] {
+    popupController->ShowStorePopup(
+        std::make_shared<StorePopupArgs>(storeLocation, nullptr, nullptr, [user, popups, type, location, onClose] {
           int stock = 0;
           if (const UserController* u = user.Get()) {
             for (const PowerUpDTO& entry : u->GetPowerUpList()) {

@@ -10,9 +10,7 @@ namespace orvane {
 // The power-up shop popup: the power-up on sale and where it was opened.
 struct BuyPowerUpPopupArgs : PopupArgs {
   BuyPowerUpPopupArgs() = default;
-  BuyPowerUpPopupArgs(PowerUpTypes powerUpType,
-                      ShowBuyPowerUpLocations showBuyPowerUpLocation,
-                      Action onPopupOpen,
+  BuyPowerUpPopupArgs(PowerUpTypes powerUpType, ShowBuyPowerUpLocations showBuyPowerUpLocation, Action onPopupOpen,
                       Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         PowerUpType(powerUpType),

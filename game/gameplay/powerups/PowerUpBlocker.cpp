@@ -24,8 +24,13 @@ void PowerUpBlocker::LateUpdate() {
 }
 
 PowerUpBlocker::FittedFor PowerUpBlocker::Current(const engine::Rect& buttonOnScreen) const {
-  return {GetTransform()->GetPosition().x, engine::Screen::Width(), engine::Screen::Height(), buttonOnScreen.x,
-          buttonOnScreen.y,                buttonOnScreen.width,    buttonOnScreen.height};
+  return {GetTransform()->GetPosition().x,
+          engine::Screen::Width(),
+          engine::Screen::Height(),
+          buttonOnScreen.x,
+          buttonOnScreen.y,
+          buttonOnScreen.width,
+          buttonOnScreen.height};
 }
 
 void PowerUpBlocker::SwitchOff() {
@@ -71,7 +76,8 @@ void PowerUpBlocker::FitToPowerUpButton() {
   centre.x = blockerX;
   const float depth = glm::dot(centre - view->GetPosition(), forward);
   const engine::Vec3 lo = camera->ScreenToWorldPoint({onScreen.x, onScreen.y, depth});
-  const engine::Vec3 hi = camera->ScreenToWorldPoint({onScreen.x + onScreen.width, onScreen.y + onScreen.height, depth});
+  const engine::Vec3 hi =
+      camera->ScreenToWorldPoint({onScreen.x + onScreen.width, onScreen.y + onScreen.height, depth});
   blocker->SetPositionAndRotation(centre, view->GetRotation());
   box->SetCenter(engine::Vec3(0.0f));
   box->SetSize({std::fabs(glm::dot(hi - lo, view->Right())), std::fabs(glm::dot(hi - lo, view->Up())),

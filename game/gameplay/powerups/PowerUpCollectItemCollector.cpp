@@ -21,16 +21,11 @@ void PowerUpCollectItemCollector::OnDestroy() { CompleteCollectPowerUpAnimations
 
 const PowerUpCollectItemCollector::CollectParts* PowerUpCollectItemCollector::PartsOf(PowerUpTypes type) const {
   switch (type) {
-    case PowerUpTypes::Hint:
-      return &_sceneReferences._hint;
-    case PowerUpTypes::Shuffle:
-      return &_sceneReferences._shuffle;
-    case PowerUpTypes::Magnet:
-      return &_sceneReferences._magnet;
-    case PowerUpTypes::ExtraTime:
-      return &_sceneReferences._extraTime;
-    default:
-      return nullptr;
+    case PowerUpTypes::Hint: return &_sceneReferences._hint;
+    case PowerUpTypes::Shuffle: return &_sceneReferences._shuffle;
+    case PowerUpTypes::Magnet: return &_sceneReferences._magnet;
+    case PowerUpTypes::ExtraTime: return &_sceneReferences._extraTime;
+    default: return nullptr;
   }
 }
 
@@ -70,13 +65,14 @@ void PowerUpCollectItemCollector::Collect(const CollectParts* parts, int amount,
   if (amount < 1 || parts == nullptr) return;
   CompleteCollectPowerUpAnimationsImmediately();
   // Not the routine's handle: calls made in the same frame all start.
-  StartCoroutine(StartAfterPhysicsStep(parts, amount, showCollectAmountText, collectStartPos, std::move(onCollectComplete)));
+  StartCoroutine(
+      StartAfterPhysicsStep(parts, amount, showCollectAmountText, collectStartPos, std::move(onCollectComplete)));
 }
 
 engine::Routine PowerUpCollectItemCollector::StartAfterPhysicsStep(const CollectParts* parts, int amount,
-                                                                  bool showCollectAmountText,
-                                                                  std::optional<engine::Vec3> collectStartPos,
-                                                                  Action onCollectComplete) {
+                                                                   bool showCollectAmountText,
+                                                                   std::optional<engine::Vec3> collectStartPos,
+                                                                   Action onCollectComplete) {
   co_await engine::WaitForSeconds{engine::Time::FixedDeltaTime()};
   if (engine::Transform* parent = parts->parent.Get()) parent->GetGameObject()->SetActive(true);
   _collectCoroutine = StartCoroutine(PlaceIconRoutine(parts, collectStartPos, std::move(onCollectComplete)));
@@ -84,8 +80,8 @@ engine::Routine PowerUpCollectItemCollector::StartAfterPhysicsStep(const Collect
 }
 
 engine::Routine PowerUpCollectItemCollector::PlaceIconRoutine(const CollectParts* parts,
-                                                             std::optional<engine::Vec3> collectStartPos,
-                                                             Action onCollectComplete) {
+                                                              std::optional<engine::Vec3> collectStartPos,
+                                                              Action onCollectComplete) {
   engine::Transform* container = parts->container.Get();
   engine::GameObject* icon =
       engine::ObjectPool::Current().Spawn(parts->prefab, engine::Vec3(0), engine::kQuatIdentity, container);

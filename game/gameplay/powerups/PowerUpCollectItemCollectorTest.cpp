@@ -29,11 +29,11 @@ class PowerUpCollectItemCollectorTest : public ::testing::Test {
     auto* c = canvas->GetGameObject()->AddComponent<PowerUpCollectItemCollector>();
     PowerUpCollectItemCollector::SceneReferences refs;
     refs._targetObject = target;
-    for (auto [parts, name] : {std::pair{&refs._hint, "Hint"}, std::pair{&refs._shuffle, "Shuffle"},
-                               std::pair{&refs._magnet, "Magnet"}, std::pair{&refs._extraTime, "ExtraTime"},
-                               std::pair{&refs._allPowerUps, "All"}}) {
-      engine::RectTransform* parent = UiBuilder::Rect(std::string(name) + "Parent", canvas->GetTransform(), {0.5f, 0.5f},
-                                                      {0, 300}, {10, 10});
+    for (auto [parts, name] :
+         {std::pair{&refs._hint, "Hint"}, std::pair{&refs._shuffle, "Shuffle"}, std::pair{&refs._magnet, "Magnet"},
+          std::pair{&refs._extraTime, "ExtraTime"}, std::pair{&refs._allPowerUps, "All"}}) {
+      engine::RectTransform* parent =
+          UiBuilder::Rect(std::string(name) + "Parent", canvas->GetTransform(), {0.5f, 0.5f}, {0, 300}, {10, 10});
       parent->GetGameObject()->SetActive(false);
       parts->parent = parent;
       parts->container = UiBuilder::Rect("Container", parent, {0.5f, 0.5f}, {0, 0}, {10, 10});
@@ -60,8 +60,8 @@ class PowerUpCollectItemCollectorTest : public ::testing::Test {
 };
 
 TEST_F(PowerUpCollectItemCollectorTest, FourEqualAmountsFlyAsOnePackAndAnEmptyEntryIsLeftOut) {
-  collector->CollectPowerUpList({{PowerUpTypes::Hint, 3}, {PowerUpTypes::Shuffle, 3}, {PowerUpTypes::Magnet, 3},
-                                 {PowerUpTypes::ExtraTime, 3}});
+  collector->CollectPowerUpList(
+      {{PowerUpTypes::Hint, 3}, {PowerUpTypes::Shuffle, 3}, {PowerUpTypes::Magnet, 3}, {PowerUpTypes::ExtraTime, 3}});
   game.world.Step(2);
   EXPECT_TRUE(Shown("All"));
   EXPECT_FALSE(Shown("Hint"));
@@ -71,8 +71,8 @@ TEST_F(PowerUpCollectItemCollectorTest, FourEqualAmountsFlyAsOnePackAndAnEmptyEn
   EXPECT_EQ(collector->CollectingCount(), 0) << "landed";
   EXPECT_FALSE(labels["All"]->GetGameObject()->ActiveSelf()) << "the label faded out";
 
-  collector->CollectPowerUpList({{PowerUpTypes::Hint, 3}, {PowerUpTypes::Shuffle, 3}, {PowerUpTypes::Magnet, 3},
-                                 {PowerUpTypes::ExtraTime, 0}});
+  collector->CollectPowerUpList(
+      {{PowerUpTypes::Hint, 3}, {PowerUpTypes::Shuffle, 3}, {PowerUpTypes::Magnet, 3}, {PowerUpTypes::ExtraTime, 0}});
   game.world.Step(2);
   EXPECT_EQ(collector->CollectingCount(), 3) << "three single icons fly together";
   EXPECT_TRUE(Shown("Hint"));

@@ -35,8 +35,8 @@ UserController* PowerUpController::PrepareEntry(PowerUpTypes type, const char* o
   }
   UserController* user = _userController.Get();
   if (user == nullptr) {
-    engine::Debug::LogError(std::string("PowerUpController: no profile store; ") + operation + " of " +
-                            ToString(type) + " changes nothing");
+    engine::Debug::LogError(std::string("PowerUpController: no profile store; ") + operation + " of " + ToString(type) +
+                            " changes nothing");
     return nullptr;
   }
   if (FindEntry(user->GetPowerUpList(), type) == nullptr) user->IncreasePowerUpAmount(type, 0);

@@ -7,8 +7,8 @@
 #include "engine/text/Format.h"
 #include "game/core/AudioController.h"
 #include "game/core/ControllerManager.h"
-#include "game/gameplay/levels/LevelCourse.h"
 #include "game/gameplay/board/PairMatchController.h"
+#include "game/gameplay/levels/LevelCourse.h"
 #include "game/gameplay/powerups/PowerUpController.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/profile/UserController.h"
@@ -60,7 +60,8 @@ void PowerUpItemUI::OnDisable() {
     powerUps->PowerUpUsed.UnsubscribeAll(this);
     powerUps->PowerUpBought.UnsubscribeAll(this);
   }
-  if (PairMatchController* board = _sceneReferences._pairMatchController.Get(); board != nullptr && _isListeningToBoard) {
+  if (PairMatchController* board = _sceneReferences._pairMatchController.Get();
+      board != nullptr && _isListeningToBoard) {
     board->OnPairMatchStarted.UnsubscribeAll(this);
     board->OnPairItemPreviewStarted.UnsubscribeAll(this);
   }

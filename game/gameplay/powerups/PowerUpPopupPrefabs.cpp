@@ -67,8 +67,8 @@ void BuildBuyPowerUpPopup(GameObject& root) {
   r._powerUpDescriptionText = Label("Description", panel, kTop, {0, -600}, {760, 160}, "", 44);
   r._buyButton = PressButton("BuyButton", panel, {0.5f, 0.0f}, {0, 120}, {520, 150}, "ButtonGreen");
   Picture("GoldIcon", r._buyButton->GetTransform(), kCentre, {-110, 0}, {90, 90}, "GoldIcon");
-  r._powerUpPriceText = Label("Price", r._buyButton->GetTransform(), kCentre, {50, 0}, {260, 120}, "", 64,
-                              engine::Color(1, 1, 1, 1));
+  r._powerUpPriceText =
+      Label("Price", r._buyButton->GetTransform(), kCentre, {50, 0}, {260, 120}, "", 64, engine::Color(1, 1, 1, 1));
   r._closeButton = PressButton("CloseButton", panel, kTop, {400, -40}, {110, 110}, "CloseButton");
   r._buyButton->OnClick().Subscribe(popup, [popup] { popup->OnBuyPowerUpButtonClicked(); });
   r._closeButton->OnClick().Subscribe(popup, [popup] { popup->OnCloseButtonClicked(); });
@@ -84,9 +84,11 @@ void BuildCrownRushInfoPopup(GameObject& root) {
         "Win levels in a row: the UFO lifts 2, 4 or 8 sets of three off the board at the start.", 42);
   for (int tier = 0; tier < PowerUpPopupPrefabs::kCrownRushCheckImageCount; ++tier) {
     const float x = -260.0f + 260.0f * static_cast<float>(tier);
-    Picture("Tier" + std::to_string(tier + 1), panel, kCentre, {x, 0}, {200, 200}, "CrownRushTier" + std::to_string(tier + 1));
+    Picture("Tier" + std::to_string(tier + 1), panel, kCentre, {x, 0}, {200, 200},
+            "CrownRushTier" + std::to_string(tier + 1));
     r._crownRushCheckImages.emplace_back(
-        Picture("Check" + std::to_string(tier + 1), panel, kCentre, {x + 60, -60}, {90, 90}, "CheckBadge")->GetTransform());
+        Picture("Check" + std::to_string(tier + 1), panel, kCentre, {x + 60, -60}, {90, 90}, "CheckBadge")
+            ->GetTransform());
   }
   r._playButton = PressButton("PlayButton", panel, {0.5f, 0.0f}, {0, 120}, {520, 150}, "ButtonGreen");
   Label("PlayText", r._playButton->GetTransform(), kCentre, {0, 0}, {480, 130}, "开始", 64, engine::Color(1, 1, 1, 1));

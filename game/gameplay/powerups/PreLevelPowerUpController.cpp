@@ -9,10 +9,10 @@
 #include "engine/pool/ObjectPool.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/VexoActionExtension.h"
-#include "game/gameplay/levels/LevelCourse.h"
 #include "game/gameplay/board/PairMatchController.h"
 #include "game/gameplay/board/PairMatchItem.h"
 #include "game/gameplay/board/ParticleSpawner.h"
+#include "game/gameplay/levels/LevelCourse.h"
 #include "game/gameplay/powerups/PowerUpController.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/profile/UserController.h"
@@ -62,7 +62,8 @@ void PreLevelPowerUpController::StartUsePreLevelPowerUps(Action onUsePreLevelPow
     return;
   }
   StopUsePreLevelPowerUps();
-  _usePreLevelPowerUpsCoroutine = StartCoroutine(UsePreLevelPowerUps(std::move(types), std::move(onUsePreLevelPowerUps)));
+  _usePreLevelPowerUpsCoroutine =
+      StartCoroutine(UsePreLevelPowerUps(std::move(types), std::move(onUsePreLevelPowerUps)));
 }
 
 void PreLevelPowerUpController::DestroyPreLevelPowerUps() {
@@ -117,7 +118,7 @@ void PreLevelPowerUpController::DropFromChoice(PowerUpTypes type) {
 }
 
 engine::Routine PreLevelPowerUpController::UsePreLevelPowerUps(std::vector<PowerUpTypes> types,
-                                                              Action onUsePreLevelPowerUps) {
+                                                               Action onUsePreLevelPowerUps) {
   co_await engine::WaitWhile([this] {
     const AdvertisementController* ads = _advertisementController.Get();
     return ads != nullptr && ads->IsInterstitialShown;
@@ -278,9 +279,9 @@ engine::Routine PreLevelPowerUpController::UseExtraTime() {
   const engine::Vec3 clockPosition = clock != nullptr ? clock->GetPosition() : engine::Vec3(0);
   _extraTimeShowSequence = engine::Tween::Sequence();
   if (token != nullptr) {
-    _extraTimeShowSequence.Append(engine::Tween::Scale(token->GetTransform(), _extraTimeShowTargetScale,
-                                                       kExtraTimeShowDuration)
-                                      .SetEase(engine::Ease::OutBack));
+    _extraTimeShowSequence.Append(
+        engine::Tween::Scale(token->GetTransform(), _extraTimeShowTargetScale, kExtraTimeShowDuration)
+            .SetEase(engine::Ease::OutBack));
   } else {
     _extraTimeShowSequence.AppendInterval(kExtraTimeShowDuration);
   }
@@ -292,8 +293,10 @@ engine::Routine PreLevelPowerUpController::UseExtraTime() {
         if (engine::GameObject* flying = controller->_extraTimeObject.Get()) {
           engine::Transform* t = flying->GetTransform();
           controller->_extraTimeCollectSequence
-              .Insert(0.0f, engine::Tween::Scale(t, controller->_extraTimeCollectTargetScale, kExtraTimeCollectDuration))
-              .Insert(0.0f, engine::Tween::Move(t, clockPosition, kExtraTimeCollectDuration).SetEase(engine::Ease::InBack));
+              .Insert(0.0f,
+                      engine::Tween::Scale(t, controller->_extraTimeCollectTargetScale, kExtraTimeCollectDuration))
+              .Insert(0.0f,
+                      engine::Tween::Move(t, clockPosition, kExtraTimeCollectDuration).SetEase(engine::Ease::InBack));
         } else {
           controller->_extraTimeCollectSequence.AppendInterval(kExtraTimeCollectDuration);
         }
@@ -317,9 +320,9 @@ void PreLevelPowerUpController::OnExtraTimeCollected() {
   LevelCourse* course = _sceneReferences._gamePlaySceneController.Get();
   if (course != nullptr) course->IncreaseCountdownSeconds(kExtraTimeSeconds, false);
   if (clock != nullptr && !_sceneReferences._extraTimePowerUpParticleSpawnerPrefab.empty()) {
-    engine::GameObject* burst = engine::ObjectPool::Current().Spawn(
-        _sceneReferences._extraTimePowerUpParticleSpawnerPrefab, clock->GetPosition(),
-        engine::EulerToQuat(kExtraTimeParticleEulerAngles));
+    engine::GameObject* burst =
+        engine::ObjectPool::Current().Spawn(_sceneReferences._extraTimePowerUpParticleSpawnerPrefab,
+                                            clock->GetPosition(), engine::EulerToQuat(kExtraTimeParticleEulerAngles));
     ParticleSpawner* spawner = burst != nullptr ? burst->GetComponentInChildren<ParticleSpawner>() : nullptr;
     if (spawner != nullptr) spawner->PlayParticle(kExtraTimeParticleLifeTime);
     _extraTimeParticleSpawner = spawner;
@@ -328,20 +331,20 @@ void PreLevelPowerUpController::OnExtraTimeCollected() {
   const int countdown = course != nullptr ? course->CountdownSeconds : kExtraTimeSeconds;
   const engine::Ref<LevelCourse> shown(course);
   const engine::Ref<PreLevelPowerUpController> self(this);
-  _extraTimeCountUpSequence =
-      engine::Tween::Value(GetGameObject(), static_cast<float>(countdown - kExtraTimeSeconds),
-                           static_cast<float>(countdown), kCountUpDuration,
-                           [shown](float seconds) {
-                             if (LevelCourse* b = shown.Get()) b->ShowCountdownSeconds(static_cast<int>(std::lround(seconds)));
-                           })
-          .SetEase(engine::Ease::OutQuad)
-          .OnComplete([self, shown, countdown] {
-            if (LevelCourse* b = shown.Get()) b->ShowCountdownSeconds(countdown);
-            PreLevelPowerUpController* controller = self.Get();
-            if (controller == nullptr) return;
-            SetActive(controller->_sceneReferences._extraTimeParentTransform, false);
-            controller->_isEffectInProgress = false;
-          });
+  _extraTimeCountUpSequence = engine::Tween::Value(GetGameObject(), static_cast<float>(countdown - kExtraTimeSeconds),
+                                                   static_cast<float>(countdown), kCountUpDuration,
+                                                   [shown](float seconds) {
+                                                     if (LevelCourse* b = shown.Get())
+                                                       b->ShowCountdownSeconds(static_cast<int>(std::lround(seconds)));
+                                                   })
+                                  .SetEase(engine::Ease::OutQuad)
+                                  .OnComplete([self, shown, countdown] {
+                                    if (LevelCourse* b = shown.Get()) b->ShowCountdownSeconds(countdown);
+                                    PreLevelPowerUpController* controller = self.Get();
+                                    if (controller == nullptr) return;
+                                    SetActive(controller->_sceneReferences._extraTimeParentTransform, false);
+                                    controller->_isEffectInProgress = false;
+                                  });
 }
 
 }  // namespace orvane

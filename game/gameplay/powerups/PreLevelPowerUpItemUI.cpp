@@ -51,7 +51,8 @@ void PreLevelPowerUpItemUI::Start() {
     _isPowerUpSelected = std::find(choice.begin(), choice.end(), type) != choice.end();
   }
   if (_isPowerUpSelected && _currentPowerUpData.powerUpAmount <= 0) SetPreLevelPowerUpSelectStatus(false);
-  if (engine::RectTransform* hand = _sceneReferences._tutorialHand.Get()) hand->GetGameObject()->SetActive(_isShowTutorial);
+  if (engine::RectTransform* hand = _sceneReferences._tutorialHand.Get())
+    hand->GetGameObject()->SetActive(_isShowTutorial);
   ArrangePowerUpUI();
 }
 

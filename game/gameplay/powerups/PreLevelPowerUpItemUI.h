@@ -1,8 +1,8 @@
 #pragma once
 #include <utility>
 
-#include "engine/core/MathUtil.h"
 #include "engine/core/Component.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/gameplay/powerups/PowerUpConfig.h"

@@ -55,7 +55,8 @@ void PreLevelPowerUpPopup::ArrangeAppropriateUI() {
   for (const auto& image : _sceneReferences._crownRushTierImages) setActive(image, false);
   const UserController* user = _userController.Get();
   const LifeController* lives = _lifeController.Get();
-  const bool energy = user != nullptr && user->GetEnergyABStatus() == 1 && (lives == nullptr || !lives->IsLifeInfinite());
+  const bool energy =
+      user != nullptr && user->GetEnergyABStatus() == 1 && (lives == nullptr || !lives->IsLifeInfinite());
   setActive(energy ? _sceneReferences._energyParent : _sceneReferences._lifeParent, true);
   if (_sceneReferences._crownRushParentTransform.Get() == nullptr || user == nullptr) return;
   const int tier = static_cast<int>(user->GetCrownRushTier());

@@ -12,12 +12,9 @@ namespace orvane {
 // and its play button.
 struct PreLevelPowerUpPopupArgs : PopupArgs {
   PreLevelPowerUpPopupArgs() = default;
-  PreLevelPowerUpPopupArgs(std::int32_t level,
-                           bool showCloseButton,
+  PreLevelPowerUpPopupArgs(std::int32_t level, bool showCloseButton,
                            ShowPreLevelPowerUpLocations showPreLevelPowerUpLocation,
-                           std::function<void()> onPlayButtonClicked,
-                           Action onPopupOpen,
-                           Action onPopupClose)
+                           std::function<void()> onPlayButtonClicked, Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         Level(level),
         ShowCloseButton(showCloseButton),

@@ -38,13 +38,14 @@ void BoostButton(PreLevelPowerUpPopup* popup, RectTransform* parent, const std::
   r._lockImage = UiBuilder::Image("Lock", rt, kCentre, {0, 20}, {150, 150}, "LockBadge")->GetGameObject();
   r._requiredLevelText =
       UiBuilder::Label("RequiredLevel", rt, kCentre, {0, -105}, {280, 70}, "", 48, TextAnchor::MiddleCenter, kDarkText);
-  GameObject* badge = UiBuilder::Image("AmountBadge", rt, kCentre, {105, 105}, {110, 110}, "CountBadge")->GetGameObject();
+  GameObject* badge =
+      UiBuilder::Image("AmountBadge", rt, kCentre, {105, 105}, {110, 110}, "CountBadge")->GetGameObject();
   r._amountBadge = badge;
   r._amountText = UiBuilder::Label("Amount", badge->GetTransform(), kCentre, {0, 0}, {110, 100}, "", 56);
   r._selectionMark = UiBuilder::Image("Selected", rt, kCentre, {105, 105}, {110, 110}, "CheckBadge")->GetGameObject();
   r._tutorialHand = UiBuilder::Image("TutorialHand", rt, kCentre, {70, -90}, {140, 140}, "HandIcon")
-                       ->GetGameObject()
-                       ->GetRectTransform();
+                        ->GetGameObject()
+                        ->GetRectTransform();
   item->SetSceneReferences(std::move(r));
   button->OnClick().Subscribe(item, [item] { item->OnPowerUpButtonClicked(); });
 }
@@ -57,8 +58,9 @@ void BuildPreLevelPopup(GameObject& root, bool withCrownRush) {
   RectTransform* screen = root.GetRectTransform();
   const float height = withCrownRush ? 1240.0f : 1020.0f;
   UiBuilder::Image("Shadow", screen, kCentre, {0, -12}, {920, height}, "PopupShadow");
-  RectTransform* panel =
-      UiBuilder::Image("Background", screen, kCentre, {0, 0}, {920, height}, "PopupBackground")->GetGameObject()->GetRectTransform();
+  RectTransform* panel = UiBuilder::Image("Background", screen, kCentre, {0, 0}, {920, height}, "PopupBackground")
+                             ->GetGameObject()
+                             ->GetRectTransform();
 
   PreLevelPowerUpPopup::SceneReferences r;
   engine::Image* header = UiBuilder::Image("Header", panel, kTop, {0, -80}, {820, 130}, "PopupHeader");
@@ -66,7 +68,8 @@ void BuildPreLevelPopup(GameObject& root, bool withCrownRush) {
   r._closeButton = UiBuilder::Button("CloseButton", panel, kTop, {420, -50}, {110, 110}, "CloseButton");
   r._closeButton->OnClick().Subscribe(popup, [popup] { popup->OnCloseButtonClicked(); });
 
-  UiBuilder::Label("BoostsTitle", panel, kTop, {0, -215}, {800, 70}, "选择道具", 48, TextAnchor::MiddleCenter, kDarkText);
+  UiBuilder::Label("BoostsTitle", panel, kTop, {0, -215}, {800, 70}, "选择道具", 48, TextAnchor::MiddleCenter,
+                   kDarkText);
   BoostButton(popup, panel, "MagnetItem", PowerUpTypes::Magnet, {-170, height / 2 - 420});
   BoostButton(popup, panel, "ExtraTimeItem", PowerUpTypes::ExtraTime, {170, height / 2 - 420});
 
@@ -83,11 +86,12 @@ void BuildPreLevelPopup(GameObject& root, bool withCrownRush) {
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     r._crownRushFillImage = fill;
-    r._crownRushTierText = UiBuilder::Label("Tier", rush, kCentre, {60, 40}, {440, 70}, "", 48, TextAnchor::MiddleCenter, kDarkText);
+    r._crownRushTierText =
+        UiBuilder::Label("Tier", rush, kCentre, {60, 40}, {440, 70}, "", 48, TextAnchor::MiddleCenter, kDarkText);
     for (int tier = 0; tier <= 3; ++tier) {
-      r._crownRushTierImages.emplace_back(
-          UiBuilder::Image("Tier" + std::to_string(tier), rush, {1, 0.5f}, {-90, 0}, {130, 130}, "CrownRushTier" + std::to_string(tier))
-              ->GetGameObject());
+      r._crownRushTierImages.emplace_back(UiBuilder::Image("Tier" + std::to_string(tier), rush, {1, 0.5f}, {-90, 0},
+                                                           {130, 130}, "CrownRushTier" + std::to_string(tier))
+                                              ->GetGameObject());
     }
     y = -870.0f;
   }

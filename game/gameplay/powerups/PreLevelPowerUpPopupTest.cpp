@@ -13,11 +13,11 @@
 #include "game/core/SceneLoadingController.h"
 #include "game/gameplay/powerups/BuyPowerUpPopup.h"
 #include "game/gameplay/powerups/BuyPowerUpPopupArgs.h"
-#include "game/gameplay/rush/CrownRushInfoPopup.h"
 #include "game/gameplay/powerups/PowerUpController.h"
 #include "game/gameplay/powerups/PreLevelPowerUpItemUI.h"
 #include "game/gameplay/powerups/PreLevelPowerUpPopup.h"
 #include "game/gameplay/powerups/PreLevelPowerUpPopupPrefabs.h"
+#include "game/gameplay/rush/CrownRushInfoPopup.h"
 #include "game/menu/MenuTestSupport.h"
 
 using namespace orvane;
@@ -55,7 +55,11 @@ class PreLevelPopup : public ::testing::Test {
     popup->OnCloseButtonClicked();
     ASSERT_TRUE(game.StepUntilNoPopup());
   }
-  int MagnetLevel() { return game.Registry().PowerUpController->GetAppropriatePowerUpConfigFromType(PowerUpTypes::Magnet)->PowerUpRequiredLevelToOpen; }
+  int MagnetLevel() {
+    return game.Registry()
+        .PowerUpController->GetAppropriatePowerUpConfigFromType(PowerUpTypes::Magnet)
+        ->PowerUpRequiredLevelToOpen;
+  }
 
   MenuGame game;
 };
@@ -86,7 +90,8 @@ TEST_F(PreLevelPopup, BelowTheirLevelTheBoostsAreLocked) {
     PreLevelPowerUpItemUI* item = Item(popup, type);
     ASSERT_NE(item, nullptr);
     const auto& refs = item->GetSceneReferences();
-    const int unlock = game.Registry().PowerUpController->GetAppropriatePowerUpConfigFromType(type)->PowerUpRequiredLevelToOpen;
+    const int unlock =
+        game.Registry().PowerUpController->GetAppropriatePowerUpConfigFromType(type)->PowerUpRequiredLevelToOpen;
     EXPECT_FALSE(item->IsPowerUpUnlocked());
     EXPECT_TRUE(refs._lockImage->ActiveSelf());
     EXPECT_EQ(refs._requiredLevelText->GetText(), "关卡" + std::to_string(unlock));
@@ -201,8 +206,8 @@ TEST_F(PreLevelPopup, ABoostWithoutStockLeadsToTheBuyPopupAndThisPopupComesBackW
 TEST_F(PreLevelPopup, TheUfoRushPanelShowsTheTierAndItsInfoDetourComesBack) {
   game.User().SetCrownRushTier(CrownRushTiers::Tier2);
   int played = 0;
-  auto args = std::make_shared<PreLevelPowerUpPopupArgs>(30, true, ShowPreLevelPowerUpLocations::MainMenu,
-                                                         [&] { ++played; }, nullptr, nullptr);
+  auto args = std::make_shared<PreLevelPowerUpPopupArgs>(
+      30, true, ShowPreLevelPowerUpLocations::MainMenu, [&] { ++played; }, nullptr, nullptr);
   args->PopupPrefab = std::string(PreLevelPowerUpPopupPrefabs::kCrownRush);
   game.Popups().AddPopupToQueue(args);
   game.world.Step(2);

@@ -66,12 +66,9 @@ void CrownRushController::RaiseFrom(CrownRushTiers crownRushTier) {
 
 int CrownRushController::TripleCountOfTier(CrownRushTiers crownRushTier) {
   switch (crownRushTier) {
-    case CrownRushTiers::Tier3:
-      return 8;
-    case CrownRushTiers::Tier2:
-      return 4;
-    default:
-      return static_cast<int>(crownRushTier) > static_cast<int>(CrownRushTiers::None) ? 2 : 0;
+    case CrownRushTiers::Tier3: return 8;
+    case CrownRushTiers::Tier2: return 4;
+    default: return static_cast<int>(crownRushTier) > static_cast<int>(CrownRushTiers::None) ? 2 : 0;
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/core/VexoLogController.h"
 #include "game/core/CrownRushTiers.h"
+#include "game/core/VexoLogController.h"
 
 namespace orvane {
 

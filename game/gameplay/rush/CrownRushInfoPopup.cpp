@@ -24,7 +24,8 @@ void CrownRushInfoPopup::Start() {
     _userController = registry->UserController;
     _popupController = registry->PopupController;
   }
-  if (const UserController* user = _userController.Get()) _selectedPreLevelPowerUps = user->GetLastSelectedPreLevelPowerUps();
+  if (const UserController* user = _userController.Get())
+    _selectedPreLevelPowerUps = user->GetLastSelectedPreLevelPowerUps();
   ArrangeUI();
 }
 

@@ -11,11 +11,8 @@ namespace orvane {
 // button, and its play button (may be absent).
 struct CrownRushInfoPopupArgs : PopupArgs {
   CrownRushInfoPopupArgs() = default;
-  CrownRushInfoPopupArgs(std::int32_t level,
-                         bool showCloseButton,
-                         std::function<void()> onPlayButtonClicked,
-                         Action onPopupOpen,
-                         Action onPopupClose)
+  CrownRushInfoPopupArgs(std::int32_t level, bool showCloseButton, std::function<void()> onPlayButtonClicked,
+                         Action onPopupOpen, Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         Level(level),
         ShowCloseButton(showCloseButton),

@@ -6,10 +6,10 @@
 #include "engine/tween/Tween.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/VexoActionExtension.h"
-#include "game/gameplay/rush/CrownRushController.h"
-#include "game/gameplay/levels/LevelCourse.h"
 #include "game/gameplay/board/PairMatchController.h"
 #include "game/gameplay/board/PairMatchItem.h"
+#include "game/gameplay/levels/LevelCourse.h"
+#include "game/gameplay/rush/CrownRushController.h"
 #include "game/monetisation/AdvertisementController.h"
 
 namespace orvane {
@@ -89,8 +89,8 @@ engine::Routine CrownRushUfoController::UseCrownRushUfo(CrownRushTiers crownRush
   _collectedItems.clear();
   engine::Vec3 start{_ufoPosX, _ufoInitialOffsetY, -_ufoOffsetZ};
   if (board != nullptr) {
-    for (PairMatchItem* item :
-         board->GetRandomPairMatchItemsWithTripletsAndRemoveFromList(CrownRushController::TripleCountOfTier(crownRushTier))) {
+    for (PairMatchItem* item : board->GetRandomPairMatchItemsWithTripletsAndRemoveFromList(
+             CrownRushController::TripleCountOfTier(crownRushTier))) {
       _collectedItems.emplace_back(item);
     }
     const float y0 = board->GetTopBorderPosition().y;
@@ -164,10 +164,12 @@ void CrownRushUfoController::StartCollectSequence() {
     if (carrier != nullptr) item->GetTransform()->SetParent(carrier, true);
     const float t = kCollectFirstStart + kCollectStagger * static_cast<float>(i / 3);
     engine::Transform* transform = item->GetTransform();
-    _ufoCollectSequence.Insert(t, engine::Tween::Move(transform, target, kCollectMoveDuration).SetEase(engine::Ease::OutQuad));
-    _ufoCollectSequence.Insert(t + kCollectMoveDuration - kCollectShrinkDuration,
-                               engine::Tween::Scale(transform, engine::Vec3(kCollectShrinkScale), kCollectShrinkDuration)
-                                   .SetEase(engine::Ease::OutQuad));
+    _ufoCollectSequence.Insert(
+        t, engine::Tween::Move(transform, target, kCollectMoveDuration).SetEase(engine::Ease::OutQuad));
+    _ufoCollectSequence.Insert(
+        t + kCollectMoveDuration - kCollectShrinkDuration,
+        engine::Tween::Scale(transform, engine::Vec3(kCollectShrinkScale), kCollectShrinkDuration)
+            .SetEase(engine::Ease::OutQuad));
   }
   const std::size_t triples = (_collectedItems.size() + 2) / 3;
   // The whole lift lasts 1.6 + 0.2·n s, also when the last items were destroyed meanwhile.
@@ -227,11 +229,11 @@ void CrownRushUfoController::StartBeamSequence(engine::Sequence& sequence, float
   if (material == nullptr) return;
   engine::Color to = material->GetColor(kBeamColorProperty);
   to.a = alpha;
-  sequence.Insert(delay, engine::Tween::To(
-                             nullptr, [material] { return material->GetColor(kBeamColorProperty); },
-                             [material](engine::Color c) { material->SetColor(kBeamColorProperty, c); }, to,
-                             kBeamFadeDuration)
-                             .SetEase(engine::Ease::OutQuad));
+  sequence.Insert(delay,
+                  engine::Tween::To(
+                      nullptr, [material] { return material->GetColor(kBeamColorProperty); },
+                      [material](engine::Color c) { material->SetColor(kBeamColorProperty, c); }, to, kBeamFadeDuration)
+                      .SetEase(engine::Ease::OutQuad));
   sequence.OnComplete([material, to] { material->SetColor(kBeamColorProperty, to); }).SetLink(GetGameObject());
 }
 

@@ -10,8 +10,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Sequence.h"
-#include "game/gameplay/rush/UfoItem.h"
 #include "game/core/CrownRushTiers.h"
+#include "game/gameplay/rush/UfoItem.h"
 
 namespace orvane {
 

@@ -11,9 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/UiBuilder.h"
+#include "game/gameplay/board/GameplayEffectPrefabs.h"
 #include "game/gameplay/screens/LevelEndPopup.h"
 #include "game/gameplay/screens/LevelEndRewardPopup.h"
-#include "game/gameplay/board/GameplayEffectPrefabs.h"
 #include "game/gameplay/screens/PackRewardUI.h"
 #include "game/gameplay/screens/PauseGamePopup.h"
 #include "game/gameplay/screens/RewardFillBar.h"
@@ -27,8 +27,9 @@ using engine::RectTransform;
 using engine::Vec2;
 
 const engine::Color kDarkText = engine::Color::FromBytes(58, 76, 130, 255);
-const engine::Color kTierColors[] = {engine::Color::FromBytes(140, 147, 168, 255), engine::Color::FromBytes(76, 194, 107, 255),
-                                     engine::Color::FromBytes(63, 124, 217, 255), engine::Color::FromBytes(155, 108, 224, 255)};
+const engine::Color kTierColors[] = {
+    engine::Color::FromBytes(140, 147, 168, 255), engine::Color::FromBytes(76, 194, 107, 255),
+    engine::Color::FromBytes(63, 124, 217, 255), engine::Color::FromBytes(155, 108, 224, 255)};
 
 // A linear shape over [0, 1], for the fills.
 engine::AnimationCurve LinearCurve() { return engine::AnimationCurve({{0, 0, 1, 1}, {1, 1, 1, 1}}); }
@@ -72,7 +73,8 @@ CrownRushBar BuildCrownRushBar(engine::Transform* root) {
   UiBuilder::Image("CrownRushBarBackground", bar.panel, {0.5f, 0.5f}, {60, 0}, {460, 56}, "BarBackground");
   bar.fill = UiBuilder::FillBar("CrownRushFill", bar.panel, "BarFill", {60, 0}, {450, 46});
   bar.text = UiBuilder::Label("CrownRushTierText", bar.panel, {0.5f, 0.5f}, {60, 0}, {300, 56}, "0/3", 40);
-  GameObject* particles = UiBuilder::Rect("CrownRushParticle", bar.panel, {0.5f, 0.5f}, {-300, 0}, {10, 10})->GetGameObject();
+  GameObject* particles =
+      UiBuilder::Rect("CrownRushParticle", bar.panel, {0.5f, 0.5f}, {-300, 0}, {10, 10})->GetGameObject();
   bar.particles = particles->AddComponent<engine::ParticleSystem>();
   particles->SetActive(false);
   bar.panel->GetGameObject()->SetActive(false);
@@ -109,7 +111,9 @@ CrossPromotionPanelReferences BuildCrossPromotionPanel(engine::Transform* parent
 
 // The bottom row of a result popup; the buttons sit at its y 350, and the next button alone moves
 // to (0, 400) under the return-to-menu rule.
-RectTransform* BottomButtons(GameObject& root) { return UiBuilder::Rect("BottomButtons", root.GetTransform(), {0.5f, 0.5f}, {0, -1000}, {900, 200}); }
+RectTransform* BottomButtons(GameObject& root) {
+  return UiBuilder::Rect("BottomButtons", root.GetTransform(), {0.5f, 0.5f}, {0, -1000}, {900, 200});
+}
 
 void BuildLevelEndPopup(GameObject& root, LevelEndPopup::LevelEndPopupType kind) {
   using Kind = LevelEndPopup::LevelEndPopupType;
@@ -123,7 +127,7 @@ void BuildLevelEndPopup(GameObject& root, LevelEndPopup::LevelEndPopupType kind)
                    kind == Kind::LevelFail ? "HeartIcon" : "StarIcon");
   if (kind == Kind::LevelSuccess)
     r._levelClearText = UiBuilder::Label("LevelClearText", panel, {0.5f, 0.5f}, {0, -200}, {760, 260}, "", 60,
-                                        engine::TextAnchor::MiddleCenter, kDarkText);
+                                         engine::TextAnchor::MiddleCenter, kDarkText);
   if (kind == Kind::LevelFail) {
     UiBuilder::Label("FailText", panel, {0.5f, 0.5f}, {0, -200}, {760, 140}, "再试一次!", 60,
                      engine::TextAnchor::MiddleCenter, kDarkText);
@@ -146,14 +150,15 @@ void BuildLevelEndPopup(GameObject& root, LevelEndPopup::LevelEndPopupType kind)
     r._nextButton->OnClick().Subscribe(popup, &LevelEndPopup::OnNextButtonClicked);
   }
 
-  r._nextLevelCountdownRectTransform = UiBuilder::Rect("NextLevelCountdown", panel, {0.5f, 0.5f}, {0, -330}, {200, 200});
+  r._nextLevelCountdownRectTransform =
+      UiBuilder::Rect("NextLevelCountdown", panel, {0.5f, 0.5f}, {0, -330}, {200, 200});
   UiBuilder::Image("NextLevelCounterBackground", r._nextLevelCountdownRectTransform.Get(), {0.5f, 0.5f}, {0, 0},
                    {180, 180}, "Circle", engine::Color::FromBytes(30, 42, 74, 255));
-  r._nextLevelCounterFillImage =
-      UiBuilder::FillBar("NextLevelCounterFill", r._nextLevelCountdownRectTransform.Get(), "Circle", {0, 0}, {180, 180});
+  r._nextLevelCounterFillImage = UiBuilder::FillBar("NextLevelCounterFill", r._nextLevelCountdownRectTransform.Get(),
+                                                    "Circle", {0, 0}, {180, 180});
   r._nextLevelCounterFillImage->SetFillMethod(engine::Image::FillMethod::Radial360);
   r._nextLevelCountdownText = UiBuilder::Label("NextLevelCountdownText", r._nextLevelCountdownRectTransform.Get(),
-                                              {0.5f, 0.5f}, {0, 0}, {180, 180}, "5", 72);
+                                               {0.5f, 0.5f}, {0, 0}, {180, 180}, "5", 72);
   r._nextLevelCountdownRectTransform->GetGameObject()->SetActive(false);
 
   r._crownRush = CrownRushReferences(BuildCrownRushBar(root.GetTransform()));
@@ -177,7 +182,8 @@ void BuildLevelSuccessRewardPopup(GameObject& root) {
   r._packRewardSilhouetteCanvasGroup = silhouette->GetGameObject()->AddComponent<engine::CanvasGroup>();
   engine::Image* barBackground =
       UiBuilder::Image("RewardFillBar", progress->GetTransform(), {0.5f, 0.5f}, {0, -120}, {700, 70}, "BarBackground");
-  engine::Image* barFill = UiBuilder::FillBar("RewardFill", barBackground->GetTransform(), "BarFill", {0, 0}, {690, 60});
+  engine::Image* barFill =
+      UiBuilder::FillBar("RewardFill", barBackground->GetTransform(), "BarFill", {0, 0}, {690, 60});
   auto* fillBar = barBackground->GetGameObject()->AddComponent<RewardFillBar>();
   fillBar->SetSceneReferences({._fillBarImage = barFill});
   r._rewardFillBar = fillBar;
@@ -392,12 +398,14 @@ PackRewardUI* GameplayPopupTemplates::BuildPackRewardUI(engine::Transform* paren
     const float y = i < 4 ? 130.0f : -130.0f;
     UiBuilder::Image("SlotBackground" + std::to_string(i + 1), preview, {0.5f, 0.5f}, {x, y}, {190, 190}, "Circle",
                      engine::Color(1, 1, 1, 0.12f));
-    r._rewardPreviewSlots.emplace_back(UiBuilder::Rect("PreviewSlot" + std::to_string(i + 1), preview, {0.5f, 0.5f}, {x, y}, {190, 190}));
+    r._rewardPreviewSlots.emplace_back(
+        UiBuilder::Rect("PreviewSlot" + std::to_string(i + 1), preview, {0.5f, 0.5f}, {x, y}, {190, 190}));
   }
 
   engine::Image* barBackground =
       UiBuilder::Image("RewardFillBar", screen, {0.5f, 0.5f}, {0, -200}, {760, 80}, "BarBackground");
-  engine::Image* barFill = UiBuilder::FillBar("RewardFill", barBackground->GetTransform(), "BarFill", {0, 0}, {750, 70});
+  engine::Image* barFill =
+      UiBuilder::FillBar("RewardFill", barBackground->GetTransform(), "BarFill", {0, 0}, {750, 70});
   auto* fillBar = barBackground->GetGameObject()->AddComponent<RewardFillBar>();
   fillBar->SetSceneReferences({._fillBarImage = barFill});
   r._rewardFillBar = fillBar;

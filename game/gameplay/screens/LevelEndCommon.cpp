@@ -18,8 +18,8 @@
 #include "game/core/PopupController.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/core/SessionDataController.h"
-#include "game/gameplay/rush/CrownRushController.h"
 #include "game/gameplay/powerups/PreLevelPowerUpPopupArgs.h"
+#include "game/gameplay/rush/CrownRushController.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/profile/UserController.h"
 
@@ -126,8 +126,8 @@ void LevelEndCommon::HideCrownRushPanel(const CrownRushPanelReferences& panel) {
   if (engine::RectTransform* rect = panel._crownRushPanel.Get()) rect->GetGameObject()->SetActive(false);
 }
 
-void LevelEndCommon::ShowCrossPromotionPanel(const CrossPromotionPanelReferences& panel,
-                                             const ConfigController* config, std::int32_t level) {
+void LevelEndCommon::ShowCrossPromotionPanel(const CrossPromotionPanelReferences& panel, const ConfigController* config,
+                                             std::int32_t level) {
   engine::RectTransform* rect = panel._crossPromotionPanel.Get();
   if (rect == nullptr || rect->GetGameObject()->ActiveSelf() || config == nullptr) return;
   const CrossPromotionLevelEndDTO& promotion = config->CrossPromotionLevelEndConfig;

@@ -51,8 +51,7 @@ struct LevelEndCommon {
   // moved to `targetY` in `moveSeconds`, climbs or drains to the stored tier, with the particle
   // effect and the new tier's picture popping in. Its delayed steps run on `owner` in scaled time
   // and end with it.
-  static void ShowCrownRushPanel(Popup& owner, const CrownRushPanelReferences& panel, float targetY,
-                                 float moveSeconds);
+  static void ShowCrownRushPanel(Popup& owner, const CrownRushPanelReferences& panel, float targetY, float moveSeconds);
   static void HideCrownRushPanel(const CrownRushPanelReferences& panel);
   // Shows the cross promotion for `level`, when the panel exists, is not shown yet and the
   // configuration asks for it from that level on.

@@ -162,15 +162,9 @@ void LevelEndPopup::OnRemoveAdsButtonClicked() {
           if (again == nullptr) return;
           auto record = std::make_shared<LevelResultPopupArgs>(level, kind, nullptr, nullptr, nullptr);
           switch (kind) {
-            case LevelEndPopupType::LevelFail:
-              again->ShowLevelFailedPopup(record);
-              break;
-            case LevelEndPopupType::LevelSuccess:
-              again->ShowLevelSuccessPopup(record);
-              break;
-            case LevelEndPopupType::LevelComing:
-              again->ShowNewLevelsComingSoonPopup(record);
-              break;
+            case LevelEndPopupType::LevelFail: again->ShowLevelFailedPopup(record); break;
+            case LevelEndPopupType::LevelSuccess: again->ShowLevelSuccessPopup(record); break;
+            case LevelEndPopupType::LevelComing: again->ShowNewLevelsComingSoonPopup(record); break;
           }
         }));
   });
@@ -192,11 +186,10 @@ void LevelEndPopup::StartNextLevelCountdownCoroutine() {
   StopNextLevelCountdownCoroutine();
   _nextLevelCounterCoroutine = StartCoroutine(NextLevelCounterRoutine());
   if (engine::Image* fill = _sceneReferences._nextLevelCounterFillImage.Get()) {
-    _nextLevelCounterFillTween =
-        engine::Tween::To(
-            fill, [fill] { return fill->GetFillAmount(); }, [fill](float amount) { fill->SetFillAmount(amount); }, 1.0f,
-            5.0f)
-            .SetEase(engine::Ease::Linear);
+    _nextLevelCounterFillTween = engine::Tween::To(
+                                     fill, [fill] { return fill->GetFillAmount(); },
+                                     [fill](float amount) { fill->SetFillAmount(amount); }, 1.0f, 5.0f)
+                                     .SetEase(engine::Ease::Linear);
   }
 }
 

@@ -6,12 +6,12 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "testing/PopupTestSupport.h"
-#include "game/gameplay/screens/LevelEndPopup.h"
 #include "game/gameplay/powerups/PreLevelPowerUpPopupArgs.h"
+#include "game/gameplay/screens/LevelEndPopup.h"
 #include "game/menu/LifePopup.h"
 #include "game/menu/LifePopupArgs.h"
 #include "game/monetisation/SubscriptionOfferPopupArgs.h"
+#include "testing/PopupTestSupport.h"
 
 using namespace orvane;
 using testing_support::GameWorld;
@@ -34,7 +34,8 @@ class LevelEndPopupTest : public ::testing::Test {
 
   // The level-failed popup after a refused continue, on screen and grown in.
   LevelEndPopup* ShowFailed() {
-    game.Popups().ShowLevelFailedPopup(std::make_shared<LevelResultPopupArgs>(0, Kind::LevelFail, nullptr, nullptr, nullptr));
+    game.Popups().ShowLevelFailedPopup(
+        std::make_shared<LevelResultPopupArgs>(0, Kind::LevelFail, nullptr, nullptr, nullptr));
     return game.StepUntilShown<LevelEndPopup>();
   }
   // The level-success popup after a win of `wonLevel` (the player is one level further).

@@ -9,12 +9,12 @@
 #include "engine/ui/Text.h"
 #include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
-#include "game/core/SessionDataController.h"
 #include "game/core/GameConstants.h"
-#include "game/gameplay/levels/LevelStatistics.h"
+#include "game/core/SessionDataController.h"
 #include "game/gameplay/board/PairController.h"
-#include "game/gameplay/screens/RewardFillBar.h"
+#include "game/gameplay/levels/LevelStatistics.h"
 #include "game/gameplay/screens/LevelEndRewardPopupArgs.h"
+#include "game/gameplay/screens/RewardFillBar.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/profile/UserController.h"
 
@@ -100,8 +100,12 @@ void LevelEndRewardPopup::SetButtonsInteractable(bool interactable) {
 void LevelEndRewardPopup::OnPopupScaleCompleted() {
   if (_shouldIncreaseRewardProgress && _progress.delta > 0) {
     if (_fillCoroutine.IsRunning()) StopCoroutine(_fillCoroutine);
-    RewardFillBar::ProgressFill fill{_sceneReferences._rewardFillBar, _sceneReferences._rewardProgressPercentageText,
-                                     _sceneReferences._fillUIAnimationCurve, _progress, 1.0f, 0.25f};
+    RewardFillBar::ProgressFill fill{_sceneReferences._rewardFillBar,
+                                     _sceneReferences._rewardProgressPercentageText,
+                                     _sceneReferences._fillUIAnimationCurve,
+                                     _progress,
+                                     1.0f,
+                                     0.25f};
     engine::Ref<LevelEndRewardPopup> self(this);
     _fillCoroutine = StartCoroutine(RewardFillBar::FillProgress(std::move(fill), [self] {
       if (LevelEndRewardPopup* popup = self.Get()) popup->SetButtonsInteractable(true);

@@ -7,8 +7,8 @@
 #include "engine/tween/AnimationCurve.h"
 #include "game/core/Popup.h"
 #include "game/gameplay/screens/LevelEndCommon.h"
-#include "game/profile/PairMatchPacks.h"
 #include "game/gameplay/screens/RewardFillBar.h"
+#include "game/profile/PairMatchPacks.h"
 
 namespace engine {
 class Button;

@@ -1,21 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
-
-#include <algorithm>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "testing/PopupTestSupport.h"
+#include "game/gameplay/board/PairController.h"
 #include "game/gameplay/screens/GameplayPopupTemplates.h"
 #include "game/gameplay/screens/LevelEndRewardPopup.h"
 #include "game/gameplay/screens/LevelEndRewardPopupArgs.h"
 #include "game/gameplay/screens/PackRewardUI.h"
-#include "game/gameplay/board/PairController.h"
 #include "game/gameplay/screens/RewardFillBar.h"
+#include "testing/PopupTestSupport.h"
 
 using namespace orvane;
 using testing_support::GameWorld;
@@ -52,7 +51,8 @@ TEST_F(LevelEndRewardPopupTest, AWinAddsToThePackProgressAndTheBarFillsFromThirt
   game.User().SetLastEarnedPairMatchPack(PairMatchPacks::Pack3);
   game.User().SetPairMatchPackLevelProgress(3);
   game.User().SetUserLevel(8);
-  game.Popups().ShowLevelSuccessRewardPopup(std::make_shared<LevelEndRewardPopupArgs>(7, true, nullptr, nullptr, nullptr));
+  game.Popups().ShowLevelSuccessRewardPopup(
+      std::make_shared<LevelEndRewardPopupArgs>(7, true, nullptr, nullptr, nullptr));
   LevelEndRewardPopup* popup = game.Active<LevelEndRewardPopup>();
   ASSERT_NE(popup, nullptr);
   // Arranged: 30 %, the new progress stored before the bar fills.
@@ -60,7 +60,8 @@ TEST_F(LevelEndRewardPopupTest, AWinAddsToThePackProgressAndTheBarFillsFromThirt
   EXPECT_FLOAT_EQ(Fill(popup), 0.3f);
   EXPECT_EQ(game.User().GetPairMatchPackLevelProgress(), 4);
   EXPECT_EQ(popup->GetSilhouettePairMatchPack(), PairMatchPacks::Pack4);
-  EXPECT_EQ(game.Statistics().JournalLines(), (std::vector<std::string>{"custom level success=7", "level_finished 7 score="}));
+  EXPECT_EQ(game.Statistics().JournalLines(),
+            (std::vector<std::string>{"custom level success=7", "level_finished 7 score="}));
   EXPECT_EQ(GameWorld::FindComponent<engine::Text>(popup, "LevelClearText")->GetText(), "关卡7\n\n通关");
 
   // It grows in (0.25 s), waits 0.25 s and fills for about 1 s.

@@ -13,7 +13,8 @@ namespace orvane {
 // when the player takes it (the seconds to add after a time-over, an optional power-up grant) or
 // gives up.
 struct NoMovesPopupArgs : PopupArgs {
-  using RewardedWatchedAction = std::function<void(int countdownSecondsReward, std::optional<PowerUpDTO> powerUpReward)>;
+  using RewardedWatchedAction =
+      std::function<void(int countdownSecondsReward, std::optional<PowerUpDTO> powerUpReward)>;
 
   NoMovesPopupArgs() = default;
   NoMovesPopupArgs(RewardedWatchedAction onRewardedWatched, Action onRewardedNotWatched, int collectedStarCount,

@@ -122,8 +122,12 @@ void PackRewardUI::ShowPackRewardUI(std::function<void()> onPackRewardUIClosed) 
   }
 
   // 6. Fade in, fill, then the preview.
-  RewardFillBar::ProgressFill fill{_sceneReferences._rewardFillBar, _sceneReferences._rewardProgressPercentageText,
-                                   _sceneReferences._fillUIAnimationCurve, _progress, 0.6f, 0.0f};
+  RewardFillBar::ProgressFill fill{_sceneReferences._rewardFillBar,
+                                   _sceneReferences._rewardProgressPercentageText,
+                                   _sceneReferences._fillUIAnimationCurve,
+                                   _progress,
+                                   0.6f,
+                                   0.0f};
   engine::Ref<PackRewardUI> self(this);
   auto startFill = [self, fill] {
     PackRewardUI* screen = self.Get();

@@ -8,8 +8,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/AnimationCurve.h"
-#include "game/profile/PairMatchPacks.h"
 #include "game/gameplay/screens/RewardFillBar.h"
+#include "game/profile/PairMatchPacks.h"
 
 namespace engine {
 class Button;

@@ -11,8 +11,8 @@
 #include "game/core/PopupController.h"
 #include "game/core/SessionDataController.h"
 #include "game/gameplay/levels/LevelStatistics.h"
-#include "game/gameplay/screens/PausePopupArgs.h"
 #include "game/gameplay/powerups/PreLevelPowerUpPopupArgs.h"
+#include "game/gameplay/screens/PausePopupArgs.h"
 #include "game/menu/LifePopupArgs.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/LifeController.h"
@@ -28,9 +28,9 @@ void QueuePreLevelPopupForReplay(const engine::Ref<PopupController>& popups, con
   PopupController* controller = popups.Get();
   if (controller == nullptr) return;
   const UserController* user = users.Get();
-  controller->ShowPreLevelPowerUpPopup(std::make_shared<PreLevelPowerUpPopupArgs>(
-      user != nullptr ? user->GetUserLevel() : 0, false, ShowPreLevelPowerUpLocations::InGame, nullptr, nullptr,
-      onReplay));
+  controller->ShowPreLevelPowerUpPopup(
+      std::make_shared<PreLevelPowerUpPopupArgs>(user != nullptr ? user->GetUserLevel() : 0, false,
+                                                 ShowPreLevelPowerUpLocations::InGame, nullptr, nullptr, onReplay));
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "testing/PopupTestSupport.h"
-#include "game/gameplay/screens/PauseGamePopup.h"
-#include "game/gameplay/screens/PausePopupArgs.h"
 #include "game/gameplay/powerups/PreLevelPowerUpPopup.h"
 #include "game/gameplay/powerups/PreLevelPowerUpPopupArgs.h"
+#include "game/gameplay/screens/PauseGamePopup.h"
+#include "game/gameplay/screens/PausePopupArgs.h"
 #include "game/menu/LifePopup.h"
 #include "game/menu/LifePopupArgs.h"
+#include "testing/PopupTestSupport.h"
 
 using namespace orvane;
 using testing_support::GameWorld;
@@ -40,13 +40,13 @@ class PauseGamePopupTest : public ::testing::Test {
   PauseGamePopup* Pause(int stars, bool oneMoreChance = false) {
     game.Config().PauseOneMoreChanceABStatus = oneMoreChance ? 1 : 0;
     game.world.SetTimeScale(0.0f);
-    game.Popups().ShowPauseGamePopup(std::make_shared<PausePopupArgs>(
-        [this] { ++course.replayed; }, [this] { ++course.home; }, nullptr,
-        [this] {
-          ++course.resumed;
-          engine::Time::SetTimeScale(1.0f);
-        },
-        stars));
+    game.Popups().ShowPauseGamePopup(std::make_shared<PausePopupArgs>([this] { ++course.replayed; },
+                                                                      [this] { ++course.home; }, nullptr,
+                                                                      [this] {
+                                                                        ++course.resumed;
+                                                                        engine::Time::SetTimeScale(1.0f);
+                                                                      },
+                                                                      stars));
     return game.StepUntilShown<PauseGamePopup>();
   }
 
@@ -155,7 +155,8 @@ TEST_F(PauseGamePopupTest, ReplayWithoutALifeRestartsWhenTheLivesPopupGaveOne) {
   ASSERT_TRUE(game.Tap(popup, "ReplayButton"));
   auto* lives = game.StepUntilShown<RecordingPopup>();
   ASSERT_NE(lives, nullptr);
-  EXPECT_EQ(std::dynamic_pointer_cast<LifePopupArgs>(lives->Args())->ShowLifePopupLocation, ShowLifePopupLocations::InGame);
+  EXPECT_EQ(std::dynamic_pointer_cast<LifePopupArgs>(lives->Args())->ShowLifePopupLocation,
+            ShowLifePopupLocations::InGame);
   game.User().SetFullLifeTimestamp(game.Now());
   lives->OnCloseButtonClicked();
   ASSERT_TRUE(PlayThroughThePreLevelPopup());
@@ -171,10 +172,11 @@ TEST_F(PauseGamePopupTest, TheOneMoreChanceVariantWarnsAboutWhatWouldBeLost) {
     bool warns;
     std::string description;
   };
-  for (const Case& c : {Case{5, 12, CrownRushTiers::None, false, ""},
-                        Case{7, 12, CrownRushTiers::None, true, "You will lose your\ncollected stars!"},
-                        Case{7, 0, CrownRushTiers::None, false, ""},
-                        Case{2, 0, CrownRushTiers::Tier3, true, "If you give up now, you will\nlose level 3 UFO Rush!"}}) {
+  for (const Case& c :
+       {Case{5, 12, CrownRushTiers::None, false, ""},
+        Case{7, 12, CrownRushTiers::None, true, "You will lose your\ncollected stars!"},
+        Case{7, 0, CrownRushTiers::None, false, ""},
+        Case{2, 0, CrownRushTiers::Tier3, true, "If you give up now, you will\nlose level 3 UFO Rush!"}}) {
     SCOPED_TRACE(c.level * 100 + c.stars);
     course = {};
     game.Statistics().ClearJournal();

@@ -9,8 +9,7 @@ namespace orvane {
 // Its close action resumes the level.
 struct PausePopupArgs : PopupArgs {
   PausePopupArgs() = default;
-  PausePopupArgs(Action onReplay, Action onReturnHome, Action onPopupOpen, Action onPopupClose,
-                 int collectedStarCount)
+  PausePopupArgs(Action onReplay, Action onReturnHome, Action onPopupOpen, Action onPopupClose, int collectedStarCount)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         OnReplay(std::move(onReplay)),
         OnReturnHome(std::move(onReturnHome)),

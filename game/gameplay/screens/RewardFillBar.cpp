@@ -30,7 +30,9 @@ void RewardFillBar::SetFillBarProgress(float fillBarProgress) {
   if (engine::Image* image = _sceneReferences._fillBarImage.Get()) image->SetFillAmount(fillBarProgress);
 }
 
-void RewardFillBar::AddFillBarProgress(float fillBarProgress) { SetFillBarProgress(GetFillBarProgress() + fillBarProgress); }
+void RewardFillBar::AddFillBarProgress(float fillBarProgress) {
+  SetFillBarProgress(GetFillBarProgress() + fillBarProgress);
+}
 
 float RewardFillBar::GetFillBarProgress() const {
   const engine::Image* image = _sceneReferences._fillBarImage.Get();

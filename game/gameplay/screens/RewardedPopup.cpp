@@ -75,7 +75,8 @@ void RewardedPopup::Start() {
   if (engine::Text* text = _sceneReferences._midVideoAddSecondsText.Get()) text->SetText(extraSeconds);
 
   const bool timeOver = _properties->FailType == FailTypes::TimeOver;
-  if (engine::Text* header = _sceneReferences._headerText.Get()) header->SetText(timeOver ? kTimeOverHeader : kMaxTileHeader);
+  if (engine::Text* header = _sceneReferences._headerText.Get())
+    header->SetText(timeOver ? kTimeOverHeader : kMaxTileHeader);
   SetShown(_sceneReferences._headerImageTimeOver, timeOver);
   SetShown(_sceneReferences._headerImageCleanBox, !timeOver);
   if (timeOver) {
@@ -98,7 +99,8 @@ void RewardedPopup::Start() {
 
 void RewardedPopup::OnDestroy() {
   if (_subscribedToGold) {
-    if (UserController* user = _userController.Get()) user->OnGoldUpdated.Unsubscribe(this, &RewardedPopup::OnGoldUpdated);
+    if (UserController* user = _userController.Get())
+      user->OnGoldUpdated.Unsubscribe(this, &RewardedPopup::OnGoldUpdated);
     _subscribedToGold = false;
   }
   UnsubscribeRewardedVideoEvents();
@@ -109,7 +111,8 @@ void RewardedPopup::OnPopupScaleCompleted() { SetShown(_sceneReferences._goldBar
 void RewardedPopup::OnPopupHideStarted() {
   SetShown(_sceneReferences._goldBarParent, false);
   SetShown(_sceneReferences._botPanel, false);
-  if (engine::RectTransform* panel = _sceneReferences._oneMoreChancePanel.Get()) panel->GetGameObject()->SetActive(false);
+  if (engine::RectTransform* panel = _sceneReferences._oneMoreChancePanel.Get())
+    panel->GetGameObject()->SetActive(false);
 }
 
 bool RewardedPopup::IsOneMoreChancePanelShown() const {
@@ -302,13 +305,13 @@ engine::Routine RewardedPopup::CollectGoldRoutine(std::int32_t perCoinAmount) {
     engine::RectTransform* parent = _sceneReferences._collectGoldParent.Get();
     engine::RectTransform* goldImage = _sceneReferences._currentGoldImage.Get();
     if (parent == nullptr || goldImage == nullptr || _sceneReferences._collectItemPrefab.empty()) continue;
-    engine::GameObject* coin = engine::ObjectPool::Current().Spawn(_sceneReferences._collectItemPrefab,
-                                                                   parent->GetPosition(), engine::kQuatIdentity, parent);
+    engine::GameObject* coin = engine::ObjectPool::Current().Spawn(
+        _sceneReferences._collectItemPrefab, parent->GetPosition(), engine::kQuatIdentity, parent);
     if (coin == nullptr) continue;
     engine::Transform* coinTransform = coin->GetTransform();
-    const engine::Vec3 local = fromCentre ? engine::Vec3(0.0f)
-                                          : engine::Vec3(engine::Random::Range(-50.0f, 50.0f),
-                                                         engine::Random::Range(-50.0f, 50.0f), 0.0f);
+    const engine::Vec3 local =
+        fromCentre ? engine::Vec3(0.0f)
+                   : engine::Vec3(engine::Random::Range(-50.0f, 50.0f), engine::Random::Range(-50.0f, 50.0f), 0.0f);
     coinTransform->SetLocalPosition(local);
     coinTransform->SetLocalScale(engine::Vec3(0.0f));
     engine::Ref<engine::GameObject> coinRef(coin);

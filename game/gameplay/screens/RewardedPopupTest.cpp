@@ -10,11 +10,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/InformationTextController.h"
-#include "testing/PopupTestSupport.h"
 #include "game/gameplay/screens/LevelEndPopup.h"
 #include "game/gameplay/screens/NoMovesPopupArgs.h"
 #include "game/gameplay/screens/RewardedPopup.h"
 #include "game/monetisation/StorePopupArgs.h"
+#include "testing/PopupTestSupport.h"
 
 using namespace orvane;
 using testing_support::GameWorld;
@@ -37,7 +37,9 @@ class RewardedPopupTest : public ::testing::Test {
 
   std::shared_ptr<NoMovesPopupArgs> Record(FailTypes failType) {
     return std::make_shared<NoMovesPopupArgs>(
-        [this](std::int32_t seconds, std::optional<PowerUpDTO> powerUp) { outcomes.watched.emplace_back(seconds, powerUp); },
+        [this](std::int32_t seconds, std::optional<PowerUpDTO> powerUp) {
+          outcomes.watched.emplace_back(seconds, powerUp);
+        },
         [this] { ++outcomes.notWatched; }, 12, 2, 2, failType, nullptr, nullptr);
   }
   RewardedPopup* Show(FailTypes failType = FailTypes::TimeOver) {
@@ -87,10 +89,12 @@ TEST_F(RewardedPopupTest, WithoutAVideoTheButtonShowsTheNoFillTextAndStaysUsable
   RewardedPopup* popup = Show();
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(game.Tap(popup, "VideoButton"));
-  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences()._informationText->GetText(), "广告未填充,请稍候重试");
+  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences()._informationText->GetText(),
+            "广告未填充,请稍候重试");
   game.Registry().InformationTextController->GetSceneReferences()._informationText->SetText("");
   ASSERT_TRUE(game.Tap(popup, "VideoButton"));
-  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences()._informationText->GetText(), "广告未填充,请稍候重试");
+  EXPECT_EQ(game.Registry().InformationTextController->GetSceneReferences()._informationText->GetText(),
+            "广告未填充,请稍候重试");
   EXPECT_TRUE(outcomes.watched.empty());
   EXPECT_EQ(outcomes.notWatched, 0);
 }
@@ -243,8 +247,9 @@ TEST_F(RewardedPopupTest, GivingUpWarnsFirstWhenAUfoRushTierIsAtStake) {
   EXPECT_FALSE(close->GetInteractable());
   game.world.StepScaledSeconds(0.45);
   EXPECT_TRUE(close->GetInteractable());
-  EXPECT_NEAR(GameWorld::Find(popup->GetGameObject(), "OneMoreChancePanel")->GetRectTransform()->GetAnchoredPosition().x,
-              -360.0f, 1e-3f);
+  EXPECT_NEAR(
+      GameWorld::Find(popup->GetGameObject(), "OneMoreChancePanel")->GetRectTransform()->GetAnchoredPosition().x,
+      -360.0f, 1e-3f);
   ASSERT_TRUE(game.Tap(popup, "CloseButton"));
   EXPECT_EQ(outcomes.notWatched, 1);
   // A further press gives up no second time.
