@@ -134,7 +134,18 @@ struct LocalHttpServer::State {
     }
     res.status = answer.status;
     for (const auto& [name, value] : answer.headers) res.headers.emplace(name, value);
-    res.set_content(answer.body, answer.contentType.c_str());
+    if (answer.chunkBytes == 0) {
+      res.set_content(answer.body, answer.contentType.c_str());
+      return;
+    }
+    res.set_chunked_content_provider(answer.contentType, [body = std::move(answer.body), chunk = answer.chunkBytes](
+                                                             std::size_t offset, httplib::DataSink& sink) {
+      if (offset >= body.size()) {
+        sink.done();
+        return true;
+      }
+      return sink.write(body.data() + offset, std::min(chunk, body.size() - offset));
+    });
   }
 };
 

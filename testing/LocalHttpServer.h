@@ -31,6 +31,9 @@ struct ScriptedResponse {
   std::string contentType = "application/json";
   std::vector<std::pair<std::string, std::string>> headers;
   double delaySeconds = 0;  // the server holds the answer back this long (cut short by Stop)
+  // Sent in chunks of at most this many bytes without a Content-Length, so only the bytes that
+  // arrive tell the body's size; 0 sends the body whole with its length.
+  std::size_t chunkBytes = 0;
 };
 
 // A real HTTP server on 127.0.0.1 that tests script: routes answer with handlers or fixed

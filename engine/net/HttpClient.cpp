@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -82,6 +83,20 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
+// Whether a Content-Length value names more than `limit` bytes; a value that is not a plain
+// number is left to the body's own count.
+bool AnnouncesMoreThan(const std::string& value, std::size_t limit) {
+  if (value.empty()) return false;
+  std::size_t length = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return false;
+    if (length > (std::numeric_limits<std::size_t>::max() - 9) / 10) return true;
+    length = length * 10 + static_cast<std::size_t>(c - '0');
+    if (length > limit) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct HttpClient::Transfer {
@@ -91,6 +106,9 @@ struct HttpClient::Transfer {
   curl_slist* headerList = nullptr;
   std::string cookieLine;
   std::string rejectReason;
+  std::size_t maxResponseBytes = 0;
+  // Set when the answer's body passed maxResponseBytes (or its announced length did).
+  bool tooLarge = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -100,7 +118,12 @@ struct HttpClient::Transfer {
 
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* self = static_cast<Transfer*>(user);
-    self->exchange->response_.body.append(data, size * count);
+    std::string& body = self->exchange->response_.body;
+    if (size * count > self->maxResponseBytes - std::min(body.size(), self->maxResponseBytes)) {
+      self->tooLarge = true;
+      return 0;  // ends the exchange here: the transport reports a write error
+    }
+    body.append(data, size * count);
     return size * count;
   }
 
@@ -112,6 +135,12 @@ struct HttpClient::Transfer {
       headers.clear();  // an interim answer (100 Continue) or a new one: keep only the final
     } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
       headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+      const auto& [name, value] = headers.back();
+      if (name.size() == 14 && StartsWithIgnoringCase(name, "content-length") &&
+          AnnouncesMoreThan(value, self->maxResponseBytes)) {
+        self->tooLarge = true;
+        return 0;  // an announced length past the limit ends the exchange before the body
+      }
     }
     return size * count;
   }
@@ -166,6 +195,7 @@ HttpExchangePtr HttpClient::Send(HttpRequest request, HttpCompletion onComplete)
   }
 
   CURL* easy = transfer->easy;
+  transfer->maxResponseBytes = r.maxResponseBytes;
   curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -222,7 +252,13 @@ void HttpClient::Finish(Transfer& transfer, int curlCode) {
   auto code = static_cast<CURLcode>(curlCode);
   long status = 0;
   if (transfer.easy != nullptr) curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-  if (code == CURLE_OK) {
+  if (transfer.tooLarge) {
+    response.statusCode = 0;
+    response.outcome = HttpOutcome::TransportError;
+    response.error = "the answer is larger than " + std::to_string(transfer.maxResponseBytes) + " bytes";
+    response.body.clear();
+    response.headers.clear();
+  } else if (code == CURLE_OK) {
     response.statusCode = static_cast<int>(status);
     response.outcome = status >= 400 ? HttpOutcome::HttpError : HttpOutcome::Success;
     if (status >= 400) response.error = "HTTP status " + std::to_string(status);

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/net/HttpClient.h"
 #include "testing/HeadlessWorld.h"
 #include "testing/LocalHttpServer.h"
@@ -154,6 +155,47 @@ TEST_F(HttpClientTest, StatusCodesAndTransportErrorsAreToldApart) {
   EXPECT_EQ(refused->Response().outcome, HttpOutcome::TransportError);
   EXPECT_EQ(refused->Response().statusCode, 0);
   EXPECT_FALSE(refused->Response().error.empty());
+}
+
+// An answer past the body limit ends the exchange as a transport error with an empty body,
+// whether its length is announced or only counted as the chunks arrive; one at the limit is taken.
+TEST_F(HttpClientTest, AnAnswerPastTheBodyLimitIsRefused) {
+  struct Case {
+    const char* name;
+    std::size_t bodyBytes;
+    std::size_t chunkBytes;  // 0: sent whole with its Content-Length
+    std::size_t limit;
+    bool taken;
+  };
+  constexpr std::size_t kDefault = engine::JsonLimits::kDefaultMaxBytes;
+  const Case cases[] = {
+      {"exactly the limit, announced", 4096, 0, 4096, true},
+      {"exactly the limit, in chunks", 4096, 1000, 4096, true},
+      {"one byte past, announced", 4097, 0, 4096, false},
+      {"far past, in chunks", 64 * 1024, 1024, 4096, false},
+      {"past the parser's limit, by default", kDefault + 1, 256 * 1024, kDefault, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedResponse answer;
+    answer.body.assign(c.bodyBytes, 'x');
+    answer.chunkBytes = c.chunkBytes;
+    server.Respond("GET", "/big", answer);
+    HttpRequest request = HttpRequest::Get(server.Url("/big"));
+    if (c.limit != kDefault) request.maxResponseBytes = c.limit;
+    request.timeoutSeconds = 30;
+    HttpResponse got;
+    HttpExchangePtr exchange = client().Send(request, [&](const HttpResponse& r) { got = r; });
+    ASSERT_TRUE(WaitFor(exchange, 5000));
+    if (c.taken) {
+      EXPECT_EQ(got.outcome, HttpOutcome::Success);
+      EXPECT_EQ(got.body.size(), c.bodyBytes);
+    } else {
+      EXPECT_EQ(got.outcome, HttpOutcome::TransportError);
+      EXPECT_TRUE(got.body.empty());
+      EXPECT_EQ(got.error, "the answer is larger than " + std::to_string(c.limit) + " bytes");
+    }
+  }
 }
 
 TEST_F(HttpClientTest, TotalTimeoutEndsASlowAnswer) {

@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Json.h"
 
 namespace engine {
 
@@ -21,6 +24,9 @@ struct HttpRequest {
   std::string body;
   double connectTimeoutSeconds = 0;  // the connection phase (TCP, then TLS)
   double timeoutSeconds = 0;         // the whole exchange
+  // The largest answer body taken, by default the most the JSON reader accepts. An answer that
+  // announces or sends more ends the exchange at once as a transport error, with an empty body.
+  std::size_t maxResponseBytes = JsonLimits::kDefaultMaxBytes;
 
   static HttpRequest Get(std::string url) {
     HttpRequest r;
