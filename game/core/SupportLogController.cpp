@@ -121,10 +121,12 @@ void SupportLogController::OnApplicationFocus(bool hasFocus) {
 
 void SupportLogController::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) { SaveLog(); }
 
-void SupportLogController::OnLogMessageReceived(const std::string& condition, const std::string& stackTrace,
+void SupportLogController::OnLogMessageReceived(const std::string& condition, const std::string& /*stackTrace*/,
                                                 engine::LogType type) {
   if (type != engine::LogType::Error) return;
-  Log(condition + "\n" + stackTrace, typeid(SupportLogController), SupportLogType::ERROR);
+  // The message alone: the native frames name the program's files and folders, which a log the
+  // player mails to support has no business carrying.
+  Log(condition, typeid(SupportLogController), SupportLogType::ERROR);
 }
 
 const std::string& SupportLogController::ShortName(const std::type_info& type) {

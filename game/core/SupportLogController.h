@@ -26,9 +26,10 @@ ORVANE_ENUM(SupportLogType, std::int32_t, INFO = 0, ERROR = 1);
 // Lines collect in memory and are appended to "support.log" in the data folder when the
 // application loses focus and after every scene load; the file keeps its last 22000 lines and is
 // dropped when the disk is nearly full. The controller keeps count of the file's lines, so a save
-// reads the file only when it must be cut, or when its size shows that something else changed it. Every engine log
-// entry of the error kind is recorded too. For a support e-mail the whole log, behind a device and player header, is
-// written Base64-encoded to "support64.log". Always on; a component of the persistent registry.
+// reads the file only when it must be cut, or when its size shows that something else changed it.
+// Every engine log entry of the error kind is recorded too, its message without the native frames.
+// For a support e-mail the whole log, behind a device and player header, is written
+// Base64-encoded to "support64.log". Always on; a component of the persistent registry.
 class SupportLogController : public engine::Component {
  public:
   static constexpr const char* kLogFileName = "support.log";

@@ -82,7 +82,7 @@ TEST_F(SupportLogControllerTest, LinesCarryUtcTimeTypeClassAndMessage) {
   EXPECT_EQ(log->GetProgressDataPath(), (world.DataDir() / "support.log").string());
 }
 
-TEST_F(SupportLogControllerTest, OnlyEngineErrorsAreCapturedWithTheirStackTrace) {
+TEST_F(SupportLogControllerTest, OnlyEngineErrorsAreCapturedAndWithoutTheirNativeFrames) {
   engine::Debug::Log("a plain message");
   engine::Debug::LogWarning("a warning");
   engine::Debug::LogException("an exception");
@@ -96,7 +96,8 @@ TEST_F(SupportLogControllerTest, OnlyEngineErrorsAreCapturedWithTheirStackTrace)
   const auto at = text.find(entry);
   ASSERT_NE(at, std::string::npos) << text;
   EXPECT_EQ(at, 19u) << "one entry, at the start";
-  EXPECT_GT(text.size(), at + entry.size()) << "the stack trace follows the line break";
+  EXPECT_EQ(text.size(), at + entry.size()) << "nothing follows the message: no frames, no paths";
+  EXPECT_EQ(text.find(std::filesystem::read_symlink("/proc/self/exe").filename().string()), std::string::npos);
 
   // Once destroyed, the controller stops listening.
   engine::Destroy(log->GetGameObject());
