@@ -222,6 +222,9 @@ TEST_F(LevelCreatorTest, TheCommandLineRunsItsActionsInOrderAndAnswersWithExitCo
       {{"--file", f, "reset", "save"}, kLevelEditorNoLevel, "a save needs LevelId, RowCount"},
       {{"--file", missing, "set", "LevelId=3", "save"}, kLevelEditorFileUnusable, "Save level data to resources error"},
       {{"--file", f, "set", "LevelId=3", "set", "PairCount=99", "save"}, kLevelEditorRefused, "pair count out of range"},
+      {{"--file", f, "load", "1", "set", "LevelId=3", "set", "RowCount=1", "set", "ColumnCount=2", "save"}, kLevelEditorRefused, "rowCount 1 x columnCount 2 is an empty board"},
+      {{"--file", f, "load", "1", "set", "LevelId=3", "set", "ItemScale=9.9,9.9,9.9", "save"}, kLevelEditorRefused, "itemScale (9.9, 9.9, 9.9) is outside 0.5 to 3"},
+      {{"--file", f, "load", "1", "set", "LevelId=3", "set", "ItemScale=0.01,0.01,0.01", "save"}, kLevelEditorRefused, "itemScale (0.01, 0.01, 0.01) is outside 0.5 to 3"},
   };
   // clang-format on
   for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/core/CrownRushTiers.h"
 #include "game/core/GameConstants.h"
 #include "game/core/Popup.h"
 #include "game/core/PopupArgs.h"
@@ -231,7 +232,9 @@ TEST(LevelCoursePlayerTest, APopupOnScreenIsAnsweredByAPressOnItsButton) {
   EXPECT_EQ(clicks, std::vector<std::string>{"NextButton"}) << "not the unusable one, and only one";
 }
 
-// A level whose record makes a board without a single triple is won as play starts.
+// A level whose board has no triple left when play starts is won as play starts: here the UFO
+// of UFO Rush lifts the one triple a board of three cells holds (a record with no room for a
+// triple at all is refused when the level file is read).
 TEST(LevelCoursePlayerTest, ALevelStartingWithoutATripleIsWonAtOnce) {
   CourseGame game;
   auto parsed = LevelData::Parse(engine::Resources::LoadText("Levels/Levels").value_or(""));
@@ -239,11 +242,12 @@ TEST(LevelCoursePlayerTest, ALevelStartingWithoutATripleIsWonAtOnce) {
   for (LevelDTO& level : parsed->levels) {
     if (level.levelId == 12) {
       level.rowCount = 1;
-      level.columnCount = 2;
+      level.columnCount = 3;
     }
   }
   engine::Preferences::SetString("Levels", engine::ToJson(*parsed));
   game.User().SetUserLevel(12);
+  game.User().SetCrownRushTier(CrownRushTiers::Tier1);
   game.Registry().SceneLoadingController->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY), true);
   ASSERT_TRUE(game.world.StepUntil(
       [&] { return game.Course() != nullptr && game.Course()->CurrentState == GameStates::AfterGame; }, 900));

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/text/Format.h"
+#include "game/gameplay/board/GameplayBoardLayout.h"
 #include "game/profile/PairMatchCategories.h"
 #include "game/profile/PairMatchItemTypes.h"
 #include "game/profile/SaveProgressController.h"
@@ -16,9 +18,17 @@ static_assert(SaveProgressController::kMaxProgressItems == LevelData::kMaxBoardI
 
 namespace {
 bool Finite(const engine::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool PositiveScale(const engine::Vec3& v) {
-  return Finite(v) && v.x > 0 && v.y > 0 && v.z > 0 && v.x <= LevelData::kMaxItemScale &&
-         v.y <= LevelData::kMaxItemScale && v.z <= LevelData::kMaxItemScale;
+bool PositiveScale(const engine::Vec3& v) { return Finite(v) && v.x > 0 && v.y > 0 && v.z > 0; }
+bool ScaleInRange(const engine::Vec3& v) {
+  for (float axis : {v.x, v.y, v.z}) {
+    if (axis < LevelData::kMinItemScale || axis > LevelData::kMaxItemScale) return false;
+  }
+  return true;
+}
+// "itemScale (9.9, 9.9, 9.9) is outside 0.5 to 3", naming the field.
+std::string ScaleOutOfRange(const std::string& field, const engine::Vec3& v) {
+  return engine::Format("{0} ({1}, {2}, {3}) is outside {4} to {5}", field, v.x, v.y, v.z, LevelData::kMinItemScale,
+                        LevelData::kMaxItemScale);
 }
 }  // namespace
 
@@ -27,6 +37,7 @@ std::string LevelData::Validate(const LevelDTO& l) {
   if (!ToPairMatchCategories(l.pairMatchCategoryPrimary)) return "unknown primary category";
   if (!ToPairMatchCategories(l.pairMatchCategorySecondary)) return "unknown secondary category";
   if (!PositiveScale(l.itemScale)) return "item scale not a finite positive size";
+  if (!ScaleInRange(l.itemScale)) return ScaleOutOfRange("itemScale", l.itemScale);
   if (l.tutorialItems.size() > static_cast<std::size_t>(kMaxBoardItems)) {
     return "more than " + std::to_string(kMaxBoardItems) + " tutorial items";
   }
@@ -41,6 +52,7 @@ std::string LevelData::Validate(const LevelDTO& l) {
       if (!Finite(item.itemPosition) || !Finite(item.itemRotation) || !PositiveScale(item.itemScale)) {
         return "tutorial item with a non-finite pose";
       }
+      if (!ScaleInRange(item.itemScale)) return ScaleOutOfRange("tutorial item itemScale", item.itemScale);
       ids.insert(item.pairMatchItemId);
     }
     for (const auto& step : l.tutorialSteps) {
@@ -50,6 +62,10 @@ std::string LevelData::Validate(const LevelDTO& l) {
   }
   if (l.rowCount < 1 || l.rowCount > kMaxGridCells) return "row count out of range";
   if (l.columnCount < 1 || l.columnCount > kMaxGridCells) return "column count out of range";
+  if (l.rowCount * l.columnCount < GameplayBoardLayout::kPairItemCount) {
+    return engine::Format("rowCount {0} x columnCount {1} is an empty board: no room for one triple", l.rowCount,
+                          l.columnCount);
+  }
   if (l.pairCount < 1 || l.pairCount > kMaxPairCount) return "pair count out of range";
   if (l.levelTime < 1 || l.levelTime > kMaxLevelTime) return "level time out of range";
   return {};

@@ -18,7 +18,11 @@ class LevelData {
   static constexpr int kMaxGridCells = 20;
   static constexpr int kMaxPairCount = 50;
   static constexpr int kMaxLevelTime = 24 * 3600;
-  static constexpr float kMaxItemScale = 10.0f;
+  // The scale an item may have on each axis. The shipped levels use 1.2 to 1.3; at 3 one item
+  // spans well over a third of the board's 8-unit view, and below 0.5 it is less than half the
+  // size its model was shaped at, too small to find and tap on a phone.
+  static constexpr float kMinItemScale = 0.5f;
+  static constexpr float kMaxItemScale = 3.0f;
   // No board holds more items than this, whether generated, a tutorial's fixed items or restored
   // from a snapshot (a generated board holds at most kMaxGridCells squared, raised by the size
   // tier); the tutorial steps are bounded alike.

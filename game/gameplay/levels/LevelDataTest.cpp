@@ -67,6 +67,38 @@ std::string TutorialLevel(int id, int items) {
   return text + R"(],"tutorialSteps":[{"tutorialStepNumber":1,"pairMatchItemId":1,"showHand":true}]})";
 }
 
+// A level the game would play badly is refused with the field and its value: a board without
+// room for one triple, and items too large for the board or too small to see.
+TEST(LevelDataTest, EmptyBoardsAndItemScalesOutsideTheBoardsRangeAreRefused) {
+  struct Case {
+    const char* extra;
+    const char* why;  // empty: the level is played
+  };
+  const Case cases[] = {
+      {R"(,"rowCount":1,"columnCount":2)", "rowCount 1 x columnCount 2 is an empty board: no room for one triple"},
+      {R"(,"rowCount":1,"columnCount":3)", ""},
+      {R"(,"itemScale":{"x":9.9,"y":9.9,"z":9.9})", "itemScale (9.9, 9.9, 9.9) is outside 0.5 to 3"},
+      {R"(,"itemScale":{"x":0.01,"y":0.01,"z":0.01})", "itemScale (0.01, 0.01, 0.01) is outside 0.5 to 3"},
+      {R"(,"itemScale":{"x":1.3,"y":3.5,"z":1.3})", "itemScale (1.3, 3.5, 1.3) is outside 0.5 to 3"},
+      {R"(,"itemScale":{"x":0.5,"y":3,"z":1.25})", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra);
+    auto parsed = LevelData::Parse(R"({"levels":[)" + Level(1, c.extra) + "]}");
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ(parsed->levels.size(), std::string(c.why).empty() ? 1u : 0u);
+    if (!parsed->levels.empty()) {
+      EXPECT_EQ(LevelData::Validate(parsed->levels[0]), "");
+    }
+  }
+  for (const Case& c : cases) {
+    if (std::string(c.why).empty()) continue;
+    HeadlessWorld world;
+    LevelData::Parse(R"({"levels":[)" + Level(1, c.extra) + "]}");
+    EXPECT_TRUE(world.HasLog(std::string("Level file: level 1 left out: ") + c.why)) << c.extra;
+  }
+}
+
 TEST(LevelDataTest, BadRecordsAreLoggedAndLeftOut) {
   HeadlessWorld world;
   const std::string bad[] = {
