@@ -12,9 +12,9 @@ namespace orvane_app {
 int RunAutoplay(const RunOptions& options, const AutoplayShot* shot) {
   testing_support::WorldOptions world;
   world.dataDir = options.dataDir.empty() ? engine::DefaultDataDir().string() : options.dataDir;
-  const std::int64_t now = engine::SystemClock().UtcNowMilliseconds();
-  world.startUtcMs = now;
-  world.seed = options.seed >= 0 ? static_cast<int>(options.seed) : static_cast<int>(now % 1000000007);
+  // The clock as every headless run starts it (fixed for a seeded run, so two write the same files).
+  world.startUtcMs = SimulatedStartUtcMs(options);
+  world.seed = options.seed >= 0 ? static_cast<int>(options.seed) : static_cast<int>(world.startUtcMs % 1000000007);
   testing_support::ShippedGame game(world);
   if (shot != nullptr && shot->attach) shot->attach(game.World().Engine());
   // What was attached goes before the engine it draws, on every way out.

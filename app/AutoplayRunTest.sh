@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the scripted player headless twice on one data folder: each run plays five level attempts,
 # prints one line for each and exits 0, and the second run starts at the level the first reached.
+# Two runs with one seed on fresh folders print the same lines and write the same files, the
+# support log among them, on a clock that starts at 2026-01-01T00:00:00Z.
 set -euo pipefail
 orvane="$1"
 data="$(mktemp -d)"
@@ -20,4 +22,11 @@ second="$("$orvane" --headless --autoplay 5 --data-dir "$data" --seed 4)" || { e
 [ "$(grep -cE "$line" <<<"$second")" -eq 5 ] || { echo "second run did not print five level lines"; echo "$second"; exit 1; }
 started="$(head -n 1 <<<"$second" | awk '{print $2}')"
 [ "$started" -eq "$reached" ] || { echo "second run started at level $started, not $reached"; echo "$first"; echo "$second"; exit 1; }
-echo "both runs played five attempts; the second continued at level $reached"
+for name in seededA seededB; do
+  mkdir "$data/$name"
+  "$orvane" --headless --autoplay 3 --data-dir "$data/$name" --seed 5 > "$data/$name.out" || { echo "$name failed"; cat "$data/$name.out"; exit 1; }
+done
+cmp -s "$data/seededA.out" "$data/seededB.out" || { echo "two runs with --seed 5 printed different lines"; diff "$data/seededA.out" "$data/seededB.out"; exit 1; }
+diff -r "$data/seededA" "$data/seededB" || { echo "two runs with --seed 5 wrote different files"; exit 1; }
+grep -q "^01/01/2026 00:00:00 INFO \[StarterSceneController\]" "$data/seededA/support.log" || { echo "a seeded run's support log does not start on 2026-01-01"; head -3 "$data/seededA/support.log"; exit 1; }
+echo "both runs played five attempts; the second continued at level $reached; seeded runs repeat exactly"
