@@ -103,6 +103,8 @@ void SupportLogController::Start() {
   }
   engine::Debug::LogMessageReceived().Subscribe(this, &SupportLogController::OnLogMessageReceived);
   engine::SceneManager::SceneLoaded().Subscribe(this, &SupportLogController::OnSceneLoaded);
+  // A run that ends without losing focus first (a headless one) keeps its last scene's lines too.
+  engine::Engine::Instance().ApplicationQuitting().Subscribe(this, &SupportLogController::SaveLog);
   _subscribed = true;
 }
 
@@ -110,8 +112,9 @@ void SupportLogController::OnDestroy() {
   if (!_subscribed) return;
   _subscribed = false;
   engine::Debug::LogMessageReceived().Unsubscribe(this, &SupportLogController::OnLogMessageReceived);
-  if (engine::Engine::Current() != nullptr) {
+  if (engine::Engine* e = engine::Engine::Current()) {
     engine::SceneManager::SceneLoaded().Unsubscribe(this, &SupportLogController::OnSceneLoaded);
+    e->ApplicationQuitting().Unsubscribe(this, &SupportLogController::SaveLog);
   }
 }
 

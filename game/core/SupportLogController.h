@@ -24,8 +24,8 @@ ORVANE_ENUM(SupportLogType, std::int32_t, INFO = 0, ERROR = 1);
 
 // The support log: a plain-text diary of notable events that the player can send to support.
 // Lines collect in memory and are appended to "support.log" in the data folder when the
-// application loses focus and after every scene load; the file keeps its last 22000 lines and is
-// dropped when the disk is nearly full. The controller keeps count of the file's lines, so a save
+// application loses focus, after every scene load and when it quits; the file keeps its last 22000
+// lines and is dropped when the disk is nearly full. The controller keeps count of the file's lines, so a save
 // reads the file only when it must be cut, or when its size shows that something else changed it.
 // Every engine log entry of the error kind is recorded too, its message without the native frames.
 // For a support e-mail the whole log, behind a device and player header, is written

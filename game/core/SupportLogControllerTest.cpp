@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/Base64.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/SessionDataController.h"
@@ -16,6 +17,7 @@
 #include "platform/device/SimulatedDiskSpace.h"
 #include "testing/FileEventCounter.h"
 #include "testing/HeadlessWorld.h"
+#include "testing/TempDir.h"
 
 using engine::PersistentFiles;
 using orvane::SupportLogController;
@@ -118,6 +120,19 @@ TEST_F(SupportLogControllerTest, SavedOnFocusLossAndSceneLoad) {
   world.LoadScene("MenuScene", [](const engine::Scene&) {});
   EXPECT_NE(FileText().find("before scene load"), std::string::npos);
   EXPECT_EQ(LineCount(FileText()), 2u) << "appended, not rewritten";
+}
+
+// A run that ends without a focus loss (a headless one) still keeps its last scene's lines.
+TEST(SupportLogQuitTest, TheLastLinesAreSavedWhenTheApplicationQuits) {
+  testing_support::TempDir dir;
+  {
+    HeadlessWorld world({.dataDir = dir.Path().string()});
+    auto* log = engine::GameObject::Create("Registry")->AddComponent<SupportLogController>();
+    world.Step();
+    log->Log("the last scene's line", typeid(SampleCaller), SupportLogType::INFO);
+  }
+  const std::string text = engine::ReadWholeFile(dir.Path() / SupportLogController::kLogFileName).value_or("");
+  EXPECT_NE(text.find("the last scene's line"), std::string::npos) << text;
 }
 
 TEST_F(SupportLogControllerTest, TheFileKeepsItsLast22000Lines) {
