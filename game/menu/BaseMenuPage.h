@@ -28,7 +28,7 @@ class InformationTextController;
 // collaborators from the registry when they wake.
 class BaseMenuPage : public engine::Component {
  public:
-  // What every page's scene data holds; a page's own SceneReferences carries it as `page`.
+  // What every page's scene data holds; a page's own SceneReferences carries it as `_page`.
   struct SceneReferences {
     MenuPages _menuPage = MenuPages::MainMenu;
     engine::Ref<orvane::MenuUI> _menuUI;

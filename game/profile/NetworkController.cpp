@@ -159,8 +159,7 @@ void NetworkController::Init() {
     reachability.StatusChanged().Subscribe(this, &NetworkController::OnNetworkConnectivityChangedEvent);
     _subscribedToReachability = true;
   }
-  _currentNetworkConnectionState =
-      reachability.GetInternetReachability() != platform::NetworkReachability::NotReachable;
+  _currentNetworkConnectionState = reachability.IsReachable();
 }
 
 void NetworkController::OnDestroy() {
@@ -171,10 +170,7 @@ void NetworkController::OnDestroy() {
   }
 }
 
-bool NetworkController::IsNetworkConnected() const {
-  return platform::InternetReachability::Current().GetInternetReachability() !=
-         platform::NetworkReachability::NotReachable;
-}
+bool NetworkController::IsNetworkConnected() const { return platform::InternetReachability::Current().IsReachable(); }
 
 void NetworkController::OnNetworkConnectivityChangedEvent(platform::ReachabilityStatus status) {
   const bool online = status == platform::ReachabilityStatus::NetVerified;

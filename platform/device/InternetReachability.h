@@ -33,6 +33,8 @@ class InternetReachability {
   virtual ~InternetReachability() = default;
 
   virtual NetworkReachability GetInternetReachability() = 0;
+  // The device's quick answer read as yes or no: reachable by any network.
+  bool IsReachable() { return GetInternetReachability() != NetworkReachability::NotReachable; }
   // Raised with each report of the checker.
   engine::Event<ReachabilityStatus>& StatusChanged() { return statusChanged_; }
 

@@ -599,11 +599,7 @@ void GamePlaySceneController::StopComboCountdown() {
 void GamePlaySceneController::IncreaseCountdownSeconds(int increaseCountdownSeconds, bool updateCountdownText) {
   CountdownSeconds = static_cast<int>(
       std::max<std::int64_t>(1, static_cast<std::int64_t>(CountdownSeconds) + increaseCountdownSeconds));
-  if (!updateCountdownText) return;
-  const GameplayUI* hud = _sceneReferences._gameplayUI.Get();
-  if (CountdownBarUI* bar = hud != nullptr ? hud->GetSceneReferences()._countdownBarUI.Get() : nullptr) {
-    bar->UpdateCountdownSecondsText(CountdownSeconds);
-  }
+  if (updateCountdownText) ShowCountdownSeconds(CountdownSeconds);
 }
 
 void GamePlaySceneController::DecreaseCountdownSeconds(int decreaseCountdownSeconds, bool updateCountdownText) {
