@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ChannelScreen.h"
 #include "app/WindowTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -118,6 +119,14 @@ TEST_F(ScreensPopupWindowTest, ThePauseWarningLeavesHomeFreeAndTheUfoBarLeavesTh
   Popups().ShowLevelFailedPopup(std::make_shared<LevelResultPopupArgs>(0, LevelEndPopup::LevelEndPopupType::LevelFail,
                                                                        nullptr, nullptr, nullptr));
   w.World().StepSeconds(2.0);
+  // The loss shows the channel's interstitial first; the player closes it from its own button.
+  orvane_app::ChannelScreen& channel = w.Channel();
+  if (channel.VideoPanel()->GetGameObject()->ActiveSelf()) {
+    ASSERT_TRUE(channel.VideoCloseButton()->GetGameObject()->ActiveSelf()) << "an interstitial can be closed";
+    w.Click(engine::RectLayout::GetScreenCenter(channel.VideoCloseButton()));
+    w.World().StepSeconds(0.5);
+    EXPECT_FALSE(channel.VideoPanel()->GetGameObject()->ActiveSelf());
+  }
   engine::GameObject* failed = Popups().GetCurrentActivePopup()->GetGameObject();
   w.Shoot().Keep("level-failed-popup-with-ufo-rush");
   const Rect bar = engine::RectLayout::GetWorldRect(FindUnder(failed, "CrownRushPanel")->GetRectTransform());

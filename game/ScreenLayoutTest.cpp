@@ -218,6 +218,19 @@ engine::Color HexColor(const std::string& hex) {
 
 float Luminance(const engine::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
+// The text stands out from the drawing of the picture under it (light on dark or dark on light):
+// the sprite's icon colour, or its shape's colour when it has no icon.
+void ExpectReadsOn(const engine::Text& text, const GameObject& under) {
+  const std::string sprite = under.GetComponent<engine::Image>()->GetSprite();
+  std::ifstream file(std::string(ORVANE_ASSETS_DIR) + "/ui/sprites.json");
+  const nlohmann::json sprites = nlohmann::json::parse(file);
+  ASSERT_TRUE(sprites["sprites"].contains(sprite)) << sprite;
+  const nlohmann::json& entry = sprites["sprites"][sprite];
+  const engine::Color drawn = HexColor(entry.value("iconColor", entry.value("color", std::string("#FFFFFF"))));
+  EXPECT_GT(std::abs(Luminance(drawn) - Luminance(text.GetColor())), 0.4f)
+      << "\"" << text.GetText() << "\" does not stand out from " << sprite;
+}
+
 // The level map's cell of the player's level, if it is on the screen.
 GameObject* CurrentLevelCell(int level) {
   GameObject* map = ObjectOf("MenuCanvas/SafeArea/PageStrip/MainMenuPage/LevelMap");
@@ -295,14 +308,7 @@ TEST_P(ScreenLayout, TheLifeBarInTheEnergyLookFitsAndItsCountReads) {
   // The count on the energy icon stands out from the icon's drawing (light on dark or dark on light).
   GameObject* look = GameWorld::Find(bar, "EnergyLook");
   ASSERT_TRUE(look != nullptr && look->ActiveInHierarchy());
-  auto* amount = GameWorld::Find(look, "EnergyAmount")->GetComponent<engine::Text>();
-  const std::string sprite = look->GetComponent<engine::Image>()->GetSprite();
-  std::ifstream file(std::string(ORVANE_ASSETS_DIR) + "/ui/sprites.json");
-  const nlohmann::json sprites = nlohmann::json::parse(file);
-  const nlohmann::json& entry = sprites["sprites"].contains(sprite) ? sprites["sprites"][sprite] : sprites[sprite];
-  const engine::Color icon = HexColor(entry.value("iconColor", entry.value("color", std::string("#FFFFFF"))));
-  EXPECT_GT(std::abs(Luminance(icon) - Luminance(amount->GetColor())), 0.4f)
-      << "the count on the " << sprite << " icon does not stand out";
+  ExpectReadsOn(*GameWorld::Find(look, "EnergyAmount")->GetComponent<engine::Text>(), *look);
 }
 
 TEST_P(ScreenLayout, TheHudAndItsPopupsLeaveNothingCoveredOrCutOff) {
@@ -315,6 +321,11 @@ TEST_P(ScreenLayout, TheHudAndItsPopupsLeaveNothingCoveredOrCutOff) {
   ASSERT_NE(hud, nullptr);
   ExpectLaidOut(hud);
 
+  // The locked buttons' unlock levels read on their slots.
+  for (const char* name : {"HintPowerUpItemUI", "ShufflePowerUpItemUI"}) {
+    GameObject* button = GameWorld::Find(hud, name);
+    ExpectReadsOn(*GameWorld::Find(button, "PowerUpRequiredLevelText")->GetComponent<engine::Text>(), *button);
+  }
   // The power-up buttons keep a margin from the screen's side edges.
   const float margin = 12.0f * static_cast<float>(engine::Screen::Width()) / 1080.0f;
   for (const char* name : {"HintPowerUpItemUI", "ShufflePowerUpItemUI"}) {

@@ -35,6 +35,8 @@ using engine::Vec2;
 // Below the popups (100) and the information text.
 constexpr int kGameplayCanvasOrder = 10;
 constexpr Color kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+// Dark on the light power-up slot, so its unlock level reads.
+constexpr Color kOnSlotTextColor{0.16f, 0.21f, 0.38f, 1.0f};
 // The hand over a power-up button rests at this scale and pulses to 0.2 on its unlock level.
 constexpr float kPowerUpHandRestScale = 0.17f;
 // The power-up buttons: squares this wide, whose centres their touch blockers move to the board's
@@ -185,6 +187,7 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
     refs._powerUpPriceTransform = price;
     // Under the lock, inside the button.
     refs._powerUpRequiredLevelText = AddText(rect, "PowerUpRequiredLevelText", {0.5f, 0.5f}, {0, -46}, {132, 44}, 30);
+    refs._powerUpRequiredLevelText->SetColor(kOnSlotTextColor);
     RectTransform* hand = UiBuilder::Rect("TutorialHand", rect, {0.5f, 0.5f}, {40, -60}, {700, 700});
     hand->SetLocalScale(engine::Vec3(kPowerUpHandRestScale));
     AddImage(hand, "HandIcon");
