@@ -287,6 +287,12 @@ TEST_P(ScreenLayout, TheMenuAtLevelOneAtLevelFiveAndWithoutAdsLeavesNothingCover
       const Rect r = engine::RectLayout::GetWorldRect(ObjectOf(cover)->GetRectTransform());
       EXPECT_FALSE(Overlap(cellRect, r)) << cover << " covers the cell of level " << c.level;
     }
+    if (c.infiniteSeconds > 0) {
+      // The infinite lives' time is among the texts measured above.
+      auto* desc = ObjectOf("MenuCanvas/SafeArea/TopBar/LifeBarUI/LifeDesc")->GetComponent<engine::Text>();
+      EXPECT_EQ(desc->GetText().size(), 8u) << desc->GetText();
+      EXPECT_EQ(desc->GetText().rfind("02:04:", 0), 0u) << desc->GetText();
+    }
     // Without ads, the remove-ads button and its caption are gone together.
     GameObject* removeAds = ObjectOf("MenuCanvas/SafeArea/PageStrip/MainMenuPage/RightSideBars/RemoveAds");
     ASSERT_NE(removeAds, nullptr);
@@ -321,6 +327,19 @@ TEST_P(ScreenLayout, TheHudAndItsPopupsLeaveNothingCoveredOrCutOff) {
   ASSERT_NE(hud, nullptr);
   ExpectLaidOut(hud);
 
+  // The star icon sits inside its panel; the power-up buttons' tutorial hands stay on the screen
+  // at the largest of their pulse (0.2 from their resting 0.17).
+  const Rect screen{0, 0, static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
+  EXPECT_TRUE(Inside(engine::RectLayout::GetWorldRect(GameWorld::Find(hud, "StarIcon")->GetRectTransform()),
+                     engine::RectLayout::GetWorldRect(GameWorld::Find(hud, "StarBar")->GetRectTransform())));
+  for (const char* name : {"HintPowerUpItemUI", "ShufflePowerUpItemUI"}) {
+    const Rect hand = engine::RectLayout::GetWorldRect(
+        GameWorld::Find(GameWorld::Find(hud, name), "TutorialHand")->GetRectTransform());
+    const float grow = 0.2f / 0.17f;
+    const Rect pulsed{hand.x + hand.width * (1 - grow) / 2, hand.y + hand.height * (1 - grow) / 2, hand.width * grow,
+                      hand.height * grow};
+    EXPECT_TRUE(Inside(pulsed, screen)) << name << " hand " << Describe(pulsed);
+  }
   // The locked buttons' unlock levels read on their slots.
   for (const char* name : {"HintPowerUpItemUI", "ShufflePowerUpItemUI"}) {
     GameObject* button = GameWorld::Find(hud, name);
