@@ -105,6 +105,24 @@ TEST_F(MenuWindowTest, AtLevelFiveAndWithoutAdsTheSideButtonsAreDrawnWhereTheyAc
   }
 }
 
+TEST_F(MenuWindowTest, EveryMenuPageIsDrawnWhenItsTabIsClicked) {
+  const Screenshot main = w.Shoot();
+  for (const char* tab : {"StoreTab", "LifeTab", "GuildTab", "LeaderboardTab", "MainTab"}) {
+    SCOPED_TRACE(tab);
+    engine::RectTransform* rect = RectOf(std::string("MenuCanvas/SafeArea/BottomBar/") + tab);
+    ASSERT_NE(rect, nullptr);
+    w.Click(engine::RectLayout::GetScreenCenter(rect));
+    w.World().StepSeconds(1.0);
+    const Screenshot page = w.Shoot();
+    page.Keep(std::string("menu-page-") + tab);
+    // The middle of the screen shows the page: another one than the main page, or the main again.
+    const Vec2 middle{static_cast<float>(engine::Screen::Width()) * 0.5f,
+                      static_cast<float>(engine::Screen::Height()) * 0.6f};
+    const bool isMain = std::string(tab) == "MainTab";
+    EXPECT_EQ(Distance(page.At(middle), main.At(middle)) < 0.05f, isMain);
+  }
+}
+
 TEST_F(MenuWindowTest, ClicksOnThePlayButtonsLeadThroughThePreLevelPopupIntoTheLevel) {
   w.Click(engine::RectLayout::GetScreenCenter(RectOf(kPlayButton)));
   auto* popup = dynamic_cast<PreLevelPowerUpPopup*>(Popups().GetCurrentActivePopup());
