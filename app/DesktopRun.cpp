@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ChannelScreen.h"
 #include "app/DesktopFrontEnd.h"
 #include "app/GameRun.h"
 #include "engine/audio/Audio.h"
@@ -40,6 +41,8 @@ int WindowMode(const RunOptions& options) {
     engine::AudioSystem::Current().SetBackend(audio);
   }
   engine::Renderer renderer(engine);
+  // What the phone's channel would show (videos, the banner, the payment dialog), over the game.
+  ChannelScreen::Open(*window);
   StartGame(engine, options);
 
   using Clock = std::chrono::steady_clock;

@@ -9,7 +9,9 @@
 #include "engine/ui/RectLayout.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/PopupController.h"
+#include "game/core/SceneLoadingController.h"
 #include "game/gameplay/powerups/PreLevelPowerUpPopup.h"
+#include "game/profile/UserController.h"
 
 namespace orvane {
 namespace {
@@ -20,6 +22,10 @@ using testing_support::GameWindow;
 using testing_support::Screenshot;
 
 constexpr const char* kPlayButton = "MenuCanvas/SafeArea/PageStrip/MainMenuPage/PlayArea/PlayButton";
+constexpr const char* kRateButton =
+    "MenuCanvas/SafeArea/PageStrip/MainMenuPage/RightSideBars/RateButtonHolder/RateButton";
+constexpr const char* kRemoveAdsButton =
+    "MenuCanvas/SafeArea/PageStrip/MainMenuPage/RightSideBars/RemoveAds/RemoveAdsButton";
 
 engine::RectTransform* RectOf(const std::string& path) {
   engine::GameObject* go = engine::GameObject::Find(path);
@@ -72,6 +78,49 @@ TEST_F(MenuWindowTest, ThePlayButtonIsDrawnWhereTheLayoutPutsIt) {
   // Beside the button the two pictures are the same.
   const Vec2 beside{area.x + area.width * 0.5f, area.y - area.height * 0.6f};
   EXPECT_LT(Distance(menu.At(beside), without.At(beside)), 0.05f);
+}
+
+TEST_F(MenuWindowTest, AtLevelFiveAndWithoutAdsTheSideButtonsAreDrawnWhereTheyAct) {
+  struct Case {
+    const char* shot;
+    bool adsRemoved;
+  };
+  for (const Case& c : {Case{"menu-level-5", false}, Case{"menu-level-5-ads-removed", true}}) {
+    SCOPED_TRACE(c.shot);
+    ControllerManager::Instance()->UserController->SetUserLevel(5);
+    ControllerManager::Instance()->UserController->SetAdsRemoved(c.adsRemoved);
+    ControllerManager::Instance()->SceneLoadingController->OpenScene("MenuScene", true);
+    ASSERT_TRUE(w.World().StepUntil(
+        [] { return !ControllerManager::Instance()->SceneLoadingController->IsChangingScene(); }, 600));
+    w.World().StepSeconds(GameWindow::kFadeSeconds);
+    const Screenshot menu = w.Shoot();
+    menu.Keep(c.shot);
+    engine::RectTransform* rate = RectOf(kRateButton);
+    ASSERT_NE(rate, nullptr);
+    rate->GetGameObject()->SetActive(false);
+    const Screenshot without = w.Shoot();
+    rate->GetGameObject()->SetActive(true);
+    EXPECT_GT(DifferingShare(menu, without, rate), 0.5f) << "the rate button is drawn at its place";
+    EXPECT_EQ(RectOf(kRemoveAdsButton) != nullptr, !c.adsRemoved);
+  }
+}
+
+TEST_F(MenuWindowTest, EveryMenuPageIsDrawnWhenItsTabIsClicked) {
+  const Screenshot main = w.Shoot();
+  for (const char* tab : {"StoreTab", "LifeTab", "GuildTab", "LeaderboardTab", "MainTab"}) {
+    SCOPED_TRACE(tab);
+    engine::RectTransform* rect = RectOf(std::string("MenuCanvas/SafeArea/BottomBar/") + tab);
+    ASSERT_NE(rect, nullptr);
+    w.Click(engine::RectLayout::GetScreenCenter(rect));
+    w.World().StepSeconds(1.0);
+    const Screenshot page = w.Shoot();
+    page.Keep(std::string("menu-page-") + tab);
+    // The middle of the screen shows the page: another one than the main page, or the main again.
+    const Vec2 middle{static_cast<float>(engine::Screen::Width()) * 0.5f,
+                      static_cast<float>(engine::Screen::Height()) * 0.6f};
+    const bool isMain = std::string(tab) == "MainTab";
+    EXPECT_EQ(Distance(page.At(middle), main.At(middle)) < 0.05f, isMain);
+  }
 }
 
 TEST_F(MenuWindowTest, ClicksOnThePlayButtonsLeadThroughThePreLevelPopupIntoTheLevel) {

@@ -65,9 +65,9 @@ TEST_F(PopupWindowTest, TheContinuePopupIsDrawnOverTheDimOverlayAndItsGoldButton
   w.World().StepSeconds(0.5);
   Screenshot shot = w.Shoot();
   shot.Keep("continue_popup");
-  // Outside the panel the menu is dimmed; the panel and the gold button are drawn in their colours
-  // (offsets in screen pixels of the 540 x 960 window).
-  const Vec2 corner{10, 10};
+  // Outside the panel the menu is dimmed (above the channel's banner strip); the panel and the
+  // gold button are drawn in their colours (offsets in screen pixels of the 540 x 960 window).
+  const Vec2 corner{10, 200};
   EXPECT_GT(Distance(menu.At(corner), shot.At(corner)), 0.1f);
   const Color panel = shot.At(PointOf("Panel") + Vec2(-150, -200));
   EXPECT_LT(Distance(panel, Color::FromBytes(0xF4, 0xF0, 0xE6, 255)), 0.15f);
@@ -124,7 +124,7 @@ TEST_F(PopupWindowTest, TheRewardPopupAndThePackRewardScreenAreDrawn) {
   w.World().StepSeconds(3.0);
   Screenshot pack = w.Shoot();
   pack.Keep("pack_reward");
-  EXPECT_GT(Distance(pack.At({10, 10}), menu.At({10, 10})), 0.02f);
+  EXPECT_GT(Distance(pack.At({10, 200}), menu.At({10, 200})), 0.02f);
 }
 
 TEST_F(PopupWindowTest, ThePausePopupIsDrawnWhileTheGameStandsStill) {

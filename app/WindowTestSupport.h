@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/ChannelScreen.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/render/OffscreenTarget.h"
@@ -47,9 +49,11 @@ struct Screenshot {
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return engine::Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
   }
-  // Keeps the picture as <name>.png in $ORVANE_SCREENSHOT_DIR, when that is set.
+  // Keeps the picture as <name>.png in $ORVANE_SCREENSHOT_DIR (made when missing), when that is set.
   void Keep(const std::string& name) const {
     if (const char* dir = std::getenv("ORVANE_SCREENSHOT_DIR")) {
+      std::error_code ignored;
+      std::filesystem::create_directories(dir, ignored);
       engine::WritePng(std::string(dir) + "/" + name + ".png", width, height, rgba);
     }
   }
@@ -64,11 +68,12 @@ inline float Distance(const engine::Color& a, const engine::Color& b) {
 // drawing into an off-screen target of that size when Shoot asks.
 class GameWindow {
  public:
-  explicit GameWindow(testing_support::WorldOptions options = {}) : world_(options) {
+  // A window of `width` x `height` points (its framebuffer is the engine's screen).
+  explicit GameWindow(testing_support::WorldOptions options = {}, int width = 540, int height = 960) : world_(options) {
     engine::WindowOptions wo;
     wo.hidden = true;
-    wo.width = 540;
-    wo.height = 960;
+    wo.width = width;
+    wo.height = height;
     wo.vsync = false;
     window_ = engine::Window::Open(wo, error_);
     if (!window_) return;
@@ -87,9 +92,12 @@ class GameWindow {
   const std::string& Error() const { return error_; }
   testing_support::HeadlessWorld& World() { return world_; }
   engine::Renderer& Renderer() { return *renderer_; }
+  orvane_app::ChannelScreen& Channel() { return *channel_; }
 
-  // The real start-up, stepped until the menu is the active scene and its fade-in is over.
+  // The real start-up, stepped until the menu is the active scene and its fade-in is over. The
+  // channel's screen is opened first, as the desktop front end opens it.
   bool StartGame() {
+    channel_ = orvane_app::ChannelScreen::Open(*window_);
     orvane::RegisterGameScenes();
     engine::SceneManager::LoadScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAME_LOADER));
     const bool menu = world_.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "MenuScene"; }, 1200);
@@ -140,6 +148,7 @@ class GameWindow {
   std::unique_ptr<engine::WindowInput> input_;
   std::unique_ptr<engine::OffscreenTarget> target_;
   std::unique_ptr<engine::Renderer> renderer_;
+  orvane_app::ChannelScreen* channel_ = nullptr;
 };
 
 }  // namespace testing_support

@@ -32,6 +32,7 @@
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
 #include "game/core/UiBuilder.h"
+#include "game/core/UltraWideScreenScaler.h"
 #include "game/core/VibrationController.h"
 #include "game/gameplay/GameplayContent.h"
 #include "game/gameplay/board/PairController.h"
@@ -189,6 +190,9 @@ ControllerManager* BuildControllerRegistry() {
 
   // Popups: a canvas, the safe-area rectangle every popup is created in, and the dim overlay.
   engine::Canvas* popupCanvas = UiBuilder::Canvas("PopupCanvas", root->GetTransform(), kPopupCanvasOrder);
+  auto* popupScaler = popupCanvas->GetGameObject()->AddComponent<orvane::UltraWideScreenScaler>();
+  popupScaler->SetSceneReferences({popupCanvas});
+  popupScaler->_ultraWideReferenceResolution = orvane::UltraWideScreenScaler::kGameUltraWideReferenceResolution;
   engine::Image* dim =
       UiBuilder::Stretched("PopupDark", popupCanvas->GetTransform())->GetGameObject()->AddComponent<engine::Image>();
   dim->SetColor(engine::Color(0, 0, 0, 0.8f));

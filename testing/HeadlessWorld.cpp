@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 
 namespace testing_support {
 
@@ -21,6 +22,7 @@ HeadlessWorld::HeadlessWorld(WorldOptions options) : clockFollowsFrames_(options
   eo.fixedDeltaTime = options.fixedDeltaTime;
   eo.randomSeed = options.fixedRandomSeed;
   engine_ = std::make_unique<engine::Engine>(eo);
+  engine::Screen::SetSize(options.screenWidth, options.screenHeight);
   if (!options.fixedRandomSeed) {
     engine::Random::InitState(options.seed);
     engine::Guid::Seed(static_cast<std::uint32_t>(options.seed));

@@ -27,6 +27,9 @@ struct WorldOptions {
   std::optional<std::uint32_t> fixedRandomSeed;
   float fixedDeltaTime = 0.02f;
   bool clockFollowsFrames = true;  // the wall clock advances with each frame's real time
+  // The screen in pixels (the phone's window), set before any scene is built.
+  int screenWidth = 1080;
+  int screenHeight = 1920;
 };
 
 // A headless engine for tests: a scripted clock, a temporary data folder, frame stepping in

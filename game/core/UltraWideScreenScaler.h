@@ -23,6 +23,11 @@ class UltraWideScreenScaler : public engine::Component {
   void SetSceneReferences(SceneReferences references) { _sceneReferences = std::move(references); }
   const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
+  // The reference the game's canvases take on ultra-wide screens: as tall as the tallest phone
+  // served (9:21), so that no such screen is narrower than 1080 UI units and the screens' side
+  // columns keep their margins.
+  static constexpr engine::Vec2 kGameUltraWideReferenceResolution{1080.0f, 2520.0f};
+
   // Setting, set by the scene.
   engine::Vec2 _ultraWideReferenceResolution{1080.0f, 2340.0f};
 

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/core/UiBuilder.h"
+#include "game/core/UltraWideScreenScaler.h"
 #include "game/gameplay/map/LevelMapBuilder.h"
 #include "game/gameplay/map/LevelMapUI.h"
 #include "game/gameplay/powerups/PowerUpCollectItemCollector.h"
@@ -60,22 +61,27 @@ constexpr float kIndicatorScale = 1080.0f / 4.0136f / 83.1f;
 constexpr float kTabBarHeight = 200.0f;
 // The level map fits between the main page's side buttons.
 constexpr float kLevelMapWidth = 620.0f;
+// The logo stays between the top bar's shop and settings buttons.
+constexpr float kLogoWidth = 640.0f;
 // Faded, so the page's own buttons and texts read over it.
 constexpr float kLevelMapAlpha = 0.55f;
 const engine::Color kCaption = engine::Color::FromBytes(255, 255, 255);
 const engine::Color kDim = engine::Color::FromBytes(200, 210, 240);
+const engine::Color kOnYellow = engine::Color::FromBytes(74, 46, 0);
 
 GameObject* Group(const std::string& name, engine::Transform* parent) {
   return UiBuilder::Stretched(name, parent)->GetGameObject();
 }
 
-// A side button of the main page: a round icon with a caption under it.
+// A side button of the main page: a round icon with a caption under it, clear of the icon.
+constexpr float kCaptionY = -35.0f;
 engine::Button* SideButton(const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 position,
                            const std::string& sprite, const std::string& caption) {
   RectTransform* holder = UiBuilder::Rect(name + "Holder", parent, anchor, position, {76, 72});
   holder->SetLocalScale(engine::Vec3(kSideButtonScale));
   engine::Button* button = UiBuilder::Button(name, holder, kCentre, {0, 6}, {60, 60}, sprite);
-  UiBuilder::Label("Caption", holder, kCentre, {0, -32}, {90, 20}, caption, 14, TextAnchor::MiddleCenter, kCaption);
+  UiBuilder::Label("Caption", holder, kCentre, {0, kCaptionY}, {90, 20}, caption, 14, TextAnchor::MiddleCenter,
+                   kCaption);
   return button;
 }
 
@@ -98,8 +104,9 @@ LifeBarUI* BuildLifeBar(RectTransform* topBar, RectTransform* flyLayer) {
   GameObject* energyLook =
       UiBuilder::Image("EnergyLook", heart, kCentre, {0, 0}, {48, 48}, "EnergyIcon")->GetGameObject();
   r._energyParent = energyLook;
-  r._energyAmountText =
-      UiBuilder::Label("EnergyAmount", energyLook->GetTransform(), kCentre, {0, 0}, {40, 30}, "10", 20);
+  // Dark on the yellow bolt, so the count reads.
+  r._energyAmountText = UiBuilder::Label("EnergyAmount", energyLook->GetTransform(), kCentre, {0, 0}, {40, 30}, "10",
+                                         20, TextAnchor::MiddleCenter, kOnYellow);
   r._energyInfiniteImage =
       UiBuilder::Image("EnergyInfinite", energyLook->GetTransform(), kCentre, {0, 0}, {34, 34}, "InfiniteBadge");
   UiBuilder::Label("Infinity", r._energyInfiniteImage->GetTransform(), kCentre, {0, 0}, {34, 30}, "∞", 24);
@@ -182,6 +189,7 @@ struct MainPageParts {
   MainMenuPage* page = nullptr;
   MenuSceneController::SceneReferences scene;
   PowerUpCollectItemCollector* playButtonCollector = nullptr;
+  engine::Button* rateButton = nullptr;
 };
 
 MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* goldBar) {
@@ -197,7 +205,7 @@ MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* gold
   map->GetGameObject()->AddComponent<engine::CanvasGroup>()->SetAlpha(kLevelMapAlpha);
 
   // The play area: the level badge over the play button, the quest widgets beside them.
-  UiBuilder::Label("Logo", rt, kTop, {0, -330}, {900, 150}, "ORVANE", 120, TextAnchor::MiddleCenter,
+  UiBuilder::Label("Logo", rt, kTop, {0, -330}, {kLogoWidth, 150}, "ORVANE", 120, TextAnchor::MiddleCenter,
                    engine::Color::FromBytes(255, 214, 90));
   RectTransform* area = UiBuilder::Rect("PlayArea", rt, kCentre, {0, -40}, {400, 400});
   area->SetLocalScale(engine::Vec3(kPlayAreaScale));
@@ -269,9 +277,12 @@ MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* gold
   s._removeAdsRectTransform = removeAdsHolder;
   engine::Button* removeAds =
       UiBuilder::Button("RemoveAdsButton", removeAdsHolder, kCentre, {0, 6}, {60, 60}, "RemoveAdsButton");
-  UiBuilder::Label("Caption", removeAdsHolder, kCentre, {0, -32}, {90, 20}, "去广告", 14, TextAnchor::MiddleCenter,
-                   kCaption);
+  // The caption goes with its button: hidden together once the ads are removed.
+  UiBuilder::Label("Caption", removeAds->GetTransform(), kCentre, {0, kCaptionY - 6}, {90, 20}, "去广告", 14,
+                   TextAnchor::MiddleCenter, kCaption);
   s._removeAdsButton = removeAds;
+  // Under them, the button that rates the game on its store page.
+  parts.rateButton = SideButton("RateButton", right, kCentre, {0, -390}, "RateButton", "评分");
 
   MainMenuPage::SceneReferences r;
   r._page = PageReferences(MenuPages::MainMenu, pager, rt);
@@ -423,6 +434,9 @@ void BuildMenuScene(const engine::Scene&) {
 
   engine::Canvas* canvas = UiBuilder::Canvas("MenuCanvas", nullptr, kMenuCanvasOrder);
   RectTransform* canvasRect = canvas->GetGameObject()->GetRectTransform();
+  auto* canvasScaler = canvas->GetGameObject()->AddComponent<UltraWideScreenScaler>();
+  canvasScaler->SetSceneReferences({canvas});
+  canvasScaler->_ultraWideReferenceResolution = UltraWideScreenScaler::kGameUltraWideReferenceResolution;
   auto* canvasGroup = canvas->GetGameObject()->AddComponent<engine::CanvasGroup>();
   UiBuilder::Stretched("Background", canvasRect)
       ->GetGameObject()
@@ -522,6 +536,7 @@ void BuildMenuScene(const engine::Scene&) {
   settings->OnClick().Subscribe(controller, [controller] { controller->OnSettingButtonClicked(); });
   s._leaderboardButton->OnClick().Subscribe(controller, [controller] { controller->OnLeaderboardClicked(); });
   s._removeAdsButton->OnClick().Subscribe(controller, [controller] { controller->OnRemoveAdsButtonClicked(); });
+  main.rateButton->OnClick().Subscribe(controller, [controller] { controller->OnRateusButtonClicked(); });
   controller->SetSceneReferences(std::move(s));
 }
 

@@ -71,6 +71,16 @@ void SetActive(const engine::Ref<engine::GameObject>& ref, bool active) {
   if (engine::GameObject* go = ref.Get()) go->SetActive(active);
 }
 
+// A side bar shows only while it can be tapped: its feature is available and the bar is a button
+// that opens it. A bar without a button (its feature's screen is not in this build) stays hidden,
+// so no icon on the menu is dead to a tap.
+void ShowSideBar(const engine::Ref<engine::GameObject>& ref, bool available) {
+  engine::GameObject* go = ref.Get();
+  if (go == nullptr) return;
+  const engine::Button* button = go->GetComponent<engine::Button>();
+  go->SetActive(available && button != nullptr && button->IsInteractable());
+}
+
 bool IsActiveInScene(const engine::Ref<engine::GameObject>& ref) {
   const engine::GameObject* go = ref.Get();
   return go != nullptr && go->ActiveInHierarchy();
@@ -206,49 +216,49 @@ void MenuSceneController::ShowAppropriateBars() {
 
 void MenuSceneController::ArrangeLeftSideBars() {
   if (const InAppOfferController* offers = _inAppOfferController.Get()) {
-    SetActive(_sceneReferences._inAppOfferBarUI, offers->IsInAppOfferAvailable(InAppOfferTypes::StarterOffer));
-    SetActive(_sceneReferences._inAppOfferRemoveUI, offers->IsInAppOfferAvailable(InAppOfferTypes::RemoveAdsOffer));
+    ShowSideBar(_sceneReferences._inAppOfferBarUI, offers->IsInAppOfferAvailable(InAppOfferTypes::StarterOffer));
+    ShowSideBar(_sceneReferences._inAppOfferRemoveUI, offers->IsInAppOfferAvailable(InAppOfferTypes::RemoveAdsOffer));
   }
   const SpecialOfferController* special = _specialOfferController.Get();
   const IncrementalOfferController* incremental = _incrementalOfferController.Get();
   if (special != nullptr && special->IsSpecialOfferAvailable()) {
-    SetActive(_sceneReferences._specialOfferBarUI, true);
-    SetActive(_sceneReferences._incrementalOfferBarUI, false);
+    ShowSideBar(_sceneReferences._specialOfferBarUI, true);
+    ShowSideBar(_sceneReferences._incrementalOfferBarUI, false);
   } else if (incremental != nullptr && incremental->IsIncrementalOfferAvailable()) {
-    SetActive(_sceneReferences._specialOfferBarUI, false);
-    SetActive(_sceneReferences._incrementalOfferBarUI, true);
+    ShowSideBar(_sceneReferences._specialOfferBarUI, false);
+    ShowSideBar(_sceneReferences._incrementalOfferBarUI, true);
   }
 }
 
 void MenuSceneController::ArrangeRightSideBars() {
   const GuildController* guild = _guildController.Get();
   if (guild == nullptr || !guild->IsGuildUnlocked()) {
-    SetActive(_sceneReferences._guildStarChestBarUI, false);
-    SetActive(_sceneReferences._guildTournamentBarUI, false);
+    ShowSideBar(_sceneReferences._guildStarChestBarUI, false);
+    ShowSideBar(_sceneReferences._guildTournamentBarUI, false);
   } else {
     switch (guild->GetCurrentGuildEventType()) {
       case GuildEventTypes::None:
-        SetActive(_sceneReferences._guildStarChestBarUI, false);
-        SetActive(_sceneReferences._guildTournamentBarUI, false);
+        ShowSideBar(_sceneReferences._guildStarChestBarUI, false);
+        ShowSideBar(_sceneReferences._guildTournamentBarUI, false);
         break;
       case GuildEventTypes::GuildStarChest:
-        SetActive(_sceneReferences._guildStarChestBarUI, true);
-        SetActive(_sceneReferences._guildTournamentBarUI, false);
+        ShowSideBar(_sceneReferences._guildStarChestBarUI, true);
+        ShowSideBar(_sceneReferences._guildTournamentBarUI, false);
         break;
       case GuildEventTypes::GuildTournament:
-        SetActive(_sceneReferences._guildStarChestBarUI, false);
-        SetActive(_sceneReferences._guildTournamentBarUI, true);
+        ShowSideBar(_sceneReferences._guildStarChestBarUI, false);
+        ShowSideBar(_sceneReferences._guildTournamentBarUI, true);
         break;
     }
   }
   engine::RectTransform* removeAds = _sceneReferences._removeAdsRectTransform.Get();
   const PiggyBankController* piggyBank = _piggyBankController.Get();
   if (piggyBank != nullptr && piggyBank->IsPiggyBankAvailable()) {
-    SetActive(_sceneReferences._piggyBankBarUI, true);
+    ShowSideBar(_sceneReferences._piggyBankBarUI, true);
     if (removeAds != nullptr) removeAds->SetSizeDelta(kRemoveAdsSizeWithPiggyBank);
     return;
   }
-  SetActive(_sceneReferences._piggyBankBarUI, false);
+  ShowSideBar(_sceneReferences._piggyBankBarUI, false);
   const bool guildBar =
       IsActiveInScene(_sceneReferences._guildStarChestBarUI) || IsActiveInScene(_sceneReferences._guildTournamentBarUI);
   if (removeAds != nullptr) removeAds->SetSizeDelta(guildBar ? kRemoveAdsSizeWithGuildEvent : kRemoveAdsSize);

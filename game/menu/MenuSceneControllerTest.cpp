@@ -351,7 +351,10 @@ TEST(MenuSceneControllerTest, TheBackKeySendsTheAppToTheBackgroundUnlessAPopupIs
 
 TEST(MenuSceneControllerTest, TheRateButtonOpensTheGamesStorePage) {
   MenuGame game;
-  game.Menu().OnRateusButtonClicked();
+  auto* rate = testing_support::Find<engine::Button>(
+      "MenuCanvas/SafeArea/PageStrip/MainMenuPage/RightSideBars/RateButtonHolder/RateButton");
+  ASSERT_NE(rate, nullptr) << "the menu places the rate button";
+  game.Tap(rate);
   const auto& requests = platform::SimulatedSystemActions::Current()->Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].url, "market://details?id=com.vexo.orvane");

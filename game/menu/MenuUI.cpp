@@ -184,6 +184,11 @@ MenuScrollItemUI* MenuUI::ItemAt(MenuPages page) const {
 }
 
 void MenuUI::SetCurrentMenuPage(MenuPages page) {
+  if (!IsPageValue(page)) {
+    // Refused before anything changes: the current page stays open where it is.
+    engine::Debug::LogError("MenuUI: there is no menu page " + ToString(page) + "; the page stays as it is");
+    return;
+  }
   const MenuPages old = _currentMenuPage;
   _currentMenuPage = page;
   if (page != old) {

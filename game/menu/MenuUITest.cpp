@@ -289,12 +289,27 @@ TEST_F(Pager, ATabPopsItsIconWhenChosen) {
 }
 
 TEST_F(Pager, AnOutOfRangePageIsRefusedAndTheCurrentOneStays) {
-  game.world.ClearLog();
-  game.Pager().OpenMenuPage(static_cast<MenuPages>(7), true);
-  EXPECT_TRUE(game.world.HasLog("there is no menu page 7"));
-  EXPECT_EQ(game.Pager().CurrentMenuPage(), MenuPages::MainMenu);
-  EXPECT_TRUE(
-      game.Pager().GetSceneReferences()._menuScrollItemUIList[2]->GetSceneReferences()._selectParent->ActiveSelf());
+  struct Case {
+    const char* how;
+    std::function<void(MenuUI&)> open;
+  };
+  const std::vector<Case> cases = {
+      {"opened", [](MenuUI& pager) { pager.OpenMenuPage(static_cast<MenuPages>(7), true); }},
+      {"set as current", [](MenuUI& pager) { pager.SetCurrentMenuPage(static_cast<MenuPages>(7)); }},
+      {"set below the first", [](MenuUI& pager) { pager.SetCurrentMenuPage(static_cast<MenuPages>(-5)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const float stripX = StripX();
+    game.world.ClearLog();
+    c.open(game.Pager());
+    game.world.StepSeconds(1.0);
+    EXPECT_TRUE(game.world.HasLog("there is no menu page"));
+    EXPECT_EQ(game.Pager().CurrentMenuPage(), MenuPages::MainMenu);
+    EXPECT_TRUE(
+        game.Pager().GetSceneReferences()._menuScrollItemUIList[2]->GetSceneReferences()._selectParent->ActiveSelf());
+    EXPECT_NEAR(StripX(), stripX, 0.5f) << "the strip does not move to an empty place";
+  }
 }
 
 TEST_F(Pager, TheListOfGiftsDoesNotScrollWhileThePagerDrags) {

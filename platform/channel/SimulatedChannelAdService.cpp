@@ -73,7 +73,7 @@ void SimulatedChannelAdService::Open(const std::string& placement, ChannelAdCall
 void SimulatedChannelAdService::OpenNative(const std::string& placement, std::int32_t width, std::int32_t height,
                                            std::int32_t x, std::int32_t y) {
   requests_.push_back({RequestKind::OpenNative, placement, NowUtcMs(), false, width, height, x, y});
-  displays_.push_back({placement, nullptr, 0, std::nullopt});
+  displays_.push_back({placement, nullptr, 0, std::nullopt, width, height, x, y});
 }
 
 void SimulatedChannelAdService::Close(const std::string& placement) {
@@ -103,6 +103,17 @@ int SimulatedChannelAdService::OpenCount(const std::string& placement) const {
 
 bool SimulatedChannelAdService::IsShowing(const std::string& placement) const {
   return std::any_of(displays_.begin(), displays_.end(), [&](const Display& d) { return d.placement == placement; });
+}
+
+std::vector<SimulatedChannelAdService::Showing> SimulatedChannelAdService::Showings() const {
+  const std::int64_t now = NowUtcMs();
+  std::vector<Showing> showings;
+  for (const Display& d : displays_) {
+    Showing s{d.placement, std::nullopt, static_cast<bool>(d.callback), d.result, d.width, d.height, d.x, d.y};
+    if (d.endUtcMs) s.remainingMs = std::max<std::int64_t>(0, *d.endUtcMs - now);
+    showings.push_back(std::move(s));
+  }
+  return showings;
 }
 
 void SimulatedChannelAdService::Report(Pending&& pending) {

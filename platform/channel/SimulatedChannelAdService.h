@@ -68,6 +68,18 @@ class SimulatedChannelAdService final : public ChannelAdService {
   const std::vector<Result>& Results() const { return results_; }
   int OpenCount(const std::string& placement) const;
   bool IsShowing(const std::string& placement) const;
+
+  // What is on the screen now, oldest first, as a phone's channel would draw it: a video (or a
+  // display that ends by itself) with its remaining time, or a display that stays until closed
+  // (the banner, native ads) with the rectangle it asked for, if any.
+  struct Showing {
+    std::string placement;
+    std::optional<std::int64_t> remainingMs;           // none: stays until closed
+    bool reportsResult = false;                        // opened with a callback
+    std::int32_t result = 0;                           // what it will report when it ends
+    std::int32_t width = 0, height = 0, x = 0, y = 0;  // OpenNative only
+  };
+  std::vector<Showing> Showings() const;
   // The level-gate questions asked, as (placement, level).
   const std::vector<std::pair<std::string, std::int32_t>>& LevelGateQuestions() const { return gateQuestions_; }
 
@@ -80,6 +92,7 @@ class SimulatedChannelAdService final : public ChannelAdService {
     ChannelAdCallback callback;
     std::int32_t result = 0;
     std::optional<std::int64_t> endUtcMs;  // none: stays until closed
+    std::int32_t width = 0, height = 0, x = 0, y = 0;
   };
   struct Pending {
     std::string placement;

@@ -19,6 +19,10 @@ std::int64_t SimulatedChannelPaymentService::NowUtcMs() {
 
 void SimulatedChannelPaymentService::Order(std::int32_t payCode, ChannelPayCallback callback) {
   ordered_.push_back(payCode);
+  if (scripted_.empty() && asksThePlayer_) {
+    askedOfThePlayer_.push_back({std::move(callback), payCode});
+    return;
+  }
   SimulatedPayOutcome outcome = defaultOutcome_;
   if (!scripted_.empty()) {
     outcome = scripted_.front();
@@ -48,6 +52,20 @@ bool SimulatedChannelPaymentService::CompletePending(std::int32_t status) {
   PendingOrder order = std::move(pending_.front());
   pending_.pop_front();
   QueueAnswer(std::move(order.callback), status, order.payCode, NowUtcMs());
+  return true;
+}
+
+std::optional<std::int32_t> SimulatedChannelPaymentService::PayCodeAskedOfThePlayer() const {
+  if (askedOfThePlayer_.empty()) return std::nullopt;
+  return askedOfThePlayer_.front().payCode;
+}
+
+bool SimulatedChannelPaymentService::AnswerThePlayer(bool pay) {
+  if (askedOfThePlayer_.empty()) return false;
+  PendingOrder order = std::move(askedOfThePlayer_.front());
+  askedOfThePlayer_.pop_front();
+  QueueAnswer(std::move(order.callback), pay ? ChannelPayStatus::Success : ChannelPayStatus::Cancel, order.payCode,
+              NowUtcMs());
   return true;
 }
 

@@ -50,6 +50,15 @@ class SimulatedChannelPaymentService final : public ChannelPaymentService {
   // A paid order whose answer was lost, as if from an earlier run.
   void AddLostOrder(std::int32_t payCode);
 
+  // On the desktop the player answers: an order without a scripted outcome waits for the payment
+  // dialog instead of taking the default outcome (scripted outcomes still decide on their own).
+  void SetAsksThePlayer(bool asks) { asksThePlayer_ = asks; }
+  // The pay code of the oldest order that waits for the player's answer, if any.
+  std::optional<std::int32_t> PayCodeAskedOfThePlayer() const;
+  // The player's answer to that order: paid (Success) or cancelled (Cancel), delivered at the next
+  // completions; false when no order waits.
+  bool AnswerThePlayer(bool pay);
+
   // Orders waiting with the outcome Pending, oldest first.
   int PendingCount() const { return static_cast<int>(pending_.size()); }
   // Answers the oldest pending order with `status` (at the next completions); false when none.
@@ -91,6 +100,8 @@ class SimulatedChannelPaymentService final : public ChannelPaymentService {
   bool hasLostOrderList_ = true;
   std::vector<QueuedAnswer> answers_;
   std::deque<PendingOrder> pending_;
+  bool asksThePlayer_ = false;
+  std::deque<PendingOrder> askedOfThePlayer_;
   std::optional<std::vector<std::int32_t>> lostCodes_;  // read at first use
   bool persistent_ = false;
   std::vector<std::int32_t> ordered_;

@@ -84,6 +84,29 @@ TEST(SimulatedChannelPaymentServiceTest, PendingOrdersAreAnsweredOrLostLaterAndS
   EXPECT_EQ(payment.LostPayCodes(), (std::vector<std::int32_t>{15}));
 }
 
+TEST(SimulatedChannelPaymentServiceTest, WhenThePlayerIsAskedOnlyUnscriptedOrdersWaitForTheirAnswer) {
+  HeadlessWorld world;
+  SimulatedChannelPaymentService& payment = *SimulatedChannelPaymentService::Current();
+  payment.SetAsksThePlayer(true);
+  payment.ScriptNextOutcome(SimulatedPayOutcome::Decline);
+  std::vector<Answer> answers;
+  OrderInto(10, answers);  // scripted: decides without the player
+  OrderInto(15, answers);
+  OrderInto(20, answers);
+  world.Step(3);
+  EXPECT_EQ(answers, (std::vector<Answer>{{ChannelPayStatus::Failure, 10}})) << "the others wait for the player";
+  EXPECT_EQ(payment.PayCodeAskedOfThePlayer(), 15);
+  EXPECT_TRUE(payment.AnswerThePlayer(true));
+  EXPECT_EQ(payment.PayCodeAskedOfThePlayer(), 20);
+  EXPECT_TRUE(payment.AnswerThePlayer(false));
+  EXPECT_FALSE(payment.PayCodeAskedOfThePlayer().has_value());
+  EXPECT_FALSE(payment.AnswerThePlayer(true));
+  world.Step(1);
+  EXPECT_EQ(answers,
+            (std::vector<Answer>{
+                {ChannelPayStatus::Failure, 10}, {ChannelPayStatus::Success, 15}, {ChannelPayStatus::Cancel, 20}}));
+}
+
 TEST(SimulatedChannelPaymentServiceTest, TheAnswerComesAfterItsDelayOnTheClock) {
   HeadlessWorld world;
   SimulatedChannelPaymentService& payment = *SimulatedChannelPaymentService::Current();

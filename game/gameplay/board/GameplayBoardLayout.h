@@ -77,10 +77,11 @@ struct GameplayBoardLayout {
   // The safe-area rectangle's lower anchor times this lifts the bottom limit.
   static constexpr float kSafeAreaBottomScale = 21.5f;
   static constexpr float kCenterBorderHeight = 2.0f;
-  // The row stands this far in front of the bottom wall; the power-up blockers this far inside the
-  // side walls.
+  // The row stands this far in front of the bottom wall; the power-up blockers (and the HUD's
+  // power-up buttons over them) this far inside the side walls, which leaves the buttons a margin
+  // from the screen's edges.
   static constexpr float kMatchPointOffsetZ = 0.34f;
-  static constexpr float kPowerUpBlockerOffsetX = 1.4f;
+  static constexpr float kPowerUpBlockerOffsetX = 1.8f;
 
   // The rows of tiles: their height, the width of the tile parent at scale 1 (a row scales it to
   // the game area's width divided by this) and the tiles of the three rows.

@@ -35,11 +35,13 @@ using engine::Vec2;
 // Below the popups (100) and the information text.
 constexpr int kGameplayCanvasOrder = 10;
 constexpr Color kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+// Dark on the light power-up slot, so its unlock level reads.
+constexpr Color kOnSlotTextColor{0.16f, 0.21f, 0.38f, 1.0f};
 // The hand over a power-up button rests at this scale and pulses to 0.2 on its unlock level.
 constexpr float kPowerUpHandRestScale = 0.17f;
 // The power-up buttons: squares this wide, whose centres their touch blockers move to the board's
-// blocker X (on the reference phone 74 px inside each side edge), so the button is whole on that
-// screen. Their badges sit on the side towards the middle of the screen.
+// blocker X (on the reference phone about 95 px inside each side edge), so the button keeps a
+// margin from the edge. Their badges sit on the side towards the middle of the screen.
 constexpr float kPowerUpButtonSize = 148.0f;
 constexpr float kPowerUpButtonInset = 74.0f;
 constexpr float kPowerUpBadgeOffset = 52.0f;
@@ -80,31 +82,35 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
   hud.Canvas = canvas;
   RectTransform* screen = UiBuilder::Stretched("SafeArea", canvas->GetTransform());
   screen->GetGameObject()->AddComponent<engine::SafeArea>();
+  hud.SafeArea = screen;
+  // The bars along the top edge move together (on an ultra-wide screen, down by the scaler).
+  RectTransform* top = UiBuilder::Stretched("TopPanel", screen);
+  hud.TopPanel = top;
 
   // The HUD root.
   auto* ui = canvas->GetGameObject()->AddComponent<GameplayUI>();
   hud.UI = ui;
 
   // Top left: the pause button.
-  RectTransform* pauseRect = UiBuilder::Rect("PauseButton", screen, {0, 1}, {100, -100}, {132, 132});
+  RectTransform* pauseRect = UiBuilder::Rect("PauseButton", top, {0, 1}, {100, -100}, {132, 132});
   AddImage(pauseRect, "PauseButton", true);
   auto* pause = pauseRect->GetGameObject()->AddComponent<engine::Button>();
   pause->OnClick().Subscribe(ui, &GameplayUI::OnPauseButtonClicked);
   hud.PauseButton = pause;
 
   // Top centre: the level title.
-  hud.LevelText = AddText(screen, "LevelText", {0.5f, 1}, {0, -78}, {520, 90}, 58);
+  hud.LevelText = AddText(top, "LevelText", {0.5f, 1}, {0, -78}, {520, 90}, 58);
 
   // Top right: the star bar.
-  RectTransform* starBar = UiBuilder::Rect("StarBar", screen, {1, 1}, {-178, -100}, {280, 108});
+  RectTransform* starBar = UiBuilder::Rect("StarBar", top, {1, 1}, {-178, -100}, {280, 108});
   AddImage(starBar, "PanelDark");
-  RectTransform* starIcon = UiBuilder::Rect("StarIcon", starBar, {0, 0.5f}, {52, 0}, {112, 112});
+  RectTransform* starIcon = UiBuilder::Rect("StarIcon", starBar, {0, 0.5f}, {56, 0}, {92, 92});
   AddImage(starIcon, "StarIcon");
   hud.StarIcon = starIcon;
   hud.StarCountText = AddText(starBar, "StarCountText", {0.5f, 0.5f}, {40, 0}, {170, 90}, 54);
 
   // Under the title: the countdown bar with its clock.
-  RectTransform* countdown = UiBuilder::Rect("CountdownBar", screen, {0.5f, 1}, {0, -176}, {300, 88});
+  RectTransform* countdown = UiBuilder::Rect("CountdownBar", top, {0.5f, 1}, {0, -176}, {300, 88});
   AddImage(countdown, "PanelDark");
   RectTransform* freeze = UiBuilder::Stretched("FreezeBackground", countdown);
   AddImage(freeze, "Panel")->SetColor(Color(0.45f, 0.8f, 1.0f, 0.9f));
@@ -121,7 +127,7 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
   hud.Clock = clock;
 
   // Under the countdown: the combo bar.
-  RectTransform* combo = UiBuilder::Rect("ComboBar", screen, {0.5f, 1}, {0, -256}, {340, 50});
+  RectTransform* combo = UiBuilder::Rect("ComboBar", top, {0.5f, 1}, {0, -256}, {340, 50});
   engine::Image* comboBackground = AddImage(combo, "BarBackground");
   RectTransform* fillRect = UiBuilder::Stretched("ComboFill", combo);
   fillRect->SetSizeDelta({-12, -12});
@@ -147,7 +153,10 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
   hud.ComboRankFeedbackText = rank;
 
   // The bottom panel, lifted above the banner before each level: the two power-up buttons.
-  RectTransform* bottom = UiBuilder::Rect("BottomPanel", screen, {0.5f, 0}, {0, 0}, {1080, 200});
+  // Its holder is what the ultra-wide scaler lifts, so that the lift adds to the banner's.
+  RectTransform* bottomHolder = UiBuilder::Stretched("BottomPanelHolder", screen);
+  hud.BottomPanelHolder = bottomHolder;
+  RectTransform* bottom = UiBuilder::Rect("BottomPanel", bottomHolder, {0.5f, 0}, {0, 0}, {1080, 200});
   bottom->SetPivot({0.5f, 0});
   hud.BottomPanel = bottom;
   auto button = [&](const std::string& name, Vec2 anchor, float inward, PowerUpTypes type) {
@@ -162,7 +171,7 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
     RectTransform* icon = UiBuilder::Rect("PowerUpImage", rect, {0.5f, 0.5f}, {0, 0}, {130, 130});
     refs._powerUpImage = AddImage(icon, "");
     refs._powerUpImageTransform = icon;
-    RectTransform* lock = UiBuilder::Rect("LockImage", rect, {0.5f, 0.5f}, {0, 10}, {110, 110});
+    RectTransform* lock = UiBuilder::Rect("LockImage", rect, {0.5f, 0.5f}, {0, 18}, {92, 92});
     AddImage(lock, "LockBadge");
     refs._lockImage = lock;
     refs._usePowerUpButton = press;
@@ -176,7 +185,9 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
     RectTransform* price = UiBuilder::Rect("PowerUpPrice", rect, {0.5f, 0.5f}, {0, -70}, {120, 50});
     AddImage(price, "GoldIcon");
     refs._powerUpPriceTransform = price;
-    refs._powerUpRequiredLevelText = AddText(rect, "PowerUpRequiredLevelText", {0.5f, 0.5f}, {0, -60}, {170, 50}, 34);
+    // Under the lock, inside the button.
+    refs._powerUpRequiredLevelText = AddText(rect, "PowerUpRequiredLevelText", {0.5f, 0.5f}, {0, -46}, {132, 44}, 30);
+    refs._powerUpRequiredLevelText->SetColor(kOnSlotTextColor);
     RectTransform* hand = UiBuilder::Rect("TutorialHand", rect, {0.5f, 0.5f}, {40, -60}, {700, 700});
     hand->SetLocalScale(engine::Vec3(kPowerUpHandRestScale));
     AddImage(hand, "HandIcon");

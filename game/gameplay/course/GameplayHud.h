@@ -41,6 +41,9 @@ struct GameplayHud {
   engine::Ref<engine::Text> ComboText;
   engine::Ref<engine::RectTransform> BottomPanel;
   engine::Ref<engine::RectTransform> StarIcon;
+  engine::Ref<engine::RectTransform> SafeArea;
+  engine::Ref<engine::RectTransform> TopPanel;
+  engine::Ref<engine::RectTransform> BottomPanelHolder;
 };
 
 // Builds the level's HUD on a canvas of its own, seen through `gameCamera` and driven by `course`

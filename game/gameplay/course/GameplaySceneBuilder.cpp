@@ -13,8 +13,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/CommonUtil.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/GameplayUltraWideScaler.h"
 #include "game/core/SetBoxColliderSizeToRectSize.h"
 #include "game/core/UiBuilder.h"
+#include "game/core/UltraWideScreenScaler.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
 #include "game/gameplay/board/GameplayEffectPrefabs.h"
 #include "game/gameplay/board/MatchPoint.h"
@@ -188,6 +190,20 @@ void BuildLevelCourse(GameplayScene& scene) {
   engine::Camera* camera = scene.GameCamera.Get();
   GamePlaySceneController* course = scene.Course.Get();
   scene.Hud = BuildGameplayHud(camera, course, scene.Board.Get());
+  // The board measures its bottom limit against the HUD's safe area before its first frame.
+  if (PairMatchController* board = scene.Board.Get()) {
+    PairMatchController::SceneReferences boardRefs = board->GetSceneReferences();
+    boardRefs._safeAreaRectTransform = scene.Hud.SafeArea;
+    board->SetSceneReferences(std::move(boardRefs));
+  }
+  // Fitted once to an ultra-wide screen: the HUD's own reference resolution, its top bars moved
+  // down and its bottom panel up.
+  engine::GameObject* canvasObject = scene.Hud.Canvas->GetGameObject();
+  auto* canvasScaler = canvasObject->AddComponent<UltraWideScreenScaler>();
+  canvasScaler->SetSceneReferences({scene.Hud.Canvas});
+  canvasScaler->_ultraWideReferenceResolution = UltraWideScreenScaler::kGameUltraWideReferenceResolution;
+  canvasObject->AddComponent<GameplayUltraWideScaler>()->SetSceneReferences(
+      {scene.GameCamera, scene.Hud.TopPanel, scene.Hud.BottomPanelHolder});
   for (MatchPoint* row : {scene.MatchPoint7.Get(), scene.MatchPoint5.Get(), scene.MatchPoint6.Get()}) {
     if (row == nullptr) continue;
     row->SetShowComboBarAction([bar = scene.Hud.ComboBar] {

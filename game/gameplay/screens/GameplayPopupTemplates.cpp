@@ -60,7 +60,8 @@ struct CrownRushBar {
 // it drops in from above.
 CrownRushBar BuildCrownRushBar(engine::Transform* root) {
   CrownRushBar bar;
-  RectTransform* anchor = UiBuilder::Rect("CrownRushAnchor", root, {0.5f, 0.5f}, {0, 300}, {760, 150});
+  // The bar rests above the result popups' headers (their top edge stands at 550).
+  RectTransform* anchor = UiBuilder::Rect("CrownRushAnchor", root, {0.5f, 0.5f}, {0, 340}, {760, 150});
   bar.panel = UiBuilder::Image("CrownRushPanel", anchor, {0.5f, 0.5f}, {0, 700}, {760, 150}, "PanelDark")
                   ->GetGameObject()
                   ->GetRectTransform();
@@ -210,7 +211,7 @@ void BuildLevelSuccessRewardPopup(GameObject& root) {
 }
 
 // The warning panel of the continue and pause popups: off screen to the right, moving in to
-// anchored x -360 (anchored at the right edge).
+// anchored x -360 (anchored at the right edge), low enough to leave the buttons above it free.
 struct WarningPanel {
   RectTransform* panel = nullptr;
   GameObject* stars = nullptr;
@@ -222,7 +223,7 @@ struct WarningPanel {
 
 WarningPanel BuildWarningPanel(engine::Transform* parent) {
   WarningPanel w;
-  w.panel = UiBuilder::Rect("OneMoreChancePanel", parent, {1.0f, 0.5f}, {400, -520}, {720, 420});
+  w.panel = UiBuilder::Rect("OneMoreChancePanel", parent, {1.0f, 0.5f}, {400, -590}, {720, 420});
   UiBuilder::Image("Background", w.panel, {0.5f, 0.5f}, {0, 0}, {720, 420}, "PanelDark");
   w.stars = Group("StarGroup", w.panel, {0, 100}, {400, 160});
   UiBuilder::Image("StarIcon", w.stars->GetTransform(), {0.5f, 0.5f}, {-60, 0}, {140, 140}, "StarIcon");
@@ -324,7 +325,7 @@ void BuildPauseGamePopup(GameObject& root, bool oneMoreChance) {
   auto* popup = root.AddComponent<PauseGamePopup>();
   PauseGamePopup::SceneReferences r;
   UiBuilder::Image("Header", panel, {0.5f, 0.5f}, {0, 430}, {720, 140}, "PopupHeader");
-  UiBuilder::Label("HeaderText", panel, {0.5f, 0.5f}, {0, 430}, {680, 120}, "Paused", 64);
+  UiBuilder::Label("HeaderText", panel, {0.5f, 0.5f}, {0, 430}, {560, 120}, "Paused", 64);
   UiBuilder::Button("ContinueButton", panel, {0.5f, 0.5f}, {0, 150}, {560, 160}, "ButtonGreen", "Continue")
       ->OnClick()
       .Subscribe(popup, &PauseGamePopup::OnContinueButtonClicked);
@@ -338,7 +339,7 @@ void BuildPauseGamePopup(GameObject& root, bool oneMoreChance) {
     r._replayButton->OnClick().Subscribe(popup, &PauseGamePopup::OnReplayButtonClicked);
     r._homeButton->OnClick().Subscribe(popup, &PauseGamePopup::OnHomeButtonClicked);
   }
-  UiBuilder::Button("CloseButton", panel, {0.5f, 0.5f}, {390, 460}, {120, 120}, "CloseButton")
+  UiBuilder::Button("CloseButton", panel, {0.5f, 0.5f}, {360, 430}, {110, 110}, "CloseButton")
       ->OnClick()
       .Subscribe(popup, &PauseGamePopup::OnCloseButtonClicked);
   if (oneMoreChance) {
