@@ -519,8 +519,7 @@ TEST(GamePlaySceneControllerTest, AContinueThatFindsNoTripleLeftWinsTheLevel) {
   ASSERT_TRUE(game.OpenLevel(12));
   GamePlaySceneController& course = *game.Course();
   game.StepScaled(2.5);
-  // The board loses every triple while the level is lost (as when the finger's item completes
-  // the last triple as play stops).
+  // The board loses every triple while the level is lost, with the continue popup on screen.
   ASSERT_TRUE(game.LoseByTimeOver());
   PairMatchController& board = *game.Board();
   const int triples = board.GetRemainingPairCountOnMatchComplete();
