@@ -17,6 +17,14 @@ int RunAutoplay(const RunOptions& options, const AutoplayShot* shot) {
   world.seed = options.seed >= 0 ? static_cast<int>(options.seed) : static_cast<int>(world.startUtcMs % 1000000007);
   testing_support::ShippedGame game(world);
   if (shot != nullptr && shot->attach) shot->attach(game.World().Engine());
+  // The channel's journal, when asked, follows the run's lines on every way out, while the game's
+  // engine and its channel are still there.
+  struct PrintJournal {
+    bool asked;
+    ~PrintJournal() {
+      if (asked) PrintChannelJournal();
+    }
+  } journal{options.printChannelJournal};
   // What was attached goes before the engine it draws, on every way out.
   struct Detach {
     const AutoplayShot* shot;

@@ -28,6 +28,13 @@ std::int64_t SimulatedStartUtcMs(const RunOptions& options) {
   return engine::SystemClock().UtcNowMilliseconds();
 }
 
+void PrintChannelJournal() {
+  platform::SimulatedChannelStatisticsService* statistics = platform::SimulatedChannelStatisticsService::Current();
+  if (statistics == nullptr) return;
+  std::cout << "channel journal: " << statistics->Journal().size() << " events" << std::endl;
+  for (const std::string& line : statistics->JournalLines()) std::cout << "channel " << line << std::endl;
+}
+
 void StartGame(engine::Engine& engine, const RunOptions& options) {
   // Show what the game does: every scene it enters and every support-log line as it is written.
   auto followedLog = std::make_shared<engine::Ref<orvane::SupportLogController>>();
@@ -48,12 +55,7 @@ void StartGame(engine::Engine& engine, const RunOptions& options) {
   }
   if (options.printChannelJournal) {
     // At shutdown the objects are gone but the engine's services, the channel's among them, remain.
-    engine.Shutdown().Subscribe([] {
-      platform::SimulatedChannelStatisticsService* statistics = platform::SimulatedChannelStatisticsService::Current();
-      if (statistics == nullptr) return;
-      std::cout << "channel journal: " << statistics->Journal().size() << " events" << std::endl;
-      for (const std::string& line : statistics->JournalLines()) std::cout << "channel " << line << std::endl;
-    });
+    engine.Shutdown().Subscribe([] { PrintChannelJournal(); });
   }
   orvane::RegisterGameScenes();
   engine::SceneManager::LoadScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAME_LOADER));

@@ -58,7 +58,8 @@ int RunScreenshot(const RunOptions& options);
 // lost level's continue is refused and the level played again, a won one leads to the next; with
 // no life left it waits on the simulated clock for the refill. One line per attempt on stdout
 // ("level 12 won stars=34 seconds=57.2", "level 12 lost fail=TimeOver stars=3 seconds=131.0");
-// the support log is not printed.
+// the support log is not printed. With --channel-journal the channel's journal follows them at
+// exit, however the run ends.
 //
 // With `shot` (--screenshot with --autoplay): `attach` gets the game's engine before it starts,
 // and after the attempts the next level is entered, left for S seconds (2 when not given),
@@ -71,6 +72,10 @@ struct AutoplayShot {
   std::function<int()> write;
 };
 int RunAutoplay(const RunOptions& options, const AutoplayShot* shot = nullptr);
+
+// With --channel-journal: the statistics events the current engine's simulated channel was sent,
+// their count first ("channel journal: 3 events"), then one "channel ..." line each.
+void PrintChannelJournal();
 
 // Shared by every mode: prints each scene entered and every
 // support-log line (and, when asked, the channel's statistics journal at exit), registers the

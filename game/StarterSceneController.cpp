@@ -60,6 +60,8 @@ engine::Routine StarterSceneController::PrepareGameInitialization() {
   if (SyncController* sync = _syncController.Get()) sync->Init();
   if (UserController* user = _userController.Get()) {
     user->IncreaseSessionCount();
+    // The new count reaches the disk before the support log tells of it.
+    user->FlushPendingSave();
     if (SupportLogController* supportLog = _supportLogController.Get()) {
       supportLog->Log("Session count: " + std::to_string(user->GetSessionCount()), typeid(StarterSceneController),
                       SupportLogType::INFO);

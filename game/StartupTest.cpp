@@ -63,7 +63,10 @@ struct StartupRun {
     if (!cm) return;
     if (auto* log = cm->SupportLogController.Get(); log != nullptr && log != followedLog.Get()) {
       followedLog = log;
-      log->OnLineLogged.Subscribe(log, [this](const std::string& line) { supportLines.push_back(line); });
+      log->OnLineLogged.Subscribe(log, [this](const std::string& line) {
+        supportLines.push_back(line);
+        if (line.find("Session count: ") != std::string::npos) ReadStoredSessionCounts();
+      });
     }
     if (auto* loader = cm->SceneLoadingController.Get(); loader != nullptr && loader != followedLoader.Get()) {
       followedLoader = loader;
@@ -72,6 +75,15 @@ struct StartupRun {
         sceneChangedTime = engine::Time::TimeSinceStart();
       });
     }
+  }
+  // The session count of both stored copies of the profile (the file and the preference store's
+  // copy on disk), -1 for a copy that cannot be read.
+  void ReadStoredSessionCounts() {
+    const auto file = ParseUser(engine::ReadWholeFile(world.DataDir() / "current_user").value_or(""));
+    storedSessionCountAtLine = file ? file->SessionCount : -1;
+    const auto prefs = engine::ParseJson(engine::ReadWholeFile(world.DataDir() / "preferences.json").value_or("{}"));
+    const auto copy = prefs ? ParseUser(prefs->value("current_user", std::string())) : std::nullopt;
+    storedCopySessionCountAtLine = copy ? copy->SessionCount : -1;
   }
   bool ReachedMenu() const {
     return !sceneChanged.empty() && sceneChanged.back() == GameConstants::TOKEN_SCENE_NAME_MENU;
@@ -83,6 +95,7 @@ struct StartupRun {
   std::vector<std::string> sceneChanged;
   std::vector<std::string> supportLines;
   double starterTime = -1, sceneChangedTime = -1;
+  int storedSessionCountAtLine = -1, storedCopySessionCountAtLine = -1;
   std::string prefsOnDiskAtMenu;
   engine::Ref<SupportLogController> followedLog;
   engine::Ref<SceneLoadingController> followedLoader;
@@ -113,6 +126,8 @@ TEST(StartupTest, TheWholeStartUpReachesTheMenuWithItsTimings) {
   EXPECT_NE(run.prefsOnDiskAtMenu.find("LastUpdateVersion"), std::string::npos);
   EXPECT_EQ(CountContaining(run.supportLines, "INFO [StarterSceneController] " + std::string(80, '-')), 1);
   EXPECT_EQ(CountContaining(run.supportLines, "Session count: 1"), 1);
+  EXPECT_EQ(run.storedSessionCountAtLine, 1) << "the count is stored before it is printed";
+  EXPECT_EQ(run.storedCopySessionCountAtLine, 1);
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
   EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
   EXPECT_FALSE(engine::Application::RunInBackground());
@@ -364,6 +379,8 @@ TEST(StartupTest, AReturningPlayersStartWritesOnlyWhatChanged) {
   StartupRun run(world);
   ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
   EXPECT_EQ(CountContaining(run.supportLines, "Session count: 2"), 1);
+  EXPECT_EQ(run.storedSessionCountAtLine, 2) << "the count is stored before it is printed";
+  EXPECT_EQ(run.storedCopySessionCountAtLine, 2);
   EXPECT_EQ(files.Writes("current_user"), 1);
   EXPECT_EQ(files.Writes("preferences.json"), 1);
   EXPECT_LE(files.Reads("support.log"), 1);

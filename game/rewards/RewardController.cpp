@@ -12,6 +12,7 @@
 #include "game/monetisation/AdvertisementController.h"
 #include "game/monetisation/SubscriptionController.h"
 #include "game/profile/UserController.h"
+#include "game/rankings/TournamentController.h"
 #include "game/rewards/LifeController.h"
 
 namespace orvane {
@@ -233,9 +234,11 @@ void RewardController::ClaimSubscriptionReward(const SubscriptionReward& subscri
 // ---- Tournaments, teams, flying chest, wheel -------------------------------------------------
 
 TournamentReward RewardController::CalculateTournamentReward(int tournamentRank) {
-  // The prize table is the solo tournament's, which this build does not carry yet.
-  engine::Debug::LogWarning("RewardController: the tournament prizes are not available; rank " +
-                            std::to_string(tournamentRank) + " gets an empty reward");
+  if (TournamentController* tournament = _tournamentController.Get()) {
+    return tournament->GetAppropriateTournamentReward(tournamentRank);
+  }
+  engine::Debug::LogError("RewardController: no tournament controller: rank " + std::to_string(tournamentRank) +
+                          " gets an empty reward");
   return TournamentReward();
 }
 

@@ -338,7 +338,27 @@ TEST(RewardControllerTest, SubscriptionTeamAndTournamentRewards) {
   EXPECT_EQ(user.GetGold(), gold += 75);
   rewards.ClaimTournamentReward(TournamentReward(1000, {PowerUpTypes::Shuffle, 2}));
   EXPECT_EQ(user.GetGold(), gold += 1000);
-  EXPECT_EQ(rewards.CalculateTournamentReward(1), TournamentReward()) << "no prize table on this build";
+
+  const struct {
+    int rank;
+    TournamentReward prize;
+  } prizes[] = {
+      {1, TournamentReward(1000, {})},
+      {2, TournamentReward(500, {})},
+      {3, TournamentReward(250, {})},
+      {4, TournamentReward(0, {PowerUpTypes::Hint, 5})},
+      {10, TournamentReward(0, {PowerUpTypes::Hint, 5})},
+      {11, TournamentReward()},
+      {0, TournamentReward()},
+      {-1, TournamentReward()},
+  };
+  for (const auto& row : prizes) {
+    EXPECT_EQ(rewards.CalculateTournamentReward(row.rank), row.prize) << "rank " << row.rank;
+  }
+  const std::int32_t hintsBefore = Stock(user, PowerUpTypes::Hint);
+  rewards.ClaimTournamentReward(rewards.CalculateTournamentReward(7));
+  EXPECT_EQ(Stock(user, PowerUpTypes::Hint), hintsBefore + 5);
+  EXPECT_EQ(user.GetGold(), gold) << "ranks 4 to 10 win no gold";
 }
 
 TEST(RewardControllerTest, TheFlyingChestFollowsThePlayersLevel) {

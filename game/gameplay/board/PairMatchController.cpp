@@ -106,7 +106,12 @@ void PairMatchController::StartPairMatch() {
 
 void PairMatchController::StopPairMatch() {
   _isPairMatchActive = false;
-  StopDetectPairMatchItem();
+  // Play is over: the item under a resting finger goes back to the pile instead of into the row,
+  // where nothing would hear its landing any more.
+  _isPairMatchItemDetecting = false;
+  PairMatchItem* highlighted = _highlightedPairMatchItem.Get();
+  _highlightedPairMatchItem = nullptr;
+  if (highlighted != nullptr) HideHighlightPairMatchItem(highlighted);
   _borderNarrowSequence.Kill(false);
   _borderNarrowSequence = {};
 }

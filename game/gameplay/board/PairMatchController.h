@@ -101,7 +101,7 @@ class PairMatchController : public engine::Component {
   void PreparePairMatchGameArea(int levelId);
   void PreparePairMatch(int levelId, const std::vector<PairMatchItem*>& instantiatedPairMatchItemList);
   void StartPairMatch();
-  // Ends the match; an item under a resting finger is still taken into the row if it may be.
+  // Ends the match; an item under a resting finger goes back to the pile, untaken.
   void StopPairMatch();
   void DestroyPairMatch();
 

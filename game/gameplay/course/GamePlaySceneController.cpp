@@ -418,6 +418,18 @@ bool GamePlaySceneController::FinishWhenNoTripleLeft() {
   return true;
 }
 
+bool GamePlaySceneController::FinishWhenTheRowIsFull() {
+  const PairMatchController* board = _sceneReferences._pairMatchController.Get();
+  if (CurrentState != GameStates::InGame || board == nullptr || board->GetAllMatchTiles().empty() ||
+      board->IsThereAnyEmptyMatchTile()) {
+    return false;
+  }
+  _logController.Log("The row is full: the level is lost");
+  _failType = FailTypes::MaxTile;
+  FinishGame(false);
+  return true;
+}
+
 void GamePlaySceneController::RegisterEvents() {
   UnregisterEvents();
   _areEventsRegistered = true;
@@ -1156,7 +1168,9 @@ void GamePlaySceneController::ResumeAfterContinue() {
   }
   if (PairMatchController* board = _sceneReferences._pairMatchController.Get()) board->StartPairMatch();
   if (InputController* input = _sceneReferences._inputController.Get()) input->SetInputDetectionStatus(true);
-  FinishWhenNoTripleLeft();
+  // The seconds of a time-over continue are kept for after the row is freed: a row filled by a
+  // flight that landed after time ran out ends the level at once as a full row.
+  if (!FinishWhenNoTripleLeft()) FinishWhenTheRowIsFull();
 }
 
 void GamePlaySceneController::OnContinueRewardedNotWatched() {

@@ -266,6 +266,9 @@ class GamePlaySceneController : public LevelCourse {
   bool IsAdvertisementInterstitialShown() const;
   // Finishes the level as won when the board has no triple left; true when it did.
   bool FinishWhenNoTripleLeft();
+  // Finishes the level as lost by a full row when no tile of the row is free (a flight that
+  // filled it landed while play was stopped); true when it did.
+  bool FinishWhenTheRowIsFull();
 
   // In-level handlers.
   void OnTouchDown();

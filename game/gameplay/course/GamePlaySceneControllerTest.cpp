@@ -23,6 +23,7 @@
 #include "game/gameplay/screens/PackRewardUI.h"
 #include "game/gameplay/screens/PauseGamePopup.h"
 #include "game/gameplay/screens/PausePopupArgs.h"
+#include "game/gameplay/screens/RewardedPopup.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/profile/SaveProgressController.h"
 #include "game/rewards/StarPopup.h"
@@ -308,19 +309,21 @@ TEST(GamePlaySceneControllerTest, ATimeOverLossComesOneSecondAfterZeroAndItsCont
   EXPECT_EQ(game.User().GetUserLevel(), 17);
 }
 
+// A reachable item of the pile that makes no triple with the row; null when there is none.
+PairMatchItem* AnItemWithoutATriple(const ScriptedPlayer& player) {
+  for (PairMatchItem* item : player.PileItems()) {
+    if (player.RowCount(item->PairMatchItemType) < 2 && player.IsReachable(*item)) return item;
+  }
+  return nullptr;
+}
+
 // Taps items into the row without ever making a triple until the row is full; the time of the
 // release that fills it.
 double FillTheRowWithoutATriple(CourseGame& game, ScriptedPlayer& player) {
   PairMatchController& board = *game.Board();
   testing_support::TouchInjector touch(game.Camera());
   for (int attempt = 0; attempt < 40 && !board.GetEmptyMatchTiles().empty(); ++attempt) {
-    PairMatchItem* target = nullptr;
-    for (PairMatchItem* item : player.PileItems()) {
-      if (player.RowCount(item->PairMatchItemType) < 2 && player.IsReachable(*item)) {
-        target = item;
-        break;
-      }
-    }
+    PairMatchItem* target = AnItemWithoutATriple(player);
     if (target == nullptr) {
       game.world.Step(10);
       continue;
@@ -377,13 +380,146 @@ TEST(GamePlaySceneControllerTest, AFullRowLosesTheLevelWhenTheFillingFlightLands
   EXPECT_EQ(game.User().GetUserLevel(), 13);
 }
 
+// Taps items into the row without a triple until one tile is left free, and lets their flights
+// land; false when the row could not be brought there.
+bool FillTheRowToItsLastFreeTile(CourseGame& game, ScriptedPlayer& player) {
+  PairMatchController& board = *game.Board();
+  testing_support::TouchInjector touch(game.Camera());
+  for (int attempt = 0; attempt < 40 && board.GetEmptyMatchTiles().size() > 1; ++attempt) {
+    PairMatchItem* target = AnItemWithoutATriple(player);
+    if (target == nullptr) {
+      game.world.Step(10);
+      continue;
+    }
+    touch.Tap(target->GetTransform()->GetPosition());
+    for (int frame = 0; frame < 4 && !target->IsActivated(); ++frame) game.world.Step(1);
+    game.world.Step(2);
+  }
+  game.StepScaled(0.5);
+  return board.GetEmptyMatchTiles().size() == 1;
+}
+
+// Runs the countdown down until time runs out 0.15 s (scaled) from now; false when it never got
+// there. The loss comes one second after the counter shows 0.
+bool LeaveAFractionOfTheLastSecond(CourseGame& game, GamePlaySceneController& course) {
+  course.DecreaseCountdownSeconds(course.CountdownSeconds, true);
+  if (!game.world.StepUntil([&] { return course.CountdownSeconds == 0; }, 120)) return false;
+  game.StepScaled(0.85);
+  return course.CurrentState == GameStates::InGame;
+}
+
+// Buys the second chance of each continue popup in turn with its gold button, waiting for the
+// popup of an earlier loss to go first.
+struct ContinueBuyer {
+  CourseGame& game;
+  engine::Ref<RewardedPopup> earlier;
+
+  // False when no new continue popup came.
+  bool Buy() {
+    if (!game.world.StepUntil([this] { return earlier.Get() == nullptr; }, 300)) return false;
+    RewardedPopup* offer = testing_support::StepUntilPopupShown<RewardedPopup>(game.world, 300);
+    earlier = offer;
+    return offer != nullptr && testing_support::TapNamed(game.world, offer->GetGameObject(), "GoldButton");
+  }
+};
+
+// Time runs out while the player's finger rests on an item, or while the flight of an item into
+// the row's last free tile is in the air. Either way the paid continue must not find a frozen row.
+TEST(GamePlaySceneControllerTest, AFingerRestingOnAnItemAsTimeRunsOutLeavesItOnThePileAndTheContinuePlaysOn) {
+  CourseGame game;
+  ASSERT_TRUE(game.OpenLevel(12));
+  GamePlaySceneController& course = *game.Course();
+  PairMatchController& board = *game.Board();
+  game.StepScaled(2.5);
+  ScriptedPlayer player(game.world, board, testing_support::QuickPlay());
+  ASSERT_TRUE(FillTheRowToItsLastFreeTile(game, player));
+  PairMatchItem* held = AnItemWithoutATriple(player);
+  ASSERT_NE(held, nullptr);
+  game.User().SetGold(200);
+  ContinueBuyer buyer{game};
+
+  ASSERT_TRUE(LeaveAFractionOfTheLastSecond(game, course));
+  testing_support::TouchInjector touch(game.Camera());
+  touch.Press(held->GetTransform()->GetPosition());
+  ASSERT_TRUE(game.world.StepUntil([&] { return board.GetHighlightedPairMatchItem() == held; }, 4));
+  ASSERT_TRUE(game.world.StepUntil([&] { return course.CurrentState == GameStates::AfterGame; }, 30));
+  EXPECT_EQ(course.GetFailType(), FailTypes::TimeOver);
+  game.StepScaled(0.5);
+  touch.Release();
+  game.world.Step(2);
+  EXPECT_FALSE(held->IsActivated()) << "the item under the finger is not taken when play stops";
+  EXPECT_EQ(board.GetHighlightedPairMatchItem(), nullptr);
+  EXPECT_EQ(board.GetEmptyMatchTiles().size(), 1u);
+
+  // The paid continue: 60 s more, and the next tap is taken again (into the last free tile, which
+  // fills the row and loses the level by a full row when its flight lands).
+  ASSERT_TRUE(buyer.Buy());
+  EXPECT_EQ(game.User().GetGold(), 0);
+  EXPECT_EQ(course.CurrentState, GameStates::InGame);
+  EXPECT_EQ(course.CountdownSeconds, 60);
+  ASSERT_TRUE(game.world.StepUntil([&] { return !game.Registry().PopupController->IsPopupActive(); }, 120));
+  touch.Tap(held->GetTransform()->GetPosition());
+  ASSERT_TRUE(game.world.StepUntil([&] { return course.CurrentState == GameStates::AfterGame; }, 60));
+  EXPECT_TRUE(held->IsActivated());
+  EXPECT_EQ(course.GetFailType(), FailTypes::MaxTile);
+  EXPECT_EQ(game.PopupLines(kResultPopups), (std::vector<std::string>{"ShowNoMovesPopup", "ShowNoMovesPopup"}));
+}
+
+TEST(GamePlaySceneControllerTest,
+     ARowFilledByAFlightLandingAfterTimeOverEndsThePaidContinueAsAFullRowKeepingItsSeconds) {
+  CourseGame game;
+  ASSERT_TRUE(game.OpenLevel(12));
+  GamePlaySceneController& course = *game.Course();
+  PairMatchController& board = *game.Board();
+  game.StepScaled(2.5);
+  ScriptedPlayer player(game.world, board, testing_support::QuickPlay());
+  ASSERT_TRUE(FillTheRowToItsLastFreeTile(game, player));
+  PairMatchItem* last = AnItemWithoutATriple(player);
+  ASSERT_NE(last, nullptr);
+  game.User().SetGold(400);
+  ContinueBuyer buyer{game};
+
+  ASSERT_TRUE(LeaveAFractionOfTheLastSecond(game, course));
+  testing_support::TouchInjector touch(game.Camera());
+  touch.Tap(last->GetTransform()->GetPosition());
+  ASSERT_TRUE(game.world.StepUntil([&] { return last->IsActivated(); }, 4));
+  ASSERT_TRUE(game.world.StepUntil([&] { return course.CurrentState == GameStates::AfterGame; }, 30));
+  EXPECT_EQ(course.GetFailType(), FailTypes::TimeOver) << "time ran out while the item was in the air";
+  game.StepScaled(0.5);
+  EXPECT_TRUE(board.GetEmptyMatchTiles().empty()) << "the flight landed in the last free tile";
+  EXPECT_EQ(course.CurrentState, GameStates::AfterGame);
+
+  // The time continue finds the row full: the level is lost by the full row at once, and the 60
+  // paid seconds wait for the row to be freed.
+  ASSERT_TRUE(buyer.Buy());
+  EXPECT_EQ(game.User().GetGold(), 200);
+  EXPECT_EQ(course.CurrentState, GameStates::AfterGame);
+  EXPECT_EQ(course.GetFailType(), FailTypes::MaxTile);
+  EXPECT_EQ(course.CountdownSeconds, 60);
+  EXPECT_FALSE(course.IsCountdownRunning());
+  EXPECT_EQ(game.PopupLines(kResultPopups), (std::vector<std::string>{"ShowNoMovesPopup", "ShowNoMovesPopup"}));
+
+  // Its continue throws the row back onto the pile and plays on with those seconds.
+  ASSERT_TRUE(buyer.Buy());
+  EXPECT_EQ(game.User().GetGold(), 0);
+  EXPECT_TRUE(board.GetHoldingMatchTiles().empty());
+  game.StepScaled(1.0 + 2 * kFrame);
+  EXPECT_EQ(course.CurrentState, GameStates::InGame);
+  EXPECT_EQ(course.CountdownSeconds, 60);
+  EXPECT_TRUE(course.IsCountdownRunning());
+  ASSERT_TRUE(game.world.StepUntil([&] { return !game.Registry().PopupController->IsPopupActive(); }, 120));
+  PairMatchItem* next = AnItemWithoutATriple(player);
+  ASSERT_NE(next, nullptr);
+  touch.Tap(next->GetTransform()->GetPosition());
+  EXPECT_TRUE(game.world.StepUntil([&] { return next->IsActivated(); }, 4)) << "taps are taken again";
+}
+
 TEST(GamePlaySceneControllerTest, AContinueThatFindsNoTripleLeftWinsTheLevel) {
   CourseGame game;
   ASSERT_TRUE(game.OpenLevel(12));
   GamePlaySceneController& course = *game.Course();
   game.StepScaled(2.5);
-  // The board loses every triple while the level is lost (as when the finger's item completes
-  // the last triple as play stops).
+  // The board loses every triple while the level is lost, with the continue popup on screen.
   ASSERT_TRUE(game.LoseByTimeOver());
   PairMatchController& board = *game.Board();
   const int triples = board.GetRemainingPairCountOnMatchComplete();

@@ -234,7 +234,8 @@ TEST(LevelCoursePlayerTest, APopupOnScreenIsAnsweredByAPressOnItsButton) {
 
 // A level whose board has no triple left when play starts is won as play starts: here the UFO
 // of UFO Rush lifts the one triple a board of three cells holds (a record with no room for a
-// triple at all is refused when the level file is read).
+// triple at all is refused when the level file is read). The course player, as --autoplay runs
+// it, takes that level as entered and won, in the frame it starts.
 TEST(LevelCoursePlayerTest, ALevelStartingWithoutATripleIsWonAtOnce) {
   CourseGame game;
   auto parsed = LevelData::Parse(engine::Resources::LoadText("Levels/Levels").value_or(""));
@@ -253,6 +254,24 @@ TEST(LevelCoursePlayerTest, ALevelStartingWithoutATripleIsWonAtOnce) {
       [&] { return game.Course() != nullptr && game.Course()->CurrentState == GameStates::AfterGame; }, 900));
   EXPECT_TRUE(game.Board()->GetInstantiatedPairMatchItemList().empty());
   EXPECT_EQ(game.User().GetUserLevel(), 13) << "won";
+
+  // The same level entered by the course player from the menu's play button.
+  game.User().SetUserLevel(12);
+  game.User().SetCrownRushTier(CrownRushTiers::Tier1);
+  game.WaitForSceneChange();
+  ASSERT_TRUE(game.OpenMenuAgain());
+  Script script;
+  script.afterWin = LevelCoursePlayer::LevelEndChoice::Home;
+  LevelCoursePlayer player(game.world, script);
+  const auto attempt = player.PlayAttempt();
+  ASSERT_TRUE(attempt.has_value()) << "a level won as it starts is entered all the same";
+  EXPECT_TRUE(attempt->finished);
+  EXPECT_TRUE(attempt->won);
+  EXPECT_EQ(attempt->level, 12);
+  EXPECT_EQ(LevelCoursePlayer::Describe(*attempt).rfind("level 12 won stars=", 0), 0u)
+      << LevelCoursePlayer::Describe(*attempt);
+  EXPECT_EQ(game.User().GetUserLevel(), 13);
+  EXPECT_EQ(game.SupportLinesContaining("ShowPreLevelPowerUpPopup"), 1) << "through the menu and the pre-level popup";
 }
 
 }  // namespace

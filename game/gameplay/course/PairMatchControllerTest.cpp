@@ -461,7 +461,7 @@ TEST_F(PairMatchControllerTest, DraggingMovesTheHighlightAndOffTheItemsDropsIt) 
   EXPECT_EQ(Count("Selected"), 0);
 }
 
-TEST_F(PairMatchControllerTest, EndingTheMatchWithAFingerOnAnItemStillPlacesIt) {
+TEST_F(PairMatchControllerTest, EndingTheMatchWithAFingerOnAnItemLeavesItOnThePile) {
   auto pile = Pile({0, 1});
   Prepare({pile});
   Press(pile[0]);
@@ -469,10 +469,13 @@ TEST_F(PairMatchControllerTest, EndingTheMatchWithAFingerOnAnItemStillPlacesIt) 
     world_.Step(1);
     c().OnDetectPairMatchItem();  // a resting finger drags by zero every frame
   }
+  ASSERT_EQ(c().GetHighlightedPairMatchItem(), pile[0]);
   c().StopPairMatch();
   EXPECT_FALSE(c().IsPairMatchActive());
-  EXPECT_EQ(Held()[0], pile[0]);
-  EXPECT_EQ(Count("Selected"), 1);
+  EXPECT_EQ(c().GetHighlightedPairMatchItem(), nullptr);
+  EXPECT_TRUE(c().GetHoldingMatchTiles().empty());
+  EXPECT_EQ(Count("Selected"), 0);
+  EXPECT_FALSE(pile[0]->GetRigidbody()->GetIsKinematic()) << "back among the pile's bodies";
   // Further touches do nothing while the match is stopped.
   engine::Input::ReleaseFinger(0);
   world_.Step(1);

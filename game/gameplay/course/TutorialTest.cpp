@@ -142,8 +142,12 @@ TEST_F(TutorialTest, AStepShowingTheHandOverAnUnknownItemHidesTheHandAndGoesOn) 
   const std::vector<TutorialItemDTO> items =
       game.Course()->GetSceneReferences()._levelController->CurrentLevel->tutorialItems;
   ASSERT_TRUE(Tutorial().IsTutorialShowed());
+  ASSERT_GE(items.size(), 3u);
+  const int second = items[1].pairMatchItemId;
+  const int third = items[2].pairMatchItemId;
+  // Hidden and shown again, and shown twice: each highlight is still exactly one step.
   Tutorial().HideTutorial();
-  Tutorial().PrepareTutorial(items, {{1, 99, true}, {2, items[1].pairMatchItemId, true}});
+  Tutorial().PrepareTutorial(items, {{1, 99, true}, {2, second, true}, {3, third, true}});
   Tutorial().ShowTutorial();
   game.StepScaled(0.4);
   EXPECT_TRUE(Tutorial().IsTutorialShowed());
@@ -151,13 +155,22 @@ TEST_F(TutorialTest, AStepShowingTheHandOverAnUnknownItemHidesTheHandAndGoesOn) 
   EXPECT_TRUE(game.world.HasLog("which is no tutorial item"));
   ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   TapAny(player);
-  EXPECT_TRUE(Tutorial().IsHandShown());
-  // Showing twice listens once: one highlight is still one step.
+  EXPECT_TRUE(HandOver(second));
   Tutorial().ShowTutorial();
   TapAny(player);
+  EXPECT_TRUE(HandOver(third)) << "one highlight, one step";
+  TapAny(player);
   EXPECT_FALSE(Tutorial().IsTutorialShowed());
-  Tutorial().HideTutorial();
-  EXPECT_FALSE(Tutorial().IsTutorialShowed());
+  EXPECT_FALSE(Tutorial().IsHandShown());
+  EXPECT_FALSE(Tutorial().GetSceneReferences()._tutorialObject->GetGameObject()->ActiveSelf());
+
+  // Once it has ended it hears no highlight: steps prepared afresh wait for it to be shown.
+  Tutorial().PrepareTutorial(items, {{1, second, true}});
+  TapAny(player);
+  EXPECT_FALSE(Tutorial().IsHandShown());
+  Tutorial().ShowTutorial();
+  game.StepScaled(0.4);
+  EXPECT_TRUE(HandOver(second));
 }
 
 }  // namespace

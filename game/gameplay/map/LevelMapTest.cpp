@@ -197,10 +197,13 @@ TEST(LevelMapTest, TappingAReachedLevelRecordsItOrWithoutALifeOpensTheLivesPopup
   EXPECT_FALSE(game.Popups().IsPopupActive());
 
   // A locked level takes no tap.
-  if (LevelMapItem* locked = ItemOfLevel(*game.map, 27)) {
-    game.Tap(locked);
-    EXPECT_EQ(game.Registry().SessionDataController->MapSelectedLevel, 26);
-  }
+  LevelMapItem* locked = ItemOfLevel(*game.map, 27);
+  ASSERT_NE(locked, nullptr) << "the row after the player's level is bound";
+  ASSERT_FALSE(StateOf(*locked).unlocked);
+  game.Tap(locked);
+  game.world.Step(30);
+  EXPECT_EQ(game.Registry().SessionDataController->MapSelectedLevel, 26);
+  EXPECT_FALSE(game.Popups().IsPopupActive());
 
   game.SetLives(0);
   LevelMapItem* completed = ItemOfLevel(*game.map, 25);

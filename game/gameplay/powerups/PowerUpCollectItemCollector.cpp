@@ -73,7 +73,8 @@ engine::Routine PowerUpCollectItemCollector::StartAfterPhysicsStep(const Collect
                                                                    bool showCollectAmountText,
                                                                    std::optional<engine::Vec3> collectStartPos,
                                                                    Action onCollectComplete) {
-  co_await engine::WaitForSeconds{engine::Time::FixedDeltaTime()};
+  // Real time, as the whole animation: a grant made while the game is paused still flies.
+  co_await engine::WaitForSecondsRealtime{engine::Time::FixedDeltaTime()};
   if (engine::Transform* parent = parts->parent.Get()) parent->GetGameObject()->SetActive(true);
   _collectCoroutine = StartCoroutine(PlaceIconRoutine(parts, collectStartPos, std::move(onCollectComplete)));
   if (showCollectAmountText) PlayAmountText(*parts, amount);
@@ -110,8 +111,8 @@ engine::Routine PowerUpCollectItemCollector::PlaceIconRoutine(const CollectParts
   } else {
     engine::Debug::LogWarning("PowerUpCollectItemCollector: no icon template \"" + parts->prefab + "\"");
   }
-  co_await engine::WaitForSeconds{kPlaceWait};
-  co_await engine::WaitForSeconds{kEndWait};
+  co_await engine::WaitForSecondsRealtime{kPlaceWait};
+  co_await engine::WaitForSecondsRealtime{kEndWait};
   _collectCoroutine.Reset();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -84,13 +86,24 @@ TEST_F(PowerUpCollectItemCollectorTest, FourEqualAmountsFlyAsOnePackAndAnEmptyEn
 
 TEST_F(PowerUpCollectItemCollectorTest, ANewCallLandsTheIconInFlightFirstAndAZeroAmountDoesNothing) {
   int first = 0, second = 0, none = 0;
+  const engine::Vec3 rest = target->GetLocalScale();
   collector->CollectPowerUp(PowerUpTypes::Magnet, 2, true, std::nullopt, [&] { ++first; });
   game.world.StepSeconds(0.3);
   ASSERT_EQ(collector->CollectingCount(), 1);
   collector->CollectPowerUp(PowerUpTypes::Hint, 1, false, std::nullopt, [&] { ++second; });
   EXPECT_EQ(first, 1) << "completed at once";
   EXPECT_EQ(collector->CollectingCount(), 0);
-  EXPECT_NEAR(target->GetLocalScale().x, 1.0f, 0.5f);
+  // The landing shakes the target from its own size, and the shake ends there.
+  EXPECT_FLOAT_EQ(target->GetLocalScale().x, rest.x);
+  float furthest = 0.0f;
+  for (int frame = 0; frame < 12; ++frame) {
+    game.world.Step(1);
+    furthest = std::max(furthest, std::abs(target->GetLocalScale().x - rest.x));
+  }
+  EXPECT_GT(furthest, 0.01f) << "the target shook";
+  game.world.StepSeconds(0.2);
+  EXPECT_FLOAT_EQ(target->GetLocalScale().x, rest.x);
+  EXPECT_FLOAT_EQ(target->GetLocalScale().y, rest.y);
   collector->CollectPowerUp(PowerUpTypes::Shuffle, 0, true, std::nullopt, [&] { ++none; });
   game.world.StepSeconds(1.5);
   EXPECT_EQ(second, 1);
@@ -98,13 +111,18 @@ TEST_F(PowerUpCollectItemCollectorTest, ANewCallLandsTheIconInFlightFirstAndAZer
   EXPECT_FALSE(Shown("Shuffle"));
   EXPECT_FALSE(labels["Hint"]->GetGameObject()->ActiveSelf()) << "no label asked for";
 
-  // The animation runs while the game is paused.
+  // The animation runs while the game is paused: it lands before the game's time moves again.
+  int paused = 0;
   engine::Time::SetTimeScale(0.0f);
-  collector->CollectPowerUp(PowerUpTypes::ExtraTime, 1, true, std::nullopt, [&] { ++none; });
+  collector->CollectPowerUp(PowerUpTypes::ExtraTime, 1, true, std::nullopt, [&] { ++paused; });
   game.world.StepSeconds(1.5);
+  EXPECT_EQ(paused, 1) << "landed with the game paused";
+  EXPECT_TRUE(Shown("ExtraTime"));
+  EXPECT_EQ(collector->CollectingCount(), 0);
   engine::Time::SetTimeScale(1.0f);
   game.world.StepSeconds(1.5);
-  EXPECT_EQ(none, 1);
+  EXPECT_EQ(paused, 1);
+  EXPECT_EQ(none, 0);
 }
 
 }  // namespace
