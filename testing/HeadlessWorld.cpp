@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/storage/DiskWriter.h"
 
 namespace testing_support {
 
-HeadlessWorld::HeadlessWorld(WorldOptions options) : clockFollowsFrames_(options.clockFollowsFrames) {
+HeadlessWorld::HeadlessWorld(WorldOptions options)
+    : clockFollowsFrames_(options.clockFollowsFrames), settleDisk_(options.settleDiskEachFrame) {
   if (options.dataDir.empty()) {
     tempDir_ = std::make_unique<TempDir>("orvane-world");
     dataDir_ = tempDir_->Path();
@@ -46,6 +48,7 @@ void HeadlessWorld::Step(int frames, double dt) {
       clock_->AdvanceMilliseconds(whole);
     }
     engine_->Frame(dt);
+    if (settleDisk_) engine::DiskWriter::Instance().WaitIdle();
   }
 }
 

@@ -27,6 +27,9 @@ struct WorldOptions {
   std::optional<std::uint32_t> fixedRandomSeed;
   float fixedDeltaTime = 0.02f;
   bool clockFollowsFrames = true;  // the wall clock advances with each frame's real time
+  // Each frame ends once the disk writer has written the frame's saves, so a test reads the disk
+  // as the frame left it. Off, the frames run as the game's do, the saves written meanwhile.
+  bool settleDiskEachFrame = true;
 };
 
 // A headless engine for tests: a scripted clock, a temporary data folder, frame stepping in
@@ -73,6 +76,7 @@ class HeadlessWorld {
   engine::Subscription logSubscription_;
   std::vector<LogEntry> log_;
   bool clockFollowsFrames_;
+  bool settleDisk_;
   double clockCarry_ = 0.0;
 };
 
