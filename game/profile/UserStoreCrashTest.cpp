@@ -268,6 +268,7 @@ TEST(UserStoreCrashTest, AKilledSnapshotWriteLeavesTheLastSnapshotOrTheNext) {
       auto* controller = engine::GameObject::Create("Registry")->AddComponent<SaveProgressController>();
       for (std::int32_t step = 1;; ++step) {
         controller->SaveProgressDataToLocal(snapshot(saved + step));
+        engine::DiskWriter::Instance().WaitIdle();
         ReportStep(fd, step);
       }
     });
