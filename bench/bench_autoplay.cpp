@@ -4,15 +4,22 @@
 // simulated time of the attempt over the wall time it took (the goal is at least 100).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/SceneLoadingController.h"
+#include "game/gameplay/course/GamePlaySceneController.h"
 #include "game/gameplay/levels/LevelData.h"
 #include "game/rewards/LifeController.h"
 #include "testing/LevelCoursePlayer.h"
@@ -89,5 +96,126 @@ void BM_PlayThreeHundredItemLevel(benchmark::State& state) {
   state.counters["won"] = won;
 }
 BENCHMARK(BM_PlayThreeHundredItemLevel)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+
+// The wall time of every frame, from the engine's first hook of a frame to its last, and the
+// time from the frame a level ends in to the first frame of the next level's scene.
+class FrameClock {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit FrameClock(engine::Engine& engine) : engine_(engine) {
+    first_ = engine.AddSystem(
+        engine::FramePhase::Input, [this] { start_ = Clock::now(); }, INT_MIN);
+    last_ = engine.AddSystem(
+        engine::FramePhase::Render, [this] { FrameEnded(); }, INT_MAX);
+  }
+  ~FrameClock() {
+    engine_.RemoveSystem(first_);
+    engine_.RemoveSystem(last_);
+  }
+
+  // The longest frame since the last call, in milliseconds.
+  double TakeWorstFrameMs() {
+    const double worst = worstMs_;
+    worstMs_ = 0.0;
+    return worst;
+  }
+  const std::vector<double>& LevelChangesMs() const { return levelChangesMs_; }
+  const std::vector<double>& SceneChangesMs() const { return sceneChangesMs_; }
+
+ private:
+  void FrameEnded() {
+    const Clock::time_point end = Clock::now();
+    worstMs_ = std::max(worstMs_, std::chrono::duration<double, std::milli>(end - start_).count());
+    auto* course = engine_.FindObjectOfType<orvane::GamePlaySceneController>();
+    if (course != course_) {
+      // A new level's scene, in its first frame.
+      if (course != nullptr) {
+        if (endedAt_) {
+          levelChangesMs_.push_back(std::chrono::duration<double, std::milli>(end - *endedAt_).count());
+        }
+        if (changeStartedAt_) {
+          sceneChangesMs_.push_back(std::chrono::duration<double, std::milli>(end - *changeStartedAt_).count());
+        }
+        endedAt_.reset();
+        changeStartedAt_.reset();
+      }
+      course_ = course;
+      wasInGame_ = false;
+    }
+    if (endedAt_) {
+      orvane::ControllerManager* registry = orvane::ControllerManager::Instance();
+      const bool changing = registry != nullptr && registry->SceneLoadingController &&
+                            registry->SceneLoadingController->IsChangingScene();
+      if (changing && !changeStartedAt_) changeStartedAt_ = start_;
+      // A change that ended in the menu is not the one to the next level.
+      if (!changing && course == nullptr) changeStartedAt_.reset();
+    }
+    if (course_ == nullptr) return;
+    const bool inGame = course_->CurrentState == orvane::GameStates::InGame;
+    if (wasInGame_ && course_->CurrentState == orvane::GameStates::AfterGame) endedAt_ = end;
+    wasInGame_ = inGame;
+  }
+
+  engine::Engine& engine_;
+  int first_ = 0;
+  int last_ = 0;
+  Clock::time_point start_{};
+  double worstMs_ = 0.0;
+  orvane::GamePlaySceneController* course_ = nullptr;
+  bool wasInGame_ = false;
+  std::optional<Clock::time_point> endedAt_;
+  std::optional<Clock::time_point> changeStartedAt_;  // the frame the scene change began in
+  std::vector<double> levelChangesMs_;
+  std::vector<double> sceneChangesMs_;
+};
+
+// Whole attempts at the shipped levels as a player plays them, winning and going on to the next
+// level, with the saves synced to this machine's disk as shipped, and frames that do not wait for
+// anything but the game: the worst frame of each attempt; the wall time from the frame a level
+// ends in to the next level's first frame, its result popups' frames included
+// (`level_change_ms_median`); and from the frame the scene change to the next level begins in to
+// that first frame (`scene_change_ms_median`). `worst_frame_ms_max` has the goal 16.7.
+void BM_WorstFrameOfWholeAttemptsWithDurableSaves(benchmark::State& state) {
+  testing_support::WorldOptions options;
+  options.settleDiskEachFrame = false;
+  testing_support::ShippedGame game(options);
+  if (!game.Start()) {
+    state.SkipWithError("the game did not reach the menu");
+    return;
+  }
+  game.SetProgressTo(10);
+  LevelCoursePlayer::Script script;
+  script.afterWin = LevelCoursePlayer::LevelEndChoice::Next;
+  script.afterLoss = LevelCoursePlayer::LevelEndChoice::Replay;
+  LevelCoursePlayer player(game.World(), script);
+  FrameClock frames(game.World().Engine());
+  std::vector<double> worst;
+  int won = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    orvane::ControllerManager::Instance()->LifeController->InfiniteLifeWithFullLife(60);
+    frames.TakeWorstFrameMs();
+    state.ResumeTiming();
+    const auto attempt = player.PlayAttempt();
+    if (!attempt || !attempt->finished) {
+      state.SkipWithError("the level did not end");
+      return;
+    }
+    worst.push_back(frames.TakeWorstFrameMs());
+    won += attempt->won ? 1 : 0;
+  }
+  state.counters["won"] = won;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  state.counters["worst_frame_ms_max"] = worst.empty() ? 0.0 : *std::max_element(worst.begin(), worst.end());
+  state.counters["worst_frame_ms_min"] = worst.empty() ? 0.0 : *std::min_element(worst.begin(), worst.end());
+  state.counters["level_change_ms_median"] = median(frames.LevelChangesMs());
+  state.counters["scene_change_ms_median"] = median(frames.SceneChangesMs());
+  state.counters["level_changes"] = static_cast<double>(frames.LevelChangesMs().size());
+}
+BENCHMARK(BM_WorstFrameOfWholeAttemptsWithDurableSaves)->Unit(benchmark::kSecond)->Iterations(10)->UseRealTime();
 
 }  // namespace

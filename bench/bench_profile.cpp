@@ -2,7 +2,7 @@
 // for comparison, without): one setter and its frame; a burst of eight setters in one frame; and
 // what a won level does, its setters and then the scene change. Counters give the writes of the
 // profile file and the flushes of the preference store per iteration, and the sizes of both
-// files.
+// files. The frames run as the game runs them: the writes are the disk writer's, on its thread.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/DiskWriter.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ConfigController.h"
@@ -30,10 +31,17 @@ using testing_support::TestControllerManager;
 
 constexpr const char* kNextScene = "BenchNextScene";
 
+// Frames as the game runs them: a save is the disk writer's, and no frame waits for it.
+testing_support::WorldOptions GameFrames() {
+  testing_support::WorldOptions options;
+  options.settleDiskEachFrame = false;
+  return options;
+}
+
 // A loaded profile of a player some way into the game, so the record has a realistic size, with
 // the scene loader of the registry and two empty scenes to change between.
 struct ProfileScene {
-  testing_support::HeadlessWorld world;
+  testing_support::HeadlessWorld world{GameFrames()};
   UserController* user = nullptr;
   SceneLoadingController* loader = nullptr;
   testing_support::FileEventCounter files{world.DataDir()};
@@ -70,6 +78,7 @@ struct ProfileScene {
   }
 
   void Report(benchmark::State& state) {
+    engine::DiskWriter::Instance().WaitIdle();  // the counts include the saves still under way
     const double n = static_cast<double>(state.iterations());
     state.counters["profile_writes"] = files.Writes("current_user") / n;
     state.counters["pref_flushes"] = files.Writes("preferences.json") / n;

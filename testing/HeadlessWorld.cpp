@@ -5,10 +5,12 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/storage/DiskWriter.h"
 
 namespace testing_support {
 
-HeadlessWorld::HeadlessWorld(WorldOptions options) : clockFollowsFrames_(options.clockFollowsFrames) {
+HeadlessWorld::HeadlessWorld(WorldOptions options)
+    : clockFollowsFrames_(options.clockFollowsFrames), settleDisk_(options.settleDiskEachFrame) {
   if (options.dataDir.empty()) {
     tempDir_ = std::make_unique<TempDir>("orvane-world");
     dataDir_ = tempDir_->Path();
@@ -48,6 +50,7 @@ void HeadlessWorld::Step(int frames, double dt) {
       clock_->AdvanceMilliseconds(whole);
     }
     engine_->Frame(dt);
+    if (settleDisk_) engine::DiskWriter::Instance().WaitIdle();
   }
 }
 

@@ -30,6 +30,9 @@ struct WorldOptions {
   // The screen in pixels (the phone's window), set before any scene is built.
   int screenWidth = 1080;
   int screenHeight = 1920;
+  // Each frame ends once the disk writer has written the frame's saves, so a test reads the disk
+  // as the frame left it. Off, the frames run as the game's do, the saves written meanwhile.
+  bool settleDiskEachFrame = true;
 };
 
 // A headless engine for tests: a scripted clock, a temporary data folder, frame stepping in
@@ -76,6 +79,7 @@ class HeadlessWorld {
   engine::Subscription logSubscription_;
   std::vector<LogEntry> log_;
   bool clockFollowsFrames_;
+  bool settleDisk_;
   double clockCarry_ = 0.0;
 };
 

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/storage/DiskWriter.h"
 
 namespace engine {
 namespace {
@@ -33,10 +34,20 @@ bool WriteAll(int fd, std::string_view data) {
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, bool durable,
                          std::string* error) {
+  std::string reason;
+  if (TryWriteFileAtomically(path, content, durable, &reason)) return true;
+  Debug::LogError(reason);
+  if (error) *error = reason;
+  return false;
+}
+
+bool TryWriteFileAtomically(const std::filesystem::path& path, std::string_view content, bool durable,
+                            std::string* reason) {
   auto fail = [&](const std::string& what, int err) {
-    const std::string reason = what + " " + path.string() + ": " + std::strerror(err);
-    Debug::LogError(reason);
-    if (error) *error = reason;
+    char buffer[256];
+    // strerror is not safe on a second thread; strerror_r is.
+    const char* text = ::strerror_r(err, buffer, sizeof buffer);
+    if (reason) *reason = what + " " + path.string() + ": " + text;
     return false;
   };
   std::filesystem::path dir = path.parent_path();
@@ -79,6 +90,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  DiskWriter::Instance().Settle(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   auto tooLarge = [&]() -> std::optional<std::string> {

@@ -17,7 +17,13 @@ namespace engine {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, bool durable = true,
                          std::string* error = nullptr);
 
-// The whole content of a file; empty when it cannot be read, or when it holds more than
+// WriteFileAtomically without the log line: the reason of a failure is given in `reason`. Safe on
+// any thread.
+bool TryWriteFileAtomically(const std::filesystem::path& path, std::string_view content, bool durable,
+                            std::string* reason);
+
+// The whole content of a file, once the disk writer's saves of it are written (DiskWriter); empty
+// when it cannot be read, or when it holds more than
 // `maxBytes` (a warning is logged then, and no more than the bound is ever read).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
                                          std::size_t maxBytes = std::numeric_limits<std::size_t>::max());

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DiskWriter.h"
 
 namespace engine {
 namespace {
@@ -15,8 +16,12 @@ bool& Durable() {
   return durable;
 }
 
+// Also waits for the disk writer's saves of the file, so an operation sees the last save.
 bool Checked(const std::string& name, std::string* error = nullptr) {
-  if (IsSafeRelativeName(name)) return true;
+  if (IsSafeRelativeName(name)) {
+    DiskWriter::Instance().Settle(PersistentFiles::Path(name));
+    return true;
+  }
   const std::string reason = "PersistentFiles: refused the file name \"" + name + "\"";
   Debug::LogError(reason);
   if (error) *error = reason;
@@ -45,6 +50,14 @@ bool PersistentFiles::WriteAllText(const std::string& name, const std::string& c
   std::error_code ec;
   std::filesystem::create_directories(Path(name).parent_path(), ec);
   return WriteFileAtomically(Path(name), content, Durable(), error);
+}
+
+bool PersistentFiles::SaveInBackground(const std::string& name, std::string content) {
+  if (!IsSafeRelativeName(name)) return Checked(name);
+  std::error_code ec;
+  std::filesystem::create_directories(Path(name).parent_path(), ec);
+  DiskWriter::Instance().Save(Path(name), std::move(content), Durable());
+  return true;
 }
 
 bool PersistentFiles::AppendAllText(const std::string& name, const std::string& content) {

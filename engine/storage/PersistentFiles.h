@@ -9,8 +9,9 @@
 namespace engine {
 
 // Files in the persistent data folder, by name relative to it. Names that would leave the folder
-// are refused. Whole-file writes are atomic. Operations that can fail give the reason in `error`
-// when asked for.
+// are refused. Whole-file writes are atomic. Every operation on a file first waits for the disk
+// writer's saves of that file, so what was saved in the background is what is read. Operations that can fail give the
+// reason in `error` when asked for.
 class PersistentFiles {
  public:
   static std::filesystem::path Path(const std::string& name);
@@ -19,6 +20,9 @@ class PersistentFiles {
   static std::optional<std::string> ReadAllText(const std::string& name,
                                                 std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
   static bool WriteAllText(const std::string& name, const std::string& content, std::string* error = nullptr);
+  // The same write on the disk writer's thread (DiskWriter): false only for a refused name; a
+  // failure on the disk is logged later and shows in DiskWriter::TakeFailed.
+  static bool SaveInBackground(const std::string& name, std::string content);
   static bool AppendAllText(const std::string& name, const std::string& content);
   static std::optional<std::vector<std::string>> ReadAllLines(const std::string& name);
   static bool WriteAllLines(const std::string& name, const std::vector<std::string>& lines);

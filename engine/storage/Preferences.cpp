@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DiskWriter.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ PreferenceStore::~PreferenceStore() {
 }
 
 void PreferenceStore::Load() {
+  DiskWriter::Instance().Settle(file_);
   std::error_code ec;
   if (!std::filesystem::exists(file_, ec)) return;
   std::string why = "it cannot be read";
@@ -102,6 +104,8 @@ void PreferenceStore::SetFloat(const std::string& key, float value) {
 void PreferenceStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
 
 bool PreferenceStore::Save(std::string* error) {
+  // A save the writer could not write is written again with this one.
+  if (DiskWriter::Instance().TakeFailed(file_)) dirty_ = true;
   if (!dirty_) return true;
   std::string text;
   try {
@@ -111,7 +115,7 @@ bool PreferenceStore::Save(std::string* error) {
     if (error) *error = e.what();
     return false;
   }
-  if (!WriteFileAtomically(file_, text, durable_, error)) return false;
+  DiskWriter::Instance().Save(file_, std::move(text), durable_);
   dirty_ = false;
   return true;
 }
@@ -122,7 +126,10 @@ PreferenceStore& Preferences::Store() {
   auto& slot = engine.Service<std::unique_ptr<PreferenceStore>>();
   slot = std::make_unique<PreferenceStore>(engine.DataDir() / "preferences.json");
   PreferenceStore* store = slot.get();
-  engine.Shutdown().Subscribe([store] { store->Save(); });
+  engine.Shutdown().Subscribe([store] {
+    store->Save();
+    DiskWriter::Instance().WaitIdleBounded("as the engine shuts down");
+  });
   return *store;
 }
 

@@ -9,7 +9,9 @@
 namespace engine {
 
 // The typed key-value preference store: one flat JSON object in <data dir>/preferences.json.
-// Values change in memory; Save() (and the engine's shutdown) writes the file atomically. A value
+// Values change in memory; Save() (and the engine's shutdown) has the disk writer replace the
+// file atomically on its thread (DiskWriter); a save that failed there is written again by the
+// next Save. A value
 // read with another type than it was stored with, or beyond its type's range, reads as the
 // default. A damaged file (unreadable, not a JSON object, or beyond the engine's JSON limits) is
 // logged with the reason, kept as preferences.json.corrupt, and the store starts empty.
@@ -31,8 +33,8 @@ class PreferenceStore {
   void SetInt(const std::string& key, int value);
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
-  // Writes the store to disk when it changed; false when the write failed, with the reason in
-  // `error` when asked for.
+  // Hands the store to the disk writer when it changed, or when the writer's last save of it
+  // failed; false when the store could not be put into text, with the reason in `error`.
   bool Save(std::string* error = nullptr);
   bool IsDirty() const { return dirty_; }
   const std::filesystem::path& File() const { return file_; }

@@ -152,14 +152,35 @@ TEST(StorageErrorsTest, FailuresGiveTheirReason) {
   EXPECT_TRUE(error.empty()) << "nothing to delete is no failure";
   EXPECT_FALSE(PersistentFiles::WriteAllText("../outside", "text", &error));
   EXPECT_NE(error.find("refused"), std::string::npos) << error;
+}
 
-  PreferenceStore store(world.DataDir() / "prefs.json");
-  std::filesystem::create_directories(world.DataDir() / "prefs.json" / "x");
+// A save the disk writer cannot write (here a folder stands where its temporary file goes) keeps
+// the previous copy, is logged once with its reason on the main thread, and is written again by
+// the next save even when no value changed since.
+TEST(StorageErrorsTest, AFailedBackgroundSaveKeepsThePreviousCopyAndTheNextSaveWritesIt) {
+  HeadlessWorld world;
+  const auto file = world.DataDir() / "prefs.json";
+  const auto blocker = world.DataDir() / ".prefs.json.tmp";
+  PreferenceStore store(file);
   store.SetInt("a", 1);
-  error.clear();
-  EXPECT_FALSE(store.Save(&error));
-  EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
-  EXPECT_TRUE(store.IsDirty()) << "a failed flush keeps the values to write";
+  ASSERT_TRUE(store.Save());
+  world.Step();
+  ASSERT_EQ(*ReadWholeFile(file), "{\"a\":1}");
+
+  std::filesystem::create_directories(blocker / "x");
+  store.SetInt("a", 2);
+  EXPECT_TRUE(store.Save()) << "the save is the writer's now; the frame goes on";
+  world.Step(3);
+  EXPECT_EQ(*ReadWholeFile(file), "{\"a\":1}");
+  EXPECT_EQ(world.CountLog(LogType::Error, "Is a directory"), 1);
+  EXPECT_EQ(world.CountLog(LogType::Error, "the previous copy stays"), 1);
+
+  std::filesystem::remove_all(blocker);
+  EXPECT_TRUE(store.Save());
+  world.Step();
+  EXPECT_EQ(*ReadWholeFile(file), "{\"a\":2}");
+  EXPECT_FALSE(store.IsDirty());
+  EXPECT_EQ(world.CountLog(LogType::Error, "prefs.json"), 1);
 }
 
 // The content of version v: a header line and a large body of one repeated letter.
@@ -226,6 +247,7 @@ TEST(AtomicFileTest, StoredFilesAreTheOwnersAlone) {
   HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string()});
   Preferences::SetString("current_user", "{}");
   ASSERT_TRUE(Preferences::Save());
+  world.Step();  // the disk writer has written the frame's saves when it ends
   EXPECT_EQ(ModeOf(Preferences::Store().File()), 0600u);
   ASSERT_TRUE(PersistentFiles::WriteAllText("current_user", "{}"));
   EXPECT_EQ(ModeOf(PersistentFiles::Path("current_user")), 0600u);

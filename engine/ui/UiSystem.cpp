@@ -257,18 +257,20 @@ void UiSystem::SyncNode(RectTransform* rt, const Rect& parentRect, NodeState& st
 
 void UiSystem::SyncChain(RectTransform* rt) {
   if (rt == nullptr) return;
-  std::vector<RectTransform*> chain;
-  for (Transform* t = rt; t != nullptr; t = t->GetParent()) {
-    if (auto* r = dynamic_cast<RectTransform*>(t)) chain.push_back(r);
+  SyncFromRoot(rt);
+}
+
+// Recursion, not a list of the chain: this runs for every scroll view on every frame, and a
+// hierarchy is only a few levels deep.
+void UiSystem::SyncFromRoot(Transform* t) {
+  if (Transform* parent = t->GetParent()) SyncFromRoot(parent);
+  auto* r = dynamic_cast<RectTransform*>(t);
+  if (r == nullptr) return;
+  if (IsRootCanvas(r)) {
+    PlaceCanvas(PartsOf(r)->canvas);
+    return;
   }
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    RectTransform* r = *it;
-    if (IsRootCanvas(r)) {
-      PlaceCanvas(PartsOf(r)->canvas);
-      continue;
-    }
-    SyncNode(r, ParentRectOf(r), StateFor(r));
-  }
+  SyncNode(r, ParentRectOf(r), StateFor(r));
 }
 
 void UiSystem::SyncDown(Transform* t, const Rect& rect) {

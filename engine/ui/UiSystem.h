@@ -207,6 +207,8 @@ class UiSystem {
   bool AnythingChanged();
   void SyncNode(RectTransform* rt, const Rect& parentRect, NodeState& state);
   void SyncDown(Transform* t, const Rect& rect);
+  // SyncChain's walk: the rectangles above `t` first, the root's first, then `t` itself.
+  void SyncFromRoot(Transform* t);
   void ApplySafeArea(RectTransform* rt, const Rect& parentRect);
   void ApplyFitter(RectTransform* rt, NodeState& state, const Rect& parentRect);
   LayoutInput LayoutInputOf(NodeState& state);

@@ -34,10 +34,8 @@ std::string Pepper() {
 std::string HashStringHelper::GetSalt() { return std::to_string(engine::SecureRandomBelow(2147483647)); }
 
 std::string HashStringHelper::GetSha256Hash(std::string_view input, std::string_view salt) {
-  std::string text = Pepper();
-  text.append(salt);
-  text.append(input);
-  return engine::Sha256Hex(text);
+  // The body is hashed where it lies: a profile upload is tens of kilobytes.
+  return engine::Sha256Hex({Pepper(), salt, input});
 }
 
 bool HashStringHelper::VerifySha256Hash(std::string_view input, std::string_view salt,
@@ -45,8 +43,8 @@ bool HashStringHelper::VerifySha256Hash(std::string_view input, std::string_view
   if (!hash) return false;
   // Digits of either case match; the digests are compared in constant time.
   const std::optional<std::string> given = engine::FromHex(*hash);
-  const std::optional<std::string> expected = engine::FromHex(GetSha256Hash(input, salt));
-  return given.has_value() && expected.has_value() && engine::ConstantTimeEquals(*given, *expected);
+  if (!given) return false;
+  return engine::ConstantTimeEquals(*given, engine::Sha256Digest({Pepper(), salt, input}));
 }
 
 }  // namespace orvane

@@ -256,7 +256,7 @@ void PurchaseController::Deliver(const PurchaseItem& item, std::int32_t code, fl
     SupportLog("No profile store: the purchase of " + item.ID + " is not recorded", true);
   }
   // The purchase is on disk before anything hears it is done.
-  if (UserController* user = _userController.Get()) user->FlushPendingSave();
+  if (UserController* user = _userController.Get()) user->FlushPendingSaveToDisk();
   if (OnPurchaseItemSucceed.HasSubscribers()) {
     // The amount as the decimal the price reads as ("6.5", not 6.5000000...).
     const double amount = engine::ParseDouble(engine::RoundTripText(item.Price)).value_or(item.Price);

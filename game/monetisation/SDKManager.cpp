@@ -143,7 +143,7 @@ void SDKManager::GetLostOrders() {
       // The delivery is on disk before the channel forgets the order, so a kill between the two
       // never loses a paid product.
       if (ControllerManager* registry = ControllerManager::Instance()) {
-        if (UserController* user = registry->UserController.Get()) user->FlushPendingSave();
+        if (UserController* user = registry->UserController.Get()) user->FlushPendingSaveToDisk();
       }
       payment.Clear(code);
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/storage/PersistentFiles.h"
@@ -40,10 +41,9 @@ void SaveProgressController::SaveProgressDataToLocal(const Progress& progress) {
     _logController.Log(VexoLogLevels::Warning, std::string("Save progress data local error -> ") + e.what());
     return;
   }
-  std::string error;
-  if (!engine::PersistentFiles::WriteAllText(std::string(kProgressFileName), text, &error)) {
-    _logController.Log(VexoLogLevels::Warning, "Save progress data local error -> " + error);
-  }
+  // Written on the disk writer's thread: the snapshot is taken in play, at a merge, and no frame
+  // waits for the disk. A failure there is logged by the writer; the next snapshot writes again.
+  engine::PersistentFiles::SaveInBackground(std::string(kProgressFileName), std::move(text));
 }
 
 std::optional<Progress> SaveProgressController::LoadProgressDataFromLocal(int matchTileCount) {

@@ -46,7 +46,7 @@ class SaveProgressController : public engine::Component {
                                              int remainingSeconds, CrownRushTiers crownRushTier,
                                              const std::vector<PairMatchItem*>& pairMatchItemList,
                                              const std::vector<MatchTile*>& matchTileList) const;
-  // Replaces the file; a failure is logged only.
+  // Has the disk writer replace the file (engine::DiskWriter); a failure is logged only.
   void SaveProgressDataToLocal(const Progress& progress);
   // The stored snapshot; none when there is no file. A file that does not parse (see
   // ParseProgress) or holds no board the game can rebuild on a row of `matchTileCount` tiles (see

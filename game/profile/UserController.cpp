@@ -13,6 +13,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/crypto/Hash.h"
+#include "engine/storage/DiskWriter.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "engine/text/Unicode.h"
@@ -114,7 +115,8 @@ void UserController::LateUpdate() {
 }
 
 void UserController::OnApplicationFocus(bool hasFocus) {
-  if (!hasFocus) FlushPendingSave();
+  // A game in the background may be ended at any time without a quit.
+  if (!hasFocus) FlushPendingSaveToDisk();
 }
 
 void UserController::OnDestroy() {
@@ -186,6 +188,11 @@ void UserController::FlushPendingSave() {
   _lastSaveFrame = engine::Engine::Current() != nullptr ? engine::Time::FrameCount() : -1;
   _store.Save(_currentUser, forced);
   _needsRewrite = false;
+}
+
+bool UserController::FlushPendingSaveToDisk() {
+  FlushPendingSave();
+  return engine::DiskWriter::Instance().WaitIdleBounded("before the game went on");
 }
 
 User UserController::NewUser() const {

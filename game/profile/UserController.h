@@ -38,13 +38,15 @@ struct BaseResponseDTO;
 //
 // Saves are coalesced: the setters of one frame make one save, written at the end of the frame
 // (after every other component's LateUpdate), at most one per frame; a save whose text equals the
-// stored one writes nothing. The pending save is written at once by FlushPendingSave, which the
-// game calls before it tells anything outside that a change is done (a backend request or upload
-// built from the profile, a purchase reported as delivered, a lost order cleared); the scene
-// change, focus loss, quit and the end of this component write it too. Every save, plain or
-// forced, reaches the disk: the preference store is flushed before the file copy is written, so a
-// kill never leaves a preference copy older than the file (UserStore says why). A kill loses only
-// changes whose save was not yet written (those of the last frame or two), never a completed save.
+// stored one writes nothing. The pending save is handed to the disk writer at once by
+// FlushPendingSave, which the game calls before a backend request or upload built from the
+// profile; the scene change and the end of this component do it too. Where the game must not go
+// on before the change is on disk (a purchase reported as delivered, a lost order cleared, the
+// focus lost to another application, which may end it unasked) it calls FlushPendingSaveToDisk,
+// which also waits for the writer; a quit waits for the writer as the engine shuts down. Every save, plain or forced,
+// reaches the disk on the writer's thread, the preference store before the file copy, so a kill never leaves a
+// preference copy older than the file (UserStore says why). A kill loses only changes whose save was not yet written
+// (those of the last frame or two), never a completed save.
 //
 // Nothing may be called before InitUser. Lists and records handed out by getters are the
 // profile's own and change with it; ClearUser replaces the whole record.
@@ -82,10 +84,12 @@ class UserController : public engine::Component {
   // profile text is unchanged still flushes the other preferences. Refused (and logged) while no
   // profile is loaded, so a blank record never replaces a stored one.
   void SaveUserDataToLocal(bool forceSave);
-  // Writes the pending save now; nothing when none is pending. Call it before anything outside
-  // the game learns of a change (a request or upload built from the profile, a purchase reported
-  // as delivered, a lost order cleared).
+  // Hands the pending save to the disk writer now; nothing when none is pending. Call it before a
+  // request or upload built from the profile.
   void FlushPendingSave();
+  // FlushPendingSave, then waits until the disk writer has written it (and every save before it),
+  // at most the writer's bound (engine::DiskWriter::WaitBound); false when the bound passed.
+  bool FlushPendingSaveToDisk();
   bool HasPendingSave() const { return _pendingSave != SaveKind::None; }
   // Writes the file copy of `user` alone (atomically); a failure is logged only. An intact
   // preference copy still wins at the next start: the game saves through SaveUserDataToLocal.

@@ -6,6 +6,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/storage/DiskWriter.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/CryptoHelper.h"
@@ -121,6 +122,10 @@ std::optional<User> UserStore::LoadFileCopy() {
 }
 
 void UserStore::Save(const User& user, bool force) {
+  // A file copy the writer could not write is written again with this save.
+  if (engine::DiskWriter::Instance().TakeFailed(engine::PersistentFiles::Path(Key(kCurrentUserFileName)))) {
+    _storedText.reset();
+  }
   std::string json = SerializeUser(user);
   if (_storedText == json) {
     if (force) FlushPreferences();
@@ -148,10 +153,7 @@ void UserStore::SaveFileCopy(const User& user) {
 }
 
 bool UserStore::WriteFileCopy(const std::string& json) {
-  std::string error;
-  if (engine::PersistentFiles::WriteAllText(Key(kCurrentUserFileName), json, &error)) return true;
-  _logController.Log(VexoLogLevels::Warning, "Save current user local error -> " + error);
-  return false;
+  return engine::PersistentFiles::SaveInBackground(Key(kCurrentUserFileName), json);
 }
 
 void UserStore::DeleteFileCopy() {

@@ -19,20 +19,24 @@ namespace orvane {
 // profile). Nothing is written during the decision except the keep-aside of a copy that cannot be
 // used, so nothing stored is ever lost.
 //
-// Durability: a kill at any moment leaves the last completed save or the one under way, never an
-// older one. Each file is replaced atomically (old or new content, never torn), and every save
-// writes in one order: the preference entries first, flushed to disk, then the file copy. So the
-// preference copy on disk is never older than the file copy, and the load decision, which takes
-// an intact preference copy first, always takes the newest save: killed before the flush, both
-// copies hold the previous save; between the flush and the file, the preference copy holds the
-// new one. (A save that changed the preference entries only in memory would let the older
-// preference copy on disk win over a newer file after a kill, and the next save would then
-// overwrite the newer file.) A failed flush is logged and the file is still written; the older
-// preference copy then still wins at the next start, as the newest copy that could be stored
-// with its hash.
+// Durability: a kill at any moment leaves the last save the disk writer completed or the one
+// under way, never an older one. Both copies are saved on the disk writer's thread
+// (engine::DiskWriter), so no frame waits for the disk; each file is replaced atomically (old or
+// new content, never torn), and every save asks for the files in one order: the preference
+// entries first, then the file copy, which the writer keeps (a newer save of a file that has not
+// started replaces it and goes to the back of the line). So the preference copy on disk is never
+// older than the file copy, and the load decision, which takes an intact preference copy first,
+// always takes the newest save: killed before the preference file is replaced, both copies hold
+// the previous save; between the two, the preference copy holds the new one. (A save that changed
+// the preference entries only in memory would let the older preference copy on disk win over a
+// newer file after a kill, and the next save would then overwrite the newer file.) A write the
+// writer could not complete is logged by it, keeps the previous copy and is written again by the
+// next save; the older preference copy then still wins at the next start, as the newest copy that
+// could be stored with its hash. Callers that must not go on before a save is on disk wait for
+// the writer (UserController::FlushPendingSaveToDisk).
 //
 // Failure behaviour: a file that cannot be read or parsed is renamed aside and counts as absent;
-// a failed write or delete is logged as a warning with its reason and the caller goes on.
+// a failed delete is logged as a warning with its reason and the caller goes on.
 // Main thread only; the store keeps no profile of its own.
 class UserStore {
  public:
@@ -54,8 +58,8 @@ class UserStore {
   UserStore();
 
   LoadResult Load();
-  // Writes the preference entries, flushes the preference store to disk, then writes the file
-  // copy of `user` (see Durability above). When the text equals the one both copies hold from the
+  // Writes the preference entries, flushes the preference store, then saves the file copy of
+  // `user`, both through the disk writer (see Durability above). When the text equals the one both copies hold from the
   // last save or the load, nothing is written; with `force` the preference store is still
   // flushed (other preferences may wait in it).
   void Save(const User& user, bool force);

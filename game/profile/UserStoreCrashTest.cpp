@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/storage/DiskWriter.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "game/profile/PairMatchItemTypes.h"
@@ -131,6 +132,8 @@ TEST(UserStoreCrashTest, AKilledSaveLeavesTheLastCompletedSaveOrTheOneUnderWay) 
         user->Level = saved + step;
         user->Nickname = "Renamed" + std::to_string(saved + step);
         store.Save(*user, kinds() % 2 == 0);
+        // A save is complete once the disk writer has written it.
+        engine::DiskWriter::Instance().WaitIdle();
         ReportStep(fd, step);
       }
     });
@@ -194,6 +197,48 @@ TEST(UserStoreCrashTest, AKilledGameKeepsTheLastSaveOfItsSetters) {
   }
 }
 
+// As the game runs: frames that do not wait for the disk, so saves pile up behind the writer,
+// replace each other and are killed anywhere in a background write. The next start loads an
+// intact copy of one whole frame, never older than the round began with and never newer than the
+// last frame asked for.
+TEST(UserStoreCrashTest, AKilledBackgroundWriteLeavesAWholeSaveOfOneFrame) {
+  testing_support::TempDir dir;
+  {
+    ProfileWorld w({.dataDir = dir.Path().string()});
+    ProfileWorld::StoreEntry(CompleteProfileJson(0));
+  }
+  std::mt19937 random(31337u);
+  std::int32_t saved = 1;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::int32_t last = RunAndKill(random, [&](int fd) {
+      ProfileWorld w({.dataDir = dir.Path().string(), .settleDiskEachFrame = false});
+      UserController& user = w.Start();
+      for (std::int32_t step = 1;; ++step) {
+        user.SetUserLevel(saved + step);
+        user.SetNickname("Renamed" + std::to_string(saved + step));
+        user.SetGold(saved + step);
+        w.world.Step();
+        ReportStep(fd, step);
+      }
+    });
+
+    ProfileWorld w({.dataDir = dir.Path().string()});
+    UserStore::LoadResult result = UserStore().Load();
+    ASSERT_TRUE(result.user.has_value());
+    EXPECT_TRUE(result.fromCurrentPreferenceCopy);
+    EXPECT_FALSE(engine::Preferences::HasKey("current_user.corrupt"));
+    const std::int32_t level = result.user->Level;
+    EXPECT_TRUE(level >= saved && level <= saved + last + 1)
+        << "before " << saved << ", last reported step " << last << ", loaded level " << level;
+    if (level > saved) {
+      EXPECT_EQ(result.user->Nickname, "Renamed" + std::to_string(level));
+      EXPECT_EQ(result.user->Gold, level);
+    }
+    saved = level;
+  }
+}
+
 // The in-level snapshot: each write replaces the whole file.
 TEST(UserStoreCrashTest, AKilledSnapshotWriteLeavesTheLastSnapshotOrTheNext) {
   testing_support::TempDir dir;
@@ -223,6 +268,7 @@ TEST(UserStoreCrashTest, AKilledSnapshotWriteLeavesTheLastSnapshotOrTheNext) {
       auto* controller = engine::GameObject::Create("Registry")->AddComponent<SaveProgressController>();
       for (std::int32_t step = 1;; ++step) {
         controller->SaveProgressDataToLocal(snapshot(saved + step));
+        engine::DiskWriter::Instance().WaitIdle();
         ReportStep(fd, step);
       }
     });
@@ -257,6 +303,7 @@ TEST(UserStoreCrashTest, AKilledPreferenceFlushLeavesTheLastFlushOrTheNext) {
         engine::Preferences::SetString("payload", std::string(20000, static_cast<char>('a' + (saved + step) % 26)));
         engine::Preferences::SetInt("probe_again", saved + step);
         engine::Preferences::Save();
+        engine::DiskWriter::Instance().WaitIdle();
         ReportStep(fd, step);
       }
     });

@@ -123,8 +123,10 @@ TEST(UserStoreTest, FailedWritesAndDeletesAreLoggedWithTheirReason) {
   User user("1.0.0", "01-01-2026", testing_support::kNow);
   user.Gold = 12;
   store.Save(user, false);
-  EXPECT_EQ(w.world.CountLog(LogType::Warning, "Save current user local error -> Cannot replace"), 1);
-  EXPECT_EQ(w.world.CountLog(LogType::Warning, "Is a directory"), 1);
+  // The disk writer's failure is logged on the main thread, in the frame after it.
+  w.world.Step(2);
+  EXPECT_EQ(w.world.CountLog(LogType::Error, "current_user failed (Cannot replace"), 1);
+  EXPECT_EQ(w.world.CountLog(LogType::Error, "Is a directory"), 1);
   // The preference copy was stored all the same.
   EXPECT_EQ(Preferences::GetString("current_user"), SerializeUser(user));
   EXPECT_FALSE(Preferences::Store().IsDirty());

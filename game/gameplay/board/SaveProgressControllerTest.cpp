@@ -149,8 +149,10 @@ TEST_F(SaveProgressControllerTest, FailedWritesAndDeletesAreLoggedWithTheirReaso
   Progress progress;
   progress.LevelId = 3;
   controller->SaveProgressDataToLocal(progress);
-  EXPECT_EQ(world.CountLog(LogType::Warning, "Save progress data local error -> Cannot replace"), 1);
-  EXPECT_EQ(world.CountLog(LogType::Warning, "Is a directory"), 1);
+  // The disk writer's failure is logged on the main thread, in the frame after it.
+  world.Step(2);
+  EXPECT_EQ(world.CountLog(LogType::Error, "current_progress failed (Cannot replace"), 1);
+  EXPECT_EQ(world.CountLog(LogType::Error, "Is a directory"), 1);
   controller->DeleteProgressDataFromLocal();
   EXPECT_EQ(world.CountLog(LogType::Warning, "Delete progress data from local error -> Cannot delete"), 1);
   EXPECT_EQ(world.CountLog(LogType::Warning, "Directory not empty"), 1);
