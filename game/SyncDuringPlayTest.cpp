@@ -16,6 +16,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "game/core/ConfigController.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
@@ -106,6 +107,9 @@ TEST(SyncDuringPlayTest, UploadsAnsweredLateNeverUndoTheLevelsPlayedMeanwhile) {
   options.seed = 3;
   testing_support::ShippedGame game(options);
   ASSERT_TRUE(game.Start());
+  // The hold is on the game's clock; the client's own time-out (real time) must not end it first,
+  // however slowly this machine runs the frames.
+  ControllerManager::Instance()->ConfigController->Timeout = 3600;
   engine::GameObject* go = engine::GameObject::Create("LateBackendWatch");
   engine::DontDestroyOnLoad(go);
   LateBackendWatch* watch = go->AddComponent<LateBackendWatch>();

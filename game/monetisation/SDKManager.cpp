@@ -182,8 +182,11 @@ void SDKManager::GetLostOrders() {
     user->SaveUserDataToLocal(true);
     purchases->EndLostOrderBatch();
     if (payment.ClearAll(record)) {
+      // At once: a record left behind would make a later payment of the same product look
+      // delivered.
       user->SetDeliveredPayCodes({});
       user->SaveUserDataToLocal(false);
+      user->FlushPendingSave();
     } else {
       engine::Debug::LogError(
           "SDKManager: the channel did not keep the clearing of the delivered lost orders; the profile remembers "
