@@ -241,7 +241,8 @@ void FakeBackend::ScriptNext(const std::string& path, BackendScript script) {
 
 void FakeBackend::ScriptAlways(const std::string& path, BackendScript script) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (script.fault == BackendFault::None && !script.code && script.members.is_null() && script.delaySeconds <= 0) {
+  if (script.fault == BackendFault::None && !script.code && script.members.is_null() && script.delaySeconds <= 0 &&
+      !script.held) {
     always_.erase(path);
   } else {
     always_[path] = std::move(script);
@@ -408,6 +409,7 @@ ScriptedResponse FakeBackend::Signed(engine::Json answer, const BackendScript& s
     case BackendFault::NoHash: hash.clear(); break;
     case BackendFault::Timeout: response.delaySeconds = script.delaySeconds > 0 ? script.delaySeconds : 30; break;
   }
+  response.holdUntilReleased = script.held;
   if (!hash.empty()) response.headers.emplace_back("hash", hash);
   return response;
 }

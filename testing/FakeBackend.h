@@ -31,6 +31,8 @@ struct BackendScript {
   std::optional<int> code;  // answer only the envelope with this serverReturnCode; nothing applied
   engine::Json members;     // laid over the answer's top-level members (an object, or null)
   double delaySeconds = 0;  // for Timeout: how long the answer is held back (Stop cuts it short)
+  // The answer (already applied to the account) waits until ReleaseHeldAnswers.
+  bool held = false;
 };
 
 // One request as the fake backend saw it, with its verdict.
@@ -67,6 +69,9 @@ class FakeBackend {
   void ScriptNext(const std::string& path, BackendScript script);
   // Every answer of `path` follows `script` once the queue is empty; a default script clears it.
   void ScriptAlways(const std::string& path, BackendScript script);
+  // Lets the answers held so far go (BackendScript::held); how many are held now.
+  void ReleaseHeldAnswers() { server_.ReleaseHeldAnswers(); }
+  int HeldAnswerCount() const { return server_.HeldAnswerCount(); }
   // Answers in upper-case hexadecimal from now on (true) or lower case (false).
   void SetUpperCaseHash(bool upper);
 

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -100,6 +101,8 @@ struct LocalHttpServer::State {
   mutable std::mutex mutex;
   std::condition_variable stopSignal;
   bool stopping = false;
+  int held = 0;
+  std::uint64_t releases = 0;
   std::map<std::pair<std::string, std::string>, Handler> routes;
   std::vector<RecordedRequest> requests;
 
@@ -131,6 +134,13 @@ struct LocalHttpServer::State {
     if (answer.delaySeconds > 0) {
       std::unique_lock<std::mutex> lock(mutex);
       stopSignal.wait_for(lock, std::chrono::duration<double>(answer.delaySeconds), [this] { return stopping; });
+    }
+    if (answer.holdUntilReleased) {
+      std::unique_lock<std::mutex> lock(mutex);
+      const std::uint64_t heldAt = releases;
+      ++held;
+      stopSignal.wait(lock, [this, heldAt] { return stopping || releases != heldAt; });
+      --held;
     }
     res.status = answer.status;
     for (const auto& [name, value] : answer.headers) res.headers.emplace(name, value);
@@ -214,6 +224,19 @@ void LocalHttpServer::Route(const std::string& method, const std::string& path, 
 
 void LocalHttpServer::Respond(const std::string& method, const std::string& path, ScriptedResponse response) {
   Route(method, path, [response](const RecordedRequest&) { return response; });
+}
+
+void LocalHttpServer::ReleaseHeldAnswers() {
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    ++state_->releases;
+  }
+  state_->stopSignal.notify_all();
+}
+
+int LocalHttpServer::HeldAnswerCount() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->held;
 }
 
 std::vector<RecordedRequest> LocalHttpServer::Requests() const {

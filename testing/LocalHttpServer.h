@@ -31,6 +31,9 @@ struct ScriptedResponse {
   std::string contentType = "application/json";
   std::vector<std::pair<std::string, std::string>> headers;
   double delaySeconds = 0;  // the server holds the answer back this long (cut short by Stop)
+  // The server holds the answer back until ReleaseHeldAnswers (or Stop), so a test decides on its
+  // own clock when it arrives.
+  bool holdUntilReleased = false;
   // Sent in chunks of at most this many bytes without a Content-Length, so only the bytes that
   // arrive tell the body's size; 0 sends the body whole with its length.
   std::size_t chunkBytes = 0;
@@ -64,6 +67,11 @@ class LocalHttpServer {
   // Handlers run on the server's threads.
   void Route(const std::string& method, const std::string& path, Handler handler);
   void Respond(const std::string& method, const std::string& path, ScriptedResponse response);
+
+  // Lets every answer held so far go; answers held later wait for the next call.
+  void ReleaseHeldAnswers();
+  // Answers being held back now.
+  int HeldAnswerCount() const;
 
   std::vector<RecordedRequest> Requests() const;
   // How many requests reached `path` (every path when empty).

@@ -24,6 +24,7 @@ void PreferenceStore::Load() {
   if (auto text = ReadWholeFile(file_, JsonLimits{}.maxBytes)) {
     if (auto json = ParseStoredText(*text, &why)) {
       values_ = std::move(*json);
+      RecountBytes();
       return;
     }
   }
@@ -33,6 +34,43 @@ void PreferenceStore::Load() {
   Debug::LogError("Preferences: " + file_.string() + " is damaged (" + why + "); kept as " + aside.filename().string() +
                   (ec ? " (could not move it: " + ec.message() + ")" : "") + "; starting empty");
   values_ = Json::object();
+  entryBytes_ = 0;
+}
+
+std::size_t PreferenceStore::EntryBytes(const std::string& key, const Json& value) {
+  return Json(key).dump(-1, ' ', false, Json::error_handler_t::replace).size() + 1 +
+         value.dump(-1, ' ', false, Json::error_handler_t::replace).size();
+}
+
+std::size_t PreferenceStore::TextBytes() const {
+  const std::size_t n = values_.size();
+  return 2 + entryBytes_ + (n > 0 ? n - 1 : 0);
+}
+
+void PreferenceStore::RecountBytes() {
+  entryBytes_ = 0;
+  for (const auto& entry : values_.items()) entryBytes_ += EntryBytes(entry.key(), entry.value());
+}
+
+bool PreferenceStore::Fits(const std::vector<std::pair<std::string, std::string>>& strings, std::string* error) const {
+  std::size_t entries = entryBytes_;
+  std::size_t count = values_.size();
+  for (const auto& [key, value] : strings) {
+    if (auto it = values_.find(key); it != values_.end()) {
+      entries -= EntryBytes(key, *it);
+    } else {
+      ++count;
+    }
+    entries += EntryBytes(key, Json(value));
+  }
+  const JsonLimits limits;
+  const std::size_t bytes = 2 + entries + (count > 0 ? count - 1 : 0);
+  if (bytes <= limits.maxBytes && count + 1 <= limits.maxValues) return true;
+  if (error) {
+    *error = "the preference file would hold " + std::to_string(bytes) + " bytes, more than the " +
+             std::to_string(limits.maxBytes) + " it can be read back with";
+  }
+  return false;
 }
 
 std::optional<Json> PreferenceStore::ParseStoredText(std::string_view text, std::string* error) {
@@ -52,11 +90,16 @@ std::optional<Json> PreferenceStore::ParseStoredText(std::string_view text, std:
 bool PreferenceStore::HasKey(const std::string& key) const { return values_.contains(key); }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
-  if (values_.erase(key) > 0) dirty_ = true;
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  entryBytes_ -= EntryBytes(key, *it);
+  values_.erase(it);
+  dirty_ = true;
 }
 
 void PreferenceStore::DeleteAll() {
   values_ = Json::object();
+  entryBytes_ = 0;
   dirty_ = true;
 }
 
@@ -83,25 +126,36 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
   return it->get<std::string>();
 }
 
-void PreferenceStore::Put(const std::string& key, Json value) {
+bool PreferenceStore::Put(const std::string& key, Json value) {
   auto it = values_.find(key);
-  if (it != values_.end() && it->type() == value.type() && *it == value) return;
+  if (it != values_.end() && it->type() == value.type() && *it == value) return true;
+  const std::size_t oldBytes = it != values_.end() ? EntryBytes(key, *it) : 0;
+  const std::size_t newBytes = EntryBytes(key, value);
+  const std::size_t bytes = TextBytes() - oldBytes + newBytes + (it == values_.end() && !values_.empty() ? 1 : 0);
+  if (bytes > JsonLimits{}.maxBytes) {
+    Debug::LogWarning("Preferences: refused the value of \"" + key + "\": the file would hold " +
+                      std::to_string(bytes) + " bytes, more than the " + std::to_string(JsonLimits{}.maxBytes) +
+                      " it can be read back with; the stored value stays");
+    return false;
+  }
   values_[key] = std::move(value);
+  entryBytes_ = entryBytes_ - oldBytes + newBytes;
   dirty_ = true;
+  return true;
 }
 
-void PreferenceStore::SetInt(const std::string& key, int value) { Put(key, value); }
+bool PreferenceStore::SetInt(const std::string& key, int value) { return Put(key, value); }
 
-void PreferenceStore::SetFloat(const std::string& key, float value) {
+bool PreferenceStore::SetFloat(const std::string& key, float value) {
   if (!std::isfinite(value)) {
     Debug::LogWarning("Preferences: refused a non-finite value for \"" + key + "\"");
-    return;
+    return false;
   }
   // Stored as a JSON float even when whole, so it reads back as a float.
-  Put(key, static_cast<double>(value));
+  return Put(key, static_cast<double>(value));
 }
 
-void PreferenceStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+bool PreferenceStore::SetString(const std::string& key, const std::string& value) { return Put(key, value); }
 
 bool PreferenceStore::Save(std::string* error) {
   // A save the writer could not write is written again with this one.

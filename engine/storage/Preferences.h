@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Json.h"
 
@@ -15,6 +17,9 @@ namespace engine {
 // read with another type than it was stored with, or beyond its type's range, reads as the
 // default. A damaged file (unreadable, not a JSON object, or beyond the engine's JSON limits) is
 // logged with the reason, kept as preferences.json.corrupt, and the store starts empty.
+//
+// What the store writes it can read back: a set that would make the file larger than the engine's
+// JSON limits accept is refused with a warning, and the stored value stays as it was.
 class PreferenceStore {
  public:
   explicit PreferenceStore(std::filesystem::path file);
@@ -30,9 +35,13 @@ class PreferenceStore {
   int GetInt(const std::string& key, int fallback = 0) const;
   float GetFloat(const std::string& key, float fallback = 0.0f) const;
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
-  void SetInt(const std::string& key, int value);
-  void SetFloat(const std::string& key, float value);
-  void SetString(const std::string& key, const std::string& value);
+  // Each answers whether the value is stored (false: refused, the old value stays).
+  bool SetInt(const std::string& key, int value);
+  bool SetFloat(const std::string& key, float value);
+  bool SetString(const std::string& key, const std::string& value);
+  // Whether the file would still be within the engine's JSON limits with these text values set;
+  // false with the reason in `error`.
+  bool Fits(const std::vector<std::pair<std::string, std::string>>& strings, std::string* error = nullptr) const;
   // Hands the store to the disk writer when it changed, or when the writer's last save of it
   // failed; false when the store could not be put into text, with the reason in `error`.
   bool Save(std::string* error = nullptr);
@@ -44,11 +53,19 @@ class PreferenceStore {
  private:
   void Load();
   // Stores `value` under `key`; a value equal to the stored one (same kind too) changes nothing,
-  // so the next Save writes only when something did change.
-  void Put(const std::string& key, Json value);
+  // so the next Save writes only when something did change. A value that would take the file past
+  // the limits is refused (false).
+  bool Put(const std::string& key, Json value);
+  // The bytes `"key":value` takes in the written file.
+  static std::size_t EntryBytes(const std::string& key, const Json& value);
+  // The size of the file the store would write now.
+  std::size_t TextBytes() const;
+  void RecountBytes();
 
   std::filesystem::path file_;
   Json values_ = Json::object();
+  // The sum of EntryBytes over the values, kept with every change.
+  std::size_t entryBytes_ = 0;
   bool dirty_ = false;
   bool durable_ = true;
 };
@@ -64,9 +81,9 @@ class Preferences {
   static std::string GetString(const std::string& key, const std::string& fallback = "") {
     return Store().GetString(key, fallback);
   }
-  static void SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
-  static void SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
-  static void SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
+  static bool SetInt(const std::string& key, int value) { return Store().SetInt(key, value); }
+  static bool SetFloat(const std::string& key, float value) { return Store().SetFloat(key, value); }
+  static bool SetString(const std::string& key, const std::string& value) { return Store().SetString(key, value); }
   static bool Save() { return Store().Save(); }
   static PreferenceStore& Store();
 };

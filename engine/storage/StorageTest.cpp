@@ -89,6 +89,41 @@ TEST(PreferencesTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
   }
 }
 
+// Whatever the store writes it reads back: a value that would take the file past the limit is
+// refused, the stored value stays, and the next start reads the file whole. Escaped characters
+// count as written (a quote takes two bytes in the file).
+TEST(PreferencesTest, AValueThatWouldMakeTheFileUnreadableIsRefusedAndThePreviousOneStays) {
+  const std::size_t limit = JsonLimits::kDefaultMaxBytes;
+  struct Case {
+    const char* name;
+    std::string value;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"plain text just within", std::string(limit - 64, 'x'), true},
+      {"plain text beyond", std::string(limit, 'x'), false},
+      {"quotes that fit unescaped but not escaped", std::string(limit / 2 + 16, '"'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    {
+      HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string()});
+      Preferences::SetString("current_user", "previous");
+      Preferences::SetInt("other", 3);
+      ASSERT_TRUE(Preferences::Save());
+      EXPECT_EQ(Preferences::SetString("current_user", c.value), c.stored);
+      EXPECT_EQ(Preferences::GetString("current_user") == "previous", !c.stored);
+      EXPECT_EQ(world.CountLog(LogType::Warning, "refused the value of \"current_user\""), c.stored ? 0 : 1);
+      ASSERT_TRUE(Preferences::Save());
+    }
+    HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string()});
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "preferences.json.corrupt"));
+    EXPECT_EQ(Preferences::GetString("current_user") == c.value, c.stored);
+    EXPECT_EQ(Preferences::GetInt("other"), 3);
+  }
+}
+
 TEST(PreferencesTest, AStoredNumberBeyondItsTypeReadsAsTheFallback) {
   TempDir dir;
   std::ofstream(dir.Path() / "preferences.json", std::ios::binary)

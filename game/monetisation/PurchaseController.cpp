@@ -1,10 +1,14 @@
 #include "game/monetisation/PurchaseController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <typeinfo>
 
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
 #include "engine/text/Format.h"
 #include "engine/text/NumberText.h"
@@ -96,6 +100,55 @@ void PurchaseController::Start() {
   PurchaseResponse = PurchaseResponseDTO{};
 }
 
+double PurchaseController::PayAnswerTimeoutSeconds() const {
+  const double seconds = engine::Settings::GetDouble(kPayAnswerTimeoutSetting, kDefaultPayAnswerTimeoutSeconds);
+  return std::isfinite(seconds) && seconds > 0 ? seconds : kDefaultPayAnswerTimeoutSeconds;
+}
+
+void PurchaseController::Update() {
+  if (!_outstandingPayCode || !_currentPurchaseItem) return;
+  if (engine::Time::RealtimeSinceStartup() - _orderPlacedAt < PayAnswerTimeoutSeconds()) return;
+  const PurchaseItem order = *_currentPurchaseItem;
+  SupportLog(engine::Format("The answer for the order of pay code {0} did not come in time; the order is released and "
+                            "a late answer still delivers it",
+                            order.Code),
+             true);
+  _releasedOrders.push_back(order);
+  _isPurchasing = false;
+  _currentPurchaseItem.reset();
+  _outstandingPayCode.reset();
+  PurchaseResponse.serverReturnCode = static_cast<std::int32_t>(ReturnCodes::PaymentValidationFailed);
+  // The channel may list the order as lost meanwhile: the next menu start looks again.
+  SDKManager::CheckLostOrdersAgain();
+  RaiseFailed(PurchaseFailureTypes::ExistingPurchasePending);
+}
+
+bool PurchaseController::IsReleasedOrder(std::int32_t payCode) const {
+  return std::any_of(_releasedOrders.begin(), _releasedOrders.end(),
+                     [payCode](const PurchaseItem& item) { return item.Code == payCode; });
+}
+
+void PurchaseController::ForgetReleasedOrder(std::int32_t payCode) {
+  const auto it = std::find_if(_releasedOrders.begin(), _releasedOrders.end(),
+                               [payCode](const PurchaseItem& item) { return item.Code == payCode; });
+  if (it != _releasedOrders.end()) _releasedOrders.erase(it);
+}
+
+void PurchaseController::OnReleasedOrderAnswered(std::int32_t payCode, bool paid) {
+  const auto it = std::find_if(_releasedOrders.begin(), _releasedOrders.end(),
+                               [payCode](const PurchaseItem& item) { return item.Code == payCode; });
+  if (it == _releasedOrders.end()) return;
+  const PurchaseItem item = *it;
+  _releasedOrders.erase(it);
+  if (!paid) {
+    SupportLog(engine::Format("The late answer for the released order of pay code {0} is not a payment", payCode),
+               false);
+    return;
+  }
+  SupportLog(engine::Format("The late answer for the released order of pay code {0} delivers it", payCode), false);
+  Deliver(item, static_cast<std::int32_t>(ReturnCodes::OK), item.Price);
+}
+
 void PurchaseController::ResetVariables() {
   _isPurchasing = false;
   _isVerifying = false;
@@ -170,6 +223,7 @@ void PurchaseController::BuyProduct(const PurchaseItem& product, ProductTypes pr
   PurchaseResponse.serverReturnCode = static_cast<std::int32_t>(ReturnCodes::InternalServerError);
   _currentPurchaseItem = product;
   _outstandingPayCode = product.Code;
+  _orderPlacedAt = engine::Time::RealtimeSinceStartup();
   platform::ChannelPaymentService::Current().Order(
       product.Code, [](std::int32_t status, std::int32_t payCode, const std::string& userData) {
         SDKManager::OnPaySuccess(status, payCode, userData);
@@ -255,17 +309,43 @@ void PurchaseController::Deliver(const PurchaseItem& item, std::int32_t code, fl
   } else {
     SupportLog("No profile store: the purchase of " + item.ID + " is not recorded", true);
   }
+  auto tell = [this, product, item, code, price] {
+    if (OnPurchaseItemSucceed.HasSubscribers()) {
+      // The amount as the decimal the price reads as ("6.5", not 6.5000000...).
+      const double amount = engine::ParseDouble(engine::RoundTripText(item.Price)).value_or(item.Price);
+      // Eight values, more than SafeInvoke carries: the same raise, written out.
+      OnPurchaseItemSucceed.Invoke(product.ProductType, item.ID, std::string(), std::string(),
+                                   engine::FormatInteger(item.Code), amount, price,
+                                   code == static_cast<std::int32_t>(ReturnCodes::AlreadyPurchased));
+    }
+    SendShopEvent(kShopFinish, product.ProductName);
+  };
+  if (_lostOrderBatch) {
+    // Told after the batch's one save (EndLostOrderBatch).
+    _lostOrderBatch->push_back(std::move(tell));
+    return;
+  }
   // The purchase is on disk before anything hears it is done.
   if (UserController* user = _userController.Get()) user->FlushPendingSaveToDisk();
-  if (OnPurchaseItemSucceed.HasSubscribers()) {
-    // The amount as the decimal the price reads as ("6.5", not 6.5000000...).
-    const double amount = engine::ParseDouble(engine::RoundTripText(item.Price)).value_or(item.Price);
-    // Eight values, more than SafeInvoke carries: the same raise, written out.
-    OnPurchaseItemSucceed.Invoke(product.ProductType, item.ID, std::string(), std::string(),
-                                 engine::FormatInteger(item.Code), amount, price,
-                                 code == static_cast<std::int32_t>(ReturnCodes::AlreadyPurchased));
+  tell();
+}
+
+void PurchaseController::BeginLostOrderBatch() {
+  if (!_lostOrderBatch) _lostOrderBatch.emplace();
+}
+
+void PurchaseController::EndLostOrderBatch() {
+  if (!_lostOrderBatch) return;
+  std::vector<std::function<void()>> told = std::move(*_lostOrderBatch);
+  _lostOrderBatch.reset();
+  if (UserController* user = _userController.Get()) user->FlushPendingSaveToDisk();
+  for (auto& tell : told) {
+    try {
+      tell();
+    } catch (...) {
+      engine::Debug::LogCurrentException("purchase success handler");
+    }
   }
-  SendShopEvent(kShopFinish, product.ProductName);
 }
 
 bool PurchaseController::HandleLostOrder(ProductTypes productType) {

@@ -42,6 +42,13 @@ class PopupController;
 // lost orders wait. The result code kept in PurchaseResponse is reset with every order, so a cancel
 // fails as UserCancelled and a decline as PaymentDeclined, whatever came before.
 //
+// An order whose answer does not come within the pay-answer time-out (the setting
+// "purchase.payAnswerTimeoutSeconds", 120 s of real time by default) is released: it stops being
+// outstanding, the screens hear OnPurchaseItemFailed(ExistingPurchasePending) ("the order is being
+// processed"), the next purchase may start, and the channel's lost orders are checked again at the
+// next menu start. A success answer that still comes for a released order delivers it once; one
+// that the lost-order check delivers first is not delivered again by a late answer.
+//
 // Without network a purchase places no order: the popup on screen closes through its own close
 // action (so whatever its close leads to still happens), then OnPurchaseItemFailed(Unknown) follows.
 class PurchaseController : public engine::Component {
@@ -55,6 +62,8 @@ class PurchaseController : public engine::Component {
   static constexpr const char* kStarterOfferKey = "StarterOffer";
   static constexpr const char* kRemoveAdsOfferKey = "RemoveAdsOffer";
   static constexpr float kInitialVerificationWaitTime = 0.25f;
+  static constexpr const char* kPayAnswerTimeoutSetting = "purchase.payAnswerTimeoutSeconds";
+  static constexpr double kDefaultPayAnswerTimeoutSeconds = 120.0;
 
   PurchaseController();
 
@@ -74,6 +83,8 @@ class PurchaseController : public engine::Component {
   std::array<std::string, 8> PurchaseFailureMessages;
 
   void Start() override;
+  // Releases the outstanding order once its answer is overdue.
+  void Update() override;
 
   // Starts a purchase of a catalogue product; the outcome arrives through the events. A product
   // without a catalogue or purchase-table entry fails at once with ProductUnavailable, without
@@ -109,6 +120,17 @@ class PurchaseController : public engine::Component {
   // waits for.
   bool IsOrderOutstanding() const { return _outstandingPayCode.has_value(); }
   bool IsAwaitingPayResult(std::int32_t payCode) const { return _outstandingPayCode == payCode; }
+  // Lost orders delivered between these two are saved with one write at the end, and only then
+  // told to the screens (in delivery order); see SDKManager::GetLostOrders.
+  void BeginLostOrderBatch();
+  void EndLostOrderBatch();
+  // Whether an order of `payCode` was released after its time-out and may still be answered.
+  bool IsReleasedOrder(std::int32_t payCode) const;
+  // The late answer of a released order: a success delivers it (once), anything else forgets it.
+  void OnReleasedOrderAnswered(std::int32_t payCode, bool paid);
+  // The lost-order check delivered an order of `payCode`: a released order of that code is
+  // forgotten, so its late answer cannot deliver it a second time.
+  void ForgetReleasedOrder(std::int32_t payCode);
 
  private:
   void ResetVariables();
@@ -120,10 +142,17 @@ class PurchaseController : public engine::Component {
   void SendShopEvent(const std::string& attribute, const std::string& productName) const;
   void SupportLog(const std::string& message, bool isError) const;
   void RaiseFailed(PurchaseFailureTypes reason);
+  double PayAnswerTimeoutSeconds() const;
 
   std::vector<StoreProduct> _storeProducts;
   std::optional<PurchaseItem> _currentPurchaseItem;
   std::optional<std::int32_t> _outstandingPayCode;
+  // When the outstanding order was placed, in real seconds since the start.
+  double _orderPlacedAt = 0;
+  // While lost orders are delivered in one batch: what to tell once the batch is saved.
+  std::optional<std::vector<std::function<void()>>> _lostOrderBatch;
+  // Orders released after their time-out, oldest first.
+  std::vector<PurchaseItem> _releasedOrders;
   bool _isPurchasing = false;
   bool _isVerifying = false;
   bool _isInitializing = false;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Settings.h"
 #include "engine/storage/Preferences.h"
 #include "engine/text/NumberText.h"
 #include "engine/ui/CanvasGroup.h"
@@ -252,6 +253,56 @@ TEST(PurchaseControllerTest, OneOrderAtATimeAndOnlyItsOwnAnswerCounts) {
   EXPECT_EQ(events.successes.size(), 2u);
   EXPECT_EQ(game.Statistics().CountCustomEvents("shop", "shop_finish", "500 Gold"), 1);
   EXPECT_EQ(events.failures.size(), 1u);
+}
+
+// An order whose answer never comes locks the store only until its time-out (120 s of real time,
+// or the setting): then a second purchase succeeds, the lost-order check runs again at the next
+// menu start, and the first order, answered late, is delivered once.
+TEST(PurchaseControllerTest, AnUnansweredOrderIsReleasedAfterItsTimeOutAndALateAnswerDeliversItOnce) {
+  struct Case {
+    const char* setting;  // null: the default
+    double timeoutSeconds;
+  };
+  for (const Case& c : {Case{nullptr, 120.0}, Case{"5", 5.0}}) {
+    SCOPED_TRACE(c.setting ? c.setting : "default");
+    if (c.setting) engine::Settings::Override(PurchaseController::kPayAnswerTimeoutSetting, c.setting);
+    StartedGame game;
+    PurchaseController& purchases = game.Purchases();
+    PurchaseEvents events(purchases);
+    const int gold = game.User().GetGold();
+    const int lostChecks = game.Payment().LostPayCodesRequestCount();
+
+    game.Payment().ScriptNextOutcome(SimulatedPayOutcome::Pending);
+    purchases.BuyProduct(ProductTypes::Gold150);
+    game.world.StepSeconds(c.timeoutSeconds - 1, 0.25);
+    ASSERT_TRUE(purchases.IsOrderOutstanding());
+    purchases.BuyProduct(ProductTypes::Gold500);
+    EXPECT_EQ(events.ownLines, (std::vector<std::string>{"started Gold150", "failed ExistingPurchasePending"}));
+
+    game.world.StepSeconds(1.5, 0.25);
+    EXPECT_FALSE(purchases.IsOrderOutstanding()) << "released after its time-out";
+    EXPECT_EQ(events.failures.size(), 2u) << "the waiting screen hears that the order is still being processed";
+    EXPECT_FALSE(SDKManager::LostOrderDealed());
+
+    purchases.BuyProduct(ProductTypes::Gold500);
+    game.world.Step(2);
+    EXPECT_EQ(game.User().GetGold(), gold + 500);
+    ASSERT_EQ(events.successes.size(), 1u);
+
+    // The first order's answer, late: delivered once, a repeat of it ignored.
+    ASSERT_TRUE(game.Payment().CompletePending(platform::ChannelPayStatus::Success));
+    game.world.Step(2);
+    SDKManager::OnPaySuccess(platform::ChannelPayStatus::Success, 10, "");
+    game.world.Step(2);
+    EXPECT_EQ(game.User().GetGold(), gold + 650);
+    EXPECT_EQ(events.successes.size(), 2u);
+    EXPECT_EQ(game.Statistics().CountCustomEvents("shop", "shop_finish", "150 Gold"), 1);
+
+    ASSERT_TRUE(game.OpenMenuAgain());
+    EXPECT_EQ(game.Payment().LostPayCodesRequestCount(), lostChecks + 1) << "the lost orders are checked again";
+    EXPECT_EQ(game.User().GetGold(), gold + 650);
+    engine::Settings::ClearOverrides();
+  }
 }
 
 // A handler of the outcome may buy again at once: the order is over before it is told.

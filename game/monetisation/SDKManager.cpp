@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -101,6 +103,10 @@ void SDKManager::OnPaySuccess(int status, int payId, const std::string& /*userDa
         engine::Format("SDKManager: a pay result ({0}) for pay code {1} with no purchase service", status, payId));
     return;
   }
+  if (!purchases->IsAwaitingPayResult(payId) && purchases->IsReleasedOrder(payId)) {
+    purchases->OnReleasedOrderAnswered(payId, status == 1);
+    return;
+  }
   if (!purchases->IsAwaitingPayResult(payId)) {
     engine::Debug::LogWarning(engine::Format(
         "SDKManager: a pay result ({0}) for pay code {1}, which no order waits for, is ignored", status, payId));
@@ -116,6 +122,8 @@ void SDKManager::OnPaySuccess(int status, int payId, const std::string& /*userDa
 
 bool SDKManager::LostOrderDealed() { return State().lostOrderDealed; }
 
+void SDKManager::CheckLostOrdersAgain() { State().lostOrderDealed = false; }
+
 void SDKManager::GetLostOrders() {
   SDKManagerState& state = State();
   if (state.lostOrderDealed) return;
@@ -130,8 +138,35 @@ void SDKManager::GetLostOrders() {
   }
   platform::ChannelPaymentService& payment = platform::ChannelPaymentService::Current();
   const std::optional<std::vector<std::int32_t>> codes = payment.LostPayCodes();
-  if (codes) {
+  ControllerManager* registry = ControllerManager::Instance();
+  UserController* user = registry != nullptr ? registry->UserController.Get() : nullptr;
+  if (codes && user != nullptr) {
+    // Orders the profile records as delivered are not delivered again: the channel still lists
+    // them because its clearing was not kept (a kill before it, or a list that could not be
+    // written). They are cleared now; a recorded code the channel no longer lists is done.
+    std::unordered_map<std::int32_t, std::size_t> delivered;
+    for (const std::int32_t code : user->GetDeliveredPayCodes()) ++delivered[code];
+    std::vector<std::int32_t> toClear;
+    std::vector<std::int32_t> toDeliver;
     for (const std::int32_t code : *codes) {
+      if (auto it = delivered.find(code); it != delivered.end() && it->second > 0) {
+        --it->second;
+        toClear.push_back(code);
+      } else {
+        toDeliver.push_back(code);
+      }
+    }
+    if (!toClear.empty()) {
+      engine::Debug::Log(engine::Format(
+          "SDKManager: {0} lost order(s) were delivered before; they are cleared without a second delivery",
+          toClear.size()));
+    }
+    // Every delivery of the batch and its record go to disk in one save, before the channel is
+    // asked to forget the orders: a kill at any point leaves them either undelivered and listed,
+    // or delivered and recorded.
+    std::vector<std::int32_t> record = toClear;
+    purchases->BeginLostOrderBatch();
+    for (const std::int32_t code : toDeliver) {
       const PurchaseItem* row = FindRowOfPayCode(code);
       const StoreProduct* product = row != nullptr ? purchases->FindStoreProductFromProductId(row->ID) : nullptr;
       if (product == nullptr) {
@@ -140,13 +175,26 @@ void SDKManager::GetLostOrders() {
         continue;
       }
       if (!purchases->HandleLostOrder(product->ProductType)) continue;
-      // The delivery is on disk before the channel forgets the order, so a kill between the two
-      // never loses a paid product.
-      if (ControllerManager* registry = ControllerManager::Instance()) {
-        if (UserController* user = registry->UserController.Get()) user->FlushPendingSaveToDisk();
-      }
-      payment.Clear(code);
+      purchases->ForgetReleasedOrder(code);
+      record.push_back(code);
     }
+    user->SetDeliveredPayCodes(record);
+    user->SaveUserDataToLocal(true);
+    purchases->EndLostOrderBatch();
+    if (payment.ClearAll(record)) {
+      // At once: a record left behind would make a later payment of the same product look
+      // delivered.
+      user->SetDeliveredPayCodes({});
+      user->SaveUserDataToLocal(false);
+      user->FlushPendingSave();
+    } else {
+      engine::Debug::LogError(
+          "SDKManager: the channel did not keep the clearing of the delivered lost orders; the profile remembers "
+          "them, so they are not delivered again");
+    }
+  } else if (codes) {
+    engine::Debug::LogWarning("SDKManager: no profile store; the lost orders wait");
+    return;
   }
   state.lostOrderDealed = true;
 }

@@ -13,8 +13,9 @@ namespace orvane {
 // and exit dialog, the pay result and the lost orders. Its state (lost orders handled, the native
 // rectangle) belongs to the running engine, so each run starts afresh.
 //
-// Pay results: a result is accepted only for the order PurchaseController has outstanding (same
-// pay code); any other result, a repeated one included, is logged and ignored.
+// Pay results: a result is accepted for the order PurchaseController has outstanding (same pay
+// code), or as the late answer of an order it released after its time-out; any other result, a
+// repeated one included, is logged and ignored.
 //
 // Lost orders (paid, never delivered) are delivered once per run, at the first menu start with no
 // order outstanding. A lost pay code is matched to its purchase-table row (pay codes are unique
@@ -52,6 +53,9 @@ class SDKManager {
   static void GetLostOrders();
   // Whether the lost orders were handled in this run.
   static bool LostOrderDealed();
+  // The next GetLostOrders looks at the channel's list again (an order was released after its
+  // time-out, and the channel may list it as lost).
+  static void CheckLostOrdersAgain();
 
   // The native rectangle in screen pixels, computed from the screen at first use and kept.
   static engine::Vec2 NativeAdSize();

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/storage/AtomicFile.h"
 #include "game/monetisation/SDKManager.h"
+#include "platform/channel/LostOrderFile.h"
 #include "platform/channel/SimulatedChannelCoreService.h"
+#include "testing/FileEventCounter.h"
 #include "testing/MonetisationTestSupport.h"
 #include "testing/TempDir.h"
 
@@ -151,6 +156,53 @@ TEST(LostOrderTest, ALostPaymentIsDeliveredAtTheFirstMenuStartOfTheNextRun) {
   // Delivered once: later menu starts and runs find nothing left.
   ASSERT_TRUE(game.OpenMenuAgain());
   EXPECT_EQ(game.User().GetGold(), goldAfterFirstRun + 500);
+}
+
+// The delivery and its record are one save of the profile; the channel forgetting the order comes
+// after it. When that second step is lost (the lost-order file cannot be written, which leaves the
+// disk as a kill between the two would), the next start clears the order without delivering it
+// again, and a later payment of the same product is still delivered.
+TEST(LostOrderTest, AnOrderIsDeliveredOnceEvenWhenTheChannelDoesNotKeepItsClearing) {
+  testing_support::TempDir data("orvane-lost-record");
+  const std::filesystem::path blocker = data.Path() / ".channel_lost_orders.json.tmp";
+  {
+    StartedGame game(WorldOptions{.dataDir = data.Path().string()}, [&](StartedGame& g) {
+      g.Payment().AddLostOrder(10);
+      // The lost-order file can no longer be replaced.
+      std::filesystem::create_directories(blocker / "in-the-way");
+    });
+    EXPECT_EQ(game.User().GetPurchasedTotalGoldCount(), 150);
+    EXPECT_EQ(game.User().GetDeliveredPayCodes(), (std::vector<std::int32_t>{10}));
+    EXPECT_EQ(game.world.CountLog(engine::LogType::Error, "did not keep the clearing"), 1);
+  }
+  const auto listed = platform::LostOrderFile::Parse(
+      engine::ReadWholeFile(data.Path() / platform::LostOrderFile::kFileName).value_or(""));
+  EXPECT_EQ(listed, (std::vector<std::int32_t>{10})) << "the channel still lists the order";
+  std::filesystem::remove_all(blocker);
+
+  StartedGame game(WorldOptions{.dataDir = data.Path().string()}, [](StartedGame& g) { g.Payment().AddLostOrder(10); });
+  EXPECT_EQ(game.User().GetPurchasedTotalGoldCount(), 300) << "the new payment only";
+  EXPECT_EQ(game.Statistics().CountCustomEvents("shop", "shop_finish", "150 Gold"), 1);
+  EXPECT_EQ(game.Payment().LostPayCodes(), std::vector<std::int32_t>{});
+  EXPECT_TRUE(game.User().GetDeliveredPayCodes().empty());
+  EXPECT_EQ(game.world.CountLog(engine::LogType::Log, "were delivered before"), 1);
+}
+
+// However many lost orders wait, their delivery writes the profile and the channel's list a fixed
+// number of times, so the menu's first frame does not grow with them.
+TEST(LostOrderTest, ManyLostOrdersAreDeliveredWithAFixedNumberOfWrites) {
+  constexpr int kOrders = 300;
+  std::unique_ptr<testing_support::FileEventCounter> files;
+  StartedGame game({}, [&](StartedGame& g) {
+    for (int i = 0; i < kOrders; ++i) g.Payment().AddLostOrder(10);
+    files = std::make_unique<testing_support::FileEventCounter>(g.world.DataDir());
+  });
+  ASSERT_TRUE(files->Watching());
+  EXPECT_EQ(game.User().GetPurchasedTotalGoldCount(), kOrders * 150);
+  EXPECT_EQ(game.Statistics().CountCustomEvents("shop", "shop_finish", "150 Gold"), kOrders);
+  EXPECT_EQ(game.Payment().LostPayCodes(), std::vector<std::int32_t>{});
+  EXPECT_EQ(files->Writes(platform::LostOrderFile::kFileName), 1);
+  EXPECT_LE(files->Writes("current_user"), 12) << "the start-up's own saves, and one for the whole delivery";
 }
 
 TEST(LostOrderTest, EachLostPaymentIsDeliveredAndACodeOfNoProductStaysWithTheChannel) {

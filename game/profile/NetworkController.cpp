@@ -261,6 +261,12 @@ engine::HttpRequest NetworkController::PrepareAdminRequest(std::string_view path
   return request;
 }
 
+void NetworkController::LogRefusedAnswer(std::string_view path, const std::string& error) {
+  // The engine's log, which every run keeps (the class log is off in a shipped run).
+  if (!error.empty())
+    engine::Debug::LogWarning("NetworkController: the answer of " + std::string(path) + " is not taken: " + error);
+}
+
 engine::HttpExchangePtr NetworkController::Send(engine::HttpRequest request, engine::HttpCompletion onComplete) {
   // What a request tells the backend is on disk first: a change it reports survives a kill.
   if (UserController* user = _userController.Get()) user->FlushPendingSave();
@@ -274,13 +280,13 @@ void NetworkController::SendSigned(std::string_view path, Request data, Callback
   data.salt = HashStringHelper::GetSalt();
   engine::HttpRequest request =
       timeouts == TimeoutKind::Short ? PrepareAppRequestWithShortTimeouts(path, data) : PrepareAppRequest(path, data);
-  Send(std::move(request), [onComplete = std::move(onComplete), path = std::string(path),
-                            log = _logController](const engine::HttpResponse& response) {
-    std::string error;
-    const Response answer = ReadSignedAnswer<Response>(response, &error);
-    if (!error.empty()) log.Log(VexoLogLevels::Warning, path + " answer not taken: " + error);
-    VexoActionExtension::SafeInvoke(onComplete, answer);
-  });
+  Send(std::move(request),
+       [onComplete = std::move(onComplete), path = std::string(path)](const engine::HttpResponse& response) {
+         std::string error;
+         const Response answer = ReadSignedAnswer<Response>(response, &error);
+         LogRefusedAnswer(path, error);
+         VexoActionExtension::SafeInvoke(onComplete, answer);
+       });
 }
 
 // ---- Profile and account ---------------------------------------------------------------------
@@ -675,7 +681,9 @@ void NetworkController::FbConnectRequest(const std::string& fbId, const std::str
   data.accessToken = accessToken;
   Send(PrepareSigned("/fbConnect", engine::Json(data), data.salt, false, {}, false),
        [onComplete = std::move(onComplete)](const engine::HttpResponse& response) {
-         FbConnectResponseDTO answer = ReadSignedAnswer<FbConnectResponseDTO>(response);
+         std::string error;
+         FbConnectResponseDTO answer = ReadSignedAnswer<FbConnectResponseDTO>(response, &error);
+         LogRefusedAnswer("/fbConnect", error);
          if (answer.serverReturnCode == static_cast<std::int32_t>(ReturnCodes::InvalidHash)) answer.success = false;
          VexoActionExtension::SafeInvoke(onComplete, answer);
        });
@@ -692,9 +700,13 @@ void NetworkController::SendAdmin(std::string_view path, SaveEditorLevelRequestD
   } else {
     engine::Debug::LogWarning("NetworkController: no admin-panel key is set; the editor's request is not sent");
   }
-  Send(std::move(request), [onComplete = std::move(onComplete)](const engine::HttpResponse& response) {
-    VexoActionExtension::SafeInvoke(onComplete, ReadUnsignedAnswer<Response>(response));
-  });
+  Send(std::move(request),
+       [onComplete = std::move(onComplete), path = std::string(path)](const engine::HttpResponse& response) {
+         std::string error;
+         const Response answer = ReadUnsignedAnswer<Response>(response, &error);
+         LogRefusedAnswer(path, error);
+         VexoActionExtension::SafeInvoke(onComplete, answer);
+       });
 }
 
 void NetworkController::SaveEditorLevelRequest(const std::string& username,
@@ -722,7 +734,10 @@ void NetworkController::SurveyGetAssessmentRequest(const std::string& hexUserId,
   request.SetRequestHeader("Authorization", "Bearer " + apiKey);
   _logController.Log(VexoLogLevels::Log, "PrepareSurveyRequest -> URL: " + AbsolutePath(request.url));
   Send(std::move(request), [onComplete = std::move(onComplete)](const engine::HttpResponse& response) {
-    VexoActionExtension::SafeInvoke(onComplete, ReadUnsignedAnswer<SurveyGetAssessmentResponseDTO>(response));
+    std::string error;
+    const SurveyGetAssessmentResponseDTO answer = ReadUnsignedAnswer<SurveyGetAssessmentResponseDTO>(response, &error);
+    LogRefusedAnswer("the assessment status", error);
+    VexoActionExtension::SafeInvoke(onComplete, answer);
   });
 }
 

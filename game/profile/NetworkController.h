@@ -296,6 +296,8 @@ class NetworkController : public engine::Component {
   template <class Response>
   void SendAdmin(std::string_view path, SaveEditorLevelRequestDTO data, Callback<Response> onComplete);
   engine::HttpExchangePtr Send(engine::HttpRequest request, engine::HttpCompletion onComplete);
+  // Writes why an answer was not taken (nothing for an empty reason) to the engine's log.
+  static void LogRefusedAnswer(std::string_view path, const std::string& error);
   void ApplyConfiguredTimeouts(engine::HttpRequest& request) const;
   // The full address of `path` on the service of `setting`, or empty when that address is refused.
   std::string ServiceUrl(std::string_view setting, std::string_view fallback, std::string_view path);

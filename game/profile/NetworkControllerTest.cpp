@@ -66,19 +66,23 @@ TEST_F(NetworkControllerTest, AnswerChecksGiveTheCallerMinusTenOrMinusOne) {
     const char* name;
     BackendScript script;
     std::int32_t code;
+    // Why the answer is refused, as the engine's log (kept by every run) gives it; none when taken.
+    const char* reason;
   };
   BackendScript code7;
   code7.code = 7;
   const Case cases[] = {
-      {"good answer", {}, 0},
-      {"a backend code passes unchanged", code7, 7},
-      {"wrong hash", {BackendFault::WrongHash}, -10},
-      {"no hash header", {BackendFault::NoHash}, -10},
-      {"HTTP 500", {BackendFault::Http500}, -1},
-      {"empty body", {BackendFault::EmptyBody}, -1},
-      {"body that is not JSON", {BackendFault::NotJson}, -1},
+      {"good answer", {}, 0, nullptr},
+      {"a backend code passes unchanged", code7, 7, nullptr},
+      {"wrong hash", {BackendFault::WrongHash}, -10, "the answer's hash does not match"},
+      {"no hash header", {BackendFault::NoHash}, -10, "the answer's hash does not match"},
+      {"HTTP 500", {BackendFault::Http500}, -1, "status 500"},
+      {"empty body", {BackendFault::EmptyBody}, -1, "status 200"},
+      {"body that is not JSON", {BackendFault::NotJson}, -1, "the body is not JSON"},
   };
+  ASSERT_FALSE(VexoLogController::IsLoggingEnabled) << "as in a shipped run";
   for (const Case& c : cases) {
+    const int refusalsBefore = w.world().CountLog(engine::LogType::Warning, "/app/getWaitingHelps is not taken");
     w.backend.ScriptNext("/app/getWaitingHelps", c.script);
     w.world().SetUtcSeconds(kNow + 1000);
     Answers<GetWaitingHelpsResponseDTO> answers;
@@ -87,6 +91,11 @@ TEST_F(NetworkControllerTest, AnswerChecksGiveTheCallerMinusTenOrMinusOne) {
     w.world().Step(3);
     ASSERT_EQ(answers.received.size(), 1u) << c.name << ": exactly one call";
     EXPECT_EQ(answers.received[0].serverReturnCode, c.code) << c.name;
+    const int refusals = w.world().CountLog(engine::LogType::Warning, "/app/getWaitingHelps is not taken");
+    EXPECT_EQ(refusals - refusalsBefore, c.reason ? 1 : 0) << c.name;
+    if (c.reason) {
+      EXPECT_TRUE(w.world().HasLog(std::string("/app/getWaitingHelps is not taken: ") + c.reason)) << c.name;
+    }
     if (c.code == -1) {
       EXPECT_NEAR(answers.received[0].serverTimestamp, kNow + 1000, 30) << c.name << ": the device's time";
       EXPECT_EQ(answers.received[0].salt, "") << c.name;

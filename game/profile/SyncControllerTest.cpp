@@ -8,12 +8,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/PersistentFiles.h"
+#include "engine/storage/Preferences.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/core/SupportLogController.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
+#include "game/profile/UserStore.h"
 #include "platform/device/SimulatedInternetReachability.h"
 #include "testing/BackendTestSupport.h"
 
@@ -353,18 +357,31 @@ TEST(SyncControllerTest, AChangeMadeDuringAnUploadSurvivesItsSuccess) {
   w.backend.ScriptNext(kUpdate, slow);
   w.sync->SyncNow();
   ASSERT_TRUE(w.WaitForRequests(kUpdate, 1));
-  // In flight: more gold, a higher score, a level, a pack, and a flag that was already pending.
+  // In flight: more gold, a higher score, two levels, a pack, and a flag that was already pending.
   w.user->AddGold(30);
   w.user->SetUserHighScore(w.user->GetUserHighScore() + 3);
   w.user->SetUserLevel(w.user->GetUserLevel() + 1);
+  w.user->SetUserLevel(w.user->GetUserLevel() + 1);
   w.user->AddPairMatchPackToPairMatchPackInventory(PairMatchPacks::Pack2);
   const std::int32_t levelInFlight = w.user->GetUserLevel();
+  const std::int32_t goldInFlight = w.user->GetGold();
+  const std::int32_t highScoreInFlight = w.user->GetUserHighScore();
   ASSERT_TRUE(w.WaitForEvents(1));
   ASSERT_EQ(w.events, (std::vector<std::string>{"success"}));
 
+  // The merge took the backend's values and kept, on top, what changed while it was in flight.
+  const Json answered = w.backend.Profile(testing_support::kToken);
+  EXPECT_EQ(answered.at("gold").get<int>() + 30, goldInFlight) << "the backend holds what was sent";
+  EXPECT_EQ(w.user->GetUserLevel(), levelInFlight);
+  EXPECT_EQ(w.user->GetGold(), goldInFlight);
+  EXPECT_EQ(w.user->GetUserHighScore(), highScoreInFlight);
+  const auto& packs = w.user->GetPairMatchPackInventory();
+  EXPECT_NE(std::find(packs.begin(), packs.end(), PairMatchPacks::Pack2), packs.end());
+  EXPECT_FALSE(w.HasSupportLine("Level Changed")) << "the backend answered the level it was sent";
+
   EXPECT_EQ(w.user->GetGoldDelta(), 30);
   EXPECT_EQ(w.user->GetUserHighScoreDelta(), 3);
-  EXPECT_EQ(w.user->GetLevelsDelta(), (std::vector<std::int32_t>{levelInFlight}));
+  EXPECT_EQ(w.user->GetLevelsDelta(), (std::vector<std::int32_t>{levelInFlight - 1, levelInFlight}));
   EXPECT_EQ(w.user->GetPairMatchPackInventoryDelta(), (std::vector<PairMatchPacks>{PairMatchPacks::Pack2}));
   EXPECT_TRUE(w.FlagPending(SyncFlagEnum::Gold)) << "marked again while in flight";
   EXPECT_TRUE(w.FlagPending(SyncFlagEnum::PairMatchPackInventory));
@@ -376,8 +393,45 @@ TEST(SyncControllerTest, AChangeMadeDuringAnUploadSurvivesItsSuccess) {
   const Json second = w.backend.LastBody(kUpdate);
   EXPECT_EQ(second.at("goldDelta"), 30);
   EXPECT_EQ(second.at("highScoreDelta"), 3);
-  EXPECT_EQ(second.at("levelsDelta"), (Json{levelInFlight}));
+  EXPECT_EQ(second.at("levelsDelta"), (Json{levelInFlight - 1, levelInFlight}));
   EXPECT_EQ(w.backend.Profile(testing_support::kToken).at("gold").get<int>(), w.user->GetGold());
+}
+
+// A signed answer the client can read may still make a profile whose stored copy it could not
+// read back (the preference file escapes the profile text once more). Such a merge is refused: the
+// profile keeps its values, the changes the backend applied are settled, and both stored copies
+// stay readable.
+TEST(SyncControllerTest, AnAnswerTooLargeToStoreIsNotMergedAndTheStoredCopiesStayReadable) {
+  SyncWorld w;
+  w.user->AddGold(40);
+  const std::int32_t gold = w.user->GetGold();
+  Json account = w.backend.Profile(testing_support::kToken);
+  if (account.is_null()) account = Json::object();
+  account["gold"] = gold + 1000;
+  account["appliedGuilds"] = Json::array({std::string(3u << 20, '"')});
+  w.backend.SetProfile(testing_support::kToken, account);
+  w.sync->SyncNow();
+  ASSERT_TRUE(w.WaitForEvents(1));
+  ASSERT_EQ(w.events, (std::vector<std::string>{"success"}));
+
+  EXPECT_EQ(w.world.CountLog(engine::LogType::Error, "The backend's profile is not merged"), 1);
+  EXPECT_TRUE(w.user->GetAppliedGuilds().empty());
+  EXPECT_EQ(w.user->GetGold(), gold) << "the profile keeps its values";
+  EXPECT_EQ(w.user->GetGoldDelta(), 0) << "the backend applied the gold: it is not sent again";
+  w.user->FlushPendingSave();
+  const std::string prefs = engine::ReadWholeFile(engine::PersistentFiles::Path("preferences.json")).value_or("");
+  EXPECT_TRUE(engine::PreferenceStore::ParseStoredText(prefs).has_value());
+  UserStore store;
+  const UserStore::LoadResult loaded = store.Load();
+  ASSERT_TRUE(loaded.user.has_value());
+  EXPECT_TRUE(loaded.fromCurrentPreferenceCopy);
+  EXPECT_EQ(loaded.user->Gold, gold);
+
+  // A setter that would do the same is refused too.
+  const std::string nickname = w.user->GetNickname();
+  w.user->SetNickname(std::string(5u << 20, '"'));
+  EXPECT_EQ(w.user->GetNickname(), nickname);
+  EXPECT_EQ(w.world.CountLog(engine::LogType::Error, "a new value of a profile field is refused"), 1);
 }
 
 TEST(SyncControllerTest, TheCycleWaitsForTheNetwork) {

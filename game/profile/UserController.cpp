@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -46,6 +47,8 @@ constexpr std::int32_t kGuildSendHelpLimit = 15;
 constexpr std::int32_t kPiggyBankCapacity = 2000;
 constexpr std::int32_t kCollectStarQuestRequiredStars = 1000;
 constexpr std::int32_t kAllLevelsCompleted = 10000000;
+// Texts and lists longer than this are checked against the stored copy's limits before they are set.
+constexpr std::size_t kLargeFieldSize = 4096;
 
 std::int32_t Saturate(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
@@ -358,8 +361,28 @@ std::int32_t UserController::SetCounted(std::int32_t User::*field, std::int32_t 
 
 template <class T>
 void UserController::SetPlainField(T User::*field, T value, SaveKind save, std::optional<SyncFlagEnum> flag) {
+  if constexpr (requires { value.size(); }) {
+    // Only a long text or list can take the stored copy past what the loader reads back; such a
+    // value is tried first, and refused when it would.
+    if (value.size() > kLargeFieldSize) {
+      T old = std::exchange(_currentUser.*field, std::move(value));
+      std::string why;
+      if (!StoredCopyFits(_currentUser, &why)) {
+        _currentUser.*field = std::move(old);
+        engine::Debug::LogError("UserController: a new value of a profile field is refused: " + why +
+                                "; the profile keeps its value");
+        return;
+      }
+      Finish(save, flag);
+      return;
+    }
+  }
   _currentUser.*field = std::move(value);
   Finish(save, flag);
+}
+
+bool UserController::StoredCopyFits(const User& user, std::string* why) const {
+  return _store.CopyFits(SerializeUser(user), why);
 }
 
 // ---- Defaults --------------------------------------------------------------------------------
@@ -1242,6 +1265,10 @@ const std::vector<SyncFlagEnum>& UserController::GetSyncFlagEnumList() const { r
 void UserController::SetSyncFlagEnumList(std::vector<SyncFlagEnum> list) {
   _currentUser.SyncFlagEnumList = std::move(list);
 }
+const std::vector<std::int32_t>& UserController::GetDeliveredPayCodes() const { return _currentUser.DeliveredPayCodes; }
+void UserController::SetDeliveredPayCodes(std::vector<std::int32_t> list) {
+  _currentUser.DeliveredPayCodes = std::move(list);
+}
 
 const std::vector<std::int32_t>& UserController::GetLevelsDelta() const { return _currentUser.LevelsDelta; }
 const std::vector<std::string>& UserController::GetAppliedGuildsDelta() const {
@@ -1552,6 +1579,101 @@ void CopyServerRecord(User& u, const UserDataServerResponseDTO& d, std::string d
   TakeMembersIfNotEmpty(u.PurchasedIncrementalOfferTypes, d.purchasedIncrementalOfferTypes);
 }
 
+// The change made on the phone since the send, laid over the backend's value: numbers add what
+// changed, other values changed since the send keep the phone's, lists keep what was added.
+template <class Entry, class Amount>
+void AddCountsSince(std::vector<Entry>& merged, const std::vector<Entry>& now, const std::vector<Entry>& sent,
+                    Amount Entry::*amount) {
+  auto amountIn = [&](const std::vector<Entry>& list, PowerUpTypes type) {
+    std::int64_t total = 0;
+    for (const Entry& e : list) total += e.powerUpType == type ? e.*amount : 0;
+    return total;
+  };
+  for (const PowerUpTypes type : kPowerUpTypes) {
+    const std::int64_t change = amountIn(now, type) - amountIn(sent, type);
+    if (change == 0) continue;
+    Entry& target = FindOrAppend(merged, type);
+    target.*amount = Saturate(std::max<std::int64_t>(0, static_cast<std::int64_t>(target.*amount) + change));
+  }
+}
+
+template <class T>
+void AddElementsSince(std::vector<T>& merged, const std::vector<T>& now, const std::vector<T>& sent) {
+  std::vector<T> carried = sent;
+  for (const T& element : now) {
+    if (auto it = std::find(carried.begin(), carried.end(), element); it != carried.end()) {
+      carried.erase(it);
+    } else if (std::find(merged.begin(), merged.end(), element) == merged.end()) {
+      merged.push_back(element);
+    }
+  }
+}
+
+void KeepChangesSinceSend(User& merged, const User& now, const User& sent) {
+  auto add = [&](std::int32_t User::*field) {
+    merged.*field = Saturate(static_cast<std::int64_t>(merged.*field) + now.*field - sent.*field);
+  };
+  auto keep = [&](auto User::*field) {
+    if (!(now.*field == sent.*field)) merged.*field = now.*field;
+  };
+  for (std::int32_t User::*field : {&User::Level,
+                                    &User::HighScore,
+                                    &User::Gold,
+                                    &User::WinSequence,
+                                    &User::LastLevelTimeOverLostCount,
+                                    &User::RegisterDay,
+                                    &User::RegisterTimestamp,
+                                    &User::LastRetentionSendDay,
+                                    &User::InfiniteLifeTimestamp,
+                                    &User::LastPurchaseTimestamp,
+                                    &User::PurchasedTotalGoldCount,
+                                    &User::GuildHelpNextRequestTimestamp,
+                                    &User::GuildSendHelpNextResetTimestamp,
+                                    &User::GuildSendHelpCount,
+                                    &User::SubscriptionEndTimestamp,
+                                    &User::SubscriptionRewardsClaimTimestamp,
+                                    &User::UserDifficultyTier,
+                                    &User::LevelSizeDifficultyTier,
+                                    &User::PairMatchPackLevelProgress,
+                                    &User::StarClaimMultiplierTier,
+                                    &User::PiggyBankCollectedGoldCount,
+                                    &User::WaitingGoldHelpCount}) {
+    add(field);
+  }
+  merged.Level = std::max(1, merged.Level);
+  for (std::string User::*field :
+       {&User::DeviceUniqueId, &User::FacebookId, &User::GameCenterId, &User::GooglePlayGamesId, &User::Nickname,
+        &User::CountryCode, &User::Country, &User::TrackerType}) {
+    keep(field);
+  }
+  for (bool User::*field :
+       {&User::IsLoggedInWithGameCenter, &User::IsSignupEventSent, &User::IsGDPRAccepted, &User::IsSurveyCompleted,
+        &User::IsGameRated, &User::IsAdsRemoved, &User::IsAdsRemovedSubscription, &User::IsBeginnerBundlePurchased,
+        &User::IsPayer, &User::IsWaitingHelp, &User::IsJoinedAnyGuild, &User::IsAutomaticPiggyBankShowAvailable}) {
+    keep(field);
+  }
+  keep(&User::CrownRushTier);
+  keep(&User::SilhouetteSkinType);
+  keep(&User::EquippedSkinType);
+  keep(&User::LastEarnedPairMatchPack);
+  keep(&User::SubscriptionType);
+  keep(&User::CurrentInAppOfferType);
+  keep(&User::LastPurchasedIncrementalOfferType);
+  keep(&User::TournamentData);
+  keep(&User::GuildData);
+  keep(&User::GuildTournamentData);
+  AddElementsSince(merged.AppliedGuilds, now.AppliedGuilds, sent.AppliedGuilds);
+  AddElementsSince(merged.ReferralGifts, now.ReferralGifts, sent.ReferralGifts);
+  AddCountsSince(merged.PowerUpList, now.PowerUpList, sent.PowerUpList, &PowerUpDTO::powerUpAmount);
+  AddCountsSince(merged.PowerUpUsageList, now.PowerUpUsageList, sent.PowerUpUsageList,
+                 &PowerUpUsageDTO::powerUpUsageAmount);
+  AddElementsSince(merged.PairMatchPackInventory, now.PairMatchPackInventory, sent.PairMatchPackInventory);
+  AddElementsSince(merged.PurchasedProductTypes, now.PurchasedProductTypes, sent.PurchasedProductTypes);
+  AddElementsSince(merged.PurchasedInAppOfferTypes, now.PurchasedInAppOfferTypes, sent.PurchasedInAppOfferTypes);
+  AddElementsSince(merged.PurchasedIncrementalOfferTypes, now.PurchasedIncrementalOfferTypes,
+                   sent.PurchasedIncrementalOfferTypes);
+}
+
 // The integer companions other than gold and infinite life, which follow the backend's answer.
 constexpr std::int32_t User::*kCountedCompanions[] = {
     &User::SessionCountDelta,
@@ -1660,25 +1782,44 @@ std::string UserController::ServerDeviceUniqueId(const UserDataServerResponseDTO
 }
 
 void UserController::OpenMenuSceneAgain() {
-  if (SceneLoadingController* loader = _sceneLoadingController.Get()) {
-    loader->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_MENU), true);
+  SceneLoadingController* loader = _sceneLoadingController.Get();
+  if (loader == nullptr) return;
+  // Only the menu on screen is refreshed; a level in play (or a scene on its way) is left alone,
+  // and the menu shows the merged profile when it next loads.
+  if (loader->IsChangingScene() ||
+      engine::SceneManager::GetActiveScene().name != GameConstants::TOKEN_SCENE_NAME_MENU) {
+    SupportLog("The merged profile is shown at the next load of the menu");
+    return;
   }
+  loader->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_MENU), true);
 }
 
 void UserController::MergeServerUserData(const UserDataServerResponseDTO& userData, bool takeGameCenterLogin,
-                                         const std::function<void()>& settleCompanions) {
-  User& u = _currentUser;
-  const ServerChange change = TestServerChange(u, userData);
+                                         const User* sent, const std::function<void()>& settleCompanions) {
+  // What the backend answered is compared with what it was sent, so a change made on the phone
+  // since the send is never taken for a difference on the backend's side.
+  const ServerChange change = TestServerChange(sent != nullptr ? *sent : _currentUser, userData);
   if (change.profileChanged) {
     _logController.Log(VexoLogLevels::Warning, change.line);
     SupportLog(change.line);
   }
-  CopyServerRecord(u, userData, ServerDeviceUniqueId(userData), takeGameCenterLogin);
-  SupportLog("Device Unique Id After Update User Data From Server: " + DeviceIdForLog(u.DeviceUniqueId));
-  if (change.levelChanged) SetCurrentReachLevelQuest();
+  User merged = _currentUser;
+  CopyServerRecord(merged, userData, ServerDeviceUniqueId(userData), takeGameCenterLogin);
+  if (sent != nullptr) KeepChangesSinceSend(merged, _currentUser, *sent);
+  std::string why;
+  const bool fits = StoredCopyFits(merged, &why);
+  if (fits) {
+    _currentUser = std::move(merged);
+  } else {
+    const std::string line = "The backend's profile is not merged: " + why + "; the profile keeps its values";
+    engine::Debug::LogError("UserController: " + line);
+    SupportLog(line);
+  }
+  SupportLog("Device Unique Id After Update User Data From Server: " + DeviceIdForLog(_currentUser.DeviceUniqueId));
+  if (fits && change.levelChanged) SetCurrentReachLevelQuest();
   settleCompanions();
   SaveUserDataToLocal(true);
-  if (change.profileChanged) OpenMenuSceneAgain();
+  if (fits && change.profileChanged) OpenMenuSceneAgain();
 }
 
 void UserController::SwitchLocalUserDataWithServerResponse(const UserDataServerResponseDTO& userData) {
@@ -1698,13 +1839,13 @@ void UserController::UpdateLocalUserDataWithServerResponse(const UserDataServerR
                                                            std::int32_t infiniteLifeTimestampDelta,
                                                            const std::optional<std::vector<PowerUpDTO>>& powerUpsDelta,
                                                            const User* sent) {
-  MergeServerUserData(userData, true, [&] {
+  MergeServerUserData(userData, true, sent, [&] {
     ResetOrUpdateAllDeltaVariables(goldDelta, infiniteLifeTimestampDelta, powerUpsDelta, sent);
   });
 }
 
 void UserController::SyncLocalUserDataWithServerResponse(const UserDataServerResponseDTO& userData, const User* sent) {
-  MergeServerUserData(userData, false, [&] { ResetAllDeltaVariables(sent); });
+  MergeServerUserData(userData, false, sent, [&] { ResetAllDeltaVariables(sent); });
 }
 
 void UserController::ResetOrUpdateAllDeltaVariables(std::int32_t goldDelta, std::int32_t infiniteLifeTimestampDelta,

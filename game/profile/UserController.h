@@ -501,6 +501,10 @@ class UserController : public engine::Component {
   const std::vector<SyncFlagEnum>& GetSyncFlagEnumList() const;
   // The sync service's pending flags; no save of its own (they go with the next save).
   void SetSyncFlagEnumList(std::vector<SyncFlagEnum> list);
+  // The channel's lost orders delivered whose clearing at the channel is not yet known to be kept
+  // (one pay code per order). No save of its own: the delivery's save stores it with the goods.
+  const std::vector<std::int32_t>& GetDeliveredPayCodes() const;
+  void SetDeliveredPayCodes(std::vector<std::int32_t> list);
 
   const std::vector<std::int32_t>& GetLevelsDelta() const;
   const std::vector<std::string>& GetAppliedGuildsDelta() const;
@@ -547,17 +551,28 @@ class UserController : public engine::Component {
 
   // ---- Server merge ----------------------------------------------------------------------------
   // The backend's copy of the profile enters the profile here, after the backend accepted an
-  // upload. Both merges first compare level, gold, tournament and team with the local profile
-  // (the first difference is logged and reopens "MenuScene" once the merge is saved), then copy the
-  // backend's record field by field (an enumeration only when the value is a member, a record only
-  // when present, a list only when it holds something the client knows: values that are no member
-  // of their enumeration are dropped, and repeated power-up entries of one type are added into one)
-  // without touching companions, flags or change events, renew the reach-level quest when the
-  // level changed and save forced.
+  // upload. Both merges first compare level, gold, tournament and team with what the upload sent
+  // (the first difference is logged), then copy the backend's record field by field (an
+  // enumeration only when the value is a member, a record only when present, a list only when it
+  // holds something the client knows: values that are no member of their enumeration are dropped,
+  // and repeated power-up entries of one type are added into one) without touching companions,
+  // flags or change events, renew the reach-level quest when the level changed and save forced.
   //
-  // `sent`, when given, is the profile as the accepted upload read it (GetUserSnapshot): the
-  // companions then lose exactly what that upload carried, so a change made while the upload was
-  // in flight survives for the next one. Without it the companions are cleared as a whole.
+  // `sent`, when given, is the profile as the accepted upload read it (GetUserSnapshot). The merge
+  // then never undoes what the player did while the upload was under way: a number takes the
+  // backend's value plus the change made since the send, and any other field changed since the send
+  // (a text, a flag, an enumeration, a record) keeps the phone's value; a list keeps what was added
+  // to it since the send. The companions lose exactly what that upload carried, so those changes go
+  // up with the next upload. Without `sent` the backend's record is taken as it is and the
+  // companions are cleared as a whole.
+  //
+  // A difference found by the comparison reopens "MenuScene" so every screen shows the merged
+  // profile, but only while the menu is on screen and no scene change is under way; elsewhere
+  // (a level in play) nothing is reopened, and the next load of the menu shows the merged profile.
+  //
+  // A merged profile whose stored copy would be larger than the loader accepts is not taken: the
+  // refusal is logged, the profile keeps its values, and the companions are still settled (the
+  // backend has applied them).
 
   // The delta merge: gold, infinite life and power-up companions lose what the backend says it
   // applied (goldDelta, infiniteLifeTimestampDelta, powerUpsDelta); an absent power-up list clears
@@ -626,7 +641,7 @@ class UserController : public engine::Component {
 
  private:
   // The steps both merges share, with their own companion settling in the middle.
-  void MergeServerUserData(const UserDataServerResponseDTO& userData, bool takeGameCenterLogin,
+  void MergeServerUserData(const UserDataServerResponseDTO& userData, bool takeGameCenterLogin, const User* sent,
                            const std::function<void()>& settleCompanions);
   // The backend's device id, or one made from the advertising identifier when it sent none.
   std::string ServerDeviceUniqueId(const UserDataServerResponseDTO& userData) const;
@@ -689,6 +704,8 @@ class UserController : public engine::Component {
   void SetPlainField(T User::*field, T value, SaveKind save, std::optional<SyncFlagEnum> flag = std::nullopt);
   void Finish(SaveKind save, std::optional<SyncFlagEnum> flag);
   void TriggerSyncFlag(SyncFlagEnum flag);
+  // Whether the stored copies of `user` would be read back by the loader (UserStore::CopyFits).
+  bool StoredCopyFits(const User& user, std::string* why) const;
 
   User NewUser() const;
 

@@ -121,6 +121,25 @@ std::optional<User> UserStore::LoadFileCopy() {
   return std::nullopt;
 }
 
+bool UserStore::CopyFits(const std::string& json, std::string* error) const {
+  const engine::JsonLimits limits;
+  if (json.size() > limits.maxBytes) {
+    if (error) {
+      *error = "the profile would take " + std::to_string(json.size()) + " bytes, more than the " +
+               std::to_string(limits.maxBytes) + " it can be read back with";
+    }
+    return false;
+  }
+  // A text shorter than the value bound cannot hold more values than it; a longer one is counted.
+  std::string why;
+  if (json.size() > limits.maxValues && !engine::ParseJson(json, &why, limits)) {
+    if (error) *error = "the profile could not be read back: " + why;
+    return false;
+  }
+  return engine::Preferences::Store().Fits(
+      {{Key(kCurrentUserKey), json}, {Key(kCurrentUserHashKey), std::string(64, '0')}}, error);
+}
+
 void UserStore::Save(const User& user, bool force) {
   // A file copy the writer could not write is written again with this save.
   if (engine::DiskWriter::Instance().TakeFailed(engine::PersistentFiles::Path(Key(kCurrentUserFileName)))) {
@@ -128,6 +147,12 @@ void UserStore::Save(const User& user, bool force) {
   }
   std::string json = SerializeUser(user);
   if (_storedText == json) {
+    if (force) FlushPreferences();
+    return;
+  }
+  std::string why;
+  if (!CopyFits(json, &why)) {
+    engine::Debug::LogError("UserController: the profile is not saved: " + why + "; the stored copies stay");
     if (force) FlushPreferences();
     return;
   }

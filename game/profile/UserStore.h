@@ -35,6 +35,10 @@ namespace orvane {
 // could be stored with its hash. Callers that must not go on before a save is on disk wait for
 // the writer (UserController::FlushPendingSaveToDisk).
 //
+// What it writes it can read back: a profile whose stored copies (the file, or the preference file
+// that holds the entry) would break the limits the loader reads them with is not written; the
+// refusal is logged and both previous copies stay.
+//
 // Failure behaviour: a file that cannot be read or parsed is renamed aside and counts as absent;
 // a failed delete is logged as a warning with its reason and the caller goes on.
 // Main thread only; the store keeps no profile of its own.
@@ -63,6 +67,9 @@ class UserStore {
   // last save or the load, nothing is written; with `force` the preference store is still
   // flushed (other preferences may wait in it).
   void Save(const User& user, bool force);
+  // Whether both stored copies of this profile text would be within the loader's limits; false
+  // with the reason in `error`.
+  bool CopyFits(const std::string& json, std::string* error = nullptr) const;
   // The file copy alone; an intact preference copy still wins at the next start.
   void SaveFileCopy(const User& user);
   // The file copy, or none when it is missing or cannot be read (such a file is kept aside).

@@ -62,7 +62,7 @@ const std::vector<std::pair<std::string, std::string>>& NewProfileGolden() {
       {"LifeInventory", "[]"}, {"SkinInventory", "[]"}, {"PairMatchPackInventory", "[]"},
       {"SprayPaletteInventory", "[]"}, {"PurchasedProductTypes", "[]"}, {"PurchasedInAppOfferTypes", "[]"},
       {"PurchasedSpecialOfferTypes", "[]"}, {"PurchasedIncrementalOfferTypes", "[]"},
-      {"LastSelectedPreLevelPowerUps", "[]"}, {"SyncFlagEnumList", "[]"},
+      {"LastSelectedPreLevelPowerUps", "[]"}, {"SyncFlagEnumList", "[]"}, {"DeliveredPayCodes", "[]"},
       {"SessionCountDelta", "0"}, {"HighScoreDelta", "0"}, {"CurrentScoreDelta", "0"}, {"GoldDelta", "0"},
       {"DiamondDelta", "0"}, {"WinSequenceDelta", "0"}, {"LastPurchaseTimestampDelta", "0"},
       {"FullLifeTimestampDelta", "0"}, {"InfiniteLifeTimestampDelta", "0"},
@@ -101,7 +101,7 @@ TEST(UserTest, NewProfileGoldenEveryMemberInOrderWithItsDefault) {
   EXPECT_EQ(SerializeUser(user), expected);
 
   // 127 values and 47 companions, and the names table agrees with the stored order.
-  ASSERT_EQ(NewProfileGolden().size(), 174u);
+  ASSERT_EQ(NewProfileGolden().size(), 175u);
   ASSERT_EQ(kUserFieldNames.size(), NewProfileGolden().size());
   for (std::size_t i = 0; i < kUserFieldNames.size(); ++i) {
     EXPECT_EQ(kUserFieldNames[i], NewProfileGolden()[i].first) << "position " << i;

@@ -38,8 +38,11 @@ class ChannelPaymentService : public ServiceSlot<ChannelPaymentService, Simulate
   virtual void Order(std::int32_t payCode, ChannelPayCallback callback) = 0;
   // The codes paid but not yet delivered, oldest first; none when the channel has no list.
   virtual std::optional<std::vector<std::int32_t>> LostPayCodes() = 0;
-  // Removes one occurrence of `payCode` from the lost codes; nothing when it is not there.
-  virtual void Clear(std::int32_t payCode) = 0;
+  // Removes one occurrence of `payCode` from the lost codes; nothing when it is not there. False
+  // when the channel could not keep the change (the code may be listed again later).
+  virtual bool Clear(std::int32_t payCode) = 0;
+  // Removes one occurrence of each code, in one change of the list; false as for Clear.
+  virtual bool ClearAll(const std::vector<std::int32_t>& payCodes) = 0;
   virtual bool SupportsExitDialog() = 0;
   virtual void OpenExitDialog() = 0;
   // Delivers the answers that are due. The engine calls it once a frame.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -112,13 +113,28 @@ void SimulatedChannelPaymentService::AddLostOrder(std::int32_t payCode) {
   SaveLostCodes();
 }
 
-void SimulatedChannelPaymentService::Clear(std::int32_t payCode) {
-  cleared_.push_back(payCode);
+bool SimulatedChannelPaymentService::Clear(std::int32_t payCode) { return ClearAll({payCode}); }
+
+bool SimulatedChannelPaymentService::ClearAll(const std::vector<std::int32_t>& payCodes) {
+  if (payCodes.empty()) return true;
+  cleared_.insert(cleared_.end(), payCodes.begin(), payCodes.end());
+  // How many of each code go, then one pass that keeps the rest in order.
+  std::unordered_map<std::int32_t, std::size_t> toRemove;
+  for (const std::int32_t code : payCodes) ++toRemove[code];
   std::vector<std::int32_t>& codes = LostCodes();
-  const auto it = std::find(codes.begin(), codes.end(), payCode);
-  if (it == codes.end()) return;
-  codes.erase(it);
-  SaveLostCodes();
+  const std::vector<std::int32_t> kept = codes;
+  const std::size_t before = codes.size();
+  std::erase_if(codes, [&toRemove](std::int32_t code) {
+    const auto it = toRemove.find(code);
+    if (it == toRemove.end() || it->second == 0) return false;
+    --it->second;
+    return true;
+  });
+  if (codes.size() == before) return true;
+  if (SaveLostCodes()) return true;
+  // The list stays as the file holds it, so this run and the next see the same orders.
+  codes = kept;
+  return false;
 }
 
 std::vector<std::int32_t>& SimulatedChannelPaymentService::LostCodes() {
@@ -144,11 +160,14 @@ std::vector<std::int32_t>& SimulatedChannelPaymentService::LostCodes() {
   return *lostCodes_;
 }
 
-void SimulatedChannelPaymentService::SaveLostCodes() {
-  if (!persistent_ || engine::Engine::Current() == nullptr) return;
-  if (!engine::PersistentFiles::WriteAllText(LostOrderFile::kFileName, LostOrderFile::Serialize(*lostCodes_))) {
-    engine::Debug::LogError("Simulated channel: the lost-order file could not be written");
+bool SimulatedChannelPaymentService::SaveLostCodes() {
+  if (!persistent_ || engine::Engine::Current() == nullptr) return true;
+  std::string error;
+  if (!engine::PersistentFiles::WriteAllText(LostOrderFile::kFileName, LostOrderFile::Serialize(*lostCodes_), &error)) {
+    engine::Debug::LogError("Simulated channel: the lost-order file could not be written (" + error + ")");
+    return false;
   }
+  return true;
 }
 
 }  // namespace platform

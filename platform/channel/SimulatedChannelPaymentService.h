@@ -26,15 +26,18 @@ enum class SimulatedPayOutcome {
 //
 // The lost codes are kept in the data folder (LostOrderFile), written atomically on every change
 // and read at first use, so they outlive the run as a phone's channel keeps them. A file that
-// cannot be read is logged and kept aside as "<name>.corrupt"; the list then starts empty. Without
-// an engine the list lives in memory only.
+// cannot be read is logged and kept aside as "<name>.corrupt"; the list then starts empty. A write
+// that fails is logged, and the clear that made it answers false. Without an engine the list
+// lives in memory only.
 class SimulatedChannelPaymentService final : public ChannelPaymentService {
  public:
   static constexpr const char* kDefaultUserData = "simulated";
 
   void Order(std::int32_t payCode, ChannelPayCallback callback) override;
   std::optional<std::vector<std::int32_t>> LostPayCodes() override;
-  void Clear(std::int32_t payCode) override;
+  bool Clear(std::int32_t payCode) override;
+  // One pass over the list and one write, however many codes.
+  bool ClearAll(const std::vector<std::int32_t>& payCodes) override;
   bool SupportsExitDialog() override { return supportsExitDialog_; }
   void OpenExitDialog() override { ++exitDialogOpenCount_; }
   void DeliverCompletions() override;
@@ -90,7 +93,7 @@ class SimulatedChannelPaymentService final : public ChannelPaymentService {
 
   void QueueAnswer(ChannelPayCallback callback, std::int32_t status, std::int32_t payCode, std::int64_t dueUtcMs);
   std::vector<std::int32_t>& LostCodes();
-  void SaveLostCodes();
+  bool SaveLostCodes();
   static std::int64_t NowUtcMs();
 
   std::deque<SimulatedPayOutcome> scripted_;
