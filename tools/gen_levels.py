@@ -39,16 +39,42 @@ The output is deterministic. Usage: gen_levels.py [--check]   (see tools/generat
 """
 import json
 import math
+import re
 
 import generated
 
 TYPE_LIST = "tools/pair_match_item_types.txt"
 CATEGORIES_HEADER = "game/profile/PairMatchCategories.h"
+CONFIG_HEADER = "game/core/ConfigController.h"
+RUSH_SOURCE = "game/gameplay/rush/CrownRushController.cpp"
+BOOSTS_HEADER = "game/gameplay/powerups/PreLevelPowerUpController.h"
 OUTPUT = "assets/Levels/Levels.json"
 
+
+def read_int(path, pattern):
+    """The integer the regular expression `pattern` captures in the game's source `path`."""
+    match = re.search(pattern, (generated.ROOT / path).read_text(encoding="utf-8"))
+    if match is None:
+        generated.fail(f"{path}: {pattern!r} not found")
+    return int(match.group(1))
+
+
+# From the level UFO Rush opens at, a winning streak brings the third tier, whose UFO lifts whole
+# triples before the first tap, and the magnet lifts more: every board from there holds that
+# largest lift and MIN_SETS_TO_PLAY sets more, so it is never won before the first tap.
+UFO_RUSH_MIN_LEVEL = read_int(CONFIG_HEADER, r"int UfoRushMinLevel = (\d+);")
+UFO_TOP_TIER_SETS = read_int(RUSH_SOURCE, r"case CrownRushTiers::Tier3: return (\d+);")
+MAGNET_SETS = read_int(BOOSTS_HEADER, r"kMagnetPairCount = (\d+);")
+MIN_SETS_TO_PLAY = 3
+# The pace of the casual player of orvane-level-validator, which the countdown is measured from.
+CASUAL_SECONDS_PER_TAP = 1.2
+MIN_SETS_WITH_UFO = UFO_TOP_TIER_SETS + MAGNET_SETS + MIN_SETS_TO_PLAY
+# Before it, the magnet alone may be chosen.
+MIN_SETS_WITH_MAGNET = MAGNET_SETS + MIN_SETS_TO_PLAY
+
 LEVEL_COUNT = 300
-MAX_CELLS = 120
-MAX_KINDS = 34
+MAX_CELLS = 108
+MAX_KINDS = 22
 # A pack holds at most 8 kinds, and the newest pack is drawn first: a board names a category only
 # when at least this many sets are left for it after the pack's.
 PACK_KINDS = 8
@@ -101,12 +127,15 @@ def tutorial_level(level_id, kinds):
     }
 
 
-def grid_for(cells):
-    """Rows <= columns, rows x columns close to `cells`, a multiple of 3 items fits."""
+def grid_for(cells, min_cells=0):
+    """Rows <= columns, rows x columns close to `cells` and at least `min_cells`, a multiple of 3
+    items fits."""
     best = None
     for rows in range(2, 11):
         for cols in range(rows, rows + 3):
             n = rows * cols
+            if n < min_cells:
+                continue
             score = abs(n - cells) + (0.5 if n % 3 else 0)
             if best is None or score < best[0]:
                 best = (score, rows, cols)
@@ -123,7 +152,7 @@ def is_breather(level_id):
 
 def board_cells(level_id):
     t = level_id - 3
-    cells = 12 + (MAX_CELLS - 12) * (1 - math.exp(-t / 80.0))
+    cells = 12 + (MAX_CELLS - 12) * (1 - math.exp(-t / 55.0))
     if is_hard(level_id):
         cells *= 1.12
     if is_breather(level_id):
@@ -139,6 +168,26 @@ def kinds_target(level_id):
     if is_breather(level_id):
         kinds *= 0.6
     return kinds
+
+
+def lifted_sets(level_id):
+    """The sets the UFO lifts when the player arrives on a winning streak: the tier rises with
+    each win from the level UFO Rush opens at, 2, 4 and then 8 sets."""
+    tier = min(3, max(0, level_id - UFO_RUSH_MIN_LEVEL))
+    return (0, 2, 4, UFO_TOP_TIER_SETS)[tier]
+
+
+def countdown(level_id, items):
+    """The countdown, from what a casual player needs: a tap every CASUAL_SECONDS_PER_TAP for
+    every item the UFO leaves, and a few seconds to look. That clean clear uses CLEAR_SHARE of the
+    countdown, a share that grows from a relaxed 30 % towards 85 % (95 % on a hard level), so the
+    countdown is felt late without deciding a level the player reads well."""
+    t = level_id - 3
+    need = (items - 3 * lifted_sets(level_id)) * CASUAL_SECONDS_PER_TAP + 5
+    share = 0.85 - (0.85 - 0.30) * math.exp(-t / 90.0)
+    if is_hard(level_id):
+        share *= 1.12
+    return max(60, int(math.ceil(need / share / 5.0)) * 5)
 
 
 def categories_for(level_id, sets, pair_count):
@@ -160,14 +209,12 @@ def categories_for(level_id, sets, pair_count):
 
 def normal_level(level_id):
     t = level_id - 3
-    rows, cols = grid_for(board_cells(level_id))
+    min_cells = 3 * (MIN_SETS_WITH_UFO if level_id >= UFO_RUSH_MIN_LEVEL else MIN_SETS_WITH_MAGNET)
+    rows, cols = grid_for(board_cells(level_id), min_cells)
     sets = rows * cols // 3
     pair_count = max(1, round(sets / kinds_target(level_id)))
     items = sets * 3
-    per_item = 2.3 + (8.0 - 2.3) * math.exp(-t / 70.0)
-    if is_hard(level_id):
-        per_item *= 0.85
-    level_time = max(60, int(round(items * per_item / 5.0)) * 5)
+    level_time = countdown(level_id, items)
     scale = 1.3 - 0.1 * min(1.0, (rows * cols - 12) / 78.0)
     primary, secondary = categories_for(level_id, sets, pair_count)
     return {
@@ -192,7 +239,7 @@ def main():
     test_level.update({"levelId": -100, "rowCount": 3, "columnCount": 3, "pairCount": 1, "levelTime": 300})
     levels.append(test_level)
     text = json.dumps({"version": 1, "levels": levels}, separators=(",", ":")) + "\n"
-    generated.run(__file__, [TYPE_LIST, CATEGORIES_HEADER], {OUTPUT: text})
+    generated.run(__file__, [TYPE_LIST, CATEGORIES_HEADER, CONFIG_HEADER, RUSH_SOURCE, BOOSTS_HEADER], {OUTPUT: text})
 
 
 if __name__ == "__main__":
