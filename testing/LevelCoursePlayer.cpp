@@ -322,7 +322,8 @@ bool LevelCoursePlayer::PlayUntilTheLevelEnds(Attempt& attempt) {
   if (board == nullptr) return false;
   if (attempt.continuesTaken == 0) {
     std::set<orvane::PairMatchItemTypes> kinds;
-    for (const orvane::PairMatchItem* item : board->GetInstantiatedPairMatchItemList()) kinds.insert(item->PairMatchItemType);
+    for (const orvane::PairMatchItem* item : board->GetInstantiatedPairMatchItemList())
+      kinds.insert(item->PairMatchItemType);
     attempt.itemsAtStart = static_cast<int>(board->GetInstantiatedPairMatchItemList().size());
     attempt.kindsAtStart = static_cast<int>(kinds.size());
   }

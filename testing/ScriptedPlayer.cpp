@@ -393,8 +393,8 @@ void ScriptedPlayer::Tap(const Candidate& candidate) {
   // up slides the finger onto the one aimed at, or off the pile, before lifting it; a casual one
   // lifts it as it is.
   for (int slide = 0;
-       options_.style == Style::Careful && slide < kMaxSlides && board != nullptr && aimed && board->GetHighlightedPairMatchItem() != nullptr &&
-       board->GetHighlightedPairMatchItem() != aimed.Get();
+       options_.style == Style::Careful && slide < kMaxSlides && board != nullptr && aimed &&
+       board->GetHighlightedPairMatchItem() != nullptr && board->GetHighlightedPairMatchItem() != aimed.Get();
        ++slide) {
     std::optional<engine::Vec2> point = FindTapPoint(*aimed);
     if (!point) point = FindPointOverNothing();

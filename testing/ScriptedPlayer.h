@@ -36,10 +36,10 @@ namespace testing_support {
 // taps only items it sees from the board's camera (the top of the item's box is met first by the
 // camera's ray through it, nothing of the interface or a touch blocker in front), one that
 // completes a pair or a single of the row first, otherwise any one it sees (a seeded choice); it
-// uses no power-up and never slides a finger, tapping where it sees the item's top. A tap is aimed at a point of the item
-// that the board's own casts (touch blockers, then items) and the touch reader's user-interface test find it under;
-// items it cannot reach are never tapped. The hint and the shuffle go to the board's operations unless hooks route them
-// elsewhere (the level course presses its buttons); a press that does not take effect keeps its stock.
+// uses no power-up and never slides a finger, tapping where it sees the item's top. A tap is aimed at a point of the
+// item that the board's own casts (touch blockers, then items) and the touch reader's user-interface test find it
+// under; items it cannot reach are never tapped. The hint and the shuffle go to the board's operations unless hooks
+// route them elsewhere (the level course presses its buttons); a press that does not take effect keeps its stock.
 //
 // Life cycle: made for a board whose level is prepared; Play() waits until the match is active and
 // plays until the level is cleared (the last triple has merged), the row is full, the time limit

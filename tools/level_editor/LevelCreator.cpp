@@ -209,7 +209,8 @@ LevelCreator::Result LevelCreator::SaveLevelData(const LevelDTO& levelData) {
       break;
     }
   }
-  for (auto& [member, value] : engine::Json(levelData).items()) record[member] = value;
+  const engine::Json fields = levelData;
+  for (const auto& [member, value] : fields.items()) record[member] = value;
   records.push_back(std::move(record));
   std::stable_sort(records.begin(), records.end(), [](const engine::Json& a, const engine::Json& b) {
     return a["levelId"].get<int>() < b["levelId"].get<int>();

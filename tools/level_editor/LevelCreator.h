@@ -22,8 +22,8 @@ namespace orvane {
 // failed or interrupted save leaves the old file; members it does not know, in the file and in
 // the record, are kept. A symbolic link given as the file is followed: the file it names is
 // replaced. Only a regular file of at most the level loader's size is read, and a file that holds
-// one level twice is refused (the game would play one record and ignore the other). It writes nothing when the file is missing, empty or not a
-// level file (it cannot start a new file), and nothing that the game's level loader would leave
+// one level twice is refused (the game would play one record and ignore the other). It writes nothing when the file is
+// missing, empty or not a level file (it cannot start a new file), and nothing that the game's level loader would leave
 // out: every record of the result must pass the game's own check. Messages go to the engine log,
 // warnings as warnings and failures as errors.
 class LevelCreator {

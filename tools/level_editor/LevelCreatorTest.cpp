@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -127,8 +126,8 @@ TEST_F(LevelCreatorTest, AFileThatIsMissingEmptyOrNoLevelFileIsNeverWritten) {
       {"no levels", "{\"version\":1}"},
       {"wrong member types", R"({"version":1,"levels":[{"levelId":"seven"}]})"},
       // The game would play the first record of level 4 and never the second.
-      {"one level twice", R"({"version":1,"levels":[)" + Record(4, 4, 100) + "," + Record(5, 4, 100) + "," +
-                              Record(4, 6, 90) + "]}"},
+      {"one level twice",
+       R"({"version":1,"levels":[)" + Record(4, 4, 100) + "," + Record(5, 4, 100) + "," + Record(4, 6, 90) + "]}"},
       {"larger than the loader reads", R"({"version":1,"levels":[)" + Record(4, 4, 100) + "]," + R"("pad":")" +
                                            std::string(LevelCreator::kMaxFileBytes, 'x') + "\"}"},
   };
@@ -260,8 +259,8 @@ TEST_F(LevelCreatorTest, TheCommandLineRunsItsActionsInOrderAndAnswersWithExitCo
   };
   const std::string missing = (dir_.Path() / "none.json").string();
   const std::string twice = (dir_.Path() / "twice.json").string();
-  ASSERT_TRUE(engine::WriteFileAtomically(twice, R"({"version":1,"levels":[)" + Record(1, 4, 100) + "," +
-                                                     Record(1, 5, 100) + "]}"));
+  ASSERT_TRUE(engine::WriteFileAtomically(
+      twice, R"({"version":1,"levels":[)" + Record(1, 4, 100) + "," + Record(1, 5, 100) + "]}"));
   // clang-format off
   const Case cases[] = {
       {{"--file", f}, kLevelEditorBadCommandLine, "no action given"},

@@ -11,11 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/AtomicFile.h"
+#include "game/core/ConfigController.h"
+#include "game/core/ControllerManager.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
 #include "game/gameplay/levels/LevelController.h"
 #include "game/gameplay/levels/LevelData.h"
-#include "game/core/ConfigController.h"
-#include "game/core/ControllerManager.h"
 #include "game/profile/UserController.h"
 #include "testing/ShippedGame.h"
 
@@ -89,10 +89,13 @@ const char* Name(LevelValidator::Player player) {
 LevelValidator::LevelValidator(int seed) : _seed(seed), _refused(RefusedShippedLevels()) {}
 
 std::map<int, std::string> LevelValidator::RefusedShippedLevels() {
-  std::map<int, std::string> refused;
   const auto text = ShippedLevelFile();
-  if (!text) return refused;
-  const auto json = engine::ParseJson(*text);
+  return text ? RefusedLevels(*text) : std::map<int, std::string>{};
+}
+
+std::map<int, std::string> LevelValidator::RefusedLevels(std::string_view text) {
+  std::map<int, std::string> refused;
+  const auto json = engine::ParseJson(text);
   if (!json || !json->is_object()) return refused;
   const engine::Json* levels = engine::JsonMembers(*json).Find("levels");
   if (levels == nullptr || !levels->is_array()) return refused;
@@ -163,9 +166,9 @@ LevelValidator::LevelReport LevelValidator::Validate(int levelId, Player player)
   report.ufoTier = StreakTier(levelId, config->UfoRushMinLevel);
   report.boosts = player == Player::Careful;
   user->SetCrownRushTier(report.ufoTier);
-  user->SetLastSelectedPreLevelPowerUps(report.boosts ? std::vector<PowerUpTypes>{PowerUpTypes::Magnet,
-                                                                                  PowerUpTypes::ExtraTime}
-                                                      : std::vector<PowerUpTypes>{});
+  user->SetLastSelectedPreLevelPowerUps(report.boosts
+                                            ? std::vector<PowerUpTypes>{PowerUpTypes::Magnet, PowerUpTypes::ExtraTime}
+                                            : std::vector<PowerUpTypes>{});
   engine::Random::InitState(_seed * 7919 + levelId);
 
   LevelCoursePlayer::Script script;
@@ -268,8 +271,8 @@ void LevelValidator::WriteReport(const std::vector<LevelReport>& reports, std::o
       }
     }
     const int count = static_cast<int>(members.size());
-    const std::string band = std::to_string(index * kCasualBandLevels + 1) + "-" +
-                             std::to_string((index + 1) * kCasualBandLevels);
+    const std::string band =
+        std::to_string(index * kCasualBandLevels + 1) + "-" + std::to_string((index + 1) * kCasualBandLevels);
     out << Line("%-9s %6d %6d %5.0f%% %9d %10d %10.0f%%\n", band.c_str(), count, passed, 100.0 * passed / count,
                 rowFull, timeOver, timed ? used / timed : 0.0);
   }
@@ -336,8 +339,8 @@ int RunLevelValidator(const std::vector<std::string>& arguments, std::ostream& o
       reports.push_back(validator.Validate(levelId, player));
       const LevelValidator::LevelReport& r = reports.back();
       // The casual player may lose; no player may find a level over before it tapped.
-      const bool fault = player == LevelValidator::Player::Careful ? !r.Cleared()
-                                                                   : !r.refused.empty() || r.EndedBeforeFirstTap();
+      const bool fault =
+          player == LevelValidator::Player::Careful ? !r.Cleared() : !r.refused.empty() || r.EndedBeforeFirstTap();
       if (fault) {
         ++failed;
         err << "level " << levelId << " (" << Name(player) << " player): " << r.Failure() << "\n";

@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/CrownRushTiers.h"
@@ -74,6 +75,8 @@ class LevelValidator {
   static std::vector<int> ShippedLevelIds();
   // The records of the shipped level file the level loader refuses, by level number, with why.
   static std::map<int, std::string> RefusedShippedLevels();
+  // The same for the level file `text`.
+  static std::map<int, std::string> RefusedLevels(std::string_view text);
   // The UFO tier a player brings to `levelId` after winning every level since UFO Rush opened.
   static CrownRushTiers StreakTier(int levelId, int ufoRushMinLevel);
 
