@@ -10,6 +10,12 @@ endif()
 if(ORVANE_SANITIZE OR ORVANE_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # clang 14's function-type check (part of "undefined" for C++) emits prologue data that its
+  # assembler cannot place for inline functions in their own sections ("Cannot represent a
+  # difference across sections"); the other checks stay.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fno-sanitize=function)
+  endif()
 endif()
 # Fuzz builds: coverage instrumentation everywhere; the targets link libFuzzer (testing/fuzz).
 if(ORVANE_FUZZ)

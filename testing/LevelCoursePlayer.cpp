@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -319,6 +320,13 @@ bool LevelCoursePlayer::PlayUntilTheLevelEnds(Attempt& attempt) {
   if (course == nullptr) return false;
   orvane::PairMatchController* board = course->GetSceneReferences()._pairMatchController.Get();
   if (board == nullptr) return false;
+  if (attempt.continuesTaken == 0) {
+    std::set<orvane::PairMatchItemTypes> kinds;
+    for (const orvane::PairMatchItem* item : board->GetInstantiatedPairMatchItemList())
+      kinds.insert(item->PairMatchItemType);
+    attempt.itemsAtStart = static_cast<int>(board->GetInstantiatedPairMatchItemList().size());
+    attempt.kindsAtStart = static_cast<int>(kinds.size());
+  }
   // A fresh scripted player for each stretch of play: the last one saw this stretch's start.
   ScriptedPlayer::Options options = script_.play;
   options.hintStock = std::min(options.hintStock, PowerUpStock(orvane::PowerUpTypes::Hint));
@@ -357,6 +365,8 @@ bool LevelCoursePlayer::PlayUntilTheLevelEnds(Attempt& attempt) {
     }
     if (player_->PlayMove() == ScriptedPlayer::Move::Wait) world_.Step(1);
   }
+  attempt.taps += player_->Tally().taps;
+  attempt.highestRowFill = std::max(attempt.highestRowFill, player_->Tally().highestRowFill);
   attempt.hintsUsed += options.hintStock - player_->HintsLeft();
   attempt.shufflesUsed += options.shuffleStock - player_->ShufflesLeft();
   player_.reset();

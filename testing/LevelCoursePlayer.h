@@ -78,6 +78,13 @@ class LevelCoursePlayer {
     // Hints and shuffles the course applied, the scripted presses included.
     int hintsUsed = 0;
     int shufflesUsed = 0;
+    // The scripted player's taps on the board, and the most tiles the row held at once.
+    int taps = 0;
+    int highestRowFill = 0;
+    // The pile as play began, after the UFO's lift and the magnet: its items and their kinds
+    // (0 when the level ended as it started).
+    int itemsAtStart = 0;
+    int kindsAtStart = 0;
   };
 
   // The seconds a taken time-over continue adds, as the continue popup grants them.

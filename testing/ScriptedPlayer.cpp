@@ -1,6 +1,7 @@
 #include "testing/ScriptedPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -25,6 +26,8 @@ using L = orvane::GameplayBoardLayout;
 // The shares of an item's half extents, along each of its own axes, where taps are aimed when its
 // centre is covered: the middle of each side first, then close to its edges.
 constexpr float kTapPointShares[] = {0.5f, 0.85f};
+// How far towards its top face the casual player's eye meets an item (1: on the face).
+constexpr float kTopInset = 0.85f;
 // How long a move waits when there is nothing to do, and below what speed the pile counts as
 // having come to rest (a pile still falling may uncover items by itself).
 constexpr double kIdleSeconds = 0.25;
@@ -160,6 +163,36 @@ std::optional<engine::Vec2> ScriptedPlayer::FindTapPoint(const PairMatchItem& it
   return std::nullopt;
 }
 
+std::optional<engine::Vec2> ScriptedPlayer::FindVisibleTop(const PairMatchItem& item) const {
+  engine::Camera* camera = Camera();
+  if (camera == nullptr || !engine::IsAlive(&item)) return std::nullopt;
+  const engine::Transform* transform = item.GetTransform();
+  const engine::Quat turn = transform->GetRotation();
+  const engine::Vec3 half = HalfExtents(item);
+  // The face of the item's box that looks most upwards, and its centre, a little inside the box
+  // so that the camera's ray meets this item there unless another one lies over it.
+  int upAxis = 0;
+  float upness = -1.0f;
+  for (int axis = 0; axis < 3; ++axis) {
+    engine::Vec3 unit(0.0f);
+    unit[axis] = 1.0f;
+    const float y = std::abs((turn * unit).y);
+    if (y > upness) {
+      upness = y;
+      upAxis = axis;
+    }
+  }
+  engine::Vec3 offset(0.0f);
+  offset[upAxis] = half[upAxis];
+  engine::Vec3 top = turn * offset;
+  if (top.y < 0.0f) top = -top;
+  const engine::Vec3 screen = camera->WorldToScreenPoint(transform->GetPosition() + kTopInset * top);
+  const engine::Vec2 point{screen.x, screen.y};
+  if (!OnScreen(point) || FirstItemMet(*camera, point) != &item) return std::nullopt;
+  if (BlockedByTouchBlocker(*camera, point) || TouchStartsOnTheInterface(*camera, point)) return std::nullopt;
+  return point;
+}
+
 std::optional<engine::Vec2> ScriptedPlayer::FindPointOverNothing() const {
   const float w = static_cast<float>(engine::Screen::Width());
   const float h = static_cast<float>(engine::Screen::Height());
@@ -242,7 +275,25 @@ int ScriptedPlayer::PlayTriple() {
   return taken;
 }
 
+std::optional<ScriptedPlayer::Candidate> ScriptedPlayer::ChooseCasualTap() {
+  orvane::PairMatchController* board = Board();
+  if (board == nullptr || RowFill() >= static_cast<int>(board->GetAllMatchTiles().size())) return std::nullopt;
+  std::vector<Candidate> seen;
+  for (PairMatchItem* item : PileItems()) {
+    if (const auto point = FindVisibleTop(*item)) seen.push_back({item, *point});
+  }
+  if (seen.empty()) return std::nullopt;
+  // A pair of the row completed first, then a single of the row joined, else what catches the eye.
+  for (int inRow : {2, 1}) {
+    for (const Candidate& candidate : seen) {
+      if (RowCount(candidate.item->PairMatchItemType) == inRow) return candidate;
+    }
+  }
+  return seen[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(seen.size())))];
+}
+
 std::optional<ScriptedPlayer::Candidate> ScriptedPlayer::ChooseTap() {
+  if (options_.style == Style::Casual) return ChooseCasualTap();
   orvane::PairMatchController* board = Board();
   if (board == nullptr) return std::nullopt;
 
@@ -339,10 +390,11 @@ void ScriptedPlayer::Tap(const Candidate& candidate) {
   touch_.PressScreen(candidate.screenPoint);
   world_.Step(1);  // the press reaches the board in one frame, the lift in the next
   // The pile can shift under a finger as it lands. A careful player who sees another item light
-  // up slides the finger onto the one aimed at, or off the pile, before lifting it.
+  // up slides the finger onto the one aimed at, or off the pile, before lifting it; a casual one
+  // lifts it as it is.
   for (int slide = 0;
-       slide < kMaxSlides && board != nullptr && aimed && board->GetHighlightedPairMatchItem() != nullptr &&
-       board->GetHighlightedPairMatchItem() != aimed.Get();
+       options_.style == Style::Careful && slide < kMaxSlides && board != nullptr && aimed &&
+       board->GetHighlightedPairMatchItem() != nullptr && board->GetHighlightedPairMatchItem() != aimed.Get();
        ++slide) {
     std::optional<engine::Vec2> point = FindTapPoint(*aimed);
     if (!point) point = FindPointOverNothing();
@@ -415,7 +467,7 @@ ScriptedPlayer::Move ScriptedPlayer::PlayMove() {
     }
   }
   const bool lastTriplesUnderWay = board->GetRemainingPairCountOnMatchStart() <= 0;
-  if (resting && !lastTriplesUnderWay) {
+  if (resting && !lastTriplesUnderWay && options_.style == Style::Careful) {
     if (hintsLeft_ > 0 && board->IsHintAvailableForUse() && PressHint()) {
       --hintsLeft_;
       ++result_.hintsUsed;

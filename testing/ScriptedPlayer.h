@@ -31,10 +31,15 @@ namespace testing_support {
 //      only once the pile has come to rest (a falling pile may uncover what it needs);
 //   5. with nothing else left, any item in reach, one of the row's types first (it may fill the
 //      row).
-// So the row fills as far as the level's kinds and the depth of its pile make it. A tap is aimed at a point of the item
-// that the board's own casts (touch blockers, then items) and the touch reader's user-interface test find it under;
-// items it cannot reach are never tapped. The hint and the shuffle go to the board's operations unless hooks route them
-// elsewhere (the level course presses its buttons); a press that does not take effect keeps its stock.
+// So the row fills as far as the level's kinds and the depth of its pile make it. That is the
+// careful player. The casual player (Style::Casual) plays as a person who glances at the pile: it
+// taps only items it sees from the board's camera (the top of the item's box is met first by the
+// camera's ray through it, nothing of the interface or a touch blocker in front), one that
+// completes a pair or a single of the row first, otherwise any one it sees (a seeded choice); it
+// uses no power-up and never slides a finger, tapping where it sees the item's top. A tap is aimed at a point of the
+// item that the board's own casts (touch blockers, then items) and the touch reader's user-interface test find it
+// under; items it cannot reach are never tapped. The hint and the shuffle go to the board's operations unless hooks
+// route them elsewhere (the level course presses its buttons); a press that does not take effect keeps its stock.
 //
 // Life cycle: made for a board whose level is prepared; Play() waits until the match is active and
 // plays until the level is cleared (the last triple has merged), the row is full, the time limit
@@ -42,7 +47,10 @@ namespace testing_support {
 // Main thread only; it must not outlive the world, and it forgets the board once that is gone.
 class ScriptedPlayer {
  public:
+  enum class Style { Careful, Casual };
+
   struct Options {
+    Style style = Style::Careful;
     // Scaled seconds from one tap to the next: the player's pace.
     double secondsPerTap = 0.5;
     // Scaled seconds it looks at the pile before the first tap, and after a shuffle.
@@ -120,6 +128,12 @@ class ScriptedPlayer {
   // How many of the row's tiles hold an item of `type`.
   int RowCount(orvane::PairMatchItemTypes type) const;
 
+  // Where the player sees the top of `item` from the camera, in screen pixels; empty when something
+  // covers it there.
+  std::optional<engine::Vec2> FindVisibleTop(const orvane::PairMatchItem& item) const;
+  // What play has made so far: taps, the row's highest fill, the power-ups used.
+  const Result& Tally() const { return result_; }
+
   const Options& GetOptions() const { return options_; }
   int HintsLeft() const { return hintsLeft_; }
   int ShufflesLeft() const { return shufflesLeft_; }
@@ -148,6 +162,7 @@ class ScriptedPlayer {
   // the screen meets an item.
   std::optional<engine::Vec2> FindPointOverNothing() const;
   std::optional<Candidate> ChooseTap();
+  std::optional<Candidate> ChooseCasualTap();
   void Tap(const Candidate& candidate);
   bool PressHint();
   bool PressShuffle();

@@ -13,13 +13,17 @@ namespace engine::detail {
 // hole), so the pair array, and with it the simulation, stays as Bullet would leave it.
 class PairCache final : public btHashedOverlappingPairCache {
  public:
-  // Told through the base class, which has it public.
-  PairCache() { static_cast<btOverlappingPairCache*>(this)->setInternalGhostPairCallback(&tracker_); }
+  PairCache() { Tell(*this, &tracker_); }
 
   void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
  private:
+  // Told through the base class, which has it public, and from outside the constructor's body:
+  // clang takes a call there through the base for one to the base's pure function.
+  static void Tell(btOverlappingPairCache& cache, btOverlappingPairCallback* callback) {
+    cache.setInternalGhostPairCallback(callback);
+  }
   // The indices, in the pair array, of the pairs of `proxy`, lowest first; false for a proxy whose
   // partners are not kept.
   bool CollectPairs(btBroadphaseProxy* proxy);

@@ -86,50 +86,82 @@ void LevelCreator::ResetFields() {
 }
 
 std::string LevelCreator::GetLevelsJSON() const {
-  std::error_code ec;
-  if (!std::filesystem::exists(_workingFile, ec)) return {};
-  std::optional<std::string> text = engine::ReadWholeFile(_workingFile);
-  if (!text) {
-    engine::Debug::LogError(engine::Format("Get Levels JSON error -> {0}", "cannot read " + _workingFile.string()));
-    return {};
-  }
-  return *text;
+  std::string error;
+  return ReadText(error).value_or(std::string());
 }
 
-std::optional<LevelsDTO> LevelCreator::ReadLevels(std::string& error) const {
-  const std::string text = GetLevelsJSON();
-  if (text.empty()) {
-    error = "the level file " + _workingFile.string() + " is missing or empty";
+std::optional<std::string> LevelCreator::ReadText(std::string& error) const {
+  const std::string name = "the level file " + _workingFile.string();
+  std::error_code ec;
+  // What the path names, through a symbolic link: only a regular file is read, since a device or a
+  // pipe would be read for ever.
+  const std::filesystem::file_status status = std::filesystem::status(_workingFile, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    error = name + " is missing or empty";
     return std::nullopt;
   }
-  std::optional<engine::Json> json = engine::ParseJson(text);
+  if (!std::filesystem::is_regular_file(status)) {
+    error = name + " is not a regular file (a folder, a device or a pipe); it is not read";
+    engine::Debug::LogError(engine::Format("Get Levels JSON error -> {0}", error));
+    return std::nullopt;
+  }
+  // The level loader parses no more than this; a larger file is not read at all.
+  std::optional<std::string> text = engine::ReadWholeFile(_workingFile, kMaxFileBytes);
+  if (!text) {
+    error = engine::Format("{0} cannot be read, or holds more than {1} bytes", name, kMaxFileBytes);
+    engine::Debug::LogError(engine::Format("Get Levels JSON error -> {0}", error));
+    return std::nullopt;
+  }
+  if (text->empty()) {
+    error = name + " is missing or empty";
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::optional<LevelCreator::LevelFile> LevelCreator::ReadLevels(std::string& error) const {
+  const std::optional<std::string> text = ReadText(error);
+  if (!text) return std::nullopt;
+  const std::string name = "the level file " + _workingFile.string();
+  std::string why;
+  std::optional<engine::Json> json = engine::ParseJson(*text, &why);
   if (!json) {
-    error = "the level file " + _workingFile.string() + " is not JSON";
+    error = name + " is not JSON (" + why + ")";
     return std::nullopt;
   }
   if (!json->is_object() || !json->contains("levels") || !(*json)["levels"].is_array()) {
-    error = "the level file " + _workingFile.string() + " has no levels array";
+    error = name + " has no levels array";
     return std::nullopt;
   }
+  LevelFile file;
   try {
-    LevelsDTO levels;
-    from_json(*json, levels);
-    return levels;
+    from_json(*json, file.levels);
   } catch (const std::exception& e) {
-    error = "the level file " + _workingFile.string() + " does not hold level records: " + e.what();
+    error = name + " does not hold level records: " + e.what();
     return std::nullopt;
   }
+  // The game plays the first record of a level and never the others: a file with two is refused
+  // until one goes, so an edit never lands on the record the game ignores.
+  std::vector<int> ids;
+  for (const LevelDTO& level : file.levels.levels) ids.push_back(level.levelId);
+  std::sort(ids.begin(), ids.end());
+  if (auto twice = std::adjacent_find(ids.begin(), ids.end()); twice != ids.end()) {
+    error = engine::Format("{0} holds level {1} twice; the game would play only the first record", name, *twice);
+    return std::nullopt;
+  }
+  file.json = std::move(*json);
+  return file;
 }
 
 std::optional<LevelDTO> LevelCreator::LoadLevelData(int levelId) {
   std::string error;
-  std::optional<LevelsDTO> levels = ReadLevels(error);
-  _lastReadFailed = !levels;
-  if (!levels) {
+  std::optional<LevelFile> file = ReadLevels(error);
+  _lastReadFailed = !file;
+  if (!file) {
     engine::Debug::LogError(engine::Format("Load level data from resources error -> {0}", error));
     return std::nullopt;
   }
-  for (const LevelDTO& level : levels->levels) {
+  for (const LevelDTO& level : file->levels.levels) {
     if (level.levelId == levelId) return level;
   }
   return std::nullopt;
@@ -163,30 +195,56 @@ LevelCreator::Result LevelCreator::SaveLevelData(const LevelDTO& levelData) {
     return result;
   };
   std::string error;
-  std::optional<LevelsDTO> levels = ReadLevels(error);
-  if (!levels) return fail(Result::FileUnusable, error);
+  std::optional<LevelFile> file = ReadLevels(error);
+  if (!file) return fail(Result::FileUnusable, error);
 
-  std::vector<LevelDTO>& list = levels->levels;
-  auto same = std::find_if(list.begin(), list.end(), [&](const LevelDTO& l) { return l.levelId == levelData.levelId; });
-  if (same != list.end()) list.erase(same);
-  list.push_back(levelData);
-  list = SortLevelDataByLevelId(list);
+  // The records as JSON, so that members this editor does not know (in the file's root and in
+  // each record) stay as they are; the saved record keeps those of the record it replaces.
+  engine::Json& records = file->json["levels"];
+  engine::Json record = engine::Json::object();
+  for (auto it = records.begin(); it != records.end(); ++it) {
+    if ((*it)["levelId"].get<int>() == levelData.levelId) {
+      record = *it;
+      records.erase(it);
+      break;
+    }
+  }
+  const engine::Json fields = levelData;
+  for (const auto& [member, value] : fields.items()) record[member] = value;
+  records.push_back(std::move(record));
+  std::stable_sort(records.begin(), records.end(), [](const engine::Json& a, const engine::Json& b) {
+    return a["levelId"].get<int>() < b["levelId"].get<int>();
+  });
 
   // The game leaves out records it cannot play: such a file is never written.
-  for (const LevelDTO& level : list) {
+  std::vector<LevelDTO> list;
+  for (const engine::Json& entry : records) {
+    LevelDTO level;
+    from_json(entry, level);
     const std::string why = LevelData::Validate(level);
     if (!why.empty()) {
       return fail(Result::Refused, "level " + std::to_string(level.levelId) + " would be left out by the game: " + why);
     }
+    list.push_back(std::move(level));
   }
-  const std::string text = CompactJson(*levels);
+  const std::string text = CompactJson(file->json);
   std::string parseError;
   std::optional<LevelsDTO> check = LevelData::Parse(text, &parseError);
   if (!check || check->levels.size() != list.size()) {
     return fail(Result::Refused, "the game would not read the result: " + parseError);
   }
-  if (!engine::WriteFileAtomically(_workingFile, text)) {
-    return fail(Result::WriteFailed, "cannot write " + _workingFile.string());
+  if (text.size() > kMaxFileBytes) {
+    return fail(Result::Refused, engine::Format("the result would hold more than {0} bytes", kMaxFileBytes));
+  }
+  // A symbolic link keeps pointing at the file it names: that file is replaced, never the link.
+  std::error_code ec;
+  std::filesystem::path target = _workingFile;
+  if (std::filesystem::is_symlink(_workingFile, ec)) {
+    target = std::filesystem::canonical(_workingFile, ec);
+    if (ec) return fail(Result::WriteFailed, "cannot resolve the link " + _workingFile.string());
+  }
+  if (!engine::WriteFileAtomically(target, text)) {
+    return fail(Result::WriteFailed, "cannot write " + target.string());
   }
   return Result::Done;
 }

@@ -17,16 +17,22 @@ namespace orvane {
 // SaveLevel writes them back as a record, ResetFields clears them. Unlike the game it never looks
 // at the preference store and never wraps level numbers.
 //
-// A save reads the whole file, replaces the first record of the same level (or adds it), sorts
-// the records by level and writes the file as compact JSON in one atomic replace, so a failed or
-// interrupted save leaves the old file. It writes nothing when the file is missing, empty or not a
-// level file (it cannot start a new file), and nothing that the game's level loader would leave
+// A save reads the whole file, replaces the record of the same level (or adds it), sorts the
+// records by level and writes the file as compact JSON through the game's atomic replace, so a
+// failed or interrupted save leaves the old file; members it does not know, in the file and in
+// the record, are kept. A symbolic link given as the file is followed: the file it names is
+// replaced. Only a regular file of at most the level loader's size is read, and a file that holds
+// one level twice is refused (the game would play one record and ignore the other). It writes nothing when the file is
+// missing, empty or not a level file (it cannot start a new file), and nothing that the game's level loader would leave
 // out: every record of the result must pass the game's own check. Messages go to the engine log,
 // warnings as warnings and failures as errors.
 class LevelCreator {
  public:
   static constexpr std::string_view _levelsJSONKey = "Levels-Creator";
   static constexpr std::string_view _levelsResourcesRootFolderRead = "Levels";
+  // The most the game's level loader parses of a level file; a larger file is neither read nor
+  // written.
+  static constexpr std::size_t kMaxFileBytes = engine::JsonLimits::kDefaultMaxBytes;
 
   // How an action ended.
   enum class Result {
@@ -76,7 +82,8 @@ class LevelCreator {
   // The first record of `levelId` in file order; empty (logged) when the file cannot be read.
   std::optional<LevelDTO> LoadLevelData(int levelId);
   Result SaveLevelData(const LevelDTO& levelData);
-  // The working file's text; empty when it is missing or cannot be read (the latter logged).
+  // The working file's text; empty when it is missing, not a regular file, larger than
+  // kMaxFileBytes or cannot be read (all but the first logged).
   std::string GetLevelsJSON() const;
   // A new list in ascending levelId; equal ids keep their order.
   static std::vector<LevelDTO> SortLevelDataByLevelId(const std::vector<LevelDTO>& levels);
@@ -85,9 +92,14 @@ class LevelCreator {
   static std::string CompactJson(engine::Json json);
 
  private:
-  // The working file as records, every record kept as it stands; empty with `error` set when it
-  // is not a level file.
-  std::optional<LevelsDTO> ReadLevels(std::string& error) const;
+  // The working file as records and as the JSON it holds; empty with `error` set when it is not a
+  // level file, or holds one level twice.
+  struct LevelFile {
+    LevelsDTO levels;
+    engine::Json json;
+  };
+  std::optional<LevelFile> ReadLevels(std::string& error) const;
+  std::optional<std::string> ReadText(std::string& error) const;
 
   std::filesystem::path _workingFile;
   bool _lastReadFailed = false;

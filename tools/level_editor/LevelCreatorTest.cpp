@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -84,7 +85,7 @@ TEST_F(LevelCreatorTest, SavingReplacesTheLevelSortsTheFileAndWritesItCompactly)
   EXPECT_EQ(Ids(), (std::vector<int>{3, 5, 7, 9}));
 }
 
-TEST_F(LevelCreatorTest, LoadingCopiesEveryFieldOfTheFirstRecordOfTheLevel) {
+TEST_F(LevelCreatorTest, LoadingCopiesEveryFieldOfTheLevelsRecord) {
   LevelDTO tutorial;
   tutorial.levelId = 2;
   tutorial.pairMatchCategoryPrimary = 3;
@@ -96,7 +97,7 @@ TEST_F(LevelCreatorTest, LoadingCopiesEveryFieldOfTheFirstRecordOfTheLevel) {
   tutorial.isTutorialLevel = true;
   tutorial.tutorialItems = {{1, 3, {0, 1.5f, 15}, {0, 180, 0}, {1.3f, 1.3f, 1.3f}}};
   tutorial.tutorialSteps = {{1, 1, true}};
-  Write(R"({"version":1,"levels":[)" + engine::ToJson(tutorial) + "," + Record(2, 9, 50) + "]}");
+  Write(R"({"version":1,"levels":[)" + Record(1, 9, 50) + "," + engine::ToJson(tutorial) + "]}");
 
   creator_.LevelId = 2;
   ASSERT_EQ(creator_.LoadLevel(), LevelCreator::Result::Done);
@@ -124,6 +125,11 @@ TEST_F(LevelCreatorTest, AFileThatIsMissingEmptyOrNoLevelFileIsNeverWritten) {
       {"not JSON", "{\"levels\": ["},
       {"no levels", "{\"version\":1}"},
       {"wrong member types", R"({"version":1,"levels":[{"levelId":"seven"}]})"},
+      // The game would play the first record of level 4 and never the second.
+      {"one level twice",
+       R"({"version":1,"levels":[)" + Record(4, 4, 100) + "," + Record(5, 4, 100) + "," + Record(4, 6, 90) + "]}"},
+      {"larger than the loader reads", R"({"version":1,"levels":[)" + Record(4, 4, 100) + "]," + R"("pad":")" +
+                                           std::string(LevelCreator::kMaxFileBytes, 'x') + "\"}"},
   };
   for (const auto& [name, content] : cases) {
     SCOPED_TRACE(name);
@@ -185,6 +191,51 @@ TEST_F(LevelCreatorTest, ARoundTripOfTheShippedLevelFileKeepsEveryRecord) {
   EXPECT_EQ(Read().find("0000000"), std::string::npos);  // floats keep their short form
 }
 
+TEST_F(LevelCreatorTest, ASaveKeepsTheMembersItDoesNotKnow) {
+  std::string level3 = Record(3, 4, 100);
+  level3.insert(level3.size() - 1, R"(,"designerNote":"keep the apples low")");
+  Write(R"({"version":2,"author":"studio","levels":[)" + level3 + "," + Record(5, 4, 100) + "]}");
+  creator_.LevelId = 3;
+  ASSERT_EQ(creator_.LoadLevel(), LevelCreator::Result::Done);
+  creator_.LevelTime = 150;
+  ASSERT_EQ(creator_.SaveLevel(), LevelCreator::Result::Done);
+
+  const engine::Json saved = engine::ParseJson(Read()).value();
+  EXPECT_EQ(saved["author"], "studio");
+  EXPECT_EQ(saved["version"], 2);
+  EXPECT_EQ(saved["levels"][0]["designerNote"], "keep the apples low");
+  EXPECT_EQ(saved["levels"][0]["levelTime"], 150);
+  EXPECT_EQ(Ids(), (std::vector<int>{3, 5}));
+}
+
+TEST_F(LevelCreatorTest, ALinkIsFollowedAndOnlyARegularFileIsRead) {
+  // A save through a symbolic link replaces the file it names and leaves the link in place.
+  const std::string original = R"({"version":1,"levels":[)" + Record(1, 4, 100) + "]}";
+  Write(original);
+  const std::filesystem::path link = dir_.Path() / "link.json";
+  std::filesystem::create_symlink(file_, link);
+  LevelCreator viaLink(link);
+  viaLink.LevelId = 2;
+  ASSERT_EQ(viaLink.SaveLevel(), LevelCreator::Result::Done);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 2}));
+
+  // A folder, a device and a pipe are refused at once, never read (a pipe without a writer would
+  // block a read for ever, a device such as /dev/zero never ends).
+  const std::filesystem::path fifo = dir_.Path() / "pipe.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::filesystem::path& path : {dir_.Path(), std::filesystem::path("/dev/zero"), fifo}) {
+    SCOPED_TRACE(path.string());
+    LevelCreator creator(path);
+    creator.LevelId = 1;
+    EXPECT_EQ(creator.LoadLevel(), LevelCreator::Result::FileUnusable);
+    EXPECT_TRUE(log_.Has(engine::LogType::Error, "is not a regular file"));
+    EXPECT_EQ(creator.SaveLevel(), LevelCreator::Result::FileUnusable);
+    log_.entries.clear();
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
 TEST_F(LevelCreatorTest, TheCommandLineRunsItsActionsInOrderAndAnswersWithExitCodes) {
   Write(R"({"version":1,"levels":[)" + Record(1, 4, 100) + "," + Record(2, 4, 100) + "]}");
   const std::string f = file_.string();
@@ -207,6 +258,9 @@ TEST_F(LevelCreatorTest, TheCommandLineRunsItsActionsInOrderAndAnswersWithExitCo
     const char* message;
   };
   const std::string missing = (dir_.Path() / "none.json").string();
+  const std::string twice = (dir_.Path() / "twice.json").string();
+  ASSERT_TRUE(engine::WriteFileAtomically(
+      twice, R"({"version":1,"levels":[)" + Record(1, 4, 100) + "," + Record(1, 5, 100) + "]}"));
   // clang-format off
   const Case cases[] = {
       {{"--file", f}, kLevelEditorBadCommandLine, "no action given"},
@@ -221,6 +275,8 @@ TEST_F(LevelCreatorTest, TheCommandLineRunsItsActionsInOrderAndAnswersWithExitCo
       {{"--file", f, "load", "8"}, kLevelEditorNoLevel, "Level Not Exist!"},
       {{"--file", f, "reset", "save"}, kLevelEditorNoLevel, "a save needs LevelId, RowCount"},
       {{"--file", missing, "set", "LevelId=3", "save"}, kLevelEditorFileUnusable, "Save level data to resources error"},
+      {{"--file", twice, "load", "1"}, kLevelEditorFileUnusable, "holds level 1 twice"},
+      {{"--file", "/dev/zero", "load", "1"}, kLevelEditorFileUnusable, "is not a regular file"},
       {{"--file", f, "set", "LevelId=3", "set", "PairCount=99", "save"}, kLevelEditorRefused, "pair count out of range"},
       {{"--file", f, "load", "1", "set", "LevelId=3", "set", "RowCount=1", "set", "ColumnCount=2", "save"}, kLevelEditorRefused, "rowCount 1 x columnCount 2 is an empty board"},
       {{"--file", f, "load", "1", "set", "LevelId=3", "set", "ItemScale=9.9,9.9,9.9", "save"}, kLevelEditorRefused, "itemScale (9.9, 9.9, 9.9) is outside 0.5 to 3"},

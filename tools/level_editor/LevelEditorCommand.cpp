@@ -25,9 +25,10 @@ constexpr const char* kUsage =
     "  show              print the fields as one level record (JSON)\n"
     "  save              write the fields into the file as the record of LevelId\n"
     "The file is Levels/Levels-Creator.json of the game's content unless --file names another; a\n"
-    "save never creates it. Exit codes: 0 done, 2 bad command line, 3 no level to load or a save\n"
-    "field not above 0, 4 the file is missing, empty or not a level file, 5 the game would refuse\n"
-    "the level, 6 the file could not be written.\n";
+    "save never creates it, and follows a symbolic link to the file it names. Exit codes: 0 done,\n"
+    "2 bad command line, 3 no level to load or a save field not above 0, 4 the file is missing,\n"
+    "empty, not a regular file, larger than the game reads, not a level file or holds one level\n"
+    "twice, 5 the game would refuse the level, 6 the file could not be written.\n";
 
 int ExitOf(LevelCreator::Result result) {
   switch (result) {

@@ -6,6 +6,7 @@
 #include "game/core/ConfigController.h"
 #include "game/core/SessionDataController.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
+#include "game/gameplay/levels/LevelController.h"
 #include "game/gameplay/rush/CrownRushController.h"
 #include "game/gameplay/rush/CrownRushUfoController.h"
 #include "game/gameplay/screens/PausePopupArgs.h"
@@ -163,7 +164,9 @@ TEST_F(CrownRushTest, ATutorialLevelChangesNoTierAndFliesNoUfo) {
 TEST_F(CrownRushTest, ALevelPlayedDownAfterTheUfoIsWonWithTheRaisedTier) {
   game.User().SetCrownRushTier(CrownRushTiers::Tier2);
   ASSERT_TRUE(game.OpenLevel(20, 1200));
-  EXPECT_EQ(game.Board()->GetRemainingPairCountOnMatchComplete(), 8) << "twelve triples, four lifted";
+  const LevelDTO& record = *game.Course()->GetSceneReferences()._levelController->CurrentLevel;
+  EXPECT_EQ(game.Board()->GetRemainingPairCountOnMatchComplete(), record.rowCount * record.columnCount / 3 - 4)
+      << "four triples lifted";
   ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
   EXPECT_EQ(game.User().GetUserLevel(), 21) << "won";
@@ -172,6 +175,7 @@ TEST_F(CrownRushTest, ALevelPlayedDownAfterTheUfoIsWonWithTheRaisedTier) {
 
 TEST_F(CrownRushTest, AUfoFindingFewerTriplesThanItsTierLiftsThoseThereAndTheEmptiedLevelIsWon) {
   game.User().SetCrownRushTier(CrownRushTiers::Tier3);
+  testing_support::PlantLevelShape(5, 3, 4);
   ASSERT_TRUE(game.OpenLevelPrepared(5));
   const int pairs = game.Board()->GetRemainingPairCountOnMatchComplete();
   ASSERT_LT(pairs, 8);

@@ -148,6 +148,7 @@ TEST_F(LevelCourseRulesTest, AnInterstitialHoldsBothTimersUntilTwoSecondsAfterIt
 TEST(LevelCourseRulesEachLevelTest, ALossWithTenOrFewerItemsLeftListsThemInTheSupportLog) {
   for (const bool playATriple : {false, true}) {
     CourseGame other;
+    testing_support::PlantLevelShape(3, 3, 4);  // twelve items: ten or fewer are left once a triple is played
     ASSERT_TRUE(other.OpenLevel(3));
     other.StepScaled(2.5);
     if (playATriple) {

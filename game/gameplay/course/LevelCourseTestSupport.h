@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/storage/Preferences.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
@@ -26,6 +29,7 @@
 #include "game/gameplay/board/PairMatchItem.h"
 #include "game/gameplay/course/BoardTestSupport.h"
 #include "game/gameplay/course/GamePlaySceneController.h"
+#include "game/gameplay/levels/LevelData.h"
 #include "game/gameplay/powerups/PowerUpController.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/LifeController.h"
@@ -135,6 +139,20 @@ class CourseGame : public testing_support::StartedGame {
   }
   int LogCount(const std::string& fragment) const { return world.CountLog(engine::LogType::Log, fragment); }
 };
+
+// Puts the shipped level file, with level `levelId` reshaped to a board of `rows` x `columns`
+// cells, into the preference store, where the level loader reads it first: for boards smaller
+// than any shipped level holds (every shipped board outlasts the lifts before the first tap).
+inline void PlantLevelShape(int levelId, int rows, int columns) {
+  auto levels = orvane::LevelData::Parse(engine::Resources::LoadText("Levels/Levels").value_or(""));
+  ASSERT_TRUE(levels);
+  for (orvane::LevelDTO& level : levels->levels) {
+    if (level.levelId != levelId) continue;
+    level.rowCount = rows;
+    level.columnCount = columns;
+  }
+  engine::Preferences::SetString("Levels", engine::ToJson(*levels));
+}
 
 // The scripted player on the level being played, at the pace of a quick player (a tap every
 // three frames, from the first frame on). The level course's own hint press is given by

@@ -141,6 +141,7 @@ TEST_F(PreLevelBoostsTest, AfterTheUfoTheMagnetTakesTheSetsLeftAndALevelWithoutT
   user.SetCrownRushTier(CrownRushTiers::Tier1);
   // A small level: what the UFO leaves is fewer than five sets.
   const int level = 5;
+  testing_support::PlantLevelShape(level, 3, 4);
   ASSERT_TRUE(game.OpenLevelPrepared(level));
   const int pairs = game.Board()->GetRemainingPairCountOnMatchComplete();
   ASSERT_GT(pairs, 2);

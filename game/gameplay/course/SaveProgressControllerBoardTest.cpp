@@ -188,8 +188,10 @@ TEST_F(SnapshotOnTheShippedBoardTest, ARowWithItemsSurvivesSaveAndRestoreIntoAFr
   }
   std::vector<int> matchesLeft;
   Board().OnPairItemMatchStarted.Subscribe([&](int left) { matchesLeft.push_back(left); });
+  // A finger on a pile this deep may take another item of the kind than the one aimed at: the
+  // taps stop at the first merge.
   for (PairMatchItem* item : Pile()) {
-    if (item->PairMatchItemType == pair && TapIntoTheRow(item)) break;
+    if (item->PairMatchItemType == pair && (TapIntoTheRow(item) || !matchesLeft.empty())) break;
   }
   ASSERT_EQ(matchesLeft.size(), 1u) << "the restored pair merged with its third";
   EXPECT_EQ(matchesLeft[0], static_cast<int>(itemCount) / 3 - 1);

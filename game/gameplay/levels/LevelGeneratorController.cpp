@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <set>
 #include <unordered_set>
 
 #include "engine/core/GameObject.h"
@@ -99,8 +101,89 @@ void LevelGeneratorController::PrepareLevelGeneration(int /*levelId*/, int pairM
 void LevelGeneratorController::PrepareLevelGenerationFromTutorialData(
     int /*levelId*/, const std::vector<TutorialItemDTO>& tutorialItems) {
   _instantiatedPairMatchItemList.clear();
-  for (const TutorialItemDTO& tutorialItem : tutorialItems) SpawnPairMatchItemFromTutorialData(tutorialItem);
+  const std::vector<TutorialItemDTO> placed =
+      PlaceTutorialItems(tutorialItems, engine::Vec3(_gridCenterPosX, _gridCenterPosY, _gridCenterPosZ),
+                         GetAppropriateUnitCellSizeMultiplier());
+  if (placed.size() < tutorialItems.size()) {
+    engine::Debug::LogWarning("LevelGeneratorController: the level asks for " + std::to_string(tutorialItems.size()) +
+                              " items where the board has room for " + std::to_string(placed.size()) +
+                              "; the rest are left out in whole sets");
+  }
+  for (const TutorialItemDTO& tutorialItem : placed) SpawnPairMatchItemFromTutorialData(tutorialItem);
   StartReleasePairMatchItemSequence();
+}
+
+std::vector<TutorialItemDTO> LevelGeneratorController::PlaceTutorialItems(const std::vector<TutorialItemDTO>& items,
+                                                                          const engine::Vec3& centre,
+                                                                          const engine::Vec2& span) {
+  struct Placed {
+    engine::Vec3 position;
+    float size;
+  };
+  std::vector<Placed> placed;
+  auto size = [](const TutorialItemDTO& item) {
+    return std::max({item.itemScale.x, item.itemScale.y, item.itemScale.z});
+  };
+  auto free = [&](const engine::Vec3& at, float itemSize) {
+    return std::none_of(placed.begin(), placed.end(), [&](const Placed& other) {
+      return glm::length(other.position - at) < 0.5f * (other.size + itemSize);
+    });
+  };
+  const float x0 = centre.x - 0.5f * span.x;
+  const float z0 = centre.z - 0.5f * span.y;
+  // The lattice is walked once: a spot passed over stays taken, since nothing leaves the board here.
+  std::size_t nextSpot = 0;
+  std::vector<int> placeOf(items.size(), -1);
+  std::set<int> kindsLeftOut;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    TutorialItemDTO item = items[i];
+    const float itemSize = size(item);
+    engine::Vec3 at = item.itemPosition;
+    at.x = std::clamp(at.x, x0, x0 + span.x);
+    at.z = std::clamp(at.z, z0, z0 + span.y);
+    at.y = std::clamp(at.y, 0.0f, centre.y + static_cast<float>(kMaxPlacementLayers) * itemSize);
+    if (!free(at, itemSize)) {
+      const int columns = std::max(1, static_cast<int>(span.x / itemSize));
+      const int rows = std::max(1, static_cast<int>(span.y / itemSize));
+      const std::size_t spots = static_cast<std::size_t>(columns) * rows * kMaxPlacementLayers;
+      bool found = false;
+      for (; nextSpot < spots && !found; ++nextSpot) {
+        const int layer = static_cast<int>(nextSpot / (static_cast<std::size_t>(columns) * rows));
+        const int cell = static_cast<int>(nextSpot % (static_cast<std::size_t>(columns) * rows));
+        const engine::Vec3 spot(x0 + (static_cast<float>(cell % columns) + 0.5f) * span.x / static_cast<float>(columns),
+                                centre.y + static_cast<float>(layer) * itemSize,
+                                z0 + (static_cast<float>(cell / columns) + 0.5f) * span.y / static_cast<float>(rows));
+        if (free(spot, itemSize)) {
+          at = spot;
+          found = true;
+        }
+      }
+      if (!found) {
+        kindsLeftOut.insert(item.pairMatchItemType);
+        continue;
+      }
+    }
+    placeOf[i] = static_cast<int>(placed.size());
+    placed.push_back({at, itemSize});
+  }
+  // Whole sets of the kinds that lost items: their last items kept go until the count is a
+  // multiple of three.
+  std::map<int, int> perKind;
+  for (std::size_t i = 0; i < items.size(); ++i) perKind[items[i].pairMatchItemType] += placeOf[i] >= 0 ? 1 : 0;
+  for (std::size_t i = items.size(); i-- > 0;) {
+    const int kind = items[i].pairMatchItemType;
+    if (placeOf[i] >= 0 && kindsLeftOut.count(kind) != 0 && perKind[kind] % GameplayBoardLayout::kPairItemCount != 0) {
+      placeOf[i] = -1;
+      --perKind[kind];
+    }
+  }
+  std::vector<TutorialItemDTO> result;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (placeOf[i] < 0) continue;
+    result.push_back(items[i]);
+    result.back().itemPosition = placed[static_cast<std::size_t>(placeOf[i])].position;
+  }
+  return result;
 }
 
 void LevelGeneratorController::PrepareLevelGenerationFromProgressData(int /*levelId*/,

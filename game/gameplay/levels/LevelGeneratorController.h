@@ -64,8 +64,22 @@ class LevelGeneratorController : public engine::Component {
   // number is not used.
   void PrepareLevelGeneration(int levelId, int pairMatchCategoryPrimary, int pairMatchCategorySecondary, int rowCount,
                               int columnCount, int pairCount, const engine::Vec3& itemScale);
-  // A tutorial level: its fixed items where the level data puts them, then the release.
+  // A tutorial level: its fixed items where the level data puts them (as far as the board has room,
+  // see PlaceTutorialItems), then the release.
   void PrepareLevelGenerationFromTutorialData(int levelId, const std::vector<TutorialItemDTO>& tutorialItems);
+
+  // The most layers of items the board stacks above its spawn grid for a level file's items.
+  static constexpr int kMaxPlacementLayers = 6;
+  // Where a level file's fixed items can go on a board whose spawn grid spans `span` (X, Z) around
+  // `centre`. Each item keeps its asked place, brought inside the grid's span and no lower than the
+  // board, unless an item placed before lies within one item's size of it (a level file may ask
+  // many items into one spot, which the physics would push apart without bound): it then goes to
+  // the first free spot of a lattice of item-sized cells over the span, layer by layer upwards
+  // from the grid, at most kMaxPlacementLayers layers. An item without a spot is left out, and so
+  // are as many more of its kind as keep every kind in whole sets of three. So the board stays
+  // bounded and every kind on it can still be merged. The items are returned in their order.
+  static std::vector<TutorialItemDTO> PlaceTutorialItems(const std::vector<TutorialItemDTO>& items,
+                                                         const engine::Vec3& centre, const engine::Vec2& span);
   // A resumed level: the snapshot's items where they were, at the level's item scale; items that
   // were held in the row go back into their tile and are not released.
   void PrepareLevelGenerationFromProgressData(int levelId, const std::vector<ProgressItem>& progressItems,
