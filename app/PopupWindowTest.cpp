@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/WindowTestSupport.h"
 #include "engine/core/GameObject.h"
@@ -125,6 +126,39 @@ TEST_F(PopupWindowTest, TheRewardPopupAndThePackRewardScreenAreDrawn) {
   Screenshot pack = w.Shoot();
   pack.Keep("pack_reward");
   EXPECT_GT(Distance(pack.At({10, 200}), menu.At({10, 200})), 0.02f);
+  // Each item is drawn inside its own slot and nowhere else: the same frame without the previews
+  // differs only there.
+  const auto& previews = packReward->GetInstantiatedRewardPackItems();
+  ASSERT_FALSE(previews.empty());
+  for (const auto& item : previews) item->SetActive(false);
+  const Screenshot empty = w.Shoot();
+  std::vector<engine::Rect> slots;
+  for (const auto& item : previews) {
+    slots.push_back(
+        engine::RectLayout::GetWorldRect(item->GetTransform()->GetParent()->GetGameObject()->GetRectTransform()));
+  }
+  std::vector<int> inSlot(slots.size(), 0);
+  int outside = 0;
+  for (int y = 0; y < pack.height; ++y) {
+    for (int x = 0; x < pack.width; ++x) {
+      const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      if (Distance(pack.At(p), empty.At(p)) < 0.25f) continue;
+      bool counted = false;
+      for (std::size_t i = 0; i < slots.size() && !counted; ++i) {
+        if (slots[i].Contains(p)) {
+          ++inSlot[i];
+          counted = true;
+        }
+      }
+      if (!counted) ++outside;
+    }
+  }
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const float area = slots[i].width * slots[i].height;
+    EXPECT_GT(inSlot[i], static_cast<int>(area * 0.025f))
+        << previews[i]->GetName() << " in " << previews[i]->GetTransform()->GetParent()->GetGameObject()->GetName();
+  }
+  EXPECT_LT(outside, 20) << "item pixels outside the slots";
 }
 
 TEST_F(PopupWindowTest, ThePausePopupIsDrawnWhileTheGameStandsStill) {

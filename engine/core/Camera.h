@@ -21,6 +21,11 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   float depth = 0.0f;  // drawing order: higher draws later
+  // Drawn after the canvases instead of before them, keeping their picture (it clears depth
+  // only): for 3D objects placed on a screen-space canvas, whose world units are screen pixels.
+  // Such a camera fades what it draws with the canvas groups above each object, and casts no
+  // shadows.
+  bool drawOverUi = false;
   unsigned cullingMask = 0xffffffffu;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
 

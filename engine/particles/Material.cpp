@@ -26,4 +26,14 @@ Color Material::GetColor(const std::string& property) const {
 
 void Material::SetColor(const std::string& property, const Color& value) { colors_[property] = value; }
 
+const std::string& Material::GetTexture(const std::string& property) const {
+  static const std::string kNone;
+  auto it = textures_.find(property);
+  return it == textures_.end() ? kNone : it->second;
+}
+
+void Material::SetTexture(const std::string& property, std::string textureName) {
+  textures_[property] = std::move(textureName);
+}
+
 }  // namespace engine

@@ -4,15 +4,21 @@
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/font/FontLibrary.h"
 #include "engine/input/Input.h"
+#include "engine/mesh/GraphicsSettings.h"
+#include "engine/mesh/Light.h"
 #include "engine/mesh/MeshRenderer.h"
 #include "engine/mesh/Outlinable.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/particles/TextureLibrary.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
@@ -76,6 +82,17 @@ float FillCode(const Image& image) {
                             (image.GetFillClockwise() ? 1 : 0));
 }
 
+// The product of the canvas-group alphas at and above an object.
+float GroupAlpha(const GameObject* go) {
+  float alpha = 1.0f;
+  for (const Transform* t = go->GetTransform(); t != nullptr; t = t->GetParent()) {
+    if (const auto* group = t->GetGameObject()->GetComponent<CanvasGroup>()) {
+      if (group->IsEnabled()) alpha *= group->GetAlpha();
+    }
+  }
+  return alpha;
+}
+
 }  // namespace
 
 FrameBuilder::FrameBuilder() : FrameBuilder(SpriteTable::LoadFromAssets()) {}
@@ -86,6 +103,7 @@ void FrameBuilder::Gather(Engine& engine) {
   scene_.renderers.clear();
   scene_.outlines.clear();
   scene_.particles.clear();
+  scene_.lights.clear();
   for (const auto& go : engine.Objects()) {
     if (go->IsDestroyed() || !go->ActiveInHierarchy()) continue;
     for (const auto& c : go->Components()) {
@@ -99,6 +117,8 @@ void FrameBuilder::Gather(Engine& engine) {
         scene_.cameras.push_back(cam);
       } else if (auto* o = dynamic_cast<Outlinable*>(component)) {
         scene_.outlines.push_back(o);
+      } else if (auto* l = dynamic_cast<Light*>(component)) {
+        scene_.lights.push_back(l);
       }
     }
   }
@@ -113,14 +133,19 @@ const FrameData& FrameBuilder::Build(Engine& engine, int width, int height) {
   // Keep the passes' buffers from frame to frame.
   if (frame_.cameras.size() > scene_.cameras.size()) frame_.cameras.resize(scene_.cameras.size());
   frame_.cameras.resize(scene_.cameras.size());
-  for (std::size_t i = 0; i < scene_.cameras.size(); ++i) BuildCamera(*scene_.cameras[i], i);
+  bool first = true;
+  for (std::size_t i = 0; i < scene_.cameras.size(); ++i) {
+    BuildCamera(*scene_.cameras[i], i, first && !scene_.cameras[i]->drawOverUi);
+    if (!scene_.cameras[i]->drawOverUi) first = false;
+  }
+  BuildLight();
   const unsigned generation = atlas_.Generation();
   BuildUi();
   if (atlas_.Generation() != generation) BuildUi();  // the atlas started afresh half-way
   return frame_;
 }
 
-void FrameBuilder::BuildCamera(const Camera& camera, std::size_t index) {
+void FrameBuilder::BuildCamera(const Camera& camera, std::size_t index, bool first) {
   CameraPass& pass = frame_.cameras[index];
   for (MeshBatch& b : pass.batches) b.instances.clear();
   for (MeshBatch& b : pass.outlines) b.instances.clear();
@@ -133,14 +158,21 @@ void FrameBuilder::BuildCamera(const Camera& camera, std::size_t index) {
   pass.right = t->Right();
   pass.up = t->Up();
   pass.orthographic = camera.orthographic;
-  pass.clearColor = index == 0;
+  pass.clearColor = first;
+  pass.overUi = camera.drawOverUi;
+  pass.castsShadows = first;
   pass.background = camera.backgroundColor;
   const unsigned mask = camera.cullingMask;
   auto visible = [mask](const Component& c) { return (mask & (1u << (c.GetGameObject()->GetLayer() & 31))) != 0; };
 
   for (const MeshRenderer* r : scene_.renderers) {
     if (!visible(*r)) continue;
-    AddRenderer(pass.batches, *r, ToVec4(r->GetColor()), 0.0f);
+    Vec4 color = ToVec4(r->GetColor());
+    if (pass.overUi) {
+      color.a *= GroupAlpha(r->GetGameObject());
+      if (color.a <= 0.002f) continue;
+    }
+    AddRenderer(pass.batches, *r, color, 0.0f);
   }
   const float outlineScale = static_cast<float>(frame_.height) / 1920.0f;
   for (const Outlinable* o : scene_.outlines) {
@@ -160,6 +192,105 @@ void FrameBuilder::BuildCamera(const Camera& camera, std::size_t index) {
   std::erase_if(pass.batches, [](const MeshBatch& b) { return b.instances.empty(); });
   std::erase_if(pass.outlines, [](const MeshBatch& b) { return b.instances.empty(); });
   std::erase_if(pass.particles, [](const ParticleBatch& b) { return b.instances.empty(); });
+}
+
+void FrameBuilder::BuildLight() {
+  LightPass& light = frame_.light;
+  light = LightPass{};
+  const Light* sun = scene_.lights.empty() ? nullptr : scene_.lights.front();
+  if (sun == nullptr) return;
+  light.directionToLight = sun->DirectionToLight();
+  light.color = Vec3(sun->color.r, sun->color.g, sun->color.b) * std::max(sun->intensity, 0.0f);
+  const RenderPipelineAsset& pipeline = GraphicsSettings::CurrentRenderPipeline();
+  const float strength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+  if (sun->shadows == LightShadows::None || !pipeline.mainLightShadows || strength <= 0.0f) return;
+  CameraPass* caster = nullptr;
+  for (CameraPass& pass : frame_.cameras) {
+    if (pass.castsShadows) caster = &pass;
+  }
+  if (caster == nullptr) return;
+  // The bounds of the opaque casters.
+  Vec3 lo(std::numeric_limits<float>::max());
+  Vec3 hi(-std::numeric_limits<float>::max());
+  for (const MeshBatch& b : caster->batches) {
+    if (b.transparent) continue;
+    const float half = b.shared ? 0.5f : 1.0f;
+    for (const MeshInstance& i : b.instances) {
+      const Vec3 centre(i.model[3]);
+      const Vec3 extent = (glm::abs(Vec3(i.model[0])) + glm::abs(Vec3(i.model[1])) + glm::abs(Vec3(i.model[2]))) * half;
+      lo = glm::min(lo, centre - extent);
+      hi = glm::max(hi, centre + extent);
+    }
+  }
+  if (lo.x > hi.x) {
+    caster->castsShadows = false;
+    return;
+  }
+  light.shadowResolution = pipeline.shadowResolution;
+  light.softShadows = pipeline.softShadows && sun->shadows == LightShadows::Soft;
+  light.shadowStrength = strength;
+  light.shadowViewProjection = FitShadowViewProjection(caster->viewProjection, lo, hi, light.directionToLight);
+}
+
+Mat4 FrameBuilder::FitShadowViewProjection(const Mat4& viewProjection, const Vec3& casterMin, const Vec3& casterMax,
+                                           const Vec3& directionToLight) {
+  const Vec3 toLight = glm::normalize(directionToLight);
+  const Vec3 centre = (casterMin + casterMax) * 0.5f;
+  const float radius = std::max(glm::length(casterMax - casterMin) * 0.5f, 0.01f);
+  const Vec3 up = std::abs(toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 view = glm::lookAt(centre + toLight * radius * 2.0f, centre, up);
+  auto bounds = [&view](const Vec3* points, int count, Vec3& lo, Vec3& hi) {
+    lo = Vec3(std::numeric_limits<float>::max());
+    hi = Vec3(-std::numeric_limits<float>::max());
+    for (int k = 0; k < count; ++k) {
+      const Vec3 p(view * Vec4(points[k], 1.0f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  };
+  Vec3 boxCorners[8];
+  for (int k = 0; k < 8; ++k) {
+    boxCorners[k] = Vec3((k & 1) ? casterMax.x : casterMin.x, (k & 2) ? casterMax.y : casterMin.y,
+                         (k & 4) ? casterMax.z : casterMin.z);
+  }
+  Vec3 casterLo, casterHi;
+  bounds(boxCorners, 8, casterLo, casterHi);
+  // What the camera sees: its frustum, cut to the depths the casters' box spans along its view.
+  const Mat4 inverse = glm::inverse(viewProjection);
+  auto unproject = [&inverse](float x, float y, float z) {
+    const Vec4 p = inverse * Vec4(x, y, z, 1.0f);
+    return Vec3(p) / p.w;
+  };
+  const Vec3 nearCentre = unproject(0, 0, -1);
+  const Vec3 forward = glm::normalize(unproject(0, 0, 1) - nearCentre);
+  float depthLo = std::numeric_limits<float>::max();
+  float depthHi = -std::numeric_limits<float>::max();
+  for (const Vec3& corner : boxCorners) {
+    const float d = glm::dot(corner - nearCentre, forward);
+    depthLo = std::min(depthLo, d);
+    depthHi = std::max(depthHi, d);
+  }
+  Vec3 frustum[8];
+  int n = 0;
+  for (float y : {-1.0f, 1.0f}) {
+    for (float x : {-1.0f, 1.0f}) {
+      const Vec3 a = unproject(x, y, -1);
+      const Vec3 b = unproject(x, y, 1);
+      const float span = std::max(glm::dot(b - a, forward), 1e-4f);
+      const float from = std::clamp(depthLo - glm::dot(a - nearCentre, forward), 0.0f, span);
+      const float to = std::clamp(depthHi - glm::dot(a - nearCentre, forward), 0.0f, span);
+      frustum[n++] = a + (b - a) * (from / span);
+      frustum[n++] = a + (b - a) * (to / span);
+    }
+  }
+  Vec3 seenLo, seenHi;
+  bounds(frustum, 8, seenLo, seenHi);
+  const Vec2 lo(std::max(casterLo.x, seenLo.x), std::max(casterLo.y, seenLo.y));
+  Vec2 hi(std::min(casterHi.x, seenHi.x), std::min(casterHi.y, seenHi.y));
+  hi = glm::max(hi, lo + Vec2(0.01f));
+  // Light space looks down -Z: the casters nearest the light have the largest z.
+  const float margin = 0.05f * radius + 0.01f;
+  return glm::ortho(lo.x, hi.x, lo.y, hi.y, -casterHi.z - margin, -casterLo.z + margin) * view;
 }
 
 void FrameBuilder::AddRenderer(std::vector<MeshBatch>& batches, const MeshRenderer& renderer, const Vec4& color,
@@ -266,8 +397,9 @@ void FrameBuilder::BuildUi() {
     if (alpha <= 0.002f) continue;
     if (node.clipped && (node.clipRect.width <= 0.0f || node.clipRect.height <= 0.0f)) continue;
     const float tint = IsPressed(node) ? kPressedTint : 1.0f;
-    SetScissor(node);
-    if (dynamic_cast<const Text*>(graphic) != nullptr) {
+    const bool text = dynamic_cast<const Text*>(graphic) != nullptr;
+    SetCommand(node, text ? FaceTextureOf(node) : std::string());
+    if (text) {
       AddText(node, alpha, tint);
     } else if (dynamic_cast<const Image*>(graphic) != nullptr) {
       AddImage(node, alpha, tint);
@@ -280,9 +412,19 @@ void FrameBuilder::BuildUi() {
   std::erase_if(frame_.uiCommands, [](const UiCommand& c) { return c.vertexCount == 0; });
 }
 
-void FrameBuilder::SetScissor(const UiNode& node) {
+const std::string& FrameBuilder::FaceTextureOf(const UiNode& node) {
+  static const std::string kNone;
+  const auto& text = static_cast<const Text&>(*node.graphic);
+  const Material* material = text.GetMaterial().get();
+  if (material == nullptr) return kNone;
+  const std::string& name = material->GetTexture(Text::kFaceTexProperty);
+  return !name.empty() && TextureLibrary::Find(name) != nullptr ? name : kNone;
+}
+
+void FrameBuilder::SetCommand(const UiNode& node, const std::string& faceTexture) {
   UiCommand wanted;
   wanted.firstVertex = frame_.uiVertices.size();
+  wanted.faceTexture = faceTexture;
   if (node.clipped) {
     wanted.scissor = true;
     wanted.x = static_cast<int>(std::floor(node.clipRect.x));
@@ -292,14 +434,14 @@ void FrameBuilder::SetScissor(const UiNode& node) {
   }
   if (!frame_.uiCommands.empty()) {
     UiCommand& last = frame_.uiCommands.back();
-    if (last.scissor == wanted.scissor &&
+    if (last.scissor == wanted.scissor && last.faceTexture == wanted.faceTexture &&
         (!wanted.scissor ||
          (last.x == wanted.x && last.y == wanted.y && last.width == wanted.width && last.height == wanted.height))) {
       return;
     }
     last.vertexCount = frame_.uiVertices.size() - last.firstVertex;
   }
-  frame_.uiCommands.push_back(wanted);
+  frame_.uiCommands.push_back(std::move(wanted));
 }
 
 void FrameBuilder::AddQuad(const std::array<Vec2, 4>& c, Vec2 size, Vec2 uvMin, Vec2 uvMax, const Vec4& color,
@@ -377,6 +519,16 @@ void FrameBuilder::AddText(const UiNode& node, float alpha, float tint) {
   const Color& c = text.GetColor();
   const Vec4 color(c.r * tint, c.g * tint, c.b * tint, alpha);
   const float inv = scale > 0.0f ? 1.0f / scale : 0.0f;
+  // A face texture spans each glyph once, times its scale, scrolled by its speeds.
+  const bool faced = !frame_.uiCommands.empty() && !frame_.uiCommands.back().faceTexture.empty();
+  Vec2 faceScale(1.0f), faceOffset(0.0f);
+  if (faced) {
+    const Material& m = *text.GetMaterial();
+    faceScale = Vec2(m.GetFloat(Text::kFaceTexScaleXProperty), m.GetFloat(Text::kFaceTexScaleYProperty));
+    const auto seconds = static_cast<float>(std::fmod(Time::RealtimeSinceStartup(), 3600.0));
+    faceOffset = Vec2(m.GetFloat(Text::kFaceUVSpeedXProperty), m.GetFloat(Text::kFaceUVSpeedYProperty)) * seconds;
+    faceOffset -= glm::floor(faceOffset);
+  }
   for (const PlacedGlyph& pg : laid_.glyphs) {
     const AtlasGlyph g = atlas_.Get(*face, pg.glyph, pixelSize);
     if (g.size.x <= 0.0f) continue;
@@ -390,7 +542,14 @@ void FrameBuilder::AddText(const UiNode& node, float alpha, float tint) {
     // Whole pixels keep the glyphs sharp.
     const Vec2 snap = glm::round(quad[0]) - quad[0];
     for (Vec2& corner : quad) corner += snap;
-    AddQuad(quad, g.size, g.uvMin, g.uvMax, color, Vec4(1, 0, 1, -1));
+    const std::size_t firstVertex = frame_.uiVertices.size();
+    AddQuad(quad, g.size, g.uvMin, g.uvMax, color, Vec4(faced ? 2 : 1, 0, 1, -1));
+    if (!faced) continue;
+    // The quad's corners are its own (0, 0) to its size: the face runs over the glyph.
+    for (std::size_t k = firstVertex; k < frame_.uiVertices.size(); ++k) {
+      UiVertex& v = frame_.uiVertices[k];
+      v.faceUv = v.local / glm::max(v.size, Vec2(1e-4f)) * faceScale + faceOffset;
+    }
   }
 }
 

@@ -12,6 +12,7 @@ namespace engine {
 
 class Camera;
 class Engine;
+class Light;
 class MeshRenderer;
 class Outlinable;
 class ParticleSystem;
@@ -23,7 +24,10 @@ struct UiNode;
 // shape and material: meshes built by PrimitiveMesh share the unit solids (a capsule is a cylinder
 // and two balls), any other mesh is a batch of its own, see-through colours batch apart; the
 // outlines of enabled Outlinables around their target renderers; every particle of the playing
-// particle systems as a camera-facing quad. Then the UI tree of the last layout pass, back to
+// particle systems as a camera-facing quad. A camera that draws over the UI fades each renderer
+// by the canvas groups above it. The first active light (Light) lights the frame; when it casts
+// shadows and the active render pipeline asset has them, the first world camera casts its opaque
+// batches into a shadow map fitted to what it sees of them. Then the UI tree of the last layout pass, back to
 // front: images as flat sprite shapes (SpriteTable) with their fills and symbols, texts laid out
 // by the font module exactly as the UI measured them, canvas-group alphas, scissors for masks, and
 // a darker tint on a button while a pointer holds it.
@@ -41,6 +45,11 @@ class FrameBuilder {
   GlyphAtlas& Atlas() { return atlas_; }
   const SpriteTable& Sprites() const { return sprites_; }
 
+  // The light's view and projection that take in the casters' bounds (`casterMin`, `casterMax`)
+  // where the camera of `viewProjection` sees them, for a light from `directionToLight`.
+  static Mat4 FitShadowViewProjection(const Mat4& viewProjection, const Vec3& casterMin, const Vec3& casterMax,
+                                      const Vec3& directionToLight);
+
   // The pressed tint and the outline width at 1920 pixels of height, per unit of dilate shift.
   static constexpr float kPressedTint = 0.78f;
   static constexpr float kOutlinePixels = 7.0f;
@@ -51,9 +60,11 @@ class FrameBuilder {
     std::vector<MeshRenderer*> renderers;
     std::vector<Outlinable*> outlines;
     std::vector<ParticleSystem*> particles;
+    std::vector<Light*> lights;
   };
   void Gather(Engine& engine);
-  void BuildCamera(const Camera& camera, std::size_t index);
+  void BuildCamera(const Camera& camera, std::size_t index, bool first);
+  void BuildLight();
   void AddRenderer(std::vector<MeshBatch>& batches, const MeshRenderer& renderer, const Vec4& color,
                    float outlineWidth);
   void AddParticles(CameraPass& pass, const ParticleSystem& system);
@@ -62,7 +73,10 @@ class FrameBuilder {
   void AddText(const UiNode& node, float alpha, float tint);
   void AddQuad(const std::array<Vec2, 4>& corners, Vec2 size, Vec2 uvMin, Vec2 uvMax, const Vec4& color,
                const Vec4& params);
-  void SetScissor(const UiNode& node);
+  // Starts a new command when the node's scissor or the face texture differs from the last one's.
+  void SetCommand(const UiNode& node, const std::string& faceTexture);
+  // The face texture a text node is drawn with; empty for its plain colour.
+  static const std::string& FaceTextureOf(const UiNode& node);
   void CollectPressed();
   bool IsPressed(const UiNode& node) const;
 

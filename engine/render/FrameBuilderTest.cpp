@@ -3,6 +3,8 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/mesh/GraphicsSettings.h"
+#include "engine/mesh/Light.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/mesh/MeshRenderer.h"
 #include "engine/mesh/Outlinable.h"
@@ -167,6 +169,63 @@ TEST(FrameBuilderTest, TheUiDrawsShapesGlyphsMasksAndPressedTints) {
   Input::ReleaseFinger(0, {540, 960});
   world.Step(2);
   EXPECT_EQ(builder.Build(world.Engine(), 1080, 1920).uiVertices[0].color, normal);
+}
+
+// The sun's shadow map follows the active pipeline asset and the light's own settings, and the
+// map's view takes in every caster.
+TEST(FrameBuilderTest, TheSunCastsItsShadowMapWhereTheAssetAndTheLightHaveShadows) {
+  HeadlessWorld world;
+  Camera* camera = MakeCamera();
+  camera->GetTransform()->SetPositionAndRotation({0, 17, 8}, EulerToQuat({62, 0, 0}));
+  camera->orthographic = true;
+  camera->orthographicSize = 10;
+  std::vector<Vec3> casters;
+  for (int i = 0; i < 12; ++i) {
+    casters.push_back({-4.0f + 0.7f * static_cast<float>(i), 0.5f + 0.3f * static_cast<float>(i % 4),
+                       12.0f + static_cast<float>(i % 5)});
+    Solid("Item", PrimitiveType::Sphere, Vec3(0.8f), casters.back(), Color(1, 0, 0));
+  }
+  Solid("Ground", PrimitiveType::Box, {12, 0.2f, 12}, {0, -0.1f, 15}, Color(0.8f, 0.8f, 0.8f));
+  GameObject* sunObject = GameObject::Create("Sun");
+  sunObject->GetTransform()->SetRotation(EulerToQuat({56, 38, 0}));
+  auto* sun = sunObject->AddComponent<Light>();
+  sun->shadowStrength = 0.9f;
+  world.Step();
+
+  struct Case {
+    RenderPipelineAsset asset;
+    LightShadows shadows;
+    float strength;
+    int resolution;
+    bool soft;
+  };
+  const Case cases[] = {
+      {{"High", true, 2048, true}, LightShadows::Soft, 0.9f, 2048, true},
+      {{"Medium", true, 1024, false}, LightShadows::Soft, 0.9f, 1024, false},
+      {{"High", true, 2048, true}, LightShadows::Hard, 0.9f, 2048, false},
+      {{"Low", false, 1024, false}, LightShadows::Soft, 0.9f, 0, false},
+      {{"High", true, 2048, true}, LightShadows::None, 0.9f, 0, false},
+      {{"High", true, 2048, true}, LightShadows::Soft, 0.0f, 0, false},
+  };
+  FrameBuilder builder{SpriteTable()};
+  for (const Case& c : cases) {
+    GraphicsSettings::SetRenderPipeline(c.asset);
+    sun->shadows = c.shadows;
+    sun->shadowStrength = c.strength;
+    const FrameData& frame = builder.Build(world.Engine(), 1080, 1920);
+    const std::string name = c.asset.name + " " + std::to_string(static_cast<int>(c.shadows));
+    EXPECT_EQ(frame.light.shadowResolution, c.resolution) << name;
+    EXPECT_EQ(frame.light.softShadows, c.soft) << name;
+    EXPECT_NEAR(glm::dot(frame.light.directionToLight, -sun->GetTransform()->Forward()), 1.0f, 1e-4f) << name;
+    if (c.resolution == 0) continue;
+    EXPECT_FLOAT_EQ(frame.light.shadowStrength, 0.9f);
+    for (const Vec3& p : casters) {
+      const Vec4 clip = frame.light.shadowViewProjection * Vec4(p, 1.0f);
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_LT(std::abs(clip[axis] / clip.w), 1.0f) << name << " caster at " << p.x << ", " << p.z;
+      }
+    }
+  }
 }
 
 }  // namespace

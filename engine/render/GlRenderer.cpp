@@ -2,12 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
 #include <string>
 
 #include "engine/mesh/PrimitiveMesh.h"
+#include "engine/particles/TextureLibrary.h"
 
 namespace engine {
 
@@ -52,11 +54,36 @@ in vec3 v_normal;
 in vec3 v_world;
 in vec4 v_color;
 uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
 uniform vec3 u_cameraPosition;
 uniform vec3 u_cameraForward;
 uniform int u_orthographic;
 uniform int u_flat;
+uniform int u_shadows;  // 0 none, 1 hard, 2 soft
+uniform float u_shadowStrength;
+uniform mat4 u_shadowViewProjection;
+uniform sampler2DShadow u_shadowMap;
+uniform float u_shadowTexel;
 out vec4 o_color;
+// How much of the light reaches this point: 1 lit, 0 in full shadow.
+float Lit(vec3 n, vec3 l) {
+  if (u_shadows == 0) return 1.0;
+  vec4 p = u_shadowViewProjection * vec4(v_world, 1.0);
+  vec3 s = p.xyz / p.w * 0.5 + 0.5;
+  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  float bias = u_shadowTexel * (1.5 + 2.5 * (1.0 - max(dot(n, l), 0.0)));
+  float z = s.z - bias;
+  float seen;
+  if (u_shadows == 2) {
+    seen = 0.0;
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x) seen += texture(u_shadowMap, vec3(s.xy + vec2(x, y) * u_shadowTexel, z));
+    seen /= 9.0;
+  } else {
+    seen = texture(u_shadowMap, vec3(s.xy, z));
+  }
+  return 1.0 - u_shadowStrength * (1.0 - seen);
+}
 void main() {
   if (u_flat != 0) { o_color = v_color; return; }
   vec3 n = normalize(v_normal);
@@ -64,14 +91,32 @@ void main() {
   vec3 v = u_orthographic != 0 ? -normalize(u_cameraForward) : normalize(u_cameraPosition - v_world);
   // The inside of an open mesh faces the viewer too.
   if (dot(n, v) < 0.0) n = -n;
-  float diffuse = max(dot(n, l), 0.0);
+  float lit = Lit(normalize(v_normal), l);
+  float diffuse = max(dot(n, l), 0.0) * lit;
   vec3 ambient = mix(vec3(0.34, 0.33, 0.40), vec3(0.56, 0.57, 0.62), 0.5 + 0.5 * n.y);
   vec3 h = normalize(l + v);
-  float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.28;
+  float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.28 * lit;
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-  vec3 color = v_color.rgb * (ambient + vec3(1.0, 0.97, 0.92) * 0.62 * diffuse) + vec3(specular + rim);
+  vec3 color = v_color.rgb * (ambient + u_lightColor * 0.62 * diffuse) + vec3(specular + rim);
   o_color = vec4(color, v_color.a);
 }
+)";
+
+// The shadow map: depth only, seen from the light.
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 i_model0;
+layout(location = 3) in vec4 i_model1;
+layout(location = 4) in vec4 i_model2;
+layout(location = 5) in vec4 i_model3;
+uniform mat4 u_viewProjection;
+void main() {
+  gl_Position = u_viewProjection * mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+}
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* kParticleVertex = R"(#version 330 core
@@ -110,7 +155,9 @@ layout(location = 2) in vec2 a_size;
 layout(location = 3) in vec2 a_uv;
 layout(location = 4) in vec4 a_color;
 layout(location = 5) in vec4 a_params;
+layout(location = 6) in vec2 a_faceUv;
 uniform vec2 u_viewport;
+out vec2 v_faceUv;
 out vec2 v_local;
 out vec2 v_size;
 out vec2 v_uv;
@@ -122,6 +169,7 @@ void main() {
   v_uv = a_uv;
   v_color = a_color;
   v_params = a_params;
+  v_faceUv = a_faceUv;
   gl_Position = vec4(a_position / u_viewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -132,7 +180,9 @@ in vec2 v_size;
 in vec2 v_uv;
 in vec4 v_color;
 flat in vec4 v_params;
+in vec2 v_faceUv;
 uniform sampler2D u_atlas;
+uniform sampler2D u_face;
 out vec4 o_color;
 const float PI = 3.14159265;
 // Whether the point lies in the filled part (fill amount a, fill code = method * 16 + origin * 2 +
@@ -176,7 +226,11 @@ bool Filled(vec2 p, vec2 size, float a, int code) {
 }
 void main() {
   float alpha;
-  if (v_params.x > 0.5) {
+  vec3 rgb = v_color.rgb;
+  if (v_params.x > 1.5) {
+    alpha = texture(u_atlas, v_uv).r;
+    rgb *= texture(u_face, v_faceUv).rgb;
+  } else if (v_params.x > 0.5) {
     alpha = texture(u_atlas, v_uv).r;
   } else {
     vec2 half_size = v_size * 0.5;
@@ -188,7 +242,7 @@ void main() {
   }
   alpha *= v_color.a;
   if (alpha <= 0.002) discard;
-  o_color = vec4(v_color.rgb, alpha);
+  o_color = vec4(rgb, alpha);
 }
 )";
 
@@ -229,12 +283,11 @@ unsigned Link(const char* vertex, const char* fragment) {
 
 GLint Uniform(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 
-const Vec3 kLightDirection{-0.35f, 0.85f, -0.45f};
-
 }  // namespace
 
 GlRenderer::GlRenderer() {
   meshProgram_ = Link(kMeshVertex, kMeshFragment);
+  shadowProgram_ = Link(kShadowVertex, kShadowFragment);
   particleProgram_ = Link(kParticleVertex, kParticleFragment);
   uiProgram_ = Link(kUiVertex, kUiFragment);
   glGenBuffers(1, &instanceBuffer_);
@@ -273,6 +326,7 @@ GlRenderer::GlRenderer() {
   attrib(3, 2, offsetof(UiVertex, uv));
   attrib(4, 4, offsetof(UiVertex, color));
   attrib(5, 4, offsetof(UiVertex, params));
+  attrib(6, 2, offsetof(UiVertex, faceUv));
   glBindVertexArray(0);
 
   glGenTextures(1, &atlasTexture_);
@@ -287,6 +341,9 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
+  for (auto& [name, face] : faceTextures_) glDeleteTextures(1, &face.texture);
+  ReleaseShadowMap();
+  glDeleteProgram(shadowProgram_);
   for (auto& [key, mesh] : solids_) Release(mesh);
   for (auto& [key, mesh] : ownMeshes_) Release(mesh);
   glDeleteTextures(1, &atlasTexture_);
@@ -396,13 +453,66 @@ void GlRenderer::DrawBatch(const MeshBatch& batch, std::size_t instanceOffset) {
   ++stats_.drawCalls;
 }
 
-void GlRenderer::DrawCamera(const CameraPass& pass, int width, int height) {
-  if (pass.clearColor) {
-    glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  } else {
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+void GlRenderer::ReleaseShadowMap() {
+  if (shadowFramebuffer_ != 0) glDeleteFramebuffers(1, &shadowFramebuffer_);
+  if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
+  shadowFramebuffer_ = 0;
+  shadowTexture_ = 0;
+  shadowResolution_ = 0;
+}
+
+void GlRenderer::EnsureShadowMap(int resolution) {
+  if (resolution == shadowResolution_) return;
+  ReleaseShadowMap();
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &shadowFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
+  if (!complete) {
+    ReleaseShadowMap();
+    throw std::runtime_error("OpenGL shadow map framebuffer is not complete");
   }
+  shadowResolution_ = resolution;
+}
+
+void GlRenderer::DrawShadowMap(const CameraPass& pass, const LightPass& light) {
+  EnsureShadowMap(light.shadowResolution);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, light.shadowResolution, light.shadowResolution);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(shadowProgram_);
+  glUniformMatrix4fv(Uniform(shadowProgram_, "u_viewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(light.shadowViewProjection));
+  std::size_t offset = 0;
+  for (const MeshBatch& b : pass.batches) {
+    if (!b.transparent) DrawBatch(b, offset);
+    offset += b.instances.size();
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
+}
+
+void GlRenderer::DrawCamera(const CameraPass& pass, const LightPass& light, int width, int height) {
   // Every instance of every batch of this camera, in one upload.
   staging_.clear();
   for (const MeshBatch& b : pass.batches) staging_.insert(staging_.end(), b.instances.begin(), b.instances.end());
@@ -416,9 +526,34 @@ void GlRenderer::DrawCamera(const CameraPass& pass, int width, int height) {
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
   stats_.meshInstances += staging_.size();
 
+  const bool shadows = pass.castsShadows && light.shadowResolution > 0;
+  if (shadows) {
+    DrawShadowMap(pass, light);
+    glViewport(0, 0, width, height);
+  }
+  if (pass.clearColor) {
+    glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  } else {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+
   glUseProgram(meshProgram_);
   glUniformMatrix4fv(Uniform(meshProgram_, "u_viewProjection"), 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-  glUniform3fv(Uniform(meshProgram_, "u_lightDirection"), 1, glm::value_ptr(kLightDirection));
+  glUniform3fv(Uniform(meshProgram_, "u_lightDirection"), 1, glm::value_ptr(light.directionToLight));
+  glUniform3fv(Uniform(meshProgram_, "u_lightColor"), 1, glm::value_ptr(light.color));
+  glUniform1i(Uniform(meshProgram_, "u_shadows"), shadows ? (light.softShadows ? 2 : 1) : 0);
+  glUniform1i(Uniform(meshProgram_, "u_shadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
+  glActiveTexture(GL_TEXTURE0);
+  if (shadows) {
+    glUniform1f(Uniform(meshProgram_, "u_shadowStrength"), light.shadowStrength);
+    glUniformMatrix4fv(Uniform(meshProgram_, "u_shadowViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(light.shadowViewProjection));
+    glUniform1f(Uniform(meshProgram_, "u_shadowTexel"), 1.0f / static_cast<float>(light.shadowResolution));
+  }
   glUniform3fv(Uniform(meshProgram_, "u_cameraPosition"), 1, glm::value_ptr(pass.position));
   glUniform3fv(Uniform(meshProgram_, "u_cameraForward"), 1, glm::value_ptr(pass.forward));
   glUniform1i(Uniform(meshProgram_, "u_orthographic"), pass.orthographic ? 1 : 0);
@@ -503,6 +638,24 @@ void GlRenderer::UploadAtlas(GlyphAtlas& atlas) {
   }
 }
 
+unsigned GlRenderer::FaceTexture(const std::string& name) {
+  const Texture2D* texture = TextureLibrary::Find(name);
+  if (texture == nullptr) return 0;
+  FaceTextureGpu& gpu = faceTextures_[name];
+  if (gpu.texture != 0 && gpu.version == texture->version) return gpu.texture;
+  if (gpu.texture == 0) glGenTextures(1, &gpu.texture);
+  glBindTexture(GL_TEXTURE_2D, gpu.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texture->rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  gpu.version = texture->version;
+  return gpu.texture;
+}
+
 void GlRenderer::DrawUi(const FrameData& frame, GlyphAtlas& atlas) {
   if (frame.uiVertices.empty()) return;
   UploadAtlas(atlas);
@@ -512,6 +665,7 @@ void GlRenderer::DrawUi(const FrameData& frame, GlyphAtlas& atlas) {
   glUseProgram(uiProgram_);
   glUniform2f(Uniform(uiProgram_, "u_viewport"), static_cast<float>(frame.width), static_cast<float>(frame.height));
   glUniform1i(Uniform(uiProgram_, "u_atlas"), 0);
+  glUniform1i(Uniform(uiProgram_, "u_face"), 1);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glBindVertexArray(uiVao_);
@@ -525,6 +679,13 @@ void GlRenderer::DrawUi(const FrameData& frame, GlyphAtlas& atlas) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
+    if (!c.faceTexture.empty()) {
+      const unsigned face = FaceTexture(c.faceTexture);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, face);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), static_cast<GLsizei>(c.vertexCount));
     ++stats_.drawCalls;
   }
@@ -535,15 +696,25 @@ void GlRenderer::DrawUi(const FrameData& frame, GlyphAtlas& atlas) {
 
 void GlRenderer::Submit(const FrameData& frame, GlyphAtlas& atlas) {
   stats_ = RenderStats{};
+  GLint bound = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  targetFramebuffer_ = static_cast<unsigned>(bound);
   glViewport(0, 0, frame.width, frame.height);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
-  if (frame.cameras.empty()) {
+  const bool cleared =
+      std::any_of(frame.cameras.begin(), frame.cameras.end(), [](const CameraPass& pass) { return pass.clearColor; });
+  if (!cleared) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
-  for (const CameraPass& pass : frame.cameras) DrawCamera(pass, frame.width, frame.height);
+  for (const CameraPass& pass : frame.cameras) {
+    if (!pass.overUi) DrawCamera(pass, frame.light, frame.width, frame.height);
+  }
   DrawUi(frame, atlas);
+  for (const CameraPass& pass : frame.cameras) {
+    if (pass.overUi) DrawCamera(pass, frame.light, frame.width, frame.height);
+  }
   glBindVertexArray(0);
   glUseProgram(0);
 }

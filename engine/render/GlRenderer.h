@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -18,7 +19,11 @@ struct RenderStats {
 
 // Draws FrameData with OpenGL 3.3 core: one instanced draw call per mesh batch (the unit solids
 // are made once), a stencil pass and an outline pass per outline batch, one call per particle
-// batch and one per UI scissor run. Lit by one directional light and a sky-and-ground ambient.
+// batch and one per UI run (scissor and face texture). Lit by the frame's directional light and a
+// sky-and-ground ambient; with shadows, the first world camera's opaque batches are drawn once
+// more, depth only, into a square shadow map (a depth texture compared in the shader: one sample
+// for hard edges, nine for soft ones). The world cameras draw first, then the UI, then the cameras
+// over the UI.
 // Needs a current OpenGL 3.3 context for its whole life (create and destroy it with the context
 // current); it never changes the context's other state between frames.
 class GlRenderer {
@@ -45,11 +50,26 @@ class GlRenderer {
   GpuMesh Upload(const Mesh& mesh);
   void Release(GpuMesh& mesh);
   void DrawBatch(const MeshBatch& batch, std::size_t instanceOffset);
-  void DrawCamera(const CameraPass& pass, int width, int height);
+  void DrawCamera(const CameraPass& pass, const LightPass& light, int width, int height);
+  void EnsureShadowMap(int resolution);
+  void ReleaseShadowMap();
+  void DrawShadowMap(const CameraPass& pass, const LightPass& light);
+  // The texture of a TextureLibrary name, uploaded when new or changed; 0 when unknown.
+  unsigned FaceTexture(const std::string& name);
   void DrawUi(const FrameData& frame, GlyphAtlas& atlas);
   void UploadAtlas(GlyphAtlas& atlas);
 
+  struct FaceTextureGpu {
+    unsigned texture = 0;
+    unsigned version = 0;
+  };
   unsigned meshProgram_ = 0;
+  unsigned shadowProgram_ = 0;
+  unsigned shadowFramebuffer_ = 0;
+  unsigned shadowTexture_ = 0;
+  int shadowResolution_ = 0;
+  unsigned targetFramebuffer_ = 0;
+  std::map<std::string, FaceTextureGpu> faceTextures_;
   unsigned outlineProgram_ = 0;
   unsigned particleProgram_ = 0;
   unsigned uiProgram_ = 0;

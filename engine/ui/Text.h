@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
 
+#include "engine/particles/Material.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Rect.h"
 
@@ -8,10 +10,20 @@ namespace engine {
 
 // A UTF-8 text on a canvas, drawn in its rectangle with the given size, colour and alignment.
 // Wrapping text breaks lines at spaces (or anywhere in a word longer than the line) to fit the
-// rectangle's width; overflowing text stays on the lines it has.
+// rectangle's width; overflowing text stays on the lines it has. Its glyphs are drawn in its colour
+// or, when its material names a face texture (kFaceTexProperty, a TextureLibrary name), in that
+// texture times its colour: each glyph spans the texture once, times the scale
+// (kFaceTexScaleX/YProperty), scrolling by the speeds (kFaceUVSpeedX/YProperty, texture units a
+// second of real time). An unknown texture draws the plain colour.
 class Text : public Graphic {
  public:
   enum class HorizontalOverflow { Wrap, Overflow };
+
+  static constexpr const char* kFaceTexProperty = "_FaceTex";
+  static constexpr const char* kFaceTexScaleXProperty = "_FaceTex_ScaleX";
+  static constexpr const char* kFaceTexScaleYProperty = "_FaceTex_ScaleY";
+  static constexpr const char* kFaceUVSpeedXProperty = "_FaceUVSpeedX";
+  static constexpr const char* kFaceUVSpeedYProperty = "_FaceUVSpeedY";
 
   const std::string& GetText() const { return text_; }
   void SetText(std::string text) {
@@ -36,6 +48,11 @@ class Text : public Graphic {
     MarkLayoutChanged();
   }
 
+  // The material the text is drawn with; null draws the plain colour. Shared: a change through
+  // any holder shows on every text that has it.
+  const std::shared_ptr<Material>& GetMaterial() const { return material_; }
+  void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+
   // The size the text needs: unwrapped width, and height when wrapped in the current width.
   float GetPreferredWidth() const;
   float GetPreferredHeight() const;
@@ -45,6 +62,7 @@ class Text : public Graphic {
   int fontSize_ = 14;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   HorizontalOverflow overflow_ = HorizontalOverflow::Wrap;
+  std::shared_ptr<Material> material_;
 };
 
 }  // namespace engine

@@ -10,12 +10,16 @@ void ComboRankFeedbackTextController::Start() {
   const std::shared_ptr<engine::Material>& shared = _sceneReferences._sharedFontMaterial;
   _cloneTextMaterial = shared ? std::make_shared<engine::Material>(*shared)
                               : std::make_shared<engine::Material>("ComboRankFeedbackText");
+  if (engine::Text* text = _sceneReferences._comboRankFeedbackText.Get()) text->SetMaterial(_cloneTextMaterial);
 }
 
 void ComboRankFeedbackTextController::OnDestroy() { _comboRankFeedbackInformationTextSequence.Kill(false); }
 
 engine::Material& ComboRankFeedbackTextController::TextMaterial() {
-  if (!_cloneTextMaterial) _cloneTextMaterial = std::make_shared<engine::Material>("ComboRankFeedbackText");
+  if (!_cloneTextMaterial) {
+    _cloneTextMaterial = std::make_shared<engine::Material>("ComboRankFeedbackText");
+    if (engine::Text* text = _sceneReferences._comboRankFeedbackText.Get()) text->SetMaterial(_cloneTextMaterial);
+  }
   return *_cloneTextMaterial;
 }
 
@@ -55,7 +59,7 @@ void ComboRankFeedbackTextController::Show(const std::string& infoText, const en
   text->GetGameObject()->SetActive(true);
 
   engine::Material& material = TextMaterial();
-  _faceTexture = texture;
+  material.SetTexture(kFaceTexProperty, texture);
   material.SetFloat(kFaceTexScaleXProperty, textureScale.x);
   material.SetFloat(kFaceTexScaleYProperty, textureScale.y);
   material.SetFloat(kFaceUVSpeedXProperty, textureSpeed.x);

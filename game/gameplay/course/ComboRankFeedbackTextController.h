@@ -16,20 +16,22 @@ namespace orvane {
 // still animating: the text pops up from nothing at its start position in 0.1 s, rises by the
 // given offset in 1.25 s, fades out in 0.2 s and hides itself. Its look is a plain colour or a
 // scrolling face texture, written into the text's own copy of its font material (made once
-// before the first frame), so the shared font asset never changes.
+// before the first frame and given to the text, which is drawn with it), so the shared font
+// material never changes.
 class ComboRankFeedbackTextController : public engine::Component {
  public:
   // Material properties of the text's face.
-  static constexpr const char* kFaceTexScaleXProperty = "_FaceTex_ScaleX";
-  static constexpr const char* kFaceTexScaleYProperty = "_FaceTex_ScaleY";
-  static constexpr const char* kFaceUVSpeedXProperty = "_FaceUVSpeedX";
-  static constexpr const char* kFaceUVSpeedYProperty = "_FaceUVSpeedY";
+  static constexpr const char* kFaceTexProperty = engine::Text::kFaceTexProperty;
+  static constexpr const char* kFaceTexScaleXProperty = engine::Text::kFaceTexScaleXProperty;
+  static constexpr const char* kFaceTexScaleYProperty = engine::Text::kFaceTexScaleYProperty;
+  static constexpr const char* kFaceUVSpeedXProperty = engine::Text::kFaceUVSpeedXProperty;
+  static constexpr const char* kFaceUVSpeedYProperty = engine::Text::kFaceUVSpeedYProperty;
 
   struct SceneReferences {
     engine::Ref<engine::Text> _comboRankFeedbackText;
     // The font material the text shares with every text of its font.
     std::shared_ptr<engine::Material> _sharedFontMaterial;
-    // Texture names.
+    // Texture names (engine::TextureLibrary).
     std::string _rainbowTexture;
     std::string _orangeGradientTexture;
   };
@@ -56,9 +58,8 @@ class ComboRankFeedbackTextController : public engine::Component {
   // Kills the running animation without completing it and hides the text.
   void HideComboRankFeedbackText();
 
-  // The text's own material and its face texture (empty for a plain colour).
+  // The text's own material, the one it is drawn with.
   const engine::Material* GetTextMaterial() const { return _cloneTextMaterial.get(); }
-  const std::string& GetFaceTexture() const { return _faceTexture; }
   bool IsAnimating() const { return _comboRankFeedbackInformationTextSequence.IsActive(); }
 
  private:
@@ -74,7 +75,6 @@ class ComboRankFeedbackTextController : public engine::Component {
   SceneReferences _sceneReferences;
   engine::Sequence _comboRankFeedbackInformationTextSequence;
   std::shared_ptr<engine::Material> _cloneTextMaterial;
-  std::string _faceTexture;
 };
 
 }  // namespace orvane

@@ -86,6 +86,7 @@ constexpr engine::Color kCoolColor{1.0f, 0.9216f, 0.0157f, 1.0f};
 constexpr float kComboRankTextForwardOffset = 0.925f;
 constexpr float kComboRewardStarForwardOffset = 1.2f;
 constexpr float kComboRankTextMoveOffsetY = 15.0f;
+constexpr float kShadowStrength = 0.9f;
 
 const ComboRank* FindComboRank(int comboAmount) {
   static const ComboRank kRanks[] = {
@@ -195,11 +196,17 @@ void GamePlaySceneController::InitializeGameVariables() {
   WithoutMatchSeconds = 0;
   ComboAmount = 1;
   if (AudioController* audio = _audioController.Get()) audio->ResetStarCollectPitch();
-  // The board's light and rendering quality follow the renderer's own settings; the device grade
-  // is read for the log only.
-  if (const PerformanceController* performance = _performanceController.Get()) {
-    _logController.Log("Rendering grade -> " + ToString(performance->CurrentPerformanceLevel()));
-  }
+  if (engine::Light* light = _sceneReferences._directionalLight.Get()) light->shadowStrength = kShadowStrength;
+  // The rendering quality of the device grade: shadows at High, cheaper ones at Medium, none at Low.
+  const PerformanceController* performance = _performanceController.Get();
+  const PerformanceLevel grade =
+      performance != nullptr ? performance->CurrentPerformanceLevel() : PerformanceLevel::Medium;
+  const engine::RenderPipelineAsset& quality =
+      grade == PerformanceLevel::Low    ? _sceneReferences._universalRenderPipelineAssetLow
+      : grade == PerformanceLevel::High ? _sceneReferences._universalRenderPipelineAssetHigh
+                                        : _sceneReferences._universalRenderPipelineAssetMedium;
+  engine::GraphicsSettings::SetRenderPipeline(quality);
+  _logController.Log("Rendering grade -> " + ToString(grade) + ", quality " + quality.name);
   if (const ConfigController* config = _configController.Get();
       config != nullptr && config->ComboRankFeedbackABStatus == 1) {
     StopCoroutine(kCollectComboRewardStarRoutine);

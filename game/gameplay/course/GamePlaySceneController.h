@@ -12,6 +12,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/mesh/GraphicsSettings.h"
+#include "engine/mesh/Light.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/VexoLogController.h"
@@ -155,6 +157,11 @@ class GamePlaySceneController : public LevelCourse {
     engine::Ref<orvane::GameplayUI> _gameplayUI;
     engine::Ref<engine::Camera> _gameCamera;
     engine::Ref<engine::Canvas> _gameplayCanvas;
+    engine::Ref<engine::Light> _directionalLight;
+    // The rendering qualities the device grade picks from at each level's preparation.
+    engine::RenderPipelineAsset _universalRenderPipelineAssetLow;
+    engine::RenderPipelineAsset _universalRenderPipelineAssetMedium;
+    engine::RenderPipelineAsset _universalRenderPipelineAssetHigh;
     engine::Ref<PowerUpItemUI> _hintPowerUpItemUI;
     engine::Ref<PowerUpItemUI> _freezeTimePowerUpItemUI;
     engine::Ref<PackRewardUI> _packRewardUI;

@@ -1,10 +1,16 @@
 #include "game/gameplay/course/GameplayHud.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/particles/Material.h"
+#include "engine/particles/TextureLibrary.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -72,6 +78,42 @@ engine::AnimationCurve EndGameFlightCurve() {
 
 engine::AnimationCurve InGameFlightCurve() {
   return engine::AnimationCurve({{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}});
+}
+
+// A texture one texel wide whose rows run through `stops` (colours spread evenly from the bottom)
+// and back to the first, so it scrolls upwards without a seam.
+engine::Texture2D VerticalBands(std::initializer_list<Color> stops) {
+  constexpr int kHeight = 64;
+  engine::Texture2D texture;
+  texture.width = 1;
+  texture.height = kHeight;
+  const std::vector<Color> colors(stops);
+  const auto count = static_cast<float>(colors.size());
+  for (int row = 0; row < kHeight; ++row) {
+    const float at = static_cast<float>(row) / kHeight * count;
+    const auto k = static_cast<std::size_t>(at);
+    const Color& a = colors[k % colors.size()];
+    const Color& b = colors[(k + 1) % colors.size()];
+    const float f = at - static_cast<float>(k);
+    for (float channel : {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1.0f}) {
+      texture.rgba.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)));
+    }
+  }
+  return texture;
+}
+
+// The faces of the two higher combo ranks.
+void RegisterComboRankTextures(const std::string& rainbow, const std::string& orangeGradient) {
+  engine::TextureLibrary::Register(rainbow, VerticalBands({{1.0f, 0.2f, 0.2f, 1},
+                                                           {1.0f, 0.6f, 0.1f, 1},
+                                                           {1.0f, 0.95f, 0.2f, 1},
+                                                           {0.3f, 0.9f, 0.3f, 1},
+                                                           {0.2f, 0.6f, 1.0f, 1},
+                                                           {0.65f, 0.3f, 1.0f, 1}}));
+  engine::TextureLibrary::Register(
+      orangeGradient,
+      VerticalBands(
+          {{1.0f, 0.92f, 0.3f, 1}, {1.0f, 0.62f, 0.1f, 1}, {0.95f, 0.38f, 0.05f, 1}, {1.0f, 0.62f, 0.1f, 1}}));
 }
 
 }  // namespace
@@ -149,6 +191,7 @@ GameplayHud BuildGameplayHud(engine::Camera* gameCamera, GamePlaySceneController
   rankRefs._sharedFontMaterial = std::make_shared<engine::Material>("GameplayFont");
   rankRefs._rainbowTexture = "RainbowTexture";
   rankRefs._orangeGradientTexture = "OrangeGradientTexture";
+  RegisterComboRankTextures(rankRefs._rainbowTexture, rankRefs._orangeGradientTexture);
   rank->SetSceneReferences(std::move(rankRefs));
   hud.ComboRankFeedbackText = rank;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/particles/TextureLibrary.h"
 #include "engine/ui/RectLayout.h"
 #include "game/core/TimeController.h"
 #include "game/gameplay/course/CameraFollowController.h"
@@ -156,11 +157,22 @@ TEST_F(GameplayHudTest, AComboRankTextPopsRisesFadesAndHidesAndASecondOneReplace
   EXPECT_EQ(rect->GetLocalScale(), engine::Vec3(0.0f));
   game.StepScaled(0.12);
   EXPECT_NEAR(rect->GetLocalScale().x, 1.0f, 1e-4f);
-  EXPECT_EQ(rank->GetFaceTexture(), "");
-  EXPECT_FLOAT_EQ(rank->GetTextMaterial()->GetFloat(ComboRankFeedbackTextController::kFaceUVSpeedYProperty), 0.0f);
+  // The text is drawn with its own copy of the font material, which carries the face.
+  const engine::Material* drawn = text.GetMaterial().get();
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn, rank->GetTextMaterial());
+  EXPECT_NE(drawn, rank->GetSceneReferences()._sharedFontMaterial.get());
+  EXPECT_EQ(drawn->GetTexture(engine::Text::kFaceTexProperty), "");
+  EXPECT_FLOAT_EQ(drawn->GetFloat(engine::Text::kFaceUVSpeedYProperty), 0.0f);
   game.StepScaled(0.5);
   rank->ShowComboRankFeedbackTextWithAnimatedTexture("Awesome!", {0, 100, 0}, rank->OrangeGradientTexture(), {1, 1},
                                                      {0, 1.5f}, 15, false);
+  EXPECT_EQ(text.GetMaterial().get(), drawn);
+  EXPECT_EQ(drawn->GetTexture(engine::Text::kFaceTexProperty), rank->OrangeGradientTexture());
+  EXPECT_NE(engine::TextureLibrary::Find(rank->OrangeGradientTexture()), nullptr) << "the scene has its pixels";
+  EXPECT_FLOAT_EQ(drawn->GetFloat(engine::Text::kFaceUVSpeedYProperty), 1.5f);
+  EXPECT_EQ(rank->GetSceneReferences()._sharedFontMaterial->GetTexture(engine::Text::kFaceTexProperty), "")
+      << "the shared font material is never changed";
   EXPECT_EQ(text.GetText(), "Awesome!");
   EXPECT_EQ(rect->GetAnchoredPosition(), engine::Vec2(0, 100));
   EXPECT_EQ(text.GetColor(), engine::Color(1, 1, 1, 1)) << "a textured face is drawn white";

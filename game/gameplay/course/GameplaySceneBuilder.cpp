@@ -46,6 +46,9 @@ using engine::GameObject;
 using engine::Vec3;
 using L = GameplayBoardLayout;
 
+// The sun's turn: its light falls along (0.35, -0.85, 0.45).
+constexpr Vec3 kSunEulerAngles{56.15f, 37.87f, 0.0f};
+
 float ScreenAspectRatio() {
   const int w = engine::Screen::Width();
   const int h = engine::Screen::Height();
@@ -244,6 +247,10 @@ void BuildLevelCourse(GameplayScene& scene) {
   refs._gameplayUI = scene.Hud.UI;
   refs._gameCamera = scene.GameCamera;
   refs._gameplayCanvas = scene.Hud.Canvas;
+  refs._directionalLight = scene.DirectionalLight;
+  refs._universalRenderPipelineAssetLow = {"Low", false, 1024, false};
+  refs._universalRenderPipelineAssetMedium = {"Medium", true, 1024, false};
+  refs._universalRenderPipelineAssetHigh = {"High", true, 2048, true};
   refs._hintPowerUpItemUI = scene.Hud.HintButton;
   refs._freezeTimePowerUpItemUI = scene.Hud.ShuffleButton;
   refs._packRewardUI = scene.Hud.PackReward;
@@ -270,6 +277,15 @@ GameplayScene BuildSceneContent(const GameplaySceneOptions& options) {
   cameraFollow->SetSceneReferences({cameraObject->GetTransform()});
   cameraFollow->SetRestPose(options.cameraPosition, options.cameraEulerAngles);
   scene.CameraFollow = cameraFollow;
+  // The board camera leaves the interface's layer to the canvases and their preview cameras.
+  camera->cullingMask &= ~(1u << L::kUiLayer);
+
+  // The sun: from above, behind the viewer's left shoulder.
+  GameObject* lightObject = GameObject::Create("DirectionalLight");
+  lightObject->GetTransform()->SetRotation(engine::EulerToQuat(kSunEulerAngles));
+  auto* sun = lightObject->AddComponent<engine::Light>();
+  sun->shadows = engine::LightShadows::Soft;
+  scene.DirectionalLight = sun;
   scene.Bounds = L::ArrangeBounds(CommonUtil::OrthographicBounds(camera), BottomBorderDivisor(), 0.0f);
   const BoardBounds& b = scene.Bounds;
 

@@ -6,6 +6,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/mesh/Light.h"
 #include "game/gameplay/board/GameplayBoardLayout.h"
 #include "game/gameplay/board/GameplayPoolController.h"
 #include "game/gameplay/board/InputController.h"
@@ -40,6 +41,8 @@ struct GameplaySceneOptions {
 // What BuildGameplayScene made.
 struct GameplayScene {
   engine::Ref<engine::Camera> GameCamera;
+  // The sun over the board, which casts the pile's shadows where the rendering quality has them.
+  engine::Ref<engine::Light> DirectionalLight;
   // The touch reader; its touches reach the board through the level course (directly in a scene
   // without it). Detection is off until a level switches it on.
   engine::Ref<InputController> Input;

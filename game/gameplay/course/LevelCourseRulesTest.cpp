@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/particles/TextureLibrary.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/ConfigController.h"
 #include "game/core/Popup.h"
@@ -226,7 +227,11 @@ TEST(LevelCourseRulesEachLevelTest, ComboRanksShowTheirTextAndAddTheirBonusOnlyW
       const std::string before = text.GetText();
       co.OnPairItemMergeCompleted(10, engine::Vec3(0, 1, 16));
       const bool started = text.GetGameObject()->ActiveSelf() && (!wasActive || text.GetText() != before);
-      if (started) shown.push_back({co.ComboAmount, text.GetText(), rank.GetFaceTexture()});
+      // The face the text is drawn with: its own material's.
+      if (started) {
+        shown.push_back({co.ComboAmount, text.GetText(),
+                         text.GetMaterial() ? text.GetMaterial()->GetTexture(engine::Text::kFaceTexProperty) : "-"});
+      }
       other.world.Step(1);
     }
     EXPECT_EQ(co.ComboAmount, 20) << "the combo stops at 20";
@@ -242,9 +247,15 @@ TEST(LevelCourseRulesEachLevelTest, ComboRanksShowTheirTextAndAddTheirBonusOnlyW
       EXPECT_EQ(shown[2].combo, 20);
       EXPECT_EQ(shown[2].text, "Perfect!");
       EXPECT_EQ(shown[2].texture, rank.RainbowTexture());
-      EXPECT_FLOAT_EQ(rank.GetTextMaterial()->GetFloat(ComboRankFeedbackTextController::kFaceTexScaleXProperty), 0.0f);
-      EXPECT_FLOAT_EQ(rank.GetTextMaterial()->GetFloat(ComboRankFeedbackTextController::kFaceTexScaleYProperty), 0.5f);
-      EXPECT_FLOAT_EQ(rank.GetTextMaterial()->GetFloat(ComboRankFeedbackTextController::kFaceUVSpeedYProperty), 1.5f);
+      for (const Seen& seen : shown) {
+        if (!seen.texture.empty()) {
+          EXPECT_NE(engine::TextureLibrary::Find(seen.texture), nullptr) << seen.text;
+        }
+      }
+      const engine::Material& face = *text.GetMaterial();
+      EXPECT_FLOAT_EQ(face.GetFloat(engine::Text::kFaceTexScaleXProperty), 0.0f);
+      EXPECT_FLOAT_EQ(face.GetFloat(engine::Text::kFaceTexScaleYProperty), 0.5f);
+      EXPECT_FLOAT_EQ(face.GetFloat(engine::Text::kFaceUVSpeedYProperty), 1.5f);
       EXPECT_EQ(co.GetEarnedStarCount(), comboStars + 5 + 7 + 10);
     } else {
       EXPECT_TRUE(shown.empty());

@@ -18,6 +18,7 @@
 #include "game/gameplay/screens/PauseGamePopup.h"
 #include "game/gameplay/screens/RewardFillBar.h"
 #include "game/gameplay/screens/RewardedPopup.h"
+#include "game/gameplay/screens/UiPreviewCamera.h"
 
 namespace orvane {
 namespace {
@@ -412,6 +413,10 @@ PackRewardUI* GameplayPopupTemplates::BuildPackRewardUI(engine::Transform* paren
   r._rewardFillBar = fillBar;
   r._rewardProgressPercentageText =
       UiBuilder::Label("RewardProgressText", barBackground->GetTransform(), {0.5f, 0.5f}, {0, 0}, {300, 70}, "0%", 48);
+
+  // The previews stand in the slots on the UI layer, drawn over the screen by a camera of their own.
+  engine::GameObject* previewCamera = engine::GameObject::Create("PackRewardPreviewCamera", screen);
+  previewCamera->AddComponent<UiPreviewCamera>()->SetCullingMask(1u << UiBuilder::kUiLayer);
 
   r._packRewardClaimButton =
       UiBuilder::Button("ClaimButton", screen, {0.5f, 0.5f}, {0, -520}, {440, 170}, "ButtonGreen", "领取");

@@ -4,9 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/mesh/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/board/PairController.h"
 #include "game/gameplay/screens/GameplayPopupTemplates.h"
@@ -140,11 +144,17 @@ TEST_F(PackRewardUITest, TheNinthOfTenLevelsFillsToFullGrantsThePackAndWaitsForT
   const auto& inventory = game.User().GetPairMatchPackInventory();
   EXPECT_NE(std::find(inventory.begin(), inventory.end(), PairMatchPacks::Pack4), inventory.end());
   EXPECT_EQ(Percent(ui), "90%");
-  // One preview per item of the pack, in its slot.
+  // One preview per item of the pack, in the slot of its preview order, where a camera that draws
+  // over the interface sees it (and the board's camera does not look).
   const auto configs = game.Registry().PairController->GetPairMatchItemConfigsAsPacks(PairMatchPacks::Pack4);
   ASSERT_FALSE(configs.empty());
-  EXPECT_EQ(ui->GetInstantiatedRewardPackItems().size(), configs.size());
-
+  ASSERT_EQ(ui->GetInstantiatedRewardPackItems().size(), configs.size());
+  for (std::size_t i = 0; i < configs.size(); ++i) {
+    const engine::GameObject* item = ui->GetInstantiatedRewardPackItems()[i].Get();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetTransform()->GetParent()->GetGameObject()->GetName(),
+              "PreviewSlot" + std::to_string(configs[i].PreviewOrder));
+  }
   engine::GameObject* claim = GameWorld::Find(ui->GetGameObject(), "ClaimButton");
   EXPECT_FALSE(claim->ActiveSelf());
   // Fade 0.2 s, fill about 1.67 s, preview 0.6 s.
@@ -153,6 +163,27 @@ TEST_F(PackRewardUITest, TheNinthOfTenLevelsFillsToFullGrantsThePackAndWaitsForT
   EXPECT_FLOAT_EQ(GameWorld::FindComponent<engine::Image>(ui, "RewardFill")->GetFillAmount(), 1.0f);
   EXPECT_TRUE(claim->ActiveSelf());
   EXPECT_FALSE(GameWorld::Find(ui->GetGameObject(), "PackSilhouette")->ActiveSelf());
+  engine::Canvas::ForceUpdateCanvases();
+  const engine::Camera* previewCamera = nullptr;
+  for (const engine::Camera* camera : game.world.Engine().FindObjectsOfType<engine::Camera>()) {
+    if (camera->drawOverUi && camera->IsActiveAndEnabled()) previewCamera = camera;
+  }
+  ASSERT_NE(previewCamera, nullptr);
+  for (std::size_t i = 0; i < configs.size(); ++i) {
+    const std::string slotName = "PreviewSlot" + std::to_string(configs[i].PreviewOrder);
+    auto* mesh = ui->GetInstantiatedRewardPackItems()[i]->GetComponentInChildren<engine::MeshRenderer>();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_TRUE(mesh->IsActiveAndEnabled()) << slotName;
+    const unsigned layer = 1u << mesh->GetGameObject()->GetLayer();
+    EXPECT_NE(previewCamera->cullingMask & layer, 0u) << slotName;
+    EXPECT_EQ(engine::Camera::Main()->cullingMask & layer, 0u) << slotName;
+    const engine::Vec3 seen = previewCamera->WorldToScreenPoint(mesh->GetTransform()->GetPosition());
+    const engine::Rect slot =
+        engine::RectLayout::GetWorldRect(GameWorld::Find(ui->GetGameObject(), slotName)->GetRectTransform());
+    EXPECT_TRUE(slot.Contains({seen.x, seen.y})) << slotName << " at " << seen.x << ", " << seen.y;
+    EXPECT_GT(seen.z, previewCamera->nearClipPlane) << slotName;
+    EXPECT_LT(seen.z, previewCamera->farClipPlane) << slotName;
+  }
   EXPECT_EQ(closed, 0);
 
   ASSERT_TRUE(game.Tap(ui, "ClaimButton"));

@@ -14,7 +14,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/AudioController.h"
+#include "game/core/CommonUtil.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/UiBuilder.h"
 #include "game/core/VexoActionExtension.h"
 #include "game/core/VexoCoroutineController.h"
 #include "game/gameplay/board/PairController.h"
@@ -177,6 +179,8 @@ void PackRewardUI::CreatePreviews() {
       pairItem->SetRigidbodyGravityStatus(false);
       pairItem->SetColliderStatus(false);
     }
+    // On the UI layer, which the previews' camera draws over the screen and the board's does not.
+    CommonUtil::SetLayerRecursively(item, UiBuilder::kUiLayer);
     _instantiatedRewardPackItems.emplace_back(item);
   }
 }
