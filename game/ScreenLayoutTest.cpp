@@ -15,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/mesh/MeshFilter.h"
+#include "engine/mesh/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -269,7 +272,6 @@ TEST_P(ScreenLayout, TheMenuAtLevelOneAtLevelFiveAndWithoutAdsLeavesNothingCover
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
     game.User().SetUserLevel(c.level);
-    game.User().SetAdsRemoved(c.adsRemoved);
     game.User().SetInfiniteLifeTimestamp(c.infiniteSeconds > 0 ? game.Now() + c.infiniteSeconds : 0);
     ASSERT_TRUE(game.OpenScene("MenuScene"));
     game.world.StepSeconds(1.0);
@@ -392,6 +394,66 @@ TEST_P(ScreenLayout, TheHudAndItsPopupsLeaveNothingCoveredOrCutOff) {
   EXPECT_FALSE(Overlap(engine::RectLayout::GetWorldRect(rush->GetRectTransform()), header))
       << "the UFO Rush bar covers the header";
   ExpectLaidOut(failed->GetGameObject());
+}
+
+// The screen rectangle that the active row of match tiles (its tray and its tiles) covers, seen
+// through the board camera.
+Rect ProjectedRowRect(engine::Camera& camera) {
+  GameObject* row = nullptr;
+  for (const char* name : {"MatchPoint", "MatchPoint5", "MatchPoint6"}) {
+    GameObject* go = ObjectOf(name);
+    if (go != nullptr && go->ActiveInHierarchy()) row = go;
+  }
+  if (row == nullptr) return {};
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (engine::MeshRenderer* renderer : row->GetComponentsInChildren<engine::MeshRenderer>()) {
+    const auto* filter = renderer->GetGameObject()->GetComponent<engine::MeshFilter>();
+    if (filter == nullptr || filter->GetMesh() == nullptr) continue;
+    const engine::Vec3 lo = filter->GetMesh()->BoundsMin();
+    const engine::Vec3 hi = filter->GetMesh()->BoundsMax();
+    for (int corner = 0; corner < 8; ++corner) {
+      const engine::Vec3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+      const engine::Vec3 p = camera.WorldToScreenPoint(renderer->GetTransform()->TransformPoint(local));
+      x0 = std::min(x0, p.x);
+      y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x);
+      y1 = std::max(y1, p.y);
+    }
+  }
+  if (x0 > x1) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+TEST_P(ScreenLayout, ThePowerUpButtonsLeaveTheRowOfTilesUncovered) {
+  struct Case {
+    const char* state;
+    int adaptiveBanner;
+  };
+  const Case cases[] = {
+      {"with the banner", 0},
+      {"with the adaptive banner", 1},
+  };
+  GameWorld game(Options(GetParam()));
+  ASSERT_TRUE(game.started);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    game.User().SetUserLevel(2);
+    game.User().SetAdaptiveBannerLatestABStatus(c.adaptiveBanner);
+    ASSERT_TRUE(game.OpenScene("GameplayScene"));
+    game.world.StepSeconds(1.0);
+    GameObject* cameraObject = ObjectOf("GameCamera");
+    ASSERT_NE(cameraObject, nullptr);
+    auto* camera = cameraObject->GetComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    const Rect row = ProjectedRowRect(*camera);
+    ASSERT_GT(row.width, 0.0f) << "the row is drawn";
+    GameObject* hud = ObjectOf("GameplayCanvas");
+    ASSERT_NE(hud, nullptr);
+    for (const char* name : {"HintPowerUpItemUI", "ShufflePowerUpItemUI"}) {
+      const Rect button = engine::RectLayout::GetWorldRect(GameWorld::Find(hud, name)->GetRectTransform());
+      EXPECT_FALSE(Overlap(row, button)) << name << " " << Describe(button) << " covers the row " << Describe(row);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ScreenLayout, ::testing::ValuesIn(kWindowSizes),

@@ -84,8 +84,11 @@ struct GameplayBoardLayout {
   static constexpr float kPowerUpBlockerOffsetX = 1.8f;
 
   // The rows of tiles: their height, the width of the tile parent at scale 1 (a row scales it to
-  // the game area's width divided by this) and the tiles of the three rows.
-  static constexpr float kRowY = 1.0f;
+  // the game area's width divided by this) and the tiles of the three rows. The height lifts the
+  // row on the screen: seen from the board camera its tray's front edge stays above the tops of the
+  // power-up buttons over the banner on every phone and on the tablet, whose wider view makes the
+  // row the tallest.
+  static constexpr float kRowY = 1.6f;
   static constexpr float kTileParentWidth = 9.004f;
   static constexpr int kMatchPointTileCount = 7;
   static constexpr int kMatchPoint5TileCount = 5;
