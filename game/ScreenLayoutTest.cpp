@@ -272,6 +272,7 @@ TEST_P(ScreenLayout, TheMenuAtLevelOneAtLevelFiveAndWithoutAdsLeavesNothingCover
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
     game.User().SetUserLevel(c.level);
+    game.User().SetAdsRemoved(c.adsRemoved);
     game.User().SetInfiniteLifeTimestamp(c.infiniteSeconds > 0 ? game.Now() + c.infiniteSeconds : 0);
     ASSERT_TRUE(game.OpenScene("MenuScene"));
     game.world.StepSeconds(1.0);
