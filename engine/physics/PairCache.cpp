@@ -15,10 +15,14 @@ void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* disp
   }
   btBroadphasePair* array = getOverlappingPairArrayPtr();
   for (int index : indices_) cleanOverlappingPair(array[index], dispatcher);
+  // A body leaving the world is cleaned, then its proxy destroyed at once, which removes the same
+  // pairs: the places found here serve that removal too.
+  collectedFor_ = proxy;
+  collectedPairs_ = getNumOverlappingPairs();
 }
 
 void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-  if (!CollectPairs(proxy)) {
+  if (!ReuseCollected(proxy) && !CollectPairs(proxy)) {
     btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
     return;
   }
@@ -52,7 +56,23 @@ void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, 
   }
 }
 
+bool PairCache::ReuseCollected(const btBroadphaseProxy* proxy) {
+  const bool same =
+      proxy == collectedFor_ && getNumOverlappingPairs() == collectedPairs_ && PartnersOf(proxy) != nullptr;
+  collectedFor_ = nullptr;
+  if (!same) return false;
+  // Still the pairs of `proxy`, each in its place.
+  const btBroadphasePair* array = getOverlappingPairArrayPtr();
+  for (int index : indices_) {
+    if (index < 0 || index >= collectedPairs_) return false;
+    const btBroadphasePair& pair = array[index];
+    if (pair.m_pProxy0 != proxy && pair.m_pProxy1 != proxy) return false;
+  }
+  return indices_.size() == PartnersOf(proxy)->size();
+}
+
 bool PairCache::CollectPairs(btBroadphaseProxy* proxy) {
+  collectedFor_ = nullptr;
   std::vector<PhysicsPartner>* list = PartnersOf(proxy);
   if (list == nullptr) return false;
   indices_.clear();

@@ -27,6 +27,8 @@ class PairCache final : public btHashedOverlappingPairCache {
   // The indices, in the pair array, of the pairs of `proxy`, lowest first; false for a proxy whose
   // partners are not kept.
   bool CollectPairs(btBroadphaseProxy* proxy);
+  // Whether the indices last collected, by cleaning the pairs of `proxy`, still hold them all.
+  bool ReuseCollected(const btBroadphaseProxy* proxy);
 
   struct Tracker final : btOverlappingPairCallback {
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
@@ -35,6 +37,8 @@ class PairCache final : public btHashedOverlappingPairCache {
   };
   Tracker tracker_;
   std::vector<int> indices_;
+  const btBroadphaseProxy* collectedFor_ = nullptr;  // whose pairs `indices_` holds after a clean
+  int collectedPairs_ = 0;                           // the number of pairs then
 };
 
 }  // namespace engine::detail
