@@ -42,26 +42,26 @@ player arrives there, with the UFO tier of an unbroken winning streak (none on 5
   3-10      3.4      2.0 / 2        11 % / 16 %
   11-25     2.5      2.0 / 2        11 % / 12 %
   26-50     4.9      2.2 / 4        19 % / 30 %
-  51-100   10.6      2.3 / 4        34 % / 47 %
-  101-150  13.3      3.1 / 6        44 % / 53 %
-  151-200  14.3      2.7 / 6        49 % / 58 %
-  201-250  15.3      3.1 / 6        52 % / 58 %
-  251-300  16.2      3.0 / 6        54 % / 60 %
+  51-100   10.6      2.4 / 4        34 % / 47 %
+  101-150  13.3      3.2 / 6        44 % / 54 %
+  151-200  14.3      2.8 / 6        49 % / 58 %
+  201-250  15.3      3.2 / 6        52 % / 58 %
+  251-300  16.2      3.3 / 6        54 % / 60 %
   * the casual player (a tap every 1.2 s on what it sees from the camera, a pair or single of the
     row first, else a seeded pick; no power-ups) passes, per band of 25 levels:
   levels   passed  lost: row full / time over
   1-25      100 %           0 / 0
   26-50     100 %           0 / 0
-  51-75      96 %           1 / 0
-  76-100     84 %           4 / 0
-  101-125    72 %           7 / 0
-  126-150    76 %           5 / 1
-  151-175    68 %           8 / 0
-  176-200    76 %           6 / 0
+  51-75      92 %           2 / 0
+  76-100     88 %           3 / 0
+  101-125    68 %           8 / 0
+  126-150    52 %          12 / 0
+  151-175    76 %           6 / 0
+  176-200    68 %           8 / 0
   201-225    64 %           9 / 0
   226-250    64 %           9 / 0
-  251-275    52 %          12 / 0
-  276-300    44 %          14 / 0
+  251-275    68 %           8 / 0
+  276-300    40 %          15 / 0
 The output is deterministic. Usage: gen_levels.py [--check]   (see tools/generated.py)
 """
 import json
