@@ -21,16 +21,12 @@ namespace {
 using engine::Vec2;
 using testing_support::Distance;
 using testing_support::GameWindow;
+using testing_support::RectOf;
 using testing_support::Screenshot;
 
 constexpr const char* kFreeGoldButton =
     "MenuCanvas/SafeArea/PageStrip/MainMenuPage/FreeGoldAdButtonHolder/FreeGoldAdButton";
 constexpr const char* kPlayButton = "MenuCanvas/SafeArea/PageStrip/MainMenuPage/PlayArea/PlayButton";
-
-engine::RectTransform* RectOf(const std::string& path) {
-  engine::GameObject* go = engine::GameObject::Find(path);
-  return go != nullptr ? go->GetRectTransform() : nullptr;
-}
 
 bool Shown(const engine::RectTransform* rect) { return rect != nullptr && rect->GetGameObject()->ActiveInHierarchy(); }
 

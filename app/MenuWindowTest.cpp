@@ -19,6 +19,7 @@ namespace {
 using engine::Vec2;
 using testing_support::Distance;
 using testing_support::GameWindow;
+using testing_support::RectOf;
 using testing_support::Screenshot;
 
 constexpr const char* kPlayButton = "MenuCanvas/SafeArea/PageStrip/MainMenuPage/PlayArea/PlayButton";
@@ -26,11 +27,6 @@ constexpr const char* kRateButton =
     "MenuCanvas/SafeArea/PageStrip/MainMenuPage/RightSideBars/RateButtonHolder/RateButton";
 constexpr const char* kRemoveAdsButton =
     "MenuCanvas/SafeArea/PageStrip/MainMenuPage/RightSideBars/RemoveAds/RemoveAdsButton";
-
-engine::RectTransform* RectOf(const std::string& path) {
-  engine::GameObject* go = engine::GameObject::Find(path);
-  return go != nullptr ? go->GetRectTransform() : nullptr;
-}
 
 // The share of the points of a grid over `rect` where two pictures differ clearly.
 float DifferingShare(const Screenshot& a, const Screenshot& b, engine::RectTransform* rect) {

@@ -15,6 +15,7 @@
 #include "app/ChannelScreen.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
@@ -61,6 +62,12 @@ struct Screenshot {
 
 inline float Distance(const engine::Color& a, const engine::Color& b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// The rectangle of the object at `path` ("MenuCanvas/SafeArea/..."), or null when none is active.
+inline engine::RectTransform* RectOf(const std::string& path) {
+  engine::GameObject* go = engine::GameObject::Find(path);
+  return go != nullptr ? go->GetRectTransform() : nullptr;
 }
 
 // The game's engine (a headless world: scripted clock, temporary data folder) with a hidden

@@ -7,7 +7,8 @@
 
 namespace orvane {
 
-// A holiday offer: which one, and the start and success of its purchase.
+// What the holiday bundle's popup opens with: the holiday whose bundle it sells, and what to call
+// when the player starts buying it and once the bundle is delivered.
 struct SpecialOfferPopupArgs : PopupArgs {
   SpecialOfferPopupArgs() = default;
   SpecialOfferPopupArgs(SpecialOfferTypes specialOfferType, std::function<void()> onPurchaseOfferStart,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -423,22 +424,34 @@ struct ContinueBuyer {
   }
 };
 
+// Level 12 with the row one tile short of full, `item` (no pair of its kind in the row) ready to
+// fill it, `gold` for the continues, and only a fraction of the countdown's last second left.
+class TimeOverBesideTheLastFreeTile : public ::testing::Test {
+ protected:
+  void Prepare(int gold) {
+    ASSERT_TRUE(game.OpenLevel(12));
+    game.StepScaled(2.5);
+    scripted.emplace(game.world, *game.Board(), testing_support::QuickPlay());
+    ASSERT_TRUE(FillTheRowToItsLastFreeTile(game, *scripted));
+    item = AnItemWithoutATriple(*scripted);
+    ASSERT_NE(item, nullptr);
+    game.User().SetGold(gold);
+    ASSERT_TRUE(LeaveAFractionOfTheLastSecond(game, *game.Course()));
+  }
+
+  CourseGame game;
+  std::optional<ScriptedPlayer> scripted;
+  PairMatchItem* item = nullptr;
+};
+
 // Time runs out while the player's finger rests on an item, or while the flight of an item into
 // the row's last free tile is in the air. Either way the paid continue must not find a frozen row.
-TEST(GamePlaySceneControllerTest, AFingerRestingOnAnItemAsTimeRunsOutLeavesItOnThePileAndTheContinuePlaysOn) {
-  CourseGame game;
-  ASSERT_TRUE(game.OpenLevel(12));
+TEST_F(TimeOverBesideTheLastFreeTile, AFingerRestingOnAnItemAsTimeRunsOutLeavesItOnThePileAndTheContinuePlaysOn) {
+  ASSERT_NO_FATAL_FAILURE(Prepare(200));
   GamePlaySceneController& course = *game.Course();
   PairMatchController& board = *game.Board();
-  game.StepScaled(2.5);
-  ScriptedPlayer player(game.world, board, testing_support::QuickPlay());
-  ASSERT_TRUE(FillTheRowToItsLastFreeTile(game, player));
-  PairMatchItem* held = AnItemWithoutATriple(player);
-  ASSERT_NE(held, nullptr);
-  game.User().SetGold(200);
+  PairMatchItem* held = item;
   ContinueBuyer buyer{game};
-
-  ASSERT_TRUE(LeaveAFractionOfTheLastSecond(game, course));
   testing_support::TouchInjector touch(game.Camera());
   touch.Press(held->GetTransform()->GetPosition());
   ASSERT_TRUE(game.world.StepUntil([&] { return board.GetHighlightedPairMatchItem() == held; }, 4));
@@ -465,21 +478,14 @@ TEST(GamePlaySceneControllerTest, AFingerRestingOnAnItemAsTimeRunsOutLeavesItOnT
   EXPECT_EQ(game.PopupLines(kResultPopups), (std::vector<std::string>{"ShowNoMovesPopup", "ShowNoMovesPopup"}));
 }
 
-TEST(GamePlaySceneControllerTest,
-     ARowFilledByAFlightLandingAfterTimeOverEndsThePaidContinueAsAFullRowKeepingItsSeconds) {
-  CourseGame game;
-  ASSERT_TRUE(game.OpenLevel(12));
+TEST_F(TimeOverBesideTheLastFreeTile,
+       ARowFilledByAFlightLandingAfterTimeOverEndsThePaidContinueAsAFullRowKeepingItsSeconds) {
+  ASSERT_NO_FATAL_FAILURE(Prepare(400));
   GamePlaySceneController& course = *game.Course();
   PairMatchController& board = *game.Board();
-  game.StepScaled(2.5);
-  ScriptedPlayer player(game.world, board, testing_support::QuickPlay());
-  ASSERT_TRUE(FillTheRowToItsLastFreeTile(game, player));
-  PairMatchItem* last = AnItemWithoutATriple(player);
-  ASSERT_NE(last, nullptr);
-  game.User().SetGold(400);
+  ScriptedPlayer& player = *scripted;
+  PairMatchItem* last = item;
   ContinueBuyer buyer{game};
-
-  ASSERT_TRUE(LeaveAFractionOfTheLastSecond(game, course));
   testing_support::TouchInjector touch(game.Camera());
   touch.Tap(last->GetTransform()->GetPosition());
   ASSERT_TRUE(game.world.StepUntil([&] { return last->IsActivated(); }, 4));
