@@ -95,18 +95,25 @@ class Event {
   template <class... CallArgs>
   void Invoke(CallArgs&&... args) const {
     if (slots_.empty()) return;
-    auto snapshot = slots_;
     bool anyDead = false;
-    for (const auto& slot : snapshot) {
+    auto call = [&](const std::shared_ptr<Slot>& slot) {
       if (slot->target != nullptr && slot->owner.IsBound() && !slot->owner) {
         anyDead = true;
-        continue;
+        return;
       }
       try {
         slot->fn(args...);
       } catch (...) {
         LogEventCallbackException();
       }
+    };
+    if (slots_.size() == 1) {
+      // The common case copies no list: holding the one slot keeps it alive through its call.
+      std::shared_ptr<Slot> only = slots_.front();
+      call(only);
+    } else {
+      auto snapshot = slots_;
+      for (const auto& slot : snapshot) call(slot);
     }
     if (anyDead) {
       std::erase_if(const_cast<Event*>(this)->slots_,

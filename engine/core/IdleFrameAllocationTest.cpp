@@ -1,5 +1,5 @@
 // An idle frame of an engine with every per-frame system in use (input, UI layout and events,
-// physics with a body asleep on the ground, tweens, audio) makes no heap allocation.
+// physics with a body asleep on the ground, tweens, a looping animator, audio) makes no heap allocation.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -51,6 +52,15 @@ void BuildIdleScreen() {
     GameObject* label = GameObject::CreateUI("Label", button->GetTransform());
     label->AddComponent<Text>()->SetText("Level " + std::to_string(i + 1));
   }
+  // The first button pulses with an event each pass, as the menu's claim buttons do.
+  Animator* pulse = list->GetTransform()->GetChild(0)->GetGameObject()->AddComponent<Animator>();
+  pulse->AddState({"Pulse",
+                   1.0f,
+                   true,
+                   {{AnimatedProperty::Scale, AnimationCurve({{0, 1}, {0.5f, 1.1f}, {1, 1}})}},
+                   {{0.5f, "Beat"}}});
+  pulse->OnAnimationEvent.Subscribe([](const std::string&) {});
+  pulse->Play("Pulse");
   GameObject::Create("Music")->AddComponent<AudioSource>();
 }
 
