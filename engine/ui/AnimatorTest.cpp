@@ -22,7 +22,7 @@ AnimationCurve Line(float t0, float v0, float t1, float v1) {
 // A pulse that grows from 1 to 2 over one second and loops, and a panel that slides from x 0 to
 // 100 in half a second and holds there, fading its group in.
 Animator* MakeAnimated(GameObject*& object) {
-  object = GameObject::Create("Animated");
+  object = GameObject::CreateUI("Animated");
   object->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
   Animator* animator = object->AddComponent<Animator>();
   animator->AddState({"Pulse", 1.0f, true, {{AnimatedProperty::Scale, Line(0, 1, 1, 2)}}, {{0.5f, "Half"}}});
