@@ -18,6 +18,7 @@
 #include "engine/physics/CollisionListener.h"
 #include "engine/physics/ContactRouting.h"
 #include "engine/physics/DynamicsWorld.h"
+#include "engine/physics/KindFilter.h"
 #include "engine/physics/OverlapCallback.h"
 #include "engine/physics/PairCache.h"
 #include "engine/physics/PartnerLists.h"
@@ -164,8 +165,16 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
 
   // --- bodies -------------------------------------------------------------------------------
 
+  // Records of bodies that left are kept for the next bodies (a level's items leave and come
+  // again by the hundred), with the room their lists had.
   PhysicsBody* NewBody(BodyKind kind, GameObject* object) {
-    auto owned = std::make_unique<PhysicsBody>();
+    std::unique_ptr<PhysicsBody> owned;
+    if (!spareRecords.empty()) {
+      owned = std::move(spareRecords.back());
+      spareRecords.pop_back();
+    } else {
+      owned = std::make_unique<PhysicsBody>();
+    }
     owned->kind = kind;
     owned->sequence = ++nextSequence;
     owned->object = object;
@@ -183,8 +192,34 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     RemoveFromWorld(*b);
     Undirty(*b);
     if (b->kind == BodyKind::Trigger) std::erase(triggers, b);
-    bodies[b->index].reset();
+    std::unique_ptr<PhysicsBody> owned = std::move(bodies[b->index]);
     ++emptySlots;
+    if (spareRecords.size() >= kMaxSpares) return;
+    // Back to a fresh record, its lists emptied but keeping their room.
+    std::vector<Collider*> colliders = std::move(owned->colliders);
+    std::vector<std::unique_ptr<btCollisionShape>> shapes = std::move(owned->shapes);
+    std::vector<detail::PhysicsPartner> partners = std::move(owned->partners);
+    colliders.clear();
+    shapes.clear();
+    partners.clear();
+    *owned = PhysicsBody{};
+    owned->colliders = std::move(colliders);
+    owned->shapes = std::move(shapes);
+    owned->partners = std::move(partners);
+    spareRecords.push_back(std::move(owned));
+  }
+
+  // A Bullet body for `info`, made in the memory of one that left the world when there is one.
+  std::unique_ptr<btRigidBody> MakeBtBody(const btRigidBody::btRigidBodyConstructionInfo& info) {
+    if (spareBtBodies.empty()) return std::make_unique<btRigidBody>(info);
+    btRigidBody* memory = spareBtBodies.back().release();
+    spareBtBodies.pop_back();
+    memory->~btRigidBody();
+    return std::unique_ptr<btRigidBody>(::new (memory) btRigidBody(info));
+  }
+
+  void KeepBtBody(std::unique_ptr<btRigidBody> body) {
+    if (body && spareBtBodies.size() < kMaxSpares) spareBtBodies.push_back(std::move(body));
   }
 
   void CloseGaps() {
@@ -252,7 +287,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     SaveVelocities(b);
     WakeTouching(b.body.get());
     world.removeRigidBody(b.body.get());
-    b.body.reset();
+    KeepBtBody(std::move(b.body));
     b.compound.reset();
     b.shapes.clear();
   }
@@ -323,7 +358,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     info.m_restitution = material.bounciness;
     info.m_rollingFriction = material.rollingFriction;
     info.m_spinningFriction = material.rollingFriction;
-    b.body = std::make_unique<btRigidBody>(info);
+    b.body = MakeBtBody(info);
     b.body->setUserPointer(&b);
     b.body->setUserIndex(detail::kBodyTag);
     b.sink = this;
@@ -430,17 +465,34 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
 
   // --- colliders and rigidbodies ----------------------------------------------------------
 
-  static Rigidbody* FindRigidbody(const Collider* c) {
+  Rigidbody* FindRigidbody(const Collider* c) {
     for (const Transform* t = c->GetTransform(); t != nullptr; t = t->GetParent()) {
       const GameObject* go = t->GetGameObject();
       if (go == nullptr) continue;
-      Rigidbody* found = nullptr;
-      go->ForEachComponent<Rigidbody>([&found](Rigidbody* rb) {
-        if (found == nullptr && IsLive(rb) && rb->body_ != nullptr) found = rb;
-      });
-      if (found != nullptr) return found;
+      for (const auto& component : go->Components()) {
+        if (component->IsDestroyed()) continue;
+        Rigidbody* rb = rigidbodyKinds.Cast(component.get());
+        if (rb != nullptr && IsLive(rb) && rb->body_ != nullptr) return rb;
+      }
     }
     return nullptr;
+  }
+
+  // Calls `visit` with every live collider of `go` and its active descendants, in the order
+  // GameObject::ForEachComponentInChildren lists them.
+  template <class Visit>
+  void ForEachLiveColliderBelow(const GameObject* go, const Visit& visit) {
+    if (!go->ActiveInHierarchy()) return;
+    for (const auto& component : go->Components()) {
+      if (component->IsDestroyed()) continue;
+      Collider* c = colliderKinds.Cast(component.get());
+      if (c != nullptr && IsLive(c)) visit(c);
+    }
+    for (Transform* child : go->GetTransform()->Children()) {
+      const GameObject* below = child->GetGameObject();
+      if (below == nullptr || below->IsDestroyed()) continue;
+      ForEachLiveColliderBelow(below, visit);
+    }
   }
 
   void Pend(Collider* c) {
@@ -920,6 +972,12 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   std::vector<Event> events;
   std::vector<CastCandidate> castCandidates;  // reused by every ray and sweep
   btManifoldArray manifolds;                  // reused by WakeTouching
+  detail::KindFilter<Collider> colliderKinds;
+  detail::KindFilter<Rigidbody> rigidbodyKinds;
+  // Records and Bullet bodies kept from bodies that left, for the next ones (at most kMaxSpares).
+  static constexpr std::size_t kMaxSpares = 4096;
+  std::vector<std::unique_ptr<PhysicsBody>> spareRecords;
+  std::vector<std::unique_ptr<btRigidBody>> spareBtBodies;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1120,8 +1178,7 @@ void PhysicsWorld::RigidbodyEnabled(Rigidbody* rigidbody) {
   b->rigidbody = rigidbody;
   rigidbody->body_ = b;
   // Colliders below it that moved with something else (or were static) now move with it.
-  rigidbody->GetGameObject()->ForEachComponentInChildren<Collider>([this](Collider* c) {
-    if (!IsLive(c)) return;
+  impl_->ForEachLiveColliderBelow(rigidbody->GetGameObject(), [this](Collider* c) {
     impl_->Detach(c);
     impl_->Pend(c);
   });

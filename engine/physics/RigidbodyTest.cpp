@@ -138,6 +138,68 @@ TEST_F(RigidbodyTest, CollidersOnChildObjectsMakeOneBody) {
   EXPECT_EQ(hit.rigidbody.Get(), nullptr);
 }
 
+// A level's items leave and new ones come in their place by the hundred; the new bodies take over
+// the records and Bullet bodies the old ones left, and nothing of the old ones' settings, motion,
+// shapes or triggers may stay with them.
+TEST_F(RigidbodyTest, BodiesMadeAfterOthersLeftTakeNothingFromThem) {
+  Ground();
+  std::vector<GameObject*> old;
+  for (int i = 0; i < 12; ++i) {
+    const float x = static_cast<float>(i % 4) * 3.0f - 4.5f;
+    const float z = static_cast<float>(i / 4) * 3.0f - 3.0f;
+    Rigidbody* rb = DynamicBox("Old", {x, 4, z}, {2, 0.5f, 2});
+    GameObject* go = rb->GetGameObject();
+    // A compound with a trigger riding on it, and settings far from a new body's.
+    GameObject* arm = GameObject::Create("Arm", go->GetTransform());
+    arm->GetTransform()->SetLocalPosition({0, 1, 0});
+    arm->AddComponent<SphereCollider>()->SetRadius(0.6f);
+    GameObject* sensor = GameObject::Create("Sensor", go->GetTransform());
+    auto* trigger = sensor->AddComponent<BoxCollider>();
+    trigger->SetSize({3, 3, 3});
+    trigger->SetIsTrigger(true);
+    switch (i % 4) {
+      case 0: rb->SetIsKinematic(true); break;
+      case 1: rb->SetUseGravity(false); break;
+      case 2: rb->SetConstraints(RigidbodyConstraints::FreezeAll); break;
+      default: rb->SetDrag(20); break;
+    }
+    rb->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+    rb->SetMass(50);
+    rb->SetVelocity({3, 7, -2});
+    rb->SetAngularVelocity({5, 0, 5});
+    old.push_back(go);
+  }
+  world_.StepSeconds(0.5);
+  for (GameObject* go : old) Destroy(go);
+  world_.Step();
+  ASSERT_EQ(PhysicsWorld::Current().BodyCount(), 1u);
+
+  std::vector<Rigidbody*> fresh;
+  for (int i = 0; i < 12; ++i) {
+    fresh.push_back(DynamicBox("New", {static_cast<float>(i) * 1.5f - 8.0f, 10, 0}));
+  }
+  EXPECT_EQ(PhysicsWorld::Current().BodyCount(), 13u);
+  world_.StepSeconds(0.5);
+  for (Rigidbody* rb : fresh) {
+    // Falling freely from rest: no drag, no frozen axis, the world's gravity, no old velocity.
+    EXPECT_NEAR(rb->GetVelocity().y, -9.81f * 0.5f, 0.1f);
+    EXPECT_NEAR(rb->GetVelocity().x, 0.0f, 1e-4f);
+    EXPECT_EQ(rb->GetAngularVelocity(), Vec3(0));
+    rb->AddTorque({0, 2, 0}, ForceMode::VelocityChange);
+  }
+  world_.StepSeconds(3.0);
+  for (Rigidbody* rb : fresh) {
+    // Each rests on the ground with its own unit box (no old shape, not a trigger, turning freely).
+    EXPECT_NEAR(rb->GetTransform()->GetPosition().y, 0.5f, 0.05f);
+    EXPECT_GT(std::fabs(glm::eulerAngles(rb->GetTransform()->GetRotation()).y), 0.1f);
+    RaycastHit hit;
+    const Vec3 above = rb->GetTransform()->GetPosition() + Vec3(0, 5, 0);
+    ASSERT_TRUE(Physics::Raycast(above, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody.Get(), rb);
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.06f);
+  }
+}
+
 TEST_F(RigidbodyTest, GravityKinematicAndConstraintsHoldABody) {
   struct Case {
     const char* name;
