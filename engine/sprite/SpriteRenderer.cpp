@@ -1,0 +1,1 @@
+#include "engine/sprite/SpriteRenderer.h"
