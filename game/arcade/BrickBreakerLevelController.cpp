@@ -204,9 +204,13 @@ void BrickBreakerLevelController::EndTurn() {
   _state = State::Idle;
 }
 
-void BrickBreakerLevelController::BrickExploded(BrickController* /*brick*/) {
+void BrickBreakerLevelController::BrickExploded(BrickController* brick) {
   if (_state == State::Won || _state == State::Lost) return;
-  if (LiveBricks().empty()) EndLevel(true);
+  // The brick is told it is destroyed only once its explosion has been announced.
+  for (BrickController* live : LiveBricks()) {
+    if (live != brick) return;
+  }
+  EndLevel(true);
 }
 
 void BrickBreakerLevelController::BrickFailed() {
