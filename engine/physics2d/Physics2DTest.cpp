@@ -177,6 +177,20 @@ TEST_F(Physics2DTest, IgnoredLayersPassThroughAndALayerChangeTakesEffectAtTheNex
   EXPECT_LT(body->GetPosition().y, -1.0f);
 }
 
+TEST_F(Physics2DTest, ABodyMovedBeforeItsFirstStepCarriesItsShapesWithIt) {
+  // The body is made where its object is when the components are added; the object is placed
+  // afterwards, as a scene builder or a game mode does.
+  StaticBox("Ground", {0, -0.5f}, {40, 1});
+  GameObject* player = GameObject::Create("Player");
+  player->AddComponent<CapsuleCollider2D>()->SetSize({0.6f, 1.2f});
+  auto* rb = player->AddComponent<Rigidbody2D>();
+  GameObject::Create("Look", player->GetTransform());
+  player->GetTransform()->SetPosition({0, 2.87f, 0});
+  world_.StepSeconds(1.5);
+  EXPECT_NEAR(player->GetTransform()->GetPosition().y, 0.6f, 0.02f);
+  EXPECT_NEAR(rb->GetVelocity().y, 0.0f, 0.05f);
+}
+
 TEST_F(Physics2DTest, BadValuesAreRefusedAndTheWorldStaysFinite) {
   Rigidbody2D* ball = Ball("Ball", {0, 0});
   ball->SetVelocity({1, 0});

@@ -341,7 +341,14 @@ void PhysicsWorld2D::Flush() {
     const Vec2 offset{c->offset_.x * scale.x, c->offset_.y * scale.y};
     if (rb != nullptr) {
       body = rb->body_;
-      const Pose2D bodyPose{FromB2(body->GetPosition()), body->GetAngle() * kRadToDeg};
+      // The body goes where its object is now first: the object may have moved since the body
+      // was made, and the shape is placed relative to it.
+      const Pose2D bodyPose = ReadPose(rb->GetTransform());
+      if (bodyPose.position != rb->syncedPosition_ || bodyPose.angle != rb->syncedAngle_) {
+        body->SetTransform(ToB2(bodyPose.position), bodyPose.angle * kDegToRad);
+        rb->syncedPosition_ = bodyPose.position;
+        rb->syncedAngle_ = bodyPose.angle;
+      }
       // The collider's pose in the body's frame.
       const b2Rot bodyRot(bodyPose.angle * kDegToRad);
       const b2Vec2 delta = ToB2(pose.position - bodyPose.position);
