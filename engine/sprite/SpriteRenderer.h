@@ -14,6 +14,8 @@ namespace engine {
 // end draws it, headless runs read it.
 class SpriteRenderer : public Component {
  public:
+  ~SpriteRenderer() override;
+
   const std::string& GetSprite() const { return sprite_; }
   void SetSprite(std::string sprite) { sprite_ = std::move(sprite); }
   const Color& GetColor() const { return color_; }

@@ -11,6 +11,8 @@ namespace engine {
 // drawn by the desktop front end over the sprites of the same sorting order.
 class WorldText : public Component {
  public:
+  ~WorldText() override;
+
   const std::string& GetText() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }
   const Color& GetColor() const { return color_; }

@@ -218,8 +218,11 @@ void BuildBrick(GameObject& root, BlockType type) {
   refs.HeathText = heath;
   refs.SpriteRenderer = sprite;
   if (type == BlockType::LockableOpen || type == BlockType::LockableClose) {
+    // The halves' drawn sizes are in the lock sprite's units: a quarter of a world unit each.
     GameObject* left = Child(root, "LeftLock", {-0.2f, 0, -0.02f});
     GameObject* right = Child(root, "RightLock", {0.2f, 0, -0.02f});
+    left->GetTransform()->SetLocalScale({0.25f, 0.5f, 1});
+    right->GetTransform()->SetLocalScale({0.25f, 0.5f, 1});
     refs.LeftLockSprite = Sprite(*left, "White", engine::Color::FromBytes(90, 90, 110), 2);
     refs.RightLockSprite = Sprite(*right, "White", engine::Color::FromBytes(90, 90, 110), 2);
   }
@@ -437,7 +440,7 @@ void BuildBrickBreakerScene(const engine::Scene& /*scene*/) {
   Zone("FailArea", "FailArea", {0, -3.3f}, {6.3f, 0.3f}, true, f);
   Zone("WarningArea", "WarningArea", {0, -2.25f}, {6.3f, 1.6f}, true, f);
   GameObject* booster = Zone("RandomBooster", "RandomBooster", {-2.4f, 4.9f}, {0.5f, 0.3f}, true, f);
-  Sprite(*booster, "White", engine::Color::FromBytes(80, 200, 255, 120), -1);
+  Sprite(*booster, "White", engine::Color::FromBytes(80, 200, 255, 120), -1)->SetSize({0.5f, 0.3f});
   GameObject* blocks = GameObject::Create("Blocks", f);
 
   auto* prefabs = field->AddComponent<BlockPrefabController>();
