@@ -174,6 +174,23 @@ TEST_F(BricksTest, EveryPickResultIsReachedAndNoOther) {
   EXPECT_TRUE(prefabs->GetBlockPrefab(BlockType::Empty).empty());
 }
 
+TEST_F(BricksTest, AVisitStartsWithNoLaserAliveAndAMissingTemplateIsSkipped) {
+  // Lasers destroyed with an earlier visit's scene never came back to lower the count.
+  GameplayPoolController::ActiveLaserCount = 57;
+  engine::SceneManager::LoadScene("BrickBreakerScene");
+  World().Step(5);
+  EXPECT_EQ(GameplayPoolController::ActiveLaserCount, 0);
+
+  auto* table = engine::GameObject::Create("Table")->AddComponent<BlockPrefabController>();
+  table->BlockPrefabs = {{BlockType::Brick, BlockTemplateName(BlockType::Brick)},
+                         {BlockType::Brick, BlockTemplateName(BlockType::Bomb)}};
+  table->BuildTable();
+  EXPECT_TRUE(World().HasLog("a second template for Brick"));
+  EXPECT_EQ(table->GetBlockPrefab(BlockType::Brick), BlockTemplateName(BlockType::Brick));
+  EXPECT_TRUE(table->GetBlockPrefab(BlockType::Bomb).empty());
+  EXPECT_TRUE(World().HasLog("no template for Bomb"));
+}
+
 TEST_F(BricksTest, TheLaserCapIsTestedOnceBeforeBothLasers) {
   EXPECT_EQ(GameplayPoolController::ActiveLaserCount, 0);  // the scene starts from none
   auto* block = Spawn<LaserBlockController>(BlockType::FullLaser, {-1.8f, -1.5f, 0});

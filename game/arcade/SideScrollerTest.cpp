@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "game/arcade/PlayerController.h"
 #include "game/arcade/SideScrollerLevelController.h"
 #include "testing/ShippedGame.h"
@@ -60,6 +61,13 @@ TEST_F(SideScrollerTest, ACratesSideKillsAndTheRunEndsWithALine) {
   const std::string line = testing_support::SideScrollerPlayer::Line(1, result);
   EXPECT_EQ(line.rfind("sidescroller run 1 ", 0), 0u) << line;
   EXPECT_GT(result.seconds, 2.5) << line;  // it cleared at least the first crate
+}
+
+TEST_F(SideScrollerTest, TheBackKeyLeadsToTheMenu) {
+  engine::Input::PressKey(engine::KeyCode::Escape);
+  game_.World().Step(2);
+  engine::Input::ReleaseKey(engine::KeyCode::Escape);
+  EXPECT_TRUE(game_.World().StepUntil([] { return engine::SceneManager::GetActiveScene().name == "MenuScene"; }, 600));
 }
 
 }  // namespace
