@@ -10,6 +10,7 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/sprite/SpriteRenderer.h"
+#include "game/arcade/CrateSide.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/SceneLoadingController.h"
 
@@ -126,11 +127,6 @@ void SideScrollerLevelController::EndRun(bool finished) {
     if (PlayerController* player = Player()) player->_isPlayerFinishedLevel = true;
   }
   OnRunEnded.Invoke(finished);
-}
-
-void CrateSide::OnTriggerEnter2D(engine::Collider2D* other) {
-  if (other->GetGameObject()->GetComponentInParent<PlayerController>() == nullptr) return;
-  if (SideScrollerLevelController* level = Level.Get()) level->PlayerHitCrate();
 }
 
 }  // namespace orvane

@@ -62,11 +62,4 @@ class SideScrollerLevelController : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> _crates;
 };
 
-// The side of a crate: tells the level controller when the player enters it.
-class CrateSide : public engine::Component, public engine::CollisionListener2D {
- public:
-  engine::Ref<SideScrollerLevelController> Level;
-  void OnTriggerEnter2D(engine::Collider2D* other) override;
-};
-
 }  // namespace orvane
