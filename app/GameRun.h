@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -26,6 +27,8 @@ struct RunOptions {
   bool printChannelJournal = false;
   // Level attempts the scripted player plays headless; 0: none, the game runs for `seconds`.
   long autoplayAttempts = 0;
+  // --arcade NAME: an arcade game's scene after the real start-up instead of the menu.
+  std::string arcade;
 };
 
 // Exit codes besides 0: 2 for a bad command line, 3 when the window or its OpenGL context cannot
@@ -72,6 +75,13 @@ struct AutoplayShot {
   std::function<int()> write;
 };
 int RunAutoplay(const RunOptions& options, const AutoplayShot* shot = nullptr);
+
+// The names --arcade takes ("bricks", "sidescroller").
+const std::vector<std::string>& ArcadeGames();
+// --headless --arcade NAME: the game started as it ships, then the arcade game's scene; with
+// --autoplay N its scripted player plays N rounds, one line each ("bricks level 1 won turns=9
+// balls=5 seconds=48.2", "sidescroller run 1 died seconds=17.5"); without, S seconds pass.
+int RunArcade(const RunOptions& options);
 
 // With --channel-journal: the statistics events the current engine's simulated channel was sent,
 // their count first ("channel journal: 3 events"), then one "channel ..." line each.

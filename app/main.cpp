@@ -6,6 +6,8 @@
 //                                            written to FILE as a PNG
 //   orvane --headless --autoplay N           no window: the scripted player plays N level attempts
 //                                            from the stored profile's level, one line each
+//   orvane --headless --arcade NAME [--autoplay N]   an arcade game (bricks, sidescroller) after the
+//                                            real start-up; its scripted player plays N rounds
 //   orvane --screenshot FILE --autoplay N    the same, then the next level entered and, S seconds
 //                                            (2 when not given) later, its board written to FILE
 // Every mode takes [--data-dir DIR] [--seed N] [--channel-journal]; the window also takes --seconds
@@ -125,6 +127,19 @@ const std::vector<OptionSpec>& Options() {
          }
          return true;
        }},
+      {"--arcade", "NAME",
+       [](RunOptions& o, const char* v) {
+         for (const std::string& name : orvane_app::ArcadeGames()) {
+           if (name == v) {
+             o.arcade = v;
+             return true;
+           }
+         }
+         std::string names;
+         for (const std::string& name : orvane_app::ArcadeGames()) names += " " + name;
+         std::fprintf(stderr, "orvane: unknown arcade game %s; the games are:%s\n", v, names.c_str());
+         return false;
+       }},
       {"--channel-journal", nullptr,
        [](RunOptions& o, const char*) {
          o.printChannelJournal = true;
@@ -156,6 +171,7 @@ void Usage() {
   std::fprintf(
       stderr,
       "usage: orvane [--headless | --screenshot FILE] [--autoplay N] [--data-dir DIR] [--seconds S] [--seed N]\n"
+      "              [--arcade bricks|sidescroller]\n"
       "              [--start-time YYYY-MM-DDTHH:MM:SS[.mmm]Z] [--channel-journal]\n");
 }
 
@@ -205,6 +221,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvane: --autoplay runs only with --headless or --screenshot\n");
     Usage();
     return 2;
+  }
+  if (!options.arcade.empty()) {
+    if (options.mode != RunOptions::Mode::Headless) {
+      std::fprintf(stderr, "orvane: --arcade runs only with --headless in this build\n");
+      return 2;
+    }
+    return orvane_app::RunArcade(options);
   }
   switch (options.mode) {
     case RunOptions::Mode::Headless:

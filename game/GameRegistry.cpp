@@ -63,6 +63,7 @@
 #include "game/rewards/QuestController.h"
 #include "game/rewards/RewardController.h"
 #include "game/rewards/RewardsContent.h"
+#include "game/arcade/ArcadeContent.h"
 #include "game/rewards/WheelOfFortuneController.h"
 #include "game/teams/ChatController.h"
 #include "game/teams/GuildController.h"
@@ -206,6 +207,7 @@ ControllerManager* BuildControllerRegistry() {
   RegisterGameplayContent(*popups);
   RegisterMenuContent(*popups);
   RegisterRewardsContent(*popups);
+  RegisterArcadeContent();
   cm->PopupController = popups;
 
   // The floating information text.

@@ -11,6 +11,7 @@
 #include "game/core/StarterSceneBuilder.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/menu/MenuSceneBuilder.h"
+#include "game/arcade/ArcadeContent.h"
 
 namespace orvane {
 
@@ -23,6 +24,8 @@ void RegisterGameScenes() {
   scene(GameConstants::TOKEN_SCENE_NAME_EMPTY, BuildEmptyScene);
   scene(GameConstants::TOKEN_SCENE_NAME_MENU, BuildMenuScene);
   scene(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY, [](const engine::Scene&) { BuildGameplayScene(); });
+  scene("BrickBreakerScene", BuildBrickBreakerScene);
+  scene("SideScrollerScene", BuildSideScrollerScene);
 }
 
 }  // namespace orvane

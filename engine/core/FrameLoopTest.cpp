@@ -66,6 +66,16 @@ TEST(FrameLoopTest, PhasesRunInTheDocumentedOrder) {
   g_order = nullptr;
 }
 
+TEST(FrameLoopTest, TheTwoDimensionalWorldStepsAfterTheThreeDimensionalOne) {
+  HeadlessWorld world;
+  std::vector<std::string> order;
+  // Added in the opposite order: the order values decide.
+  world.Engine().AddSystem(FramePhase::Physics, [&] { order.push_back("2D"); }, kPhysics2DSystemOrder);
+  world.Engine().AddSystem(FramePhase::Physics, [&] { order.push_back("3D"); }, kPhysics3DSystemOrder);
+  world.Step(1, 0.02);
+  EXPECT_EQ(order, (std::vector<std::string>{"3D", "2D"}));
+}
+
 TEST(FrameLoopTest, TimeFollowsTheScaleAndRealTimeDoesNot) {
   HeadlessWorld world;
   world.Step(60);

@@ -984,7 +984,8 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(Engine::Instance())) {
   impl_->systemId =
-      impl_->engine->AddSystem(FramePhase::Physics, [this] { Step(impl_->engine->GetTime().fixedDeltaTime); });
+      impl_->engine->AddSystem(FramePhase::Physics, [this] { Step(impl_->engine->GetTime().fixedDeltaTime); },
+                               kPhysics3DSystemOrder);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -17,6 +17,7 @@
 #include "engine/mesh/Outlinable.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TextureLibrary.h"
+#include "engine/sprite/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -104,6 +105,7 @@ void FrameBuilder::Gather(Engine& engine) {
   scene_.outlines.clear();
   scene_.particles.clear();
   scene_.lights.clear();
+  scene_.sprites.clear();
   for (const auto& go : engine.Objects()) {
     if (go->IsDestroyed() || !go->ActiveInHierarchy()) continue;
     for (const auto& c : go->Components()) {
@@ -119,6 +121,8 @@ void FrameBuilder::Gather(Engine& engine) {
         scene_.outlines.push_back(o);
       } else if (auto* l = dynamic_cast<Light*>(component)) {
         scene_.lights.push_back(l);
+      } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(component)) {
+        scene_.sprites.push_back(sprite);
       }
     }
   }
@@ -184,6 +188,9 @@ void FrameBuilder::BuildCamera(const Camera& camera, std::size_t index, bool fir
       if (r == nullptr || !r->IsActiveAndEnabled()) continue;
       AddRenderer(pass.outlines, *r, ToVec4(p.color), width);
     }
+  }
+  for (const SpriteRenderer* sprite : scene_.sprites) {
+    if (visible(*sprite) && !pass.overUi) AddSprite(pass, *sprite);
   }
   for (const ParticleSystem* p : scene_.particles) {
     if (visible(*p)) AddParticles(pass, *p);
@@ -320,6 +327,26 @@ void FrameBuilder::AddRenderer(std::vector<MeshBatch>& batches, const MeshRender
   if (body > 0.0f) {
     Push(FindBatch(batches, &tube, nullptr, transparent, outlineWidth), glm::scale(world, Vec3(d, body, d)), color);
   }
+}
+
+void FrameBuilder::AddSprite(CameraPass& pass, const SpriteRenderer& sprite) {
+  Vec4 color = ToVec4(sprite.GetColor());
+  if (color.a <= 0.002f) return;
+  const Vec2 size = sprite.GetSize().value_or(Vec2(1.0f));
+  // Higher sorting orders sit a little nearer the camera (the 2D scenes look along +z).
+  const Mat4 world = glm::translate(Mat4(1.0f), Vec3(0, 0, -0.002f * static_cast<float>(sprite.GetSortingOrder()))) *
+                     sprite.GetTransform()->LocalToWorldMatrix();
+  const bool transparent = color.a < 0.999f;
+  if (sprite.GetSprite() == "Circle") {
+    static const PrimitiveSource disc{PrimitiveType::Cylinder, Vec3(1.0f), 24, 0};
+    const Mat4 model = world * glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0)) *
+                       glm::scale(Mat4(1.0f), Vec3(size.x, 0.02f, size.y));
+    Push(FindBatch(pass.batches, &disc, nullptr, transparent, 0.0f), model, color);
+    return;
+  }
+  static const PrimitiveSource slab{PrimitiveType::Box, Vec3(1.0f), 0, 0};
+  Push(FindBatch(pass.batches, &slab, nullptr, transparent, 0.0f),
+       world * glm::scale(Mat4(1.0f), Vec3(size.x, size.y, 0.02f)), color);
 }
 
 void FrameBuilder::AddParticles(CameraPass& pass, const ParticleSystem& system) {

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class SpriteRenderer;
+
 class Camera;
 class Engine;
 class Light;
@@ -61,6 +63,7 @@ class FrameBuilder {
     std::vector<Outlinable*> outlines;
     std::vector<ParticleSystem*> particles;
     std::vector<Light*> lights;
+    std::vector<SpriteRenderer*> sprites;
   };
   void Gather(Engine& engine);
   void BuildCamera(const Camera& camera, std::size_t index, bool first);
@@ -68,6 +71,9 @@ class FrameBuilder {
   void AddRenderer(std::vector<MeshBatch>& batches, const MeshRenderer& renderer, const Vec4& color,
                    float outlineWidth);
   void AddParticles(CameraPass& pass, const ParticleSystem& system);
+  // A world sprite as a thin slab (a disc for the "Circle" sprite) in its colour, nearer the camera
+  // by its sorting order.
+  void AddSprite(CameraPass& pass, const SpriteRenderer& sprite);
   void BuildUi();
   void AddImage(const UiNode& node, float alpha, float tint);
   void AddText(const UiNode& node, float alpha, float tint);

@@ -1,0 +1,83 @@
+#include <cstdio>
+#include <iostream>
+
+#include "app/GameRun.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "game/arcade/BrickBreakerLevelController.h"
+#include "game/arcade/SideScrollerLevelController.h"
+#include "testing/BrickBreakerPlayer.h"
+#include "testing/ShippedGame.h"
+#include "testing/SideScrollerPlayer.h"
+
+namespace orvane_app {
+
+const std::vector<std::string>& ArcadeGames() {
+  static const std::vector<std::string> names = {"bricks", "sidescroller"};
+  return names;
+}
+
+namespace {
+
+template <class T>
+T* OpenArcadeScene(testing_support::ShippedGame& game, const std::string& scene) {
+  engine::SceneManager::LoadScene(scene);
+  game.World().StepUntil([] { return engine::Engine::Instance().FindObjectOfType<T>() != nullptr; }, 600);
+  game.World().Step(2);
+  return engine::Engine::Instance().FindObjectOfType<T>();
+}
+
+}  // namespace
+
+int RunArcade(const RunOptions& options) {
+  testing_support::WorldOptions world;
+  world.dataDir = options.dataDir.empty() ? engine::DefaultDataDir().string() : options.dataDir;
+  world.startUtcMs = SimulatedStartUtcMs(options);
+  world.seed = options.seed >= 0 ? static_cast<int>(options.seed) : static_cast<int>(world.startUtcMs % 1000000007);
+  testing_support::ShippedGame game(world);
+  if (!game.Start()) {
+    std::fprintf(stderr, "orvane: the game did not reach the menu\n");
+    return kExitAutoplayStuck;
+  }
+  if (options.arcade == "bricks") {
+    auto* level = OpenArcadeScene<orvane::BrickBreakerLevelController>(game, "BrickBreakerScene");
+    if (level == nullptr || level->Levels().levels.empty()) {
+      std::fprintf(stderr, "orvane: the brick scene did not open with a level\n");
+      return kExitAutoplayStuck;
+    }
+    if (options.autoplayAttempts == 0) {
+      game.World().StepSeconds(options.seconds);
+      return 0;
+    }
+    const auto& levels = level->Levels().levels;
+    std::size_t index = 0;
+    testing_support::BrickBreakerPlayer player(game.World(), *level);
+    for (long round = 0; round < options.autoplayAttempts; ++round) {
+      const int id = levels[index].id;
+      if (!level->StartLevel(id)) return kExitAutoplayStuck;
+      game.World().Step(2);
+      const auto result = player.PlayLevel();
+      std::cout << testing_support::BrickBreakerPlayer::Line(id, result) << std::endl;
+      if (result.won) index = (index + 1) % levels.size();
+    }
+    return 0;
+  }
+  auto* level = OpenArcadeScene<orvane::SideScrollerLevelController>(game, "SideScrollerScene");
+  if (level == nullptr) {
+    std::fprintf(stderr, "orvane: the side-scroller scene did not open\n");
+    return kExitAutoplayStuck;
+  }
+  if (options.autoplayAttempts == 0) {
+    game.World().StepSeconds(options.seconds);
+    return 0;
+  }
+  testing_support::SideScrollerPlayer player(game.World(), *level);
+  for (long run = 1; run <= options.autoplayAttempts; ++run) {
+    if (run > 1) level->StartRun();
+    const auto result = player.PlayRun();
+    std::cout << testing_support::SideScrollerPlayer::Line(static_cast<int>(run), result) << std::endl;
+  }
+  return 0;
+}
+
+}  // namespace orvane_app

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs the arcade games headless after the real start-up: the brick breaker's scripted player wins
+# the first level by touches alone, the side-scroller's run ends with its line, and an unknown
+# game's name is refused with exit code 2 and the list of names.
+set -euo pipefail
+orvane="$1"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+
+bricks="$("$orvane" --headless --arcade bricks --autoplay 2 --seed 7 --data-dir "$data/bricks")" ||
+  { echo "the brick run failed"; echo "$bricks"; exit 1; }
+grep -qE '^bricks level 1 won turns=[0-9]+ balls=5 seconds=[0-9]+\.[0-9]$' <<<"$bricks" ||
+  { echo "the first brick level was not won"; echo "$bricks"; exit 1; }
+[ "$(grep -cE '^bricks level [0-9]+ (won|lost) turns=[0-9]+ balls=[0-9]+ seconds=[0-9]+\.[0-9]$' <<<"$bricks")" -eq 2 ] ||
+  { echo "the brick run did not print two round lines"; echo "$bricks"; exit 1; }
+
+runner="$("$orvane" --headless --arcade sidescroller --autoplay 1 --seed 7 --data-dir "$data/side")" ||
+  { echo "the side-scroller run failed"; echo "$runner"; exit 1; }
+grep -qE '^sidescroller run 1 (died|finished) seconds=[0-9]+\.[0-9]$' <<<"$runner" ||
+  { echo "the side-scroller run printed no run line"; echo "$runner"; exit 1; }
+
+set +e
+err="$("$orvane" --headless --arcade pong 2>&1 >/dev/null)"
+code=$?
+set -e
+[ "$code" -eq 2 ] || { echo "an unknown game gave exit code $code"; exit 1; }
+grep -q 'bricks sidescroller' <<<"$err" || { echo "an unknown game did not list the names"; echo "$err"; exit 1; }
+echo "arcade runs ok"
