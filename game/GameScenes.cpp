@@ -11,6 +11,7 @@
 #include "game/core/StarterSceneBuilder.h"
 #include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/menu/MenuSceneBuilder.h"
+#include "game/menu/SettingsPrefabs.h"
 
 namespace orvane {
 
@@ -22,7 +23,10 @@ void RegisterGameScenes() {
   scene(GameConstants::TOKEN_SCENE_NAME_STARTER, BuildStarterScene);
   scene(GameConstants::TOKEN_SCENE_NAME_EMPTY, BuildEmptyScene);
   scene(GameConstants::TOKEN_SCENE_NAME_MENU, BuildMenuScene);
-  scene(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY, [](const engine::Scene&) { BuildGameplayScene(); });
+  scene(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY, [](const engine::Scene&) {
+    BuildGameplayScene();
+    BuildRateUsUI();
+  });
 }
 
 }  // namespace orvane
