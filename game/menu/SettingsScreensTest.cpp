@@ -7,9 +7,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -20,7 +22,9 @@
 #include "game/core/SettingsController.h"
 #include "game/menu/MenuTestSupport.h"
 #include "game/menu/NicknamePopup.h"
+#include "game/menu/SettingsBarUI.h"
 #include "game/menu/SettingsPopup.h"
+#include "game/menu/SettingsPrefabs.h"
 #include "game/menu/SupportMail.h"
 #include "game/menu/SwitchAccountPopup.h"
 #include "game/profile/SwitchAccountPopupArgs.h"
@@ -28,6 +32,7 @@
 #include "platform/channel/SimulatedChannelCoreService.h"
 #include "platform/device/SimulatedEmailComposer.h"
 #include "platform/device/SimulatedHaptics.h"
+#include "platform/store/SimulatedStorePurchasingService.h"
 
 using namespace orvane;
 using testing_support::MenuGame;
@@ -66,7 +71,7 @@ class SettingsScreensTest : public ::testing::Test {
     return game.ActivePopup<NicknamePopup>();
   }
   engine::InputField* Field(NicknamePopup* popup) { return popup->GetSceneReferences()._nicknameInputField.Get(); }
-  engine::Button* Child(Popup* popup, const std::string& name) {
+  engine::Button* Child(const engine::Component* popup, const std::string& name) {
     for (engine::Button* b : popup->GetGameObject()->GetComponentsInChildren<engine::Button>()) {
       if (b->GetGameObject()->GetName() == name) return b;
     }
@@ -355,6 +360,80 @@ TEST(SettingsScreensRestartTest, TheTestersResetClearsThePreferencesQuitsAndTheN
   MenuGame game(options);
   EXPECT_FALSE(game.Registry().SettingsController->IsAudioMuted()) << "the stored preferences are gone";
   EXPECT_EQ(game.User().GetGold(), gold) << "the profile comes back from its file";
+}
+
+}  // namespace
+
+namespace {
+
+// A restore that answers after the settings popup closed closes nothing else.
+TEST_F(SettingsScreensTest, ALateRestoreAnswerLeavesThePopupOnScreenAlone) {
+  auto* store = platform::SimulatedStorePurchasingService::Current();
+  ASSERT_NE(store, nullptr);
+  game.Purchases().StartStorePath(PurchaseController::AppStore::Apple);
+  store->SetRestoresHeld(true);
+  SettingsPopup* settings = OpenSettings();
+  ASSERT_NE(settings, nullptr);
+  game.Tap(Refs(settings).RestorePurchaseButton.Get());
+  EXPECT_FALSE(Refs(settings).RestorePurchaseButton->GetInteractable());
+  EXPECT_EQ(store->AppleRestoreCount(), 1);
+  game.world.Step(10);
+  EXPECT_EQ(game.ActivePopup<SettingsPopup>(), settings) << "waits for the store";
+  engine::Input::PressBack();
+  ASSERT_TRUE(game.StepUntilNoPopup(120));
+  game.Popups().ShowNicknamePopup(nullptr);
+  game.world.Step(20);
+  NicknamePopup* nickname = game.ActivePopup<NicknamePopup>();
+  ASSERT_NE(nickname, nullptr);
+  store->ReleaseRestores();
+  game.world.Step(30);
+  EXPECT_EQ(game.ActivePopup<NicknamePopup>(), nickname);
+  EXPECT_FALSE(nickname->IsPopupAlreadyClosed());
+
+  // While the settings are on screen the answer closes them.
+  game.Popups().CloseActivePopupImmediate(nullptr);
+  game.world.Step(2);
+  settings = OpenSettings();
+  ASSERT_NE(settings, nullptr);
+  game.Tap(Refs(settings).RestorePurchaseButton.Get());
+  store->ReleaseRestores();
+  ASSERT_TRUE(game.StepUntilNoPopup(120));
+}
+
+TEST_F(SettingsScreensTest, TheSettingsBarCrossFadesItsPanelAndSwitchesVibration) {
+  engine::GameObject* bar = engine::Resources::Instantiate(std::string(SettingsPrefabs::kSettingsBarUI),
+                                                           game.Popups().GetSceneReferences()._safeArea.Get());
+  ASSERT_NE(bar, nullptr);
+  game.world.Step(2);
+  auto* ui = bar->GetComponent<SettingsBarUI>();
+  ASSERT_NE(ui, nullptr);
+  engine::Animator* animator = ui->GetSceneReferences()._settingsContentAnimator.Get();
+  EXPECT_FALSE(ui->IsSettingsContentOpen());
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("SettingsAnimClose"));
+  engine::Button* settingsButton = Child(ui, "SettingsButton");
+  game.Tap(settingsButton);
+  EXPECT_TRUE(ui->IsSettingsContentOpen());
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("SettingsAnimOpen"));
+  game.world.StepSeconds(0.3);
+  EXPECT_FALSE(animator->IsInTransition());
+  EXPECT_FLOAT_EQ(bar->GetTransform()->Find("SettingsContent")->GetGameObject()->GetComponent<engine::CanvasGroup>()->GetAlpha(),
+                  1.0f);
+
+  auto* haptics = platform::SimulatedHaptics::Current();
+  game.User().SetIsVibrationActive(false);
+  const std::size_t before = haptics->Requests().size();
+  game.Tap(ui->GetSceneReferences()._vibrationStatusChangeButton.Get());
+  EXPECT_TRUE(game.User().GetIsVibrationActive());
+  EXPECT_EQ(haptics->Requests().size(), before + 1);
+  EXPECT_EQ(ui->GetSceneReferences()._vibrationStatusImage->GetSprite(), SettingsPopup::kVibrationActiveStatusSprite);
+  game.Tap(ui->GetSceneReferences()._restorePurchaseButton.Get());
+  EXPECT_EQ(game.SupportLinesContaining("RestorePurchases FAIL. Not supported on this platform."), 1);
+
+  game.Tap(settingsButton);
+  EXPECT_FALSE(ui->IsSettingsContentOpen());
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("SettingsAnimClose"));
+  ui->HideSettingsContent();
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo().normalizedTime, 1.0f);
 }
 
 }  // namespace

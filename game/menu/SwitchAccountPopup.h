@@ -18,7 +18,8 @@ namespace orvane {
 // Asks whether to move to the cloud profile a platform sign-in found, showing its nickname and
 // level. Each button runs its callback from the arguments (a missing one is skipped) and only then
 // closes the popup with the dim overlay; the arguments' close callback follows the hide. The
-// preloader blocks the buttons while the caller works on the answer.
+// preloader blocks the buttons while the caller works on the answer. The back key keeps the
+// current profile, as the keep button does.
 class SwitchAccountPopup : public Popup {
  public:
   struct SceneReferences {
@@ -36,6 +37,8 @@ class SwitchAccountPopup : public Popup {
   void ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) override;
   void OnSwitchAccountButtonClicked();
   void OnNotSwitchAccountButtonClicked();
+  // The back key.
+  void OnCloseButtonClicked() override { OnNotSwitchAccountButtonClicked(); }
   void ShowPreloader();
   void HidePreloader();
 

@@ -405,6 +405,10 @@ std::string ReceiptSummary(const std::string& receipt) {
 }
 }  // namespace
 
+float PurchaseController::PriceInUsdOf(const PurchaseResponseDTO& answer) {
+  return std::isfinite(answer.priceInUsd) && answer.priceInUsd >= 0 ? answer.priceInUsd : 0.0f;
+}
+
 bool PurchaseController::HasToken() const {
   const UserController* user = _userController.Get();
   return user != nullptr && !user->Token.empty();
@@ -601,7 +605,12 @@ void PurchaseController::OnVerifyPaymentRequestFinished(const PurchaseResponseDT
     if (found != nullptr) {
       const StoreProduct entry = *found;
       ClaimPurchasedProducts(entry);
-      const float price = answer.priceInUsd;
+      const float price = PriceInUsdOf(answer);
+      if (price != answer.priceInUsd) {
+        SupportLog(engine::Format("The verification answer's price {0} is not an amount; it counts as 0",
+                                  answer.priceInUsd),
+                   true);
+      }
       if (UserController* user = _userController.Get()) {
         user->LogUserDataSimplify();
         user->SetIsPayer(true);

@@ -160,6 +160,9 @@ class PurchaseController : public engine::Component {
   float VerificationWaitTime() const { return _verificationProductsQueueWaitTime; }
   std::size_t WaitingVerificationCount() const { return _waitingVerificationProductsQueue.size(); }
   bool IsVerifying() const { return _isVerifying; }
+  // The answer's price as the payer totals take it: a price that is not a finite amount of 0 or
+  // more counts as 0.
+  static float PriceInUsdOf(const PurchaseResponseDTO& answer);
 
   // Whether an order waits for its pay result, and whether a result for `payCode` is the one it
   // waits for.

@@ -16,12 +16,12 @@ void SimulatedStorePurchasingService::ConfirmPendingPurchase(const StoreProductI
 
 void SimulatedStorePurchasingService::RestoreTransactionsApple(RestoreCallback onRestored) {
   ++appleRestores_;
-  if (onRestored) onRestored(restoreAnswer_);
+  AnswerRestore(std::move(onRestored));
 }
 
 void SimulatedStorePurchasingService::RestoreGooglePlay(RestoreCallback onRestored) {
   ++googlePlayRestores_;
-  if (onRestored) onRestored(restoreAnswer_);
+  AnswerRestore(std::move(onRestored));
 }
 
 std::optional<StoreSubscriptionInfo> SimulatedStorePurchasingService::GetSubscriptionInfo(const StoreProductInfo&,
@@ -29,6 +29,22 @@ std::optional<StoreSubscriptionInfo> SimulatedStorePurchasingService::GetSubscri
   ++subscriptionQueries_;
   if (subscriptionThrows_) throw std::runtime_error(*subscriptionThrows_);
   return subscriptionInfo_;
+}
+
+void SimulatedStorePurchasingService::AnswerRestore(RestoreCallback onRestored) {
+  if (restoresHeld_) {
+    heldRestores_.push_back(std::move(onRestored));
+  } else if (onRestored) {
+    onRestored(restoreAnswer_);
+  }
+}
+
+void SimulatedStorePurchasingService::ReleaseRestores() {
+  std::vector<RestoreCallback> held = std::move(heldRestores_);
+  heldRestores_.clear();
+  for (auto& callback : held) {
+    if (callback) callback(restoreAnswer_);
+  }
 }
 
 int SimulatedStorePurchasingService::ReportPurchase(const StoreProductInfo& product) {

@@ -26,6 +26,9 @@ class SimulatedStorePurchasingService : public StorePurchasingService {
   // Reports `product` as purchased to the listener; answers what the listener answered (-1 without one).
   int ReportPurchase(const StoreProductInfo& product);
   void SetRestoreAnswer(bool success) { restoreAnswer_ = success; }
+  // While held, restores answer only at ReleaseRestores (in the order asked).
+  void SetRestoresHeld(bool held) { restoresHeld_ = held; }
+  void ReleaseRestores();
   void SetSubscriptionInfo(std::optional<StoreSubscriptionInfo> info) { subscriptionInfo_ = std::move(info); }
   void SetSubscriptionInfoThrows(std::string message) { subscriptionThrows_ = std::move(message); }
 
@@ -39,10 +42,14 @@ class SimulatedStorePurchasingService : public StorePurchasingService {
   static SimulatedStorePurchasingService* Current() { return CurrentSimulated(); }
 
  private:
+  void AnswerRestore(RestoreCallback onRestored);
+
   PurchaseListener listener_;
   std::map<std::string, StoreProductInfo> products_;
   std::vector<std::string> confirmed_;
   bool restoreAnswer_ = true;
+  bool restoresHeld_ = false;
+  std::vector<RestoreCallback> heldRestores_;
   int appleRestores_ = 0;
   int googlePlayRestores_ = 0;
   int subscriptionQueries_ = 0;
