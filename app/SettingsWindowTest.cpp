@@ -85,7 +85,8 @@ TEST_F(SettingsWindowTest, TheNicknameSwitchSupportAndPurchasePopupsAndTheUpdate
   Popups().ShowNicknamePopup(nullptr);
   ExpectPanelOverDimmedMenu(ShootShown("nickname_popup"));
   CloseAll();
-  Popups().ShowSwitchAccountPopup(std::make_shared<SwitchAccountPopupArgs>("Ana", 42, nullptr, nullptr, nullptr, nullptr));
+  Popups().ShowSwitchAccountPopup(
+      std::make_shared<SwitchAccountPopupArgs>("Ana", 42, nullptr, nullptr, nullptr, nullptr));
   ExpectPanelOverDimmedMenu(ShootShown("switch_account_popup"));
   CloseAll();
   Popups().ShowHelpAndSupportPopup(nullptr);

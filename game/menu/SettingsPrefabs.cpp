@@ -197,7 +197,9 @@ void BuildSettingsPopup(GameObject& root) {
   engine::Button* resetLevel = Row(bg, "ResetLevelButton", 380, -1620, 730, "ButtonRed", nullptr, "Reset Level");
   resetLevel->OnClick().Subscribe(popup, [popup] { popup->OnResetLevelButtonClicked(); });
   r.ResetLevelButton = resetLevel->GetGameObject();
-  r.VersionText = UiBuilder::Label("VersionText", f.content, kCentre, {0, -1900}, {800, 100}, "", 60);
+  // At the frame's foot, so it follows the frame's height.
+  r.VersionText = UiBuilder::Label("VersionText", bg, {0.5f, 0.0f}, {0, 80}, {800, 100}, "", 60,
+                                   TextAnchor::MiddleCenter, kDarkText);
   r._preloader = Preloader(bg);
   popup->SetSceneReferences(std::move(r));
 }

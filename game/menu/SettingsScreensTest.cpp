@@ -416,8 +416,9 @@ TEST_F(SettingsScreensTest, TheSettingsBarCrossFadesItsPanelAndSwitchesVibration
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("SettingsAnimOpen"));
   game.world.StepSeconds(0.3);
   EXPECT_FALSE(animator->IsInTransition());
-  EXPECT_FLOAT_EQ(bar->GetTransform()->Find("SettingsContent")->GetGameObject()->GetComponent<engine::CanvasGroup>()->GetAlpha(),
-                  1.0f);
+  EXPECT_FLOAT_EQ(
+      bar->GetTransform()->Find("SettingsContent")->GetGameObject()->GetComponent<engine::CanvasGroup>()->GetAlpha(),
+      1.0f);
 
   auto* haptics = platform::SimulatedHaptics::Current();
   game.User().SetIsVibrationActive(false);

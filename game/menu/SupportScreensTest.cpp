@@ -73,17 +73,16 @@ TEST_F(SupportScreensTest, TheHelpTopicsOpenTheirPagesOnTheHelpCentre) {
   auto* help = Show<HelpAndSupportPopup>(&PopupController::ShowHelpAndSupportPopup);
   ASSERT_NE(help, nullptr);
   platform::SimulatedSystemActions::Current()->Clear();
-  for (const char* button : {"GameplayGuideButton", "TeamGuideButton", "EventsButton", "CoinsPurchasesButton",
-                             "AccountManagementButton"}) {
+  for (const char* button :
+       {"GameplayGuideButton", "TeamGuideButton", "EventsButton", "CoinsPurchasesButton", "AccountManagementButton"}) {
     game.Tap(Child(help, button));
   }
   const std::string host = engine::Settings::GetString(HelpAndSupportPopup::kHostSetting);
   ASSERT_FALSE(host.empty());
-  EXPECT_EQ(OpenedUrls(), (std::vector<std::string>{host + "/hc/en-us/sections/4406554338963",
-                                                     host + "/hc/en-us/sections/4406603861651",
-                                                     host + "/hc/en-us/sections/4406639546643",
-                                                     host + "/hc/en-us/sections/4406639664403",
-                                                     host + "/hc/en-us/sections/4406639961107"}));
+  EXPECT_EQ(OpenedUrls(), (std::vector<std::string>{
+                              host + "/hc/en-us/sections/4406554338963", host + "/hc/en-us/sections/4406603861651",
+                              host + "/hc/en-us/sections/4406639546643", host + "/hc/en-us/sections/4406639664403",
+                              host + "/hc/en-us/sections/4406639961107"}));
 }
 
 TEST_F(SupportScreensTest, ReachUsAndCloseChainIntoTheNextPopupWithoutDroppingTheOverlay) {
@@ -93,6 +92,7 @@ TEST_F(SupportScreensTest, ReachUsAndCloseChainIntoTheNextPopupWithoutDroppingTh
   game.Tap(Child(help, "ReachUsButton"));
   ASSERT_TRUE(StepUntilShownKeepingOverlay<ContactUsPopup>(&off));
   EXPECT_EQ(off, 0);
+  game.world.Step(20);
   game.Tap(Child(game.ActivePopup<ContactUsPopup>(), "CloseButton"));
   ASSERT_TRUE(game.StepUntilNoPopup(120));
   EXPECT_FALSE(OverlayOn()) << "the contact popup closes with the overlay";
@@ -134,8 +134,8 @@ TEST_F(SupportScreensTest, TheRatePromptMarksTheGameRatedAndDeliversByItsOrderin
     bool opensStore;
   };
   const Case cases[] = {
-      {true, "LikeButton", true, true},     {true, "DislikeButton", true, false},  {true, "LaterButton", false, false},
-      {false, "LikeButton", true, true},    {false, "DislikeButton", true, false}, {false, "LaterButton", false, false},
+      {true, "LikeButton", true, true},  {true, "DislikeButton", true, false},  {true, "LaterButton", false, false},
+      {false, "LikeButton", true, true}, {false, "DislikeButton", true, false}, {false, "LaterButton", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button) + (c.closeFirst ? " closing first" : " staying open"));
@@ -180,7 +180,7 @@ TEST_F(SupportScreensTest, ConsentIsStoredAndItsPagesOpen) {
   game.Tap(Child(gdpr, "TermsOfServiceButton"));
   game.Tap(Child(gdpr, "PrivacyPolicyButton"));
   EXPECT_EQ(OpenedUrls(), (std::vector<std::string>{engine::Settings::GetString(GDPRPopup::kTermsSetting),
-                                                     engine::Settings::GetString(GDPRPopup::kPrivacySetting)}));
+                                                    engine::Settings::GetString(GDPRPopup::kPrivacySetting)}));
   game.Tap(Child(gdpr, "AcceptButton"));
   ASSERT_TRUE(game.StepUntilNoPopup(120));
   EXPECT_TRUE(game.User().GetIsGDPRAccepted());
@@ -239,8 +239,8 @@ TEST_F(SupportScreensTest, TheRatingPanelOfTheLevelScene) {
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(game.User().GetIsGameRated());
     EXPECT_FALSE(refs._rateUsCanvasGroup->GetGameObject()->ActiveSelf());
-    EXPECT_EQ(OpenedUrls(), stars > 3 ? std::vector<std::string>{"market://details?id=com.vexo.orvane"}
-                                      : std::vector<std::string>{});
+    EXPECT_EQ(OpenedUrls(),
+              stars > 3 ? std::vector<std::string>{"market://details?id=com.vexo.orvane"} : std::vector<std::string>{});
   }
 
   // The mail link carries the player's data, escaped.
@@ -248,7 +248,8 @@ TEST_F(SupportScreensTest, TheRatingPanelOfTheLevelScene) {
   panel->SendMail();
   ASSERT_EQ(OpenedUrls().size(), 1u);
   const std::string link = OpenedUrls().front();
-  EXPECT_EQ(link.rfind("mailto:" + SupportMail::Address() + "?subject=FEEDBACK%2FSUGGESTION&body=Please%20Enter", 0), 0u)
+  EXPECT_EQ(link.rfind("mailto:" + SupportMail::Address() + "?subject=FEEDBACK%2FSUGGESTION&body=Please%20Enter", 0),
+            0u)
       << link;
   EXPECT_NE(link.find("Username%3A%20" + SupportMail::MailEscapeURL(game.User().GetNickname())), std::string::npos);
   EXPECT_NE(link.find("%0A%0AVersion%3A%20"), std::string::npos);

@@ -607,9 +607,9 @@ void PurchaseController::OnVerifyPaymentRequestFinished(const PurchaseResponseDT
       ClaimPurchasedProducts(entry);
       const float price = PriceInUsdOf(answer);
       if (price != answer.priceInUsd) {
-        SupportLog(engine::Format("The verification answer's price {0} is not an amount; it counts as 0",
-                                  answer.priceInUsd),
-                   true);
+        SupportLog(
+            engine::Format("The verification answer's price {0} is not an amount; it counts as 0", answer.priceInUsd),
+            true);
       }
       if (UserController* user = _userController.Get()) {
         user->LogUserDataSimplify();

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/core/ConfigController.h"
+#include "game/core/Popup.h"
 #include "game/core/PopupController.h"
 #include "game/profile/GameCenterController.h"
 #include "game/profile/GooglePlayGamesController.h"
-#include "engine/input/Input.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "game/core/Popup.h"
 #include "game/profile/SwitchAccountPopupArgs.h"
 #include "platform/signin/SimulatedPlayGamesSignIn.h"
 #include "testing/BackendTestSupport.h"
