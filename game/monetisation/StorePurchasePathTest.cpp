@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/crypto/Base64.h"
 #include "game/core/SupportLogController.h"
@@ -236,6 +237,24 @@ TEST(StorePurchasePathTest, FailedVerificationsAreRetriedAfterDoublingWaitsInRea
   EXPECT_FLOAT_EQ(w.purchases->VerificationWaitTime(), 0.25f);
   EXPECT_EQ(w.user->GetGold(), gold + 150);
   EXPECT_TRUE(w.HasSupportLine("Verification Fail! Error: ")) << "the -1 of the unreadable answer";
+}
+
+// The doubling stops at its setting, so the wait never grows without end.
+TEST(StorePurchasePathTest, TheRetryWaitIsHeldAtItsLimit) {
+  StoreWorld w;
+  engine::Settings::Override(PurchaseController::kMaxVerificationWaitSetting, "0.75");
+  BackendScript other;
+  other.code = 5;
+  w.backend.ScriptAlways(kVerify, other);
+  w.store->ReportPurchase(Product());
+  for (const float wait : {0.5f, 0.75f, 0.75f}) {
+    SCOPED_TRACE(wait);
+    const std::size_t before = w.Requests();
+    ASSERT_TRUE(w.WaitForRequests(before + 1));
+    ASSERT_TRUE(w.WaitForAnswer());
+    EXPECT_FLOAT_EQ(w.purchases->VerificationWaitTime(), wait);
+  }
+  EXPECT_EQ(w.purchases->WaitingVerificationCount(), 1u) << "still tried again";
 }
 
 TEST(StorePurchasePathTest, TwoReportsAreVerifiedOneAfterTheOther) {
