@@ -40,10 +40,12 @@
 #include "game/gameplay/powerups/PowerUpController.h"
 #include "game/gameplay/rush/CrownRushController.h"
 #include "game/menu/MenuContent.h"
+#include "game/menu/UpdateBlockerUI.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/monetisation/CrossPromotionController.h"
 #include "game/monetisation/InAppOfferController.h"
 #include "game/monetisation/IncrementalOfferController.h"
+#include "game/monetisation/MonetisationContent.h"
 #include "game/monetisation/PurchaseController.h"
 #include "game/monetisation/SpecialOfferController.h"
 #include "game/monetisation/SubscriptionController.h"
@@ -208,6 +210,7 @@ ControllerManager* BuildControllerRegistry() {
   RegisterMenuContent(*popups);
   RegisterRewardsContent(*popups);
   RegisterArcadeContent();
+  RegisterMonetisationContent(*popups);
   cm->PopupController = popups;
 
   // The floating information text.
@@ -233,17 +236,8 @@ ControllerManager* BuildControllerRegistry() {
 
   // The update blocker: an opaque screen over everything but the fade, shown by the configuration
   // while the installed build is older than a received update version.
-  engine::Canvas* blockerCanvas =
-      UiBuilder::Canvas("UpdateBlockerCanvas", root->GetTransform(), kUpdateBlockerCanvasOrder);
-  RectTransform* blocker = UiBuilder::Stretched("UpdateBlocker", blockerCanvas->GetTransform());
-  blocker->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0.1f, 0.1f, 0.12f, 1.0f));
-  auto* message = UiBuilder::Rect("UpdateMessage", blocker, {0.5f, 0.5f}, {0, 0}, {900, 300})
-                      ->GetGameObject()
-                      ->AddComponent<engine::Text>();
-  message->SetText("A new version of the game is available. Please update to keep playing.");
-  message->SetAlignment(engine::TextAnchor::MiddleCenter);
-  blocker->GetGameObject()->SetActive(false);
-  cm->ConfigController->SetSceneReferences({blocker->GetGameObject()});
+  engine::GameObject* blocker = BuildUpdateBlockerUI(root->GetTransform(), kUpdateBlockerCanvasOrder);
+  cm->ConfigController->SetSceneReferences({blocker});
   return cm;
 }
 

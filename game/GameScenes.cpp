@@ -12,6 +12,7 @@
 #include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/menu/MenuSceneBuilder.h"
 #include "game/arcade/ArcadeContent.h"
+#include "game/menu/SettingsPrefabs.h"
 
 namespace orvane {
 
@@ -23,7 +24,10 @@ void RegisterGameScenes() {
   scene(GameConstants::TOKEN_SCENE_NAME_STARTER, BuildStarterScene);
   scene(GameConstants::TOKEN_SCENE_NAME_EMPTY, BuildEmptyScene);
   scene(GameConstants::TOKEN_SCENE_NAME_MENU, BuildMenuScene);
-  scene(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY, [](const engine::Scene&) { BuildGameplayScene(); });
+  scene(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY, [](const engine::Scene&) {
+    BuildGameplayScene();
+    BuildRateUsUI();
+  });
   scene("BrickBreakerScene", BuildBrickBreakerScene);
   scene("SideScrollerScene", BuildSideScrollerScene);
 }

@@ -102,12 +102,13 @@ std::vector<ShowCase> AllShowOperations() {
   using P = PopupController;
   using LE = LevelEndPopup::LevelEndPopupType;
   return {
-      {"RateUs", Show(&P::ShowRateUsPopup), "ShowRateUsPopup", "", "RateUsPopup"},
-      {"Nickname", Show(&P::ShowNicknamePopup), "ShowNicknamePopup", "", "NicknamePopup"},
+      {"RateUs", Show(&P::ShowRateUsPopup), "ShowRateUsPopup", "Popups/RateUsPopup", ""},
+      {"Nickname", Show(&P::ShowNicknamePopup), "ShowNicknamePopup", "Popups/NicknamePopup", ""},
       {"NoConnection", Show(&P::ShowNoConnectionPopup), "ShowNoConnectionPopup", "Popups/NoConnectionPopup", ""},
-      {"Settings", Show(&P::ShowSettingsPopup), "ShowSettingsPopup", "", "SettingsPopup"},
-      {"HelpAndSupport", Show(&P::ShowHelpAndSupportPopup), "ShowHelpAndSupportPopup", "", "HelpAndSupportPopup"},
-      {"ContactUs", Show(&P::ShowContactUsPopup), "ShowContactUsPopup", "", "ContactUsPopup"},
+      {"Settings", Show(&P::ShowSettingsPopup), "ShowSettingsPopup", "Popups/SettingsPopup", ""},
+      {"HelpAndSupport", Show(&P::ShowHelpAndSupportPopup), "ShowHelpAndSupportPopup", "Popups/HelpAndSupportPopup",
+       ""},
+      {"ContactUs", Show(&P::ShowContactUsPopup), "ShowContactUsPopup", "Popups/ContactUsPopup", ""},
       {"Leaderboard", Show(&P::ShowLeaderboardPopup), "ShowLeaderboardPopup", "", "LeaderboardPopup"},
       {"Tournament", Show(&P::ShowTournamentPopup), "ShowTournamentPopup", "", "TournamentPopup"},
       {"GuildUpdate", Show(&P::ShowGuildUpdatePopup), "ShowGuildUpdatePopup", "", "GuildUpdatePopup"},
@@ -130,12 +131,12 @@ std::vector<ShowCase> AllShowOperations() {
       {"GuildTournament", Show(&P::ShowGuildTournamentPopup), "ShowGuildTournamentPopup", "", "GuildTournamentPopup"},
       {"FlyingChestReward", Show(&P::ShowFlyingChestRewardPopup), "ShowFlyingChestRewardPopup", "",
        "FlyingChestRewardPopup"},
-      {"GDPR", Show(&P::ShowGDPRPopup), "ShowGDPRPopup", "", "GDPRPopup"},
+      {"GDPR", Show(&P::ShowGDPRPopup), "ShowGDPRPopup", "Popups/GDPRPopup", ""},
       {"NoGoldWarning", Show(&P::ShowNoGoldWarningPopup), "ShowNoGoldWarningPopup", "Popups/NoGoldWarningPopup", ""},
-      {"PurchaseValidation", Show(&P::ShowPurchaseValidationPopup), "ShowPurchaseValidationPopup", "",
-       "PurchaseValidatingPopup"},
-      {"PurchaseResponse", Show(&P::ShowPurchaseResponsePopup), "ShowPurchaseResponsePopup", "",
-       "PurchaseResponsePopup"},
+      {"PurchaseValidation", Show(&P::ShowPurchaseValidationPopup), "ShowPurchaseValidationPopup",
+       "Popups/PurchaseValidatingPopup", ""},
+      {"PurchaseResponse", Show(&P::ShowPurchaseResponsePopup), "ShowPurchaseResponsePopup",
+       "Popups/PurchaseResponsePopup", ""},
       {"Star", Show(&P::ShowStarPopup), "ShowStarPopup", "Popups/StarPopup", ""},
       {"LevelFailed",
        Show(&P::ShowLevelFailedPopup, 0, LE::LevelFail, PopupArgs::Action(), PopupArgs::Action(), PopupArgs::Action()),
@@ -180,7 +181,8 @@ std::vector<ShowCase> AllShowOperations() {
       {"PiggyBank", Show(&P::ShowPiggyBankPopup), "ShowPiggyBankPopup", "", "PiggyBankPopup"},
       {"PiggyBankCollect", Show(&P::ShowPiggyBankCollectPopup), "ShowPiggyBankCollectPopup",
        "Popups/PiggyBankCollectPopup", "", true},
-      {"SwitchAccount", Show(&P::ShowSwitchAccountPopup), "ShowSwitchAccountPopupPopup", "", "SwitchAccountPopup"},
+      {"SwitchAccount", Show(&P::ShowSwitchAccountPopup), "ShowSwitchAccountPopupPopup", "Popups/SwitchAccountPopup",
+       ""},
       {"InviteFriends", Show(&P::ShowInviteFriendsPopup), "ShowInviteFriendsPopup", "", "InviteFriendsPopup"},
       {"WheelOfFortune", Show(&P::ShowWheelOfFortunePopup), "ShowWheelOfFortunePopup", "", "WheelOfFortunePopup"},
       {"DailyReward", Show(&P::ShowDailyRewardPopup), "ShowDailyRewardPopup", "", "DailyRewardPopup"},
@@ -241,8 +243,8 @@ TEST_F(PopupShowOperationsTest, AKindNotInThisBuildRunsTheCloseCallbackOnTheNext
 }
 
 TEST_F(PopupShowOperationsTest, TheTolerantOperationsAcceptAMissingRecordTheOthersShowNothing) {
-  game.Popups().ShowSettingsPopup(nullptr);
-  EXPECT_EQ(game.CountSupportLines("SettingsPopup is not available"), 1);
+  game.Popups().ShowLeaderboardPopup(nullptr);
+  EXPECT_EQ(game.CountSupportLines("LeaderboardPopup is not available"), 1);
   game.Popups().ShowNoGoldWarningPopup(nullptr);
   EXPECT_EQ(game.CountSupportLines("ShowNoGoldWarningPopup"), 1);
   EXPECT_FALSE(game.Popups().IsPopupActive());

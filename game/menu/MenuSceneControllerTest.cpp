@@ -19,6 +19,7 @@
 #include "game/menu/LifePopup.h"
 #include "game/menu/MenuPopupChoice.h"
 #include "game/menu/MenuTestSupport.h"
+#include "game/menu/NicknamePopup.h"
 #include "game/menu/PlayButtonAnimator.h"
 #include "game/profile/Progress.h"
 #include "game/profile/SaveProgressController.h"
@@ -316,7 +317,15 @@ TEST(MenuSceneControllerTest, TwoQuickLeaderboardClicksOpenOneScreen) {
   EXPECT_EQ(game.SupportLinesContaining("ShowNicknamePopup"), 1) << "a default nickname is offered a change first";
   EXPECT_EQ(game.SupportLinesContaining("ShowLeaderboardPopup"), 0);
   EXPECT_TRUE(game.Menu().IsLeaderboardPopupShowing());
-  game.world.Step(4);  // the nickname stand-in closes, the leaderboard follows and closes
+  game.world.Step(20);
+  NicknamePopup* nickname = game.ActivePopup<NicknamePopup>();
+  ASSERT_NE(nickname, nullptr);
+  // The player keeps the name: the leaderboard follows and closes.
+  for (engine::Button* b : nickname->GetGameObject()->GetComponentsInChildren<engine::Button>()) {
+    if (b->GetGameObject()->GetName() == "CloseButton") game.Tap(b);
+  }
+  ASSERT_TRUE(game.StepUntilNoPopup(120));
+  game.world.Step(4);
   EXPECT_EQ(game.SupportLinesContaining("ShowLeaderboardPopup"), 1);
   EXPECT_FALSE(game.Menu().IsLeaderboardPopupShowing());
   EXPECT_FALSE(game.Registry().SessionDataController->ShouldLeaderboardNicknamePopupShow);

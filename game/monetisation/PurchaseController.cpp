@@ -6,9 +6,11 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/crypto/Hash.h"
 #include "engine/storage/Preferences.h"
 #include "engine/text/Format.h"
 #include "engine/text/NumberText.h"
@@ -23,6 +25,7 @@
 #include "game/profile/InAppOfferTypes.h"
 #include "game/profile/NetworkController.h"
 #include "game/profile/ReturnCodes.h"
+#include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/RewardController.h"
 #include "platform/channel/ChannelPaymentService.h"
@@ -252,7 +255,9 @@ void PurchaseController::OnVerifyPaymentFinished() {
   const float waitTime = _verificationProductsQueueWaitTime;
   const float price = PurchaseResponse.priceInUsd;
   const std::optional<PurchaseItem> item = std::move(_currentPurchaseItem);
-  // The order is over before anything hears of it, so a handler may start the next one.
+  // The order is over before anything hears of it, so a handler may start the next one (and the
+  // store path's checks and routine are not held up by a finished channel order).
+  _isPurchasing = false;
   _isVerifying = false;
   _currentPurchaseItem.reset();
   _outstandingPayCode.reset();
@@ -380,8 +385,345 @@ void PurchaseController::ClaimPurchasedProducts(const StoreProduct& storeProduct
   reward->ClaimPurchaseReward(reward->CalculatePurchaseReward(storeProduct.ProductType));
 }
 
+// ---- The app stores' purchase path ------------------------------------------------------------
+
+namespace {
+const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+const char* AnswerName(platform::StoreAnswer answer) {
+  switch (answer) {
+    case platform::StoreAnswer::Yes: return "True";
+    case platform::StoreAnswer::No: return "False";
+    case platform::StoreAnswer::Unsupported: break;
+  }
+  return "Unsupported";
+}
+
+// What the logs say of a receipt: its length and a short fingerprint, never the receipt itself.
+std::string ReceiptSummary(const std::string& receipt) {
+  return engine::Format("{0} bytes, sha256 {1}", receipt.size(), engine::Sha256Hex(receipt).substr(0, 8));
+}
+}  // namespace
+
+float PurchaseController::PriceInUsdOf(const PurchaseResponseDTO& answer) {
+  return std::isfinite(answer.priceInUsd) && answer.priceInUsd >= 0 ? answer.priceInUsd : 0.0f;
+}
+
+bool PurchaseController::HasToken() const {
+  const UserController* user = _userController.Get();
+  return user != nullptr && !user->Token.empty();
+}
+
+void PurchaseController::OnInitializeFailed(const std::string& reason) {
+  const std::string line = "OnInitializeFailed InitializationFailureReason:" + reason;
+  _logController.Log(VexoLogLevels::Log, line);
+  SupportLog(line, true);
+  _isInitializing = false;
+  VexoActionExtension::SafeInvoke(OnPurchaseInitializeFailed);
+}
+
+void PurchaseController::StartStorePath(AppStore store) {
+  _storeController = &platform::StorePurchasingService::Current();
+  _isAppleStore = store == AppStore::Apple;
+  _isGooglePlayStore = store == AppStore::GooglePlay;
+  engine::Ref<PurchaseController> self(this);
+  _storeController->SetPurchaseListener([self](const platform::StoreProductInfo& product) {
+    PurchaseController* controller = self.Get();
+    return controller != nullptr ? controller->ProcessPurchase(product) : 1;
+  });
+  StopCoroutine(_verificationRoutine);
+  _verificationRoutine = StartCoroutine(CheckWaitingVerificationProductsQueue());
+  VexoActionExtension::SafeInvoke(OnPurchaseInitialized);
+}
+
+bool PurchaseController::CheckBuyRequirements(ProductTypes productType) {
+  auto fail = [this](const char* text, PurchaseFailureTypes reason, bool warning) {
+    _logController.Log(warning ? VexoLogLevels::Warning : VexoLogLevels::Log, text);
+    SupportLog(text, true);
+    RaiseFailed(reason);
+    return false;
+  };
+  if (!IsNetworkConnected()) {
+    return fail("CheckBuyRequirements -> No Internet Connection!", PurchaseFailureTypes::PurchasingUnavailable, false);
+  }
+  if (!HasToken()) return fail("CheckBuyRequirements -> No Token!", PurchaseFailureTypes::PurchasingUnavailable, false);
+  if (_isPurchasing) {
+    return fail("CheckBuyRequirements -> Other Product Buying!", PurchaseFailureTypes::ExistingPurchasePending, true);
+  }
+  const StoreProduct* entry = FindStoreProduct(productType);
+  if (entry == nullptr) {
+    return fail("CheckBuyRequirements -> Invalid Product Type!", PurchaseFailureTypes::ProductUnavailable, true);
+  }
+  if (!IsSubscriptionProduct(productType)) return true;
+  const auto info = GetSubscriptionInfo(productType);
+  if (info && info->isSubscribed == platform::StoreAnswer::Yes) {
+    return fail("CheckBuyRequirements -> Already Have Subscription!", PurchaseFailureTypes::ProductUnavailable, true);
+  }
+  for (const platform::StoreProductInfo& waiting : _waitingVerificationProductsQueue) {
+    const StoreProduct* waitingEntry = FindStoreProductFromProductId(waiting.productId);
+    if (waitingEntry != nullptr && IsSubscriptionProduct(waitingEntry->ProductType)) {
+      return fail("CheckBuyRequirements -> Already Have Subscription!", PurchaseFailureTypes::ProductUnavailable, true);
+    }
+  }
+  return true;
+}
+
+bool PurchaseController::IsSubscriptionProduct(ProductTypes productType) const {
+  const StoreProduct* entry = FindStoreProduct(productType);
+  return entry != nullptr && entry->StoreProductType == StoreProductTypes::Subscription;
+}
+
+std::optional<platform::StoreSubscriptionInfo> PurchaseController::GetSubscriptionInfo(ProductTypes productType) {
+  if (!IsSubscriptionProduct(productType) || _storeController == nullptr) return std::nullopt;
+  const StoreProduct* entry = FindStoreProduct(productType);
+  const auto product = _storeController->ProductWithId(entry->ProductIdGoogle);
+  if (!product || !product->availableToPurchase || !product->hasReceipt) return std::nullopt;
+  try {
+    const auto intro = _appleIntroductoryPriceDict.find(product->productId);
+    const auto info = _storeController->GetSubscriptionInfo(
+        *product, intro != _appleIntroductoryPriceDict.end() ? intro->second : std::string());
+    if (!info) {
+      _logController.Log(VexoLogLevels::Log, "The subscription information of this product could not be retrieved.");
+      return std::nullopt;
+    }
+    _logController.Log(VexoLogLevels::Warning,
+                       engine::Format("Is Subscribed -> {0} - Is Expired -> {1} - Is Cancelled -> {2} - Remaining "
+                                      "Time -> {3} - Expire Date -> {4}",
+                                      AnswerName(info->isSubscribed), AnswerName(info->isExpired),
+                                      AnswerName(info->isCancelled), info->remainingSeconds, info->expireDate));
+    return info;
+  } catch (const std::exception& e) {
+    _logController.Log(
+        VexoLogLevels::Error,
+        std::string("The subscription information of this product could not be retrieved because of -> ") + e.what());
+    return std::nullopt;
+  }
+}
+
+int PurchaseController::ProcessPurchase(const platform::StoreProductInfo& product) {
+  constexpr int kPending = 1;
+  _isPurchasing = false;
+  const std::string definition = "OnProcessPurchase -> Definition ID: " + product.productId;
+  _logController.Log(VexoLogLevels::Warning, definition);
+  SupportLog(definition, false);
+  const char* failure = nullptr;
+  PurchaseFailureTypes reason = PurchaseFailureTypes::Unknown;
+  if (!product.hasReceipt) {
+    failure = "No Receipt";
+  } else if (!product.availableToPurchase) {
+    failure = "Not Available To Purchase";
+    reason = PurchaseFailureTypes::PurchasingUnavailable;
+  } else if (FindStoreProductFromProductId(product.productId) == nullptr) {
+    failure = "Invalid Store Product";
+    reason = PurchaseFailureTypes::ProductUnavailable;
+  }
+  if (failure != nullptr) {
+    _logController.Log(VexoLogLevels::Error, failure);
+    SupportLog(failure, true);
+    RaiseFailed(reason);
+    if (!_waitingVerificationProductsQueue.empty() && !_isVerifying) ProcessWaitingVerificationProductsQueue();
+    return kPending;
+  }
+  const std::string line =
+      engine::Format("OnProcessPurchase: {0} - Receipt: {1}", product.productId, ReceiptSummary(product.receipt));
+  _logController.Log(VexoLogLevels::Log, line);
+  SupportLog(line, false);
+  _waitingVerificationProductsQueue.push_back(product);
+  // One verification at a time: with one in flight the routine takes the head after its answer.
+  if (!_isVerifying) ProcessWaitingVerificationProductsQueue();
+  return kPending;
+}
+
+void PurchaseController::OnPurchaseFailed(const platform::StoreProductInfo* product, PurchaseFailureTypes reason) {
+  _logController.Log(VexoLogLevels::Warning,
+                     engine::Format("OnPurchaseFailed -> {0} - {1}",
+                                    product != nullptr ? product->productId : std::string(), ToString(reason)));
+  _isPurchasing = false;
+  RaiseFailed(reason);
+}
+
+void PurchaseController::ProcessWaitingVerificationProductsQueue() {
+  if (_waitingVerificationProductsQueue.empty()) return;
+  _isVerifying = true;
+  _currentProduct = _waitingVerificationProductsQueue.front();
+  const StoreProduct* entry = FindStoreProductFromProductId(_currentProduct->productId);
+  if (entry == nullptr) {
+    // Checked when it was queued; a product that lost its entry cannot be verified or delivered.
+    SupportLog("A queued store product without a catalogue entry is dropped: " + _currentProduct->productId, true);
+    _waitingVerificationProductsQueue.pop_front();
+    _isVerifying = false;
+    _currentProduct.reset();
+    return;
+  }
+  VerifyPayment(entry->ProductType, *_currentProduct);
+}
+
+void PurchaseController::VerifyPayment(ProductTypes productType, const platform::StoreProductInfo& product) {
+  NetworkController* network = _networkController.Get();
+  if (network == nullptr) {
+    OnVerifyPaymentRequestFinished(PurchaseResponseDTO{});
+    return;
+  }
+  engine::Ref<PurchaseController> self(this);
+  network->VerifyPaymentRequest(productType, product.productId, product.isoCurrencyCode,
+                                static_cast<float>(product.localizedPrice), product.receipt,
+                                [self](const PurchaseResponseDTO& answer) {
+                                  if (PurchaseController* controller = self.Get()) {
+                                    controller->OnVerifyPaymentRequestFinished(answer);
+                                  }
+                                });
+}
+
+void PurchaseController::DoubleVerificationWaitTime() {
+  double limit = engine::Settings::GetDouble(kMaxVerificationWaitSetting, kDefaultMaxVerificationWaitSeconds);
+  if (!std::isfinite(limit) || limit < kInitialVerificationWaitTime) limit = kDefaultMaxVerificationWaitSeconds;
+  _verificationProductsQueueWaitTime =
+      static_cast<float>(std::min(limit, static_cast<double>(_verificationProductsQueueWaitTime) * 2.0));
+}
+
+void PurchaseController::OnVerifyPaymentRequestFinished(const PurchaseResponseDTO& answer) {
+  const std::int32_t code = answer.serverReturnCode;
+  const float waitTime = _verificationProductsQueueWaitTime;
+  const std::optional<platform::StoreProductInfo> product = _currentProduct;
+  _lastVerificationAnswerAt = engine::Time::RealtimeSinceStartup();
+  if (!product || _waitingVerificationProductsQueue.empty()) {
+    SupportLog(engine::Format("A verification answer (code {0}) without a product under verification is ignored", code),
+               true);
+    _isVerifying = false;
+    _currentProduct.reset();
+    return;
+  }
+  if (code == static_cast<std::int32_t>(ReturnCodes::OK) ||
+      code == static_cast<std::int32_t>(ReturnCodes::AlreadyPurchased)) {
+    const std::string line = engine::Format("Verification Success! Code: {0} - Waiting Time: {1}", code, waitTime);
+    _logController.Log(VexoLogLevels::Log, line);
+    SupportLog(line, false);
+    _verificationProductsQueueWaitTime = kInitialVerificationWaitTime;
+    _waitingVerificationProductsQueue.pop_front();
+    const StoreProduct* found = FindStoreProductFromProductId(product->productId);
+    ConfirmPendingPurchase(product);
+    if (found != nullptr) {
+      const StoreProduct entry = *found;
+      ClaimPurchasedProducts(entry);
+      const float price = PriceInUsdOf(answer);
+      if (price != answer.priceInUsd) {
+        SupportLog(
+            engine::Format("The verification answer's price {0} is not an amount; it counts as 0", answer.priceInUsd),
+            true);
+      }
+      if (UserController* user = _userController.Get()) {
+        user->LogUserDataSimplify();
+        user->SetIsPayer(true);
+        user->AddTotalPaymentAmount(price);
+        user->AddTotalLifeTimeValue(price * kLifeTimeValueShare);
+        user->AddProductTypeToPurchasedProductTypes(entry.ProductType);
+        if (TimeController* time = _timeController.Get()) user->SetLastPurchaseTimestamp(time->GetClientUTCTimestamp());
+        // The purchase is on disk before anything hears it is done.
+        user->FlushPendingSaveToDisk();
+      }
+      _isVerifying = false;
+      _currentProduct.reset();
+      if (OnPurchaseItemSucceed.HasSubscribers()) {
+        OnPurchaseItemSucceed.Invoke(entry.ProductType, product->productId, product->transactionId, product->receipt,
+                                     product->isoCurrencyCode, product->localizedPrice, price,
+                                     code == static_cast<std::int32_t>(ReturnCodes::AlreadyPurchased));
+      }
+      return;
+    }
+    SupportLog("A verified store product without a catalogue entry: nothing is delivered", true);
+  } else {
+    const std::string line = engine::Format("Verification Fail! Error: {0} - Waiting Time: {1}",
+                                            ToString(static_cast<ReturnCodes>(code)), waitTime);
+    _logController.Log(VexoLogLevels::Error, line);
+    SupportLog(line, true);
+    DoubleVerificationWaitTime();
+    _waitingVerificationProductsQueue.pop_front();
+    _isVerifying = false;
+    _currentProduct.reset();
+    if (code == static_cast<std::int32_t>(ReturnCodes::PaymentValidationFailed)) {
+      ConfirmPendingPurchase(product);
+      RaiseFailed(PurchaseFailureTypes::PaymentDeclined);
+    } else {
+      // Tried again later, from the back of the queue.
+      _waitingVerificationProductsQueue.push_back(*product);
+      RaiseFailed(PurchaseFailureTypes::SignatureInvalid);
+    }
+  }
+  _isVerifying = false;
+  _currentProduct.reset();
+}
+
+void PurchaseController::ConfirmPendingPurchase(const std::optional<platform::StoreProductInfo>& product) {
+  if (!product || !product->hasReceipt || _storeController == nullptr) return;
+  const std::string line = "ConfirmPendingPurchase -> " + product->productId;
+  _logController.Log(VexoLogLevels::Warning, line);
+  SupportLog(line, false);
+  _storeController->ConfirmPendingPurchase(*product);
+}
+
+const StoreProduct* PurchaseController::FindStoreProductFromCurrentProduct() const {
+  return _currentProduct ? FindStoreProductFromProductId(_currentProduct->productId) : nullptr;
+}
+
+engine::Routine PurchaseController::CheckWaitingVerificationProductsQueue() {
+  while (true) {
+    co_await engine::WaitWhile{[this] { return _isInitializing; }};
+    co_await engine::WaitWhile{[this] { return _isPurchasing; }};
+    co_await engine::WaitWhile{[this] { return _isVerifying; }};
+    co_await engine::WaitWhile{[this] { return _waitingVerificationProductsQueue.empty(); }};
+    co_await engine::WaitWhile{[this] { return !IsNetworkConnected(); }};
+    co_await engine::WaitWhile{[this] { return !HasToken(); }};
+    co_await engine::WaitWhile{[this] {
+      const SyncController* sync = _syncController.Get();
+      return sync != nullptr && sync->IsSyncInProgress();
+    }};
+    co_await engine::WaitForSecondsRealtime{_verificationProductsQueueWaitTime};
+    // An answer that came during the wait (of a verification a report started) sets the next
+    // attempt the wait time after that answer.
+    for (double left =
+             _lastVerificationAnswerAt + _verificationProductsQueueWaitTime - engine::Time::RealtimeSinceStartup();
+         left > 0 && !_isVerifying;
+         left = _lastVerificationAnswerAt + _verificationProductsQueueWaitTime - engine::Time::RealtimeSinceStartup()) {
+      co_await engine::WaitForSecondsRealtime{static_cast<float>(left)};
+    }
+    // The waits took time: what they waited for is looked at once more, so a verification never
+    // starts without a token or network, during an upload, or beside one a report started.
+    if (_isInitializing || _isPurchasing || _isVerifying || _waitingVerificationProductsQueue.empty() ||
+        !IsNetworkConnected() || !HasToken() || (_syncController && _syncController->IsSyncInProgress())) {
+      continue;
+    }
+    ProcessWaitingVerificationProductsQueue();
+    co_await engine::NextFrame{};
+  }
+}
+
 void PurchaseController::RestorePurchases(const std::function<void(bool)>& onComplete) {
-  VexoActionExtension::SafeInvoke(onComplete, false);
+  SupportLog(engine::Format("Restore Purchased Clicked. Is Apple Store: {0} - Is Google Play Store: {1}",
+                            TrueFalse(_isAppleStore), TrueFalse(_isGooglePlayStore)),
+             false);
+  engine::Ref<PurchaseController> self(this);
+  auto onRestored = [self, onComplete](bool success) {
+    if (PurchaseController* controller = self.Get()) {
+      const std::string line = std::string("RestorePurchases continuing: ") + TrueFalse(success) +
+                               ". If no further messages, no purchases available to restore.";
+      controller->_logController.Log(VexoLogLevels::Log, line);
+      controller->SupportLog(line, false);
+    }
+    VexoActionExtension::SafeInvoke(onComplete, success);
+  };
+  if (_isAppleStore && _storeController != nullptr) {
+    _logController.Log(VexoLogLevels::Log, "RestorePurchases started ...");
+    SupportLog("RestorePurchases started ...", false);
+    _storeController->RestoreTransactionsApple(onRestored);
+  } else if (_isGooglePlayStore && _storeController != nullptr) {
+    _storeController->RestoreGooglePlay(onRestored);
+  } else {
+    const std::string line =
+        "RestorePurchases FAIL. Not supported on this platform. Current = " + engine::Application::Platform();
+    _logController.Log(VexoLogLevels::Error, line);
+    SupportLog(line, true);
+    VexoActionExtension::SafeInvoke(onComplete, false);
+  }
 }
 
 void PurchaseController::SendShopEvent(const std::string& attribute, const std::string& productName) const {

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,12 +12,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "game/core/PurchaseItem.h"
 #include "game/core/VexoLogController.h"
 #include "game/monetisation/PurchaseFailureTypes.h"
 #include "game/monetisation/StoreProduct.h"
 #include "game/profile/ProductTypes.h"
 #include "game/profile/ProfileBackendRecords.h"
+#include "platform/store/StorePurchasingService.h"
 
 namespace orvane {
 
@@ -113,8 +117,52 @@ class PurchaseController : public engine::Component {
   const std::vector<StoreProduct>& StoreProducts() const { return _storeProducts; }
   // Grants the product's reward.
   void ClaimPurchasedProducts(const StoreProduct& storeProduct);
-  // The store path's restore; this edition answers false at once.
+  // ---- The app stores' purchase path ----------------------------------------------------------
+  // A store purchase is reported with a receipt, waits in a queue, is verified by the backend
+  // (/payment/verifyPayment) and only then delivered and confirmed to the store. One verification
+  // runs at a time: a report starts one only when none is in flight, otherwise the verification
+  // routine takes the queue head once the current one has answered. A failed verification (other
+  // than a declined payment) moves the product to the back of the queue; the routine's wait before
+  // the next attempt doubles from 0.25 s up to the setting "purchase.maxVerificationWaitSeconds"
+  // (3600 s by default), so a paid purchase is always tried again. Receipts are sent to the
+  // backend but never written to a log: the support log names a receipt's length and the first 8
+  // hex digits of its SHA-256.
+  //
+  // This edition never starts the store path (InitializePurchasing and OnInitialized are empty),
+  // so restores answer false at once; StartStorePath connects it as the store's initialisation
+  // would.
+  static constexpr const char* kMaxVerificationWaitSetting = "purchase.maxVerificationWaitSeconds";
+  static constexpr double kDefaultMaxVerificationWaitSeconds = 3600.0;
+  enum class AppStore { Apple, GooglePlay };
+
+  void InitializePurchasing() {}
+  void OnInitialized() {}
+  void OnInitializeFailed(const std::string& reason);
+  // Connects the store path to the platform's purchasing service as `store` and starts the
+  // verification routine.
+  void StartStorePath(AppStore store);
+  // Pre-purchase checks; each failure is logged, raises OnPurchaseItemFailed and answers false.
+  bool CheckBuyRequirements(ProductTypes productType);
+  bool IsSubscriptionProduct(ProductTypes productType) const;
+  // The store's subscription information of a subscription product, or none.
+  std::optional<platform::StoreSubscriptionInfo> GetSubscriptionInfo(ProductTypes productType);
+  // The store's purchase report: 0 complete, 1 pending.
+  int ProcessPurchase(const platform::StoreProductInfo& product);
+  void OnPurchaseFailed(const platform::StoreProductInfo* product, PurchaseFailureTypes reason);
+  void ProcessWaitingVerificationProductsQueue();
+  void VerifyPayment(ProductTypes productType, const platform::StoreProductInfo& product);
+  void OnVerifyPaymentRequestFinished(const PurchaseResponseDTO& answer);
+  void ConfirmPendingPurchase(const std::optional<platform::StoreProductInfo>& product);
+  // Called by the restore buttons; without a store it answers false at once.
   void RestorePurchases(const std::function<void(bool)>& onComplete);
+  const std::optional<platform::StoreProductInfo>& GetCurrentProduct() const { return _currentProduct; }
+  const StoreProduct* FindStoreProductFromCurrentProduct() const;
+  float VerificationWaitTime() const { return _verificationProductsQueueWaitTime; }
+  std::size_t WaitingVerificationCount() const { return _waitingVerificationProductsQueue.size(); }
+  bool IsVerifying() const { return _isVerifying; }
+  // The answer's price as the payer totals take it: a price that is not a finite amount of 0 or
+  // more counts as 0.
+  static float PriceInUsdOf(const PurchaseResponseDTO& answer);
 
   // Whether an order waits for its pay result, and whether a result for `payCode` is the one it
   // waits for.
@@ -143,6 +191,10 @@ class PurchaseController : public engine::Component {
   void SupportLog(const std::string& message, bool isError) const;
   void RaiseFailed(PurchaseFailureTypes reason);
   double PayAnswerTimeoutSeconds() const;
+  engine::Routine CheckWaitingVerificationProductsQueue();
+  void StoreFailure(const std::string& text, PurchaseFailureTypes reason);
+  void DoubleVerificationWaitTime();
+  bool HasToken() const;
 
   std::vector<StoreProduct> _storeProducts;
   std::optional<PurchaseItem> _currentPurchaseItem;
@@ -157,6 +209,15 @@ class PurchaseController : public engine::Component {
   bool _isVerifying = false;
   bool _isInitializing = false;
   float _verificationProductsQueueWaitTime = kInitialVerificationWaitTime;
+  bool _isAppleStore = false;
+  bool _isGooglePlayStore = false;
+  platform::StorePurchasingService* _storeController = nullptr;
+  std::optional<platform::StoreProductInfo> _currentProduct;
+  std::deque<platform::StoreProductInfo> _waitingVerificationProductsQueue;
+  std::map<std::string, std::string> _appleIntroductoryPriceDict;
+  engine::Coroutine _verificationRoutine;
+  // Real seconds since the start when the last verification answer came.
+  double _lastVerificationAnswerAt = -1e9;
 
   engine::Ref<NetworkController> _networkController;
   engine::Ref<UserController> _userController;

@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/core/ConfigController.h"
+#include "game/core/Popup.h"
 #include "game/core/PopupController.h"
 #include "game/profile/GameCenterController.h"
 #include "game/profile/GooglePlayGamesController.h"
@@ -52,10 +56,33 @@ class PlayGamesWorld : public testing_support::ShippedGameWorld {
   bool WaitForReports(std::size_t count) {
     return StepUntil([&] { return reports.size() >= count; });
   }
-  // The switch offer the connection queued, once it is there.
-  SwitchAccountPopupArgs* WaitForOffer() {
-    if (!StepUntil([&] { return popups->LastUnavailablePopupArgs() != nullptr; })) return nullptr;
-    return dynamic_cast<SwitchAccountPopupArgs*>(popups->LastUnavailablePopupArgs().get());
+  // The switch popup the connection queued, once it is on screen (and has run its first frame).
+  Popup* WaitForOffer() {
+    auto onScreen = [&] {
+      const Popup* popup = popups->GetCurrentActivePopup();
+      return popup != nullptr && popup->GetGameObject()->GetName() == "SwitchAccountPopup";
+    };
+    if (!StepUntil(onScreen)) return nullptr;
+    world.Step(20);
+    return popups->GetCurrentActivePopup();
+  }
+  template <class T>
+  static T* Child(Popup* popup, const std::string& name) {
+    for (T* c : popup->GetGameObject()->GetComponentsInChildren<T>()) {
+      if (c->GetGameObject()->GetName() == name) return c;
+    }
+    return nullptr;
+  }
+  static std::string TextOf(Popup* popup, const std::string& name) {
+    const engine::Text* text = Child<engine::Text>(popup, name);
+    return text != nullptr ? text->GetText() : std::string("(none)");
+  }
+  // Presses the popup's button through its click, as a tap on it does.
+  static void Press(Popup* popup, const std::string& name) {
+    engine::Button* button = Child<engine::Button>(popup, name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->IsUsable());
+    button->OnClick().Invoke();
   }
 
   GooglePlayGamesController* playGames = nullptr;
@@ -116,17 +143,16 @@ TEST(GooglePlayGamesControllerTest, AnotherAccountIsOfferedAndDecliningSignsOut)
   PlayGamesWorld w;
   const std::int32_t gold = w.user->GetGold();
   w.Connect("g-other");
-  SwitchAccountPopupArgs* offer = w.WaitForOffer();
+  Popup* offer = w.WaitForOffer();
   ASSERT_NE(offer, nullptr);
-  EXPECT_EQ(offer->SwitchNickname, "Ayla");
-  EXPECT_EQ(offer->SwitchLevel, 57);
-  EXPECT_EQ(offer->OnPopupOpen, nullptr);
+  EXPECT_EQ(PlayGamesWorld::TextOf(offer, "NicknameText"), "Ayla");
+  EXPECT_EQ(PlayGamesWorld::TextOf(offer, "LevelText"), "Level 57");
   EXPECT_TRUE(w.HasSupportLine("ShowSwitchAccountPopupPopup"));
-  EXPECT_TRUE(w.world.HasLog("SwitchAccountPopup is not available"));
+  EXPECT_FALSE(w.world.HasLog("SwitchAccountPopup is not available"));
   EXPECT_TRUE(w.reports.empty()) << "the player has not chosen yet";
   EXPECT_TRUE(w.playGames->IsConnecting());
 
-  offer->OnNotSwitchAccount();
+  PlayGamesWorld::Press(offer, "NotSwitchAccountButton");
   EXPECT_EQ(w.reports, (std::vector<bool>{false}));
   EXPECT_FALSE(w.playGames->IsLoggedIn());
   EXPECT_EQ(w.signIn->SignOutCount(), 1);
@@ -134,7 +160,7 @@ TEST(GooglePlayGamesControllerTest, AnotherAccountIsOfferedAndDecliningSignsOut)
   EXPECT_EQ(w.user->GetGold(), gold);
   EXPECT_NE(w.user->GetNickname(), "Ayla");
 
-  w.world.Step(3);  // the offer's close follows; the connection has reported already
+  w.world.Step(30);  // the offer's close follows; the connection has reported already
   EXPECT_EQ(w.reports.size(), 1u);
   EXPECT_EQ(w.signIn->SignOutCount(), 1);
 }
@@ -145,7 +171,8 @@ TEST(GooglePlayGamesControllerTest, AnOfferClosedWithoutAChoiceCountsAsDeclined)
   PlayGamesWorld w;
   w.Connect("g-other");
   ASSERT_NE(w.WaitForOffer(), nullptr);
-  w.world.Step(2);
+  engine::Input::PressBack();
+  w.world.Step(30);
   EXPECT_EQ(w.reports, (std::vector<bool>{false}));
   EXPECT_FALSE(w.playGames->IsLoggedIn());
   EXPECT_FALSE(w.playGames->IsConnecting());
@@ -156,10 +183,10 @@ TEST(GooglePlayGamesControllerTest, SwitchingRebuildsTheProfileFromTheOtherAccou
   w.user->SetUserLevel(8);
   w.user->AddGold(300);
   w.Connect("g-other");
-  SwitchAccountPopupArgs* offer = w.WaitForOffer();
+  Popup* offer = w.WaitForOffer();
   ASSERT_NE(offer, nullptr);
   const int menusBefore = w.menuOpened;
-  offer->OnSwitchAccount();
+  PlayGamesWorld::Press(offer, "SwitchAccountButton");
   EXPECT_EQ(w.reports, (std::vector<bool>{true}));
 
   UserController& user = *w.user;
@@ -347,10 +374,10 @@ TEST(GooglePlayGamesControllerTest, AnUploadUnderWayIsNotMergedIntoTheSwitchedPr
   ASSERT_TRUE(w.StepUntil([&] { return w.backend.RequestCount("/app/updateUserData") == 1; }));
 
   w.Connect("g-other");
-  SwitchAccountPopupArgs* offer = w.WaitForOffer();
+  Popup* offer = w.WaitForOffer();
   ASSERT_NE(offer, nullptr);
   ASSERT_TRUE(events.empty()) << "the upload is still under way";
-  offer->OnSwitchAccount();
+  PlayGamesWorld::Press(offer, "SwitchAccountButton");
   ASSERT_TRUE(w.StepUntil([&] { return !events.empty(); }));
   EXPECT_EQ(events, (std::vector<std::string>{"fail"}));
   EXPECT_EQ(w.user->GetGold(), 1234) << "the old account's answer was not merged";

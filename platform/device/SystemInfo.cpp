@@ -14,4 +14,10 @@ std::string SystemInfo::OperatingSystem() {
   return text;
 }
 
+std::string SystemInfo::DeviceModel() {
+  utsname info{};
+  if (uname(&info) != 0 || info.machine[0] == '\0') return "Unknown";
+  return info.machine;
+}
+
 }  // namespace platform
