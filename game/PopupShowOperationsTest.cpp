@@ -177,7 +177,7 @@ std::vector<ShowCase> AllShowOperations() {
       {"SpecialOffer", Show(&P::ShowSpecialOfferPopup), "ShowSpecialOfferPopup", "", "SpecialOfferPopup"},
       {"IncrementalOffer", Show(&P::ShowIncrementalOfferPopup), "ShowIncrementalOfferPopup", "",
        "IncrementalOfferPopup"},
-      {"PiggyBank", Show(&P::ShowPiggyBankPopup), "ShowPiggyBankPopup", "", "PiggyBankPopup"},
+      {"PiggyBank", Show(&P::ShowPiggyBankPopup), "ShowPiggyBankPopup", "Popups/PiggyBankPopup", ""},
       {"PiggyBankCollect", Show(&P::ShowPiggyBankCollectPopup), "ShowPiggyBankCollectPopup",
        "Popups/PiggyBankCollectPopup", "", true},
       {"SwitchAccount", Show(&P::ShowSwitchAccountPopup), "ShowSwitchAccountPopupPopup", "", "SwitchAccountPopup"},

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/UiBuilder.h"
 #include "game/rewards/DailyRewardPopup.h"
+#include "game/rewards/PiggyBankPopup.h"
 #include "game/rewards/QuestRewardPopup.h"
 #include "game/rewards/WheelOfFortunePopup.h"
 
@@ -204,6 +205,44 @@ void BuildQuestRewardPopup(GameObject& root) {
   popup->SetSceneReferences(std::move(r));
 }
 
+void BuildPiggyBankPopup(GameObject& root) {
+  UiBuilder::PopupRoot(root);
+  auto* popup = root.AddComponent<PiggyBankPopup>();
+  PiggyBankPopup::SceneReferences r;
+  RectTransform* panel = RectOf(
+      UiBuilder::Image("Panel", root.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1000, 1200}, "PopupBackground"));
+  UiBuilder::Image("Header", panel, {0.5f, 0.5f}, {0, 530}, {800, 140}, "PopupHeader");
+  UiBuilder::Label("HeaderText", panel, {0.5f, 0.5f}, {0, 530}, {760, 120}, "猪猪小金库", 64);
+  engine::Button* close = UiBuilder::Button("CloseButton", panel, {0.5f, 0.5f}, {440, 530}, {110, 110}, "CloseButton");
+  close->OnClick().Subscribe(popup, &PiggyBankPopup::OnCloseButtonClicked);
+  UiBuilder::Image("PiggyBank", panel, {0.5f, 0.5f}, {0, 250}, {400, 330}, "PiggyBank");
+  r._totalCollectedGoldCountText = UiBuilder::Label("TotalCollectedGold", panel, {0.5f, 0.5f}, {0, 250}, {300, 100},
+                                                    "0", 72);
+  RectTransform* bar = RectOf(UiBuilder::Image("GoldProgress", panel, {0.5f, 0.5f}, {0, 20}, {800, 60},
+                                               "BarBackground"));
+  r._goldProgressFillImage = UiBuilder::FillBar("GoldProgressFill", bar, "BarFill", {0, 0}, {790, 50});
+  r._unlockMinGoldGoldCountText = UiBuilder::Label("UnlockMinGold", panel, {0.5f, 0.5f}, {0, -40}, {200, 60}, "1000",
+                                                   44, engine::TextAnchor::MiddleCenter, kDarkText);
+  r._unlockMaxGoldGoldCountText = UiBuilder::Label("UnlockMaxGold", panel, {0.5f, 0.5f}, {380, -40}, {200, 60},
+                                                   "2000", 44, engine::TextAnchor::MiddleCenter, kDarkText);
+  r._descriptionText = UiBuilder::Label("Description", panel, {0.5f, 0.5f}, {0, -170}, {880, 170}, "", 46,
+                                        engine::TextAnchor::MiddleCenter, kDarkText);
+  r._purchasePiggyBankButton =
+      UiBuilder::Button("PurchasePiggyBankButton", panel, {0.5f, 0.5f}, {0, -430}, {420, 150}, "ButtonGreen");
+  r._purchasePiggyBankButtonBackgroundImage =
+      r._purchasePiggyBankButton->GetGameObject()->GetComponent<engine::Image>();
+  r._purchasePiggyBankButton->OnClick().Subscribe(popup, &PiggyBankPopup::OnPurchasePiggyBankButtonClicked);
+  engine::Transform* button = r._purchasePiggyBankButton->GetTransform();
+  r._piggyBankPriceShadow = UiBuilder::Label("PriceShadow", button, {0.5f, 0.5f}, {3, -5}, {380, 120}, "", 64);
+  r._piggyBankPriceOutline = UiBuilder::Label("PriceOutline", button, {0.5f, 0.5f}, {0, 0}, {388, 128}, "", 66);
+  r._piggyBankPriceText = UiBuilder::Label("PriceText", button, {0.5f, 0.5f}, {0, 0}, {380, 120}, "", 64);
+  r._purchasePiggyBankActiveBackgroundSprite = "ButtonGreen";
+  r._purchasePiggyBankInactiveBackgroundSprite = "ButtonGrey";
+  r._preloader = UiBuilder::Image("Preloader", button, {0.5f, 0.5f}, {170, 0}, {80, 80}, "Preloader")->GetGameObject();
+  r._preloader->SetActive(false);
+  popup->SetSceneReferences(std::move(r));
+}
+
 }  // namespace
 
 WheelOfFortuneSpinController::Settings GiftPopupTemplates::WheelSpinSettings() {
@@ -222,6 +261,7 @@ WheelOfFortuneSpinController::Settings GiftPopupTemplates::WheelSpinSettings() {
 
 void GiftPopupTemplates::Register() {
   engine::Resources::RegisterPrefab(kDailyRewardPopup, BuildDailyRewardPopup, true);
+  engine::Resources::RegisterPrefab(kPiggyBankPopup, BuildPiggyBankPopup, true);
   engine::Resources::RegisterPrefab(kQuestRewardPopup, BuildQuestRewardPopup, true);
   engine::Resources::RegisterPrefab(kWheelOfFortunePopup, BuildWheelOfFortunePopup, true);
 }

@@ -14,6 +14,7 @@ void RegisterRewardsContent(PopupController& popups) {
   popups._wheelOfFortunePopup = GiftPopupTemplates::kWheelOfFortunePopup;
   popups._dailyRewardPopup = GiftPopupTemplates::kDailyRewardPopup;
   popups._questRewardPopup = GiftPopupTemplates::kQuestRewardPopup;
+  popups._piggyBankPopup = GiftPopupTemplates::kPiggyBankPopup;
 }
 
 }  // namespace orvane
