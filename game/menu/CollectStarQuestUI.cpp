@@ -134,19 +134,19 @@ engine::Routine CollectStarQuestUI::CollectStarRoutine(std::int32_t starAmount) 
     engine::RectTransform* target = _sceneReferences._starProgressText.Get() != nullptr
                                         ? _sceneReferences._starProgressText->GetGameObject()->GetRectTransform()
                                         : nullptr;
-    engine::GameObject* icon = container != nullptr && target != nullptr && !_sceneReferences._collectStarItemPrefab.empty()
-                                   ? engine::ObjectPool::Current().Spawn(_sceneReferences._collectStarItemPrefab,
-                                                                         container->GetPosition(), engine::kQuatIdentity,
-                                                                         container)
-                                   : nullptr;
+    engine::GameObject* icon =
+        container != nullptr && target != nullptr && !_sceneReferences._collectStarItemPrefab.empty()
+            ? engine::ObjectPool::Current().Spawn(_sceneReferences._collectStarItemPrefab, container->GetPosition(),
+                                                  engine::kQuatIdentity, container)
+            : nullptr;
     if (icon == nullptr) {
       // Skipped without the pause: its share still lands.
       OnStarArrived(step);
       continue;
     }
     engine::Transform* transform = icon->GetTransform();
-    transform->SetLocalPosition({engine::Random::Range(-kIconSpread, kIconSpread),
-                                 engine::Random::Range(-kIconSpread, kIconSpread), 0.0f});
+    transform->SetLocalPosition(
+        {engine::Random::Range(-kIconSpread, kIconSpread), engine::Random::Range(-kIconSpread, kIconSpread), 0.0f});
     engine::Ref<engine::GameObject> iconRef(icon);
     CollectFlyIn::Fly(transform, target, kIconPopScale, kIconRestScale, [self, iconRef, step] {
       if (engine::GameObject* landed = iconRef.Get()) engine::ObjectPool::Current().Despawn(landed);

@@ -98,8 +98,8 @@ void BuildQuestWidgets(GameObject* reachLevelQuest, GameObject* collectStarQuest
     r._collectStarAmountText->GetGameObject()->SetActive(false);
     GameObject* items = UiBuilder::Rect("CollectStarItems", rect, kCentre, {0, 0}, {70, 70})->GetGameObject();
     r._collectStarItemParent = items;
-    r._collectStarItemContainer = UiBuilder::Rect("CollectStarItemContainer", items->GetRectTransform(), kCentre,
-                                                  {0, 0}, {10, 10});
+    r._collectStarItemContainer =
+        UiBuilder::Rect("CollectStarItemContainer", items->GetRectTransform(), kCentre, {0, 0}, {10, 10});
     items->SetActive(false);
     r._collectStarItemPrefab = RewardPopupTemplates::kCollectStarItem;
     widget->SetSceneReferences(std::move(r));

@@ -93,7 +93,8 @@ TEST(QuestWidgetsTest, TheStarsOfTheLastLevelFlyInAtMostFiveIconsFromTheValueBef
     ASSERT_TRUE(game.world.StepUntil(
         [&] {
           const std::string now = ProgressText(kStar);
-          if (Shown(kStar, "ProgressText") && (shown.empty() || shown.back() != now)) shown.push_back(now);
+          // The last landing writes the full value; a complete quest then hides it for the open state.
+          if (!now.empty() && (shown.empty() || shown.back() != now)) shown.push_back(now);
           return !widget->IsCollecting();
         },
         600));
@@ -102,6 +103,7 @@ TEST(QuestWidgetsTest, TheStarsOfTheLastLevelFlyInAtMostFiveIconsFromTheValueBef
     EXPECT_FALSE(Part(kStar, "CollectStarItems")->ActiveSelf());
     game.world.Step(2);
     EXPECT_EQ(Shown(kStar, "OpenState"), c.openAtEnd);
+    EXPECT_EQ(Shown(kStar, "ProgressText"), !c.openAtEnd);
     EXPECT_EQ(Part(kStar, "ClaimRewardButton")->GetComponent<engine::Button>()->IsInteractable(), c.openAtEnd);
   }
 }
@@ -140,7 +142,8 @@ TEST(QuestWidgetsTest, TheChestPopupGrantsOnTheFirstTapListsItsRowsAndTheBarsEnd
   };
   EXPECT_EQ(rowShown("GoldReward"), granted > 0);
   int powerUpRows = 0;
-  for (int i = 1; i <= QuestRewardPopup::kPowerUpRows; ++i) powerUpRows += rowShown("PowerUpReward" + std::to_string(i));
+  for (int i = 1; i <= QuestRewardPopup::kPowerUpRows; ++i)
+    powerUpRows += rowShown("PowerUpReward" + std::to_string(i));
   EXPECT_GE(powerUpRows, 1);
   EXPECT_TRUE(game.GoldBar().IsGoldBarFreezed() || granted == 0);
   game.world.StepSeconds(0.8);

@@ -209,22 +209,22 @@ void BuildPiggyBankPopup(GameObject& root) {
   UiBuilder::PopupRoot(root);
   auto* popup = root.AddComponent<PiggyBankPopup>();
   PiggyBankPopup::SceneReferences r;
-  RectTransform* panel = RectOf(
-      UiBuilder::Image("Panel", root.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1000, 1200}, "PopupBackground"));
+  RectTransform* panel =
+      RectOf(UiBuilder::Image("Panel", root.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1000, 1200}, "PopupBackground"));
   UiBuilder::Image("Header", panel, {0.5f, 0.5f}, {0, 530}, {800, 140}, "PopupHeader");
   UiBuilder::Label("HeaderText", panel, {0.5f, 0.5f}, {0, 530}, {760, 120}, "猪猪小金库", 64);
   engine::Button* close = UiBuilder::Button("CloseButton", panel, {0.5f, 0.5f}, {440, 530}, {110, 110}, "CloseButton");
   close->OnClick().Subscribe(popup, &PiggyBankPopup::OnCloseButtonClicked);
   UiBuilder::Image("PiggyBank", panel, {0.5f, 0.5f}, {0, 250}, {400, 330}, "PiggyBank");
-  r._totalCollectedGoldCountText = UiBuilder::Label("TotalCollectedGold", panel, {0.5f, 0.5f}, {0, 250}, {300, 100},
-                                                    "0", 72);
-  RectTransform* bar = RectOf(UiBuilder::Image("GoldProgress", panel, {0.5f, 0.5f}, {0, 20}, {800, 60},
-                                               "BarBackground"));
+  r._totalCollectedGoldCountText =
+      UiBuilder::Label("TotalCollectedGold", panel, {0.5f, 0.5f}, {0, 250}, {300, 100}, "0", 72);
+  RectTransform* bar =
+      RectOf(UiBuilder::Image("GoldProgress", panel, {0.5f, 0.5f}, {0, 20}, {800, 60}, "BarBackground"));
   r._goldProgressFillImage = UiBuilder::FillBar("GoldProgressFill", bar, "BarFill", {0, 0}, {790, 50});
   r._unlockMinGoldGoldCountText = UiBuilder::Label("UnlockMinGold", panel, {0.5f, 0.5f}, {0, -40}, {200, 60}, "1000",
                                                    44, engine::TextAnchor::MiddleCenter, kDarkText);
-  r._unlockMaxGoldGoldCountText = UiBuilder::Label("UnlockMaxGold", panel, {0.5f, 0.5f}, {380, -40}, {200, 60},
-                                                   "2000", 44, engine::TextAnchor::MiddleCenter, kDarkText);
+  r._unlockMaxGoldGoldCountText = UiBuilder::Label("UnlockMaxGold", panel, {0.5f, 0.5f}, {380, -40}, {200, 60}, "2000",
+                                                   44, engine::TextAnchor::MiddleCenter, kDarkText);
   r._descriptionText = UiBuilder::Label("Description", panel, {0.5f, 0.5f}, {0, -170}, {880, 170}, "", 46,
                                         engine::TextAnchor::MiddleCenter, kDarkText);
   r._purchasePiggyBankButton =

@@ -93,7 +93,8 @@ void PiggyBankPopup::ArrangeUI() {
   SetText(_sceneReferences._unlockMinGoldGoldCountText, std::to_string(_piggyBankUnlockMinGold));
   SetText(_sceneReferences._unlockMaxGoldGoldCountText, std::to_string(_piggyBankUnlockMaxGold));
   SetText(_sceneReferences._totalCollectedGoldCountText, std::to_string(_piggyBankCollectedGoldCount));
-  if (engine::Image* fill = _sceneReferences._goldProgressFillImage.Get()) fill->SetFillAmount(_piggyBankCollectProgress);
+  if (engine::Image* fill = _sceneReferences._goldProgressFillImage.Get())
+    fill->SetFillAmount(_piggyBankCollectProgress);
   const bool unlocked = _piggyBankCollectedGoldCount >= _piggyBankUnlockMinGold;
   std::string description;
   if (!unlocked) {

@@ -65,10 +65,10 @@ TEST_F(PiggyBankPopupTest, EachFillStateHasItsTextColoursAndSpriteAndTheFillIsTh
     EXPECT_EQ(TextOf("UnlockMinGold")->GetText(), "1000");
     EXPECT_EQ(TextOf("UnlockMaxGold")->GetText(), "2000");
     EXPECT_NEAR(GiftGame::FindIn<engine::Image>(popup, "GoldProgressFill")->GetFillAmount(), c.fill, 1e-4f);
-    EXPECT_EQ(TextOf("PriceOutline")->GetColor(), c.active ? engine::Color::FromBytes(30, 143, 30, 255)
-                                                           : engine::Color::FromBytes(81, 94, 107, 255));
-    EXPECT_EQ(TextOf("PriceShadow")->GetColor(), c.active ? engine::Color::FromBytes(40, 171, 40, 255)
-                                                          : engine::Color::FromBytes(93, 105, 116, 255));
+    EXPECT_EQ(TextOf("PriceOutline")->GetColor(),
+              c.active ? engine::Color::FromBytes(30, 143, 30, 255) : engine::Color::FromBytes(81, 94, 107, 255));
+    EXPECT_EQ(TextOf("PriceShadow")->GetColor(),
+              c.active ? engine::Color::FromBytes(40, 171, 40, 255) : engine::Color::FromBytes(93, 105, 116, 255));
     EXPECT_EQ(GiftGame::FindIn<engine::Image>(popup, "PurchasePiggyBankButton")->GetSprite(),
               c.active ? "ButtonGreen" : "ButtonGrey");
     EXPECT_EQ(TextOf("PriceText")->GetText(),
