@@ -33,21 +33,24 @@ struct CommonParts {
   RectTransform* openState = nullptr;
 };
 
-CommonParts BuildCommon(GameObject* root, const std::string& icon) {
+// The widget's button sits outwards and up from the widget's place (`side` 1 right, -1 left), clear
+// of the play button's corner, with its progress above it.
+CommonParts BuildCommon(GameObject* root, const std::string& icon, float side) {
   CommonParts p;
   RectTransform* rect = root->GetRectTransform();
-  p.button = UiBuilder::Button("ClaimRewardButton", rect, kCentre, {0, 0}, {70, 70}, "ChestClosed");
+  const engine::Vec2 at{18.0f * side, 20.0f};
+  p.button = UiBuilder::Button("ClaimRewardButton", rect, kCentre, at, {50, 50}, "ChestClosed");
   p.background = p.button->GetGameObject()->GetComponent<engine::Image>();
   p.animator = p.button->GetGameObject()->AddComponent<engine::Animator>();
   p.animator->AddState(PlayButtonAnimator::BeatState(QuestWidgetParts::kClaimRewardButtonAnimationString));
   p.animator->SetEnabled(false);
-  UiBuilder::Image("Icon", p.button->GetTransform(), kCentre, {0, 4}, {40, 40}, icon);
-  p.waitState = UiBuilder::Rect("WaitState", rect, kCentre, {0, -46}, {80, 20});
+  UiBuilder::Image("Icon", p.button->GetTransform(), kCentre, {0, 3}, {30, 30}, icon);
+  p.waitState = UiBuilder::Rect("WaitState", rect, kCentre, {at.x, at.y + 36}, {80, 20});
   p.progressRect = UiBuilder::Rect("Progress", p.waitState, kCentre, {0, 0}, {80, 20});
   UiBuilder::Image("ProgressBackground", p.progressRect, kCentre, {0, 0}, {80, 18}, "BarBackground");
   p.progressFill = UiBuilder::FillBar("ProgressFill", p.progressRect, "BarFill", {0, 0}, {78, 14});
   p.progressText = UiBuilder::Label("ProgressText", p.progressRect, kCentre, {0, 0}, {90, 20}, "", 14);
-  p.openState = UiBuilder::Rect("OpenState", rect, kCentre, {0, -46}, {80, 20});
+  p.openState = UiBuilder::Rect("OpenState", rect, kCentre, {at.x, at.y + 36}, {80, 20});
   UiBuilder::Label("OpenText", p.openState, kCentre, {0, 0}, {90, 20}, "领取", 16);
   return p;
 }
@@ -58,7 +61,7 @@ void BuildQuestWidgets(GameObject* reachLevelQuest, GameObject* collectStarQuest
                        LifeBarUI* lifeBar, PlayButtonAnimator* playButtonAnimator) {
   engine::Animator* reference = playButtonAnimator != nullptr ? playButtonAnimator->GetAnimator() : nullptr;
   if (reachLevelQuest != nullptr) {
-    CommonParts p = BuildCommon(reachLevelQuest, "LevelMapCurrent");
+    CommonParts p = BuildCommon(reachLevelQuest, "LevelMapCurrent", 1.0f);
     auto* widget = reachLevelQuest->AddComponent<ReachLevelQuestUI>();
     ReachLevelQuestUI::SceneReferences r;
     r._goldBarUI = goldBar;
@@ -77,7 +80,7 @@ void BuildQuestWidgets(GameObject* reachLevelQuest, GameObject* collectStarQuest
     p.button->OnClick().Subscribe(widget, &ReachLevelQuestUI::OnClaimRewardButtonClicked);
   }
   if (collectStarQuest != nullptr) {
-    CommonParts p = BuildCommon(collectStarQuest, "StarIcon");
+    CommonParts p = BuildCommon(collectStarQuest, "StarIcon", -1.0f);
     auto* widget = collectStarQuest->AddComponent<CollectStarQuestUI>();
     CollectStarQuestUI::SceneReferences r;
     r._goldBarUI = goldBar;
@@ -94,9 +97,9 @@ void BuildQuestWidgets(GameObject* reachLevelQuest, GameObject* collectStarQuest
     r._claimRewardButtonAnimator = p.animator;
     r._referenceAnimator = reference;
     RectTransform* rect = collectStarQuest->GetRectTransform();
-    r._collectStarAmountText = UiBuilder::Label("CollectStarAmount", rect, kCentre, {0, 40}, {90, 30}, "", 20);
+    r._collectStarAmountText = UiBuilder::Label("CollectStarAmount", rect, kCentre, {-18, 80}, {90, 30}, "", 20);
     r._collectStarAmountText->GetGameObject()->SetActive(false);
-    GameObject* items = UiBuilder::Rect("CollectStarItems", rect, kCentre, {0, 0}, {70, 70})->GetGameObject();
+    GameObject* items = UiBuilder::Rect("CollectStarItems", rect, kCentre, {-18, 20}, {50, 50})->GetGameObject();
     r._collectStarItemParent = items;
     r._collectStarItemContainer =
         UiBuilder::Rect("CollectStarItemContainer", items->GetRectTransform(), kCentre, {0, 0}, {10, 10});
