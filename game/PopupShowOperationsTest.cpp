@@ -166,7 +166,7 @@ std::vector<ShowCase> AllShowOperations() {
       {"QuestReward",
        Show(&P::ShowQuestRewardPopup, QuestReward(QuestTypes::CollectStar, 0, 0, 10, {}),
             std::function<void(const QuestReward&)>(), PopupArgs::Action(), PopupArgs::Action()),
-       "ShowChestRewardPopup: Popup Type -> CollectStar", "", "QuestRewardPopup"},
+       "ShowChestRewardPopup: Popup Type -> CollectStar", "Popups/QuestRewardPopup", ""},
       {"GoldHelp", Show(&P::ShowGoldHelpPopup), "ShowGoldHelpPopup", "", "GoldHelpPopup"},
       {"SubscriptionReward", Show(&P::ShowSubscriptionRewardPopup), "ShowSubscriptionRewardPopup", "",
        "SubscriptionRewardPopup"},
@@ -178,14 +178,15 @@ std::vector<ShowCase> AllShowOperations() {
       {"SpecialOffer", Show(&P::ShowSpecialOfferPopup), "ShowSpecialOfferPopup", "", "SpecialOfferPopup"},
       {"IncrementalOffer", Show(&P::ShowIncrementalOfferPopup), "ShowIncrementalOfferPopup", "",
        "IncrementalOfferPopup"},
-      {"PiggyBank", Show(&P::ShowPiggyBankPopup), "ShowPiggyBankPopup", "", "PiggyBankPopup"},
+      {"PiggyBank", Show(&P::ShowPiggyBankPopup), "ShowPiggyBankPopup", "Popups/PiggyBankPopup", ""},
       {"PiggyBankCollect", Show(&P::ShowPiggyBankCollectPopup), "ShowPiggyBankCollectPopup",
        "Popups/PiggyBankCollectPopup", "", true},
       {"SwitchAccount", Show(&P::ShowSwitchAccountPopup), "ShowSwitchAccountPopupPopup", "Popups/SwitchAccountPopup",
        ""},
       {"InviteFriends", Show(&P::ShowInviteFriendsPopup), "ShowInviteFriendsPopup", "", "InviteFriendsPopup"},
-      {"WheelOfFortune", Show(&P::ShowWheelOfFortunePopup), "ShowWheelOfFortunePopup", "", "WheelOfFortunePopup"},
-      {"DailyReward", Show(&P::ShowDailyRewardPopup), "ShowDailyRewardPopup", "", "DailyRewardPopup"},
+      {"WheelOfFortune", Show(&P::ShowWheelOfFortunePopup), "ShowWheelOfFortunePopup", "Popups/WheelOfFortunePopup",
+       ""},
+      {"DailyReward", Show(&P::ShowDailyRewardPopup), "ShowDailyRewardPopup", "Popups/DailyRewardPopup", ""},
   };
 }
 
@@ -231,8 +232,8 @@ TEST_F(PopupShowOperationsTest, EveryOperationLogsItsLineAndQueuesItsTemplateOrG
 TEST_F(PopupShowOperationsTest, AKindNotInThisBuildRunsTheCloseCallbackOnTheNextFrameAndGrantsNothing) {
   const int gold = game.User().GetGold();
   int closed = 0;
-  game.Popups().ShowDailyRewardPopup(
-      std::make_shared<DailyRewardPopupArgs>(nullptr, nullptr, nullptr, [&closed] { ++closed; }));
+  game.Popups().ShowFlyingChestRewardPopup(
+      std::make_shared<FlyingChestRewardPopupArgs>(FlyingChestReward{}, nullptr, nullptr, [&closed] { ++closed; }));
   EXPECT_EQ(closed, 0);
   game.world.Step();
   EXPECT_EQ(closed, 1);

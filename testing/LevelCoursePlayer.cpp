@@ -31,6 +31,7 @@
 #include "game/menu/MainMenuPage.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/LifeController.h"
+#include "game/rewards/PiggyBankPopup.h"
 #include "testing/TouchInjector.h"
 
 namespace testing_support {
@@ -59,6 +60,7 @@ constexpr int kLifeWaitSteps = 24 * 60;
 const std::vector<std::string> kTakeContinueButtons = {"VideoButton"};
 const std::vector<std::string> kRefuseContinueButtons = {"CloseButton"};
 const std::vector<std::string> kInTheWayButtons = {"CloseButton", "ContinueButton"};
+const std::vector<std::string> kCloseButtons = {"CloseButton"};
 
 ControllerManager* Registry() { return ControllerManager::Instance(); }
 
@@ -243,8 +245,11 @@ bool LevelCoursePlayer::EnterLevel() {
   // screen left) opens the scene again.
   if (!preLevelUp) {
     world_.StepUntil(
-        [] {
-          return MenuPlayButton() != nullptr ||
+        [this] {
+          // The menu's automatic piggy-bank purchase popup is declined by its close button.
+          const bool piggyBankUp = dynamic_cast<orvane::PiggyBankPopup*>(ActivePopup()) != nullptr;
+          if (piggyBankUp) PressPopupButton(kCloseButtons);
+          return (MenuPlayButton() != nullptr && !piggyBankUp) ||
                  engine::SceneManager::GetActiveScene().name != orvane::GameConstants::TOKEN_SCENE_NAME_MENU;
         },
         kSceneChangeFrames);

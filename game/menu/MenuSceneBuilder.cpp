@@ -31,7 +31,9 @@
 #include "game/menu/MenuScroll.h"
 #include "game/menu/MenuScrollItemUI.h"
 #include "game/menu/MenuUI.h"
+#include "game/menu/PiggyBankBarUI.h"
 #include "game/menu/PlayButtonAnimator.h"
+#include "game/menu/QuestWidgetParts.h"
 #include "game/monetisation/StoreMenuPage.h"
 #include "game/rankings/LeaderboardMenuPage.h"
 #include "game/teams/GuildMenuPage.h"
@@ -270,6 +272,13 @@ MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* gold
   s._guildStarChestBarUI = eventBar("GuildStarChestBarUI", 200, "EventButton");
   s._guildTournamentBarUI = eventBar("GuildTournamentBarUI", 200, "EventButton");
   s._piggyBankBarUI = eventBar("PiggyBankBarUI", 20, "PiggyBankButton");
+  {
+    GameObject* piggyBank = s._piggyBankBarUI.Get();
+    auto* button = piggyBank->AddComponent<engine::Button>();
+    auto* bar = piggyBank->AddComponent<PiggyBankBarUI>();
+    bar->SetSceneReferences({button, piggyBank->GetComponent<engine::Image>(), goldBar});
+    button->OnClick().Subscribe(bar, &PiggyBankBarUI::OnPiggyBankButtonClicked);
+  }
   engine::Button* leaderboard = SideButton("LeaderboardButton", right, kCentre, {0, 200}, "LeaderboardButton", "排行");
   s._leaderboardButton = leaderboard;
   RectTransform* removeAdsHolder = UiBuilder::Rect("RemoveAds", right, kCentre, {0, -190}, {76, 72});
@@ -502,6 +511,8 @@ void BuildMenuScene(const engine::Scene&) {
   std::vector<engine::Ref<GameObject>> energyParents;
   LifeMenuPage* lifePage = BuildLifePage(strip, pager, lifeBar, guildPage, lifeTab, lifeParents, energyParents);
   MainPageParts main = BuildMainPage(strip, pager, goldBar);
+  BuildQuestWidgets(main.scene._reachLevelQuestUI.Get(), main.scene._collectStarQuestUI.Get(), goldBar, lifeBar,
+                    main.scene._playButtonAnimator.Get());
 
   // The scene's settings button, under the gold bar.
   engine::Button* settings =

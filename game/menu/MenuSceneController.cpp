@@ -486,6 +486,12 @@ void MenuSceneController::OnWheelOfFortuneRewardClaimStart(const WheelOfFortuneR
 }
 
 void MenuSceneController::OnWheelOfFortuneRewardClaimSuccess(const WheelOfFortuneReward& reward) {
+  // A spin that granted nothing (its claim failed, or the popup went): thaw what the start froze.
+  if (reward == WheelOfFortuneReward{}) {
+    if (GoldBarUI* gold = _sceneReferences._goldBarUI.Get()) gold->SetGoldBarFreezeStatus(false);
+    if (LifeBarUI* lives = _sceneReferences._lifeBarUI.Get()) lives->SetLifeBarFreezeStatus(false);
+    return;
+  }
   if (reward.GoldRewardAmount > 0) {
     if (GoldBarUI* gold = _sceneReferences._goldBarUI.Get()) {
       gold->CollectCoin(reward.GoldRewardAmount, true, {0.0f, 0.0f}, nullptr);

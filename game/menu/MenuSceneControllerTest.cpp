@@ -70,10 +70,9 @@ TEST(MenuSceneControllerTest, TheMenuStartsInItsFixedOrderAndAsksEveryAutomaticP
       "SpecialOfferController: the holiday offer is not in this build; it is not available",
       "IncrementalOfferController: the incremental offer is not in this build; it is not available",
       "GuildController: team events are not in this build; no event runs",
-      // The automatic popup, rule by rule: from level 5 the starter offer is due (its popup is not
-      // in this build, so it takes the not-available path).
-      "DailyRewardController: the daily chest is not in this build; its automatic popup is not due",
-      "WheelOfFortuneController: the lucky wheel is not in this build; its automatic popup is not due",
+      // The automatic popup, rule by rule: the daily chest and the lucky wheel are not due with the
+      // configuration's defaults; from level 5 the starter offer is due (its popup is not in this
+      // build, so it takes the not-available path).
       "SpecialOfferController: the holiday offer is not in this build; its automatic popup is not due",
       "InAppOfferPopup is not available",
       "Automatic popup: StarterOffer",

@@ -4,27 +4,36 @@
 #include "engine/core/Log.h"
 
 namespace orvane {
-namespace {
-constexpr float kBeatScale = 1.06f;
-constexpr float kBeatSeconds = 0.6f;
-}  // namespace
+
+engine::AnimatorState PlayButtonAnimator::BeatState(std::string name) {
+  // Flat tangents at the ends and at the top: an in-out ease each way.
+  engine::AnimationCurve scale(
+      {{0.0f, 1.0f, 0.0f, 0.0f}, {kBeatSeconds, kBeatScale, 0.0f, 0.0f}, {2.0f * kBeatSeconds, 1.0f, 0.0f, 0.0f}});
+  return engine::AnimatorState{
+      std::move(name), 2.0f * kBeatSeconds, true, {{engine::AnimatedProperty::Scale, std::move(scale)}}, {}};
+}
+
+void PlayButtonAnimator::Awake() {
+  engine::Animator* animator = GetGameObject()->GetComponent<engine::Animator>();
+  if (animator == nullptr) animator = GetGameObject()->AddComponent<engine::Animator>();
+  animator->AddState(BeatState(kPlayButtonAnimState));
+  animator->SetEnabled(false);
+  _animator = animator;
+}
 
 void PlayButtonAnimator::Play(const std::string& stateName) {
-  _beat.Kill();
-  engine::Transform* t = GetTransform();
-  t->SetLocalScale(engine::Vec3(1.0f));
+  engine::Animator* animator = _animator.Get();
+  if (animator == nullptr) return;
   if (stateName != kPlayButtonAnimState) {
     engine::Debug::LogWarning("PlayButtonAnimator: no animation state \"" + stateName + "\"");
+    animator->SetEnabled(false);
+    GetTransform()->SetLocalScale(engine::Vec3(1.0f));
     _currentState.clear();
     return;
   }
   _currentState = stateName;
-  _beat = engine::Tween::Scale(t, kBeatScale, kBeatSeconds)
-              .SetEase(engine::Ease::InOutSine)
-              .SetLoops(-1, engine::LoopType::Yoyo)
-              .SetLink(this);
+  animator->SetEnabled(true);
+  animator->Play(stateName, 0, 0.0f);
 }
-
-void PlayButtonAnimator::OnDestroy() { _beat.Kill(); }
 
 }  // namespace orvane

@@ -406,7 +406,9 @@ bool UserController::IsReachLevelQuestEmpty() const {
   return !_currentUser.ReachLevelQuest || _currentUser.ReachLevelQuest->requiredLevel < 0;
 }
 bool UserController::IsCollectStarQuestQuestEmpty() const {
-  return !_currentUser.CollectStarQuest || _currentUser.CollectStarQuest->requiredStarAmount < 0;
+  // A negative count is as broken as a negative requirement: the record is made anew.
+  return !_currentUser.CollectStarQuest || _currentUser.CollectStarQuest->requiredStarAmount < 0 ||
+         _currentUser.CollectStarQuest->currentStarAmount < 0;
 }
 bool UserController::IsTournamentDataEmpty() const {
   return !_currentUser.TournamentData || _currentUser.TournamentData->tournamentBaseId.empty();

@@ -12,14 +12,15 @@ struct DailyReward;
 struct DailyRewardPopupArgs : PopupArgs {
   DailyRewardPopupArgs() = default;
   DailyRewardPopupArgs(std::function<void()> onClaimDailyRewardStart,
-                       std::function<void(const DailyReward&)> onClaimDailyRewardSuccess, Action onPopupOpen,
+                       std::function<void(const DailyReward*)> onClaimDailyRewardSuccess, Action onPopupOpen,
                        Action onPopupClose)
       : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
         OnClaimDailyRewardStart(std::move(onClaimDailyRewardStart)),
         OnClaimDailyRewardSuccess(std::move(onClaimDailyRewardSuccess)) {}
 
   std::function<void()> OnClaimDailyRewardStart;
-  std::function<void(const DailyReward&)> OnClaimDailyRewardSuccess;
+  // The content, or null when the popup ended without one.
+  std::function<void(const DailyReward*)> OnClaimDailyRewardSuccess;
 };
 
 }  // namespace orvane

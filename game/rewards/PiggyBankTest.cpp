@@ -11,6 +11,7 @@
 #include "game/rewards/PiggyBankCollectPopup.h"
 #include "game/rewards/PiggyBankCollectPopupArgs.h"
 #include "game/rewards/PiggyBankController.h"
+#include "game/rewards/PiggyBankPopup.h"
 #include "testing/PopupTestSupport.h"
 
 using namespace orvane;
@@ -149,8 +150,12 @@ TEST_F(PiggyBankTest, ThePurchasePopupIsShownOnceAutomaticallyAndRelaysItsClose)
   PiggyBank().ShowPiggyBankPopupAutomatic();
   EXPECT_FALSE(game.User().GetIsAutomaticPiggyBankShowAvailable());
   EXPECT_EQ(game.CountSupportLines("ShowPiggyBankPopup"), 1);
-  // The purchase screen is not in this build: its close relays at once.
-  game.world.Step();
+  // The purchase screen's close (its close button) relays after the popup has gone.
+  auto* screen = game.StepUntilShown<PiggyBankPopup>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(popupClosed, 0);
+  ASSERT_TRUE(game.Tap(screen, "CloseButton"));
+  ASSERT_TRUE(game.StepUntilNoPopup());
   EXPECT_EQ(popupClosed, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Resources.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ConfigController.h"
+#include "game/core/SessionDataController.h"
 #include "game/gameplay/board/MatchPoint.h"
 #include "game/gameplay/board/PairController.h"
 #include "game/gameplay/course/CountdownBarUI.h"
@@ -27,6 +28,7 @@
 #include "game/gameplay/screens/RewardedPopup.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/profile/SaveProgressController.h"
+#include "game/profile/UserController.h"
 #include "game/rewards/StarPopup.h"
 #include "game/rewards/StarPopupArgs.h"
 #include "testing/PopupTestSupport.h"
@@ -62,6 +64,19 @@ CountdownBarUI* CountdownBar(GamePlaySceneController& course) {
 // ---------------------------------------------------------------------------------------------
 // A whole level won by tapping
 
+// The star quest's count; the quest stands at 0 of 1000 in a fresh profile.
+int QuestStars(UserController& user) {
+  const auto& quest = user.GetCollectStarQuestQuest();
+  return quest ? quest->currentStarAmount : -1;
+}
+// The stars handed to the menu's star widget (reading them hands them again, as the menu reads once).
+int HandedQuestStars(CourseGame& game) {
+  SessionDataController& session = *game.Registry().SessionDataController;
+  const int handed = session.GetLastQuestStarCollectAmount();
+  session.SetLastQuestStarCollectAmount(handed);
+  return handed;
+}
+
 TEST(GamePlaySceneControllerTest, AWonLevelRaisesTheLevelGivesTheLifeBackAndLeadsThroughTheResultPopups) {
   CourseGame game;
   UserController& user = game.User();
@@ -69,6 +84,7 @@ TEST(GamePlaySceneControllerTest, AWonLevelRaisesTheLevelGivesTheLifeBackAndLead
   user.SetUserDifficultyTier(3);
   const int livesBefore = game.Lives().GetCurrentLife();
   ASSERT_TRUE(game.OpenLevel(17));
+  const int questStars = QuestStars(user);
   GamePlaySceneController& course = *game.Course();
   EXPECT_EQ(game.Lives().GetCurrentLife(), livesBefore - 1) << "the preparation takes a life";
   EXPECT_EQ(game.SupportLinesContaining("INFO [GamePlaySceneController] Current Game Screen -> Gameplay"), 1);
@@ -131,10 +147,9 @@ TEST(GamePlaySceneControllerTest, AWonLevelRaisesTheLevelGivesTheLifeBackAndLead
 
   // The stars reach quests and team events exactly once; then the popups in their order.
   game.StepScaled(4.0);
-  EXPECT_EQ(game.LogCount("QuestController: IncreaseQuestStarCollectAmount(" + std::to_string(levelStars) + ")"), 1);
-  EXPECT_EQ(game.LogCount("QuestController: SetSessionStarCollectVariables(" + std::to_string(levelStars) + ")"), 1);
+  EXPECT_EQ(QuestStars(user), questStars + levelStars);
+  EXPECT_EQ(HandedQuestStars(game), levelStars);
   EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress(" + std::to_string(levelStars) + ")"), 1);
-  EXPECT_EQ(game.LogCount("QuestController: IncreaseQuestStarCollectAmount("), 1);
   EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress("), 1);
   ASSERT_TRUE(ClaimTheStarPopup(game));
   game.StepScaled(1.0);
@@ -200,17 +215,16 @@ TEST(GamePlaySceneControllerTest, TheStarPopupsMultipliedClaimShowsAndHandsOnThe
   game.StepScaled(6.0);
   const int levelStars = course.GetPreviousEarnedStarCount();
   ASSERT_GT(levelStars, 0);
+  const int questStars = QuestStars(game.User());
   auto args = course.CreateStarPopupArgs(3);
   EXPECT_EQ(args->StarCount, levelStars);
   EXPECT_FALSE(args->OnClaimX1);
   EXPECT_FALSE(args->OnPopupOpen);
   args->OnClaimX3(3);
   EXPECT_EQ(course.GetSceneReferences()._gameplayStarBarUI->GetCollectedStarCount(), 3 * levelStars);
-  EXPECT_EQ(game.LogCount("QuestController: IncreaseQuestStarCollectAmount(" + std::to_string(2 * levelStars) + ")"),
-            1);
+  EXPECT_EQ(QuestStars(game.User()), questStars + 2 * levelStars);
   EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress(" + std::to_string(2 * levelStars) + ")"), 1);
-  EXPECT_EQ(game.LogCount("QuestController: SetSessionStarCollectVariables(" + std::to_string(3 * levelStars) + ")"),
-            1);
+  EXPECT_EQ(HandedQuestStars(game), 3 * levelStars);
   EXPECT_EQ(game.User().GetStarClaimMultiplierTier(), 0);
 }
 
@@ -261,6 +275,7 @@ TEST(GamePlaySceneControllerTest, ATimeOverLossComesOneSecondAfterZeroAndItsCont
   CourseGame game;
   game.User().SetWinSequence(3);
   ASSERT_TRUE(game.OpenLevel(17));
+  const int questStars = QuestStars(game.User());
   GamePlaySceneController& course = *game.Course();
   game.StepScaled(1.0);
   course.DecreaseCountdownSeconds(course.CountdownSeconds - 2, true);
@@ -303,7 +318,7 @@ TEST(GamePlaySceneControllerTest, ATimeOverLossComesOneSecondAfterZeroAndItsCont
   EXPECT_EQ(game.User().GetLastLevelTimeOverLostCount(), 2);
   offer->OnRewardedNotWatched();
   game.StepScaled(0.5);
-  EXPECT_EQ(game.LogCount("QuestController: IncreaseQuestStarCollectAmount("), 1);
+  EXPECT_EQ(QuestStars(game.User()), questStars + HandedQuestStars(game));
   EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress("), 1);
   EXPECT_EQ(game.PopupLines(kResultPopups),
             (std::vector<std::string>{"ShowNoMovesPopup", "ShowNoMovesPopup", "ShowLevelFailedPopup"}));

@@ -44,6 +44,8 @@ TEST(LevelCoursePlayerTest, TheScriptedPlayerWinsAWholeLevelWithEveryCounterOfTh
   user.SetWinSequence(4);
   user.SetUserDifficultyTier(3);
   const int livesBefore = game.Lives().GetCurrentLife();
+  ASSERT_TRUE(user.GetCollectStarQuestQuest().has_value());
+  const int questStars = user.GetCollectStarQuestQuest()->currentStarAmount;
   LevelCoursePlayer player(game.world, Script{});
   ASSERT_EQ(ActiveScene(), GameConstants::TOKEN_SCENE_NAME_MENU);
   ASSERT_TRUE(player.EnterLevel());
@@ -72,8 +74,7 @@ TEST(LevelCoursePlayerTest, TheScriptedPlayerWinsAWholeLevelWithEveryCounterOfTh
   EXPECT_EQ(attempt->stars, course.GetPreviousEarnedStarCount());
   EXPECT_GE(attempt->stars, secondsLeft);
   const std::string stars = std::to_string(attempt->stars);
-  EXPECT_EQ(game.LogCount("QuestController: IncreaseQuestStarCollectAmount(" + stars + ")"), 1);
-  EXPECT_EQ(game.LogCount("QuestController: IncreaseQuestStarCollectAmount("), 1);
+  EXPECT_EQ(user.GetCollectStarQuestQuest()->currentStarAmount, questStars + attempt->stars);
   EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress(" + stars + ")"), 1);
   EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress("), 1);
   const std::vector<std::string> popups = game.PopupLines(kResultPopups);
