@@ -1,0 +1,15 @@
+#include "game/monetisation/MonetisationContent.h"
+
+#include <string>
+
+#include "game/core/PopupController.h"
+#include "game/monetisation/StorePopupTemplates.h"
+
+namespace orvane {
+
+void RegisterMonetisationContent(PopupController& popups) {
+  StorePopupTemplates::Register();
+  popups._storePage = std::string(StorePopupTemplates::kStorePage);
+}
+
+}  // namespace orvane
