@@ -343,4 +343,185 @@ TEST_F(StorePageTest, OfflineFromTheContinuePopupTheMessageFollowsAndTheContinue
   EXPECT_TRUE(Payment().OrderedPayCodes().empty());
 }
 
+// The free gold and video rows of a store opened at the menu in its full list.
+class StoreRowsTest : public StorePageTest {
+ protected:
+  StorePage* OpenAdvanced() {
+    StorePage* page = Open(ShowStoreLocations::MainMenu);
+    if (page == nullptr) return nullptr;
+    page->ArrangeItemsAsStoreType(StoreTypes::Advanced);
+    game.world.Step(2);
+    return page;
+  }
+  static std::string Text(const engine::Ref<engine::Text>& text) { return text->GetText(); }
+  TimeController& Time() { return *game.Registry().TimeController; }
+  // The counter's texts while it changes, until it has been still for two seconds.
+  std::vector<std::string> CounterTexts(const StorePage* page) {
+    std::vector<std::string> seen{Text(page->GetSceneReferences()._currentGoldText)};
+    for (int frame = 0; frame < 240; ++frame) {
+      game.world.Step(1);
+      const std::string now = Text(page->GetSceneReferences()._currentGoldText);
+      if (now != seen.back()) seen.push_back(now);
+    }
+    return seen;
+  }
+};
+
+TEST_F(StoreRowsTest, AFreeGoldClaimFliesInFiveCoinsAndTheBadgeShrinksAway) {
+  Time().SetServerTime(0);
+  game.User().SetFreeGoldNextClaimTimestamp(0);
+  game.User().SetGold(1250);
+  StorePage* page = OpenAdvanced();
+  ASSERT_NE(page, nullptr);
+  const StoreRows& rows = page->GetSceneReferences()._rows;
+  ASSERT_TRUE(rows._freeGoldParent->ActiveSelf());
+  EXPECT_TRUE(rows._freeGoldButton->GetInteractable());
+  EXPECT_TRUE(rows._freeGoldClaimText->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(rows._freeGoldTimeText->GetGameObject()->ActiveSelf());
+  ASSERT_TRUE(rows._freeGoldWarning->GetGameObject()->ActiveSelf()) << "the menu was shown before";
+  EXPECT_EQ(Text(page->GetSceneReferences()._currentGoldText), "1250");
+
+  ASSERT_TRUE(TapRowButton(page, "FreeGold"));
+  EXPECT_EQ(game.User().GetGold(), 1350);
+  EXPECT_EQ(Text(page->GetSceneReferences()._collectAmountText), "+100");
+  game.world.StepSeconds(0.26);
+  EXPECT_FALSE(rows._freeGoldWarning->GetGameObject()->ActiveSelf());
+  EXPECT_FLOAT_EQ(rows._freeGoldWarning->GetLocalScale().x, 0.0f);
+  EXPECT_EQ(CounterTexts(page), (std::vector<std::string>{"1250", "1,270", "1,290", "1,310", "1,330", "1,350"}));
+  // Now waiting: the button is off and the time counts down each real second.
+  EXPECT_FALSE(rows._freeGoldButton->GetInteractable());
+  EXPECT_TRUE(rows._freeGoldTimeText->GetGameObject()->ActiveSelf());
+  const std::string before = Text(rows._freeGoldTimeText);
+  EXPECT_TRUE(before == "05:59:56" || before == "05:59:55" || before == "05:59:57") << before;
+  game.world.StepSeconds(1.0);
+  EXPECT_NE(Text(rows._freeGoldTimeText), before);
+  // Under an hour the hours go.
+  game.world.Clock().AdvanceSeconds(21600 - 125 - 6);
+  game.world.StepSeconds(1.0);
+  EXPECT_EQ(Text(rows._freeGoldTimeText).size(), 5u) << Text(rows._freeGoldTimeText);
+}
+
+TEST_F(StoreRowsTest, AFreeGoldTapThatIsNotDueOrOfflineGrantsNothing) {
+  game.User().SetGold(10);
+  game.User().SetFreeGoldNextClaimTimestamp(Time().GetClientUTCTimestamp() + 600);
+  Time().SetServerTime(0);
+  StorePage* page = OpenAdvanced();
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->GetSceneReferences()._rows._freeGoldButton->GetInteractable());
+  page->OnFreeGoldButtonClicked();
+  game.world.Step(2);
+  EXPECT_EQ(game.User().GetGold(), 10);
+  EXPECT_FALSE(page->GetSceneReferences()._preloader->ActiveSelf());
+
+  // Offline the store closes keeping the overlay, then says so.
+  game.User().SetFreeGoldNextClaimTimestamp(0);
+  bool closed = false;
+  ASSERT_TRUE(game.Tap(page, "CloseButton"));
+  ASSERT_TRUE(game.StepUntilNoPopup());
+  page = Open(ShowStoreLocations::MainMenu, nullptr, [&] { closed = true; });
+  ASSERT_NE(page, nullptr);
+  page->ArrangeItemsAsStoreType(StoreTypes::Advanced);
+  platform::SimulatedInternetReachability::Current()->SetInternetReachability(
+      platform::NetworkReachability::NotReachable);
+  ASSERT_TRUE(TapRowButton(page, "FreeGold"));
+  MessagePopup* message = game.StepUntilShown<MessagePopup>();
+  platform::SimulatedInternetReachability::Current()->SetInternetReachability(
+      platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(GameWorld::FindComponent<engine::Text>(message, "MessageText")->GetText(), "无网络!");
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(game.User().GetGold(), 10);
+}
+
+TEST_F(StoreRowsTest, AVideoPaysAHundredWhenRewardedOrOpenTwentySeconds) {
+  struct Case {
+    std::int32_t result;
+    std::int64_t milliseconds;
+    std::int32_t gold;
+  };
+  for (Case c : {Case{ChannelAdResult::Failed, 20000, 100}, Case{ChannelAdResult::Failed, 19000, 0},
+                 Case{ChannelAdResult::Success, 3000, 100}}) {
+    SCOPED_TRACE(std::to_string(c.milliseconds));
+    game.User().SetGold(1250);
+    game.User().SetRewardedVideoRemainingLimit(5);
+    StorePage* page = Open(ShowStoreLocations::MainMenu);
+    ASSERT_NE(page, nullptr);
+    game.AdService().SetDefaultReady(true);
+    game.AdService().ScriptNextResult(StorePage::kRewardedVideoPlacement, c.result);
+    game.AdService().SetAdDurationMilliseconds(StorePage::kRewardedVideoPlacement, c.milliseconds);
+    game.world.Clock().SetUtcSeconds(game.world.Clock().UtcNowMilliseconds() / 1000 + 1);
+    const int opens = game.AdOpens(StorePage::kRewardedVideoPlacement);
+    ASSERT_TRUE(TapRowButton(page, "FreeGoldAd"));
+    ASSERT_TRUE(TapRowButton(page, "FreeGoldAd"));  // a second quick tap starts nothing
+    EXPECT_EQ(game.AdOpens(StorePage::kRewardedVideoPlacement), opens + 1);
+    game.world.StepSeconds(static_cast<double>(c.milliseconds) / 1000.0 + 2.5);
+    EXPECT_EQ(game.User().GetGold(), 1250 + c.gold);
+    EXPECT_EQ(Text(page->GetSceneReferences()._currentGoldText), c.gold ? "1,350" : "1250");
+    // The button works again.
+    EXPECT_TRUE(page->GetSceneReferences()._rows._freeGoldAdButton->GetInteractable());
+    ASSERT_TRUE(game.Tap(page, "CloseButton"));
+    ASSERT_TRUE(game.StepUntilNoPopup());
+  }
+}
+
+TEST_F(StoreRowsTest, WithoutAVideoTheButtonWaitsSevenChecksThenComesBack) {
+  game.User().SetRewardedVideoRemainingLimit(5);
+  StorePage* page = Open(ShowStoreLocations::MainMenu);
+  ASSERT_NE(page, nullptr);
+  game.AdService().SetDefaultReady(false);
+  const int opens = game.AdOpens(StorePage::kRewardedVideoPlacement);
+  const StoreRows& rows = page->GetSceneReferences()._rows;
+  ASSERT_TRUE(TapRowButton(page, "FreeGoldAd"));
+  EXPECT_FALSE(rows._freeGoldAdButton->GetInteractable());
+  EXPECT_TRUE(rows._freeGoldAdPreloader->ActiveSelf());
+  engine::Time::SetTimeScale(0.0f);  // the poll counts real time
+  game.world.StepSeconds(5.9);
+  EXPECT_FALSE(rows._freeGoldAdButton->GetInteractable()) << "still checking after six seconds";
+  game.world.StepSeconds(0.3);
+  EXPECT_TRUE(rows._freeGoldAdButton->GetInteractable());
+  EXPECT_FALSE(rows._freeGoldAdPreloader->ActiveSelf());
+  engine::Time::SetTimeScale(1.0f);
+  EXPECT_EQ(game.AdOpens(StorePage::kRewardedVideoPlacement), opens) << "the poll never starts a video";
+  // A failed video frees the button at once.
+  game.AdService().SetDefaultReady(true);
+  game.AdService().ScriptNextResult(StorePage::kRewardedVideoPlacement, ChannelAdResult::Failed);
+  game.AdService().SetAdDurationMilliseconds(StorePage::kRewardedVideoPlacement, 0);
+  ASSERT_TRUE(TapRowButton(page, "FreeGoldAd"));
+  game.world.StepSeconds(0.5);
+  ASSERT_TRUE(TapRowButton(page, "FreeGoldAd"));
+  EXPECT_EQ(game.AdOpens(StorePage::kRewardedVideoPlacement), opens + 2);
+}
+
+TEST_F(StoreRowsTest, AUsedUpLimitCountsToLocalMidnightAndTheButtonComesBackByItself) {
+  game.User().SetRewardedVideoRemainingLimit(0);
+  game.Ads().ResetRewardedVideoLimitIfNecessary();
+  game.User().SetRewardedVideoRemainingLimit(0);
+  StorePage* page = Open(ShowStoreLocations::MainMenu);
+  ASSERT_NE(page, nullptr);
+  const StoreRows& rows = page->GetSceneReferences()._rows;
+  EXPECT_FALSE(rows._freeGoldAdButton->GetInteractable());
+  EXPECT_TRUE(rows._freeGoldAdTimeText->GetGameObject()->ActiveSelf());
+  const int remaining = game.Registry().TimeController->GetRemainingClientTimestampUntilMidnight();
+  EXPECT_EQ(Text(rows._freeGoldAdTimeText), TimeController::GetPrettyTimeTextAlternate(remaining, true));
+  game.world.Clock().AdvanceSeconds(remaining + 1);
+  game.world.StepSeconds(2.5);
+  EXPECT_TRUE(rows._freeGoldAdButton->GetInteractable());
+  EXPECT_FALSE(rows._freeGoldAdTimeText->GetGameObject()->ActiveSelf());
+  EXPECT_GT(game.User().GetRewardedVideoRemainingLimit(), 0);
+}
+
+TEST_F(StoreRowsTest, TheSurveyCheckOnResumeWarnsWithItsAnswer) {
+  StorePage* page = OpenAdvanced();
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->GetSceneReferences()._rows._surveyParent->ActiveSelf()) << "no layout shows it";
+  page->OnSurveyButtonClicked();
+  page->OnApplicationPause(true);
+  page->OnApplicationPause(false);
+  // No user id in this build: the check answers false at once.
+  EXPECT_EQ(game.world.CountLog(engine::LogType::Warning, "Survey Response Received -> False"), 1);
+  page->OnApplicationPause(false);
+  EXPECT_EQ(game.world.CountLog(engine::LogType::Warning, "Survey Response Received -> False"), 1)
+      << "only after the survey was opened";
+}
+
 }  // namespace
