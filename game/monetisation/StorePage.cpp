@@ -45,7 +45,6 @@ constexpr float kCoinRestScale = 0.35f;
 constexpr float kCoinStartDelay = 0.1f;
 constexpr float kCoinGap = 0.05f;
 constexpr float kCollectTail = 1.0f;
-constexpr float kBadgeShrinkSeconds = 0.25f;
 
 void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
   if (engine::GameObject* g = go.Get()) g->SetActive(active);
@@ -53,9 +52,6 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
 template <class C>
 void SetActiveOf(const engine::Ref<C>& component, bool active) {
   if (C* c = component.Get()) c->GetGameObject()->SetActive(active);
-}
-void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable) {
-  if (engine::Button* b = button.Get()) b->SetInteractable(interactable);
 }
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
   if (engine::Text* t = text.Get()) t->SetText(value);
@@ -250,10 +246,7 @@ void StorePage::OnMoreOfferButtonClicked() {
 // ---- Free gold --------------------------------------------------------------------------------
 
 void StorePage::SetFreeGoldButtonClaimable(bool claimable) {
-  const StoreRows& rows = _sceneReferences._rows;
-  SetInteractable(rows._freeGoldButton, claimable);
-  SetActiveOf(rows._freeGoldClaimText, claimable);
-  SetActiveOf(rows._freeGoldTimeText, !claimable);
+  StoreRowRules::SetFreeGoldButtonClaimable(_sceneReferences._rows, claimable);
 }
 
 void StorePage::InitializeFreeGoldUI() {
@@ -286,17 +279,11 @@ void StorePage::UpdateFreeGoldUI() {
     SetFreeGoldButtonClaimable(true);
     return;
   }
-  SetText(_sceneReferences._rows._freeGoldTimeText,
-          TimeController::GetPrettyTimeTextAlternate(freeGold->GetRemainingTimestampToNextFreeGold(), true));
+  StoreRowRules::WriteFreeGoldTime(_sceneReferences._rows, *freeGold);
 }
 
 engine::Routine StorePage::CountdownRoutine(void (StorePage::*tick)()) {
-  const double now = engine::Time::RealtimeSinceStartup();
-  co_await engine::WaitForSecondsRealtime{now - std::floor(now)};
-  while (true) {
-    (this->*tick)();
-    co_await engine::WaitForSecondsRealtime{1.0};
-  }
+  return StoreRowRules::CountdownRoutine([this, tick] { (this->*tick)(); });
 }
 
 void StorePage::OnFreeGoldButtonClicked() {
@@ -334,16 +321,7 @@ void StorePage::OnFreeGoldClaimComplete(bool success) {
   }
   _claimSubscribed = false;
   if (success) {
-    if (engine::RectTransform* badge = _sceneReferences._rows._freeGoldWarning.Get()) {
-      engine::Tween::KillTweensOf(badge);
-      engine::Ref<engine::RectTransform> badgeRef(badge);
-      engine::Tween::Scale(badge, 0.0f, kBadgeShrinkSeconds)
-          .SetEase(engine::Ease::OutQuad)
-          .SetUpdate(engine::UpdateType::Unscaled)
-          .OnComplete([badgeRef] {
-            if (engine::RectTransform* b = badgeRef.Get()) b->GetGameObject()->SetActive(false);
-          });
-    }
+    StoreRowRules::ShrinkBadge(_sceneReferences._rows._freeGoldWarning.Get());
   }
   SetPreloader(false);
   InitializeFreeGoldUI();
@@ -359,24 +337,17 @@ void StorePage::OnSyncFail() { SetPreloader(false); }
 // ---- Gold for a video -------------------------------------------------------------------------
 
 void StorePage::SetFreeGoldAdButtonEnabled(bool enabled) {
-  const StoreRows& rows = _sceneReferences._rows;
-  SetInteractable(rows._freeGoldAdButton, enabled);
-  SetActiveOf(rows._freeGoldAdRewardedImage, enabled);
-  SetActive(rows._freeGoldAdPreloader, !enabled);
+  StoreRowRules::SetVideoButtonEnabled(_sceneReferences._rows, enabled);
 }
 
 void StorePage::InitializeFreeGoldAdUI() {
   const StoreRows& rows = _sceneReferences._rows;
   const UserController* user = _userController.Get();
   if (user != nullptr && user->GetRewardedVideoRemainingLimit() > 0) {
-    SetInteractable(rows._freeGoldAdButton, true);
-    SetActiveOf(rows._freeGoldAdRewardedImage, true);
-    SetActiveOf(rows._freeGoldAdTimeText, false);
+    StoreRowRules::SetVideoLimitAvailable(rows, true);
     return;
   }
-  SetInteractable(rows._freeGoldAdButton, false);
-  SetActiveOf(rows._freeGoldAdRewardedImage, false);
-  SetActiveOf(rows._freeGoldAdTimeText, true);
+  StoreRowRules::SetVideoLimitAvailable(rows, false);
   UpdateFreeGoldAdUI();
   if (!_limitCountdown.IsRunning()) _limitCountdown = StartCoroutine(CountdownRoutine(&StorePage::UpdateFreeGoldAdUI));
 }
@@ -386,9 +357,7 @@ void StorePage::UpdateFreeGoldAdUI() {
   const UserController* user = _userController.Get();
   if (user != nullptr && user->GetRewardedVideoRemainingLimit() > 0) {
     if (_limitCountdown.IsRunning()) StopCoroutine(_limitCountdown);
-    SetInteractable(rows._freeGoldAdButton, true);
-    SetActiveOf(rows._freeGoldAdRewardedImage, true);
-    SetActiveOf(rows._freeGoldAdTimeText, false);
+    StoreRowRules::SetVideoLimitAvailable(rows, true);
     return;
   }
   AdvertisementController* ads = _advertisementController.Get();
@@ -564,12 +533,7 @@ void StorePage::OnCloseButtonClicked() {
 }
 
 engine::Routine StorePage::InAppOfferTickRoutine() {
-  const double now = engine::Time::RealtimeSinceStartup();
-  co_await engine::WaitForSecondsRealtime{now - std::floor(now)};
-  while (true) {
-    UpdateInAppOfferBarUI();
-    co_await engine::WaitForSecondsRealtime{1.0};
-  }
+  return StoreRowRules::CountdownRoutine([this] { UpdateInAppOfferBarUI(); });
 }
 
 }  // namespace orvane

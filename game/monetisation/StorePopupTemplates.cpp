@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/core/UiBuilder.h"
+#include "game/menu/GoldBarUI.h"
+#include "game/monetisation/StoreMenuPage.h"
 #include "game/monetisation/StorePage.h"
 
 namespace orvane {
@@ -48,6 +50,126 @@ Row MakeRow(RectTransform* content, const std::string& name, const std::string& 
   return row;
 }
 
+// The store list, shared by the store screens: a scroll view of `size` at `position` in `parent`
+// with every row, bound to the page's handlers.
+template <class Page>
+void BuildStoreList(RectTransform* parent, Page* page, engine::Vec2 position, engine::Vec2 size, StoreRows& rows) {
+  // The list.
+  RectTransform* view = UiBuilder::Rect("StoreScrollView", parent, kCentre, position, size);
+  view->GetGameObject()->AddComponent<engine::RectMask2D>();
+  RectTransform* content = UiBuilder::Rect("Content", view, kTop, {0, 0}, {920, 0});
+  content->SetPivot({0.5f, 1.0f});
+  auto* layout = content->GetGameObject()->AddComponent<engine::VerticalLayoutGroup>();
+  layout->SetSpacing(16.0f);
+  layout->SetPadding({10, 10, 10, 10});
+  layout->SetChildAlignment(TextAnchor::UpperCenter);
+  layout->SetChildControlWidth(false);
+  layout->SetChildControlHeight(false);
+  layout->SetChildForceExpandWidth(false);
+  layout->SetChildForceExpandHeight(false);
+  content->GetGameObject()->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
+      engine::ContentSizeFitter::FitMode::PreferredSize);
+  auto* scroll = view->GetGameObject()->AddComponent<engine::ScrollRect>();
+  scroll->SetContent(content);
+  scroll->SetHorizontal(false);
+  rows._storeScrollRect = scroll;
+  rows._storeScrollRectTransform = view;
+
+  rows._goldPriceTextList.resize(StoreRows::kPriceProductIds.size());
+  auto buyRow = [&](const std::string& name, const std::string& title, const std::string& icon, int priceIndex,
+                    void (Page::*onClick)()) {
+    Row row = MakeRow(content, name, title, icon);
+    if (priceIndex >= 0) rows._goldPriceTextList[static_cast<std::size_t>(priceIndex)] = row.caption;
+    row.button->OnClick().Subscribe(page, [page, onClick] { (page->*onClick)(); });
+    return row;
+  };
+  // A bundle row: gold and lives (or energy) for a while; its icon and its lives or energy line
+  // follow the look.
+  auto bundleRow = [&](const std::string& name, const std::string& title, int priceIndex, void (Page::*onClick)()) {
+    Row row = buyRow(name, title, "HeartIcon", priceIndex, onClick);
+    rows._goldImages.emplace_back(row.icon);
+    rows._lifeSprites.emplace_back("HeartIcon");
+    rows._energySprites.emplace_back("EnergyIcon");
+    RectTransform* rt = row.root->GetRectTransform();
+    rows._lifeParents.emplace_back(UiBuilder::Label("LifeLine", rt, kCentre, {-110, -55}, {380, 50}, "无限体力", 30,
+                                                    TextAnchor::MiddleLeft, kDarkText)
+                                       ->GetGameObject());
+    rows._energyParents.emplace_back(UiBuilder::Label("EnergyLine", rt, kCentre, {-110, -55}, {380, 50}, "无限能量", 30,
+                                                      TextAnchor::MiddleLeft, kDarkText)
+                                         ->GetGameObject());
+    return row;
+  };
+
+  // Rows in list order; the page moves only the video row (to 14 or 12) and the bundles.
+  Row starter = bundleRow("StarterOffer", "新手礼包", 12, &Page::OnBuyStarterOfferClicked);
+  rows._starterOfferParent = starter.root;
+  rows._starterOfferTimerText = UiBuilder::Label("TimerText", starter.root->GetTransform(), kCentre, {-110, 55},
+                                                 {380, 50}, "", 30, TextAnchor::MiddleLeft, kDarkText);
+  Row removeAdsOffer = buyRow("RemoveAdsOffer", "去广告礼包", "RemoveAdsButton", 13, &Page::OnBuyRemoveAdsOfferClicked);
+  rows._removeAdsOfferParent = removeAdsOffer.root;
+  rows._removeAdsOfferTimerText = UiBuilder::Label("TimerText", removeAdsOffer.root->GetTransform(), kCentre,
+                                                   {-110, 55}, {380, 50}, "", 30, TextAnchor::MiddleLeft, kDarkText);
+  Row subscription = MakeRow(content, "Subscription", "会员", "CrownRushIcon");
+  if constexpr (requires { &Page::OnSubscriptionButtonClicked; }) {
+    subscription.button->OnClick().Subscribe(page, [page] { page->OnSubscriptionButtonClicked(); });
+  }
+  rows._subscriptionParent = subscription.root;
+  rows._subscriptionPriceText = subscription.caption;
+
+  Row freeGold = MakeRow(content, "FreeGold", "免费金币", "FreeGoldButton");
+  rows._freeGoldParent = freeGold.root;
+  rows._freeGoldButton = freeGold.button;
+  freeGold.button->OnClick().Subscribe(page, [page] { page->OnFreeGoldButtonClicked(); });
+  rows._freeGoldClaimText = freeGold.caption;
+  freeGold.caption->SetText("领取");
+  rows._freeGoldTimeText =
+      UiBuilder::Label("TimeText", freeGold.button->GetTransform(), kCentre, {0, 0}, {240, 110}, "", 40);
+  rows._freeGoldAmountText = UiBuilder::Label("AmountText", freeGold.root->GetTransform(), kCentre, {-110, -55},
+                                              {380, 50}, "100", 30, TextAnchor::MiddleLeft, kDarkText);
+  rows._freeGoldWarning =
+      UiBuilder::Image("Warning", freeGold.button->GetTransform(), kCentre, {120, 50}, {50, 50}, "CountBadge")
+          ->GetGameObject()
+          ->GetRectTransform();
+  rows._freeGoldWarning->GetGameObject()->SetActive(false);
+
+  rows._beginnerBundleParent = bundleRow("BeginnerBundle", "新手礼包", 0, &Page::OnBuyBeginnerBundleClicked).root;
+  rows._masterBundleParent = bundleRow("MasterBundle", "大师礼包", 1, &Page::OnBuyMasterBundleClicked).root;
+  rows._superBundleParent = bundleRow("SuperBundle", "超级礼包", 2, &Page::OnBuySuperBundleClicked).root;
+  rows._megaBundleParent = bundleRow("MegaBundle", "巨型礼包", 3, &Page::OnBuyMegaBundleClicked).root;
+  rows._giantBundleParent = bundleRow("GiantBundle", "巨人礼包", 4, &Page::OnBuyGiantBundleClicked).root;
+  rows._legendaryBundleParent = bundleRow("LegendaryBundle", "传奇礼包", 5, &Page::OnBuyLegendaryBundleClicked).root;
+  rows._removeAdsParent = buyRow("RemoveAds", "去广告", "RemoveAdsButton", 14, &Page::OnBuyRemoveAdsClicked).root;
+  rows._surveyParent = buyRow("Survey", "问卷调查", "InfoPanel", -1, &Page::OnSurveyButtonClicked).root;
+  rows._gold150Parent = buyRow("Gold150", "150 金币", "GoldIcon", 6, &Page::OnBuyGold150Clicked).root;
+  rows._gold500Parent = buyRow("Gold500", "500 金币", "GoldIcon", 7, &Page::OnBuyGold500Clicked).root;
+  rows._gold1000Parent = buyRow("Gold1000", "1000 金币", "GoldIcon", 8, &Page::OnBuyGold1000Clicked).root;
+  rows._gold2000Parent = buyRow("Gold2000", "2000 金币", "GoldIcon", 9, &Page::OnBuyGold2000Clicked).root;
+  rows._gold4000Parent = buyRow("Gold4000", "4000 金币", "GoldIcon", 10, &Page::OnBuyGold4000Clicked).root;
+  rows._gold8000Parent = buyRow("Gold8000", "8000 金币", "GoldIcon", 11, &Page::OnBuyGold8000Clicked).root;
+  Row more = MakeRow(content, "MoreOffer", "更多优惠", "", "ButtonBlue");
+  more.caption->SetText("更多");
+  more.button->OnClick().Subscribe(page, [page] { page->OnMoreOfferButtonClicked(); });
+  rows._moreOfferParent = more.root;
+
+  Row video = MakeRow(content, "FreeGoldAd", "看视频得金币", "GoldIcon");
+  rows._freeGoldAdParent = video.root;
+  rows._freeGoldAdButton = video.button;
+  video.button->OnClick().Subscribe(page, [page] { page->OnFreeGoldAdButtonClicked(); });
+  rows._freeGoldAdRewardedImage =
+      UiBuilder::Image("RewardedImage", video.button->GetTransform(), kCentre, {-70, 0}, {80, 80}, "VideoIcon");
+  rows._freeGoldAdAmountText = video.caption;
+  rows._freeGoldAdTimeText =
+      UiBuilder::Label("TimeText", video.button->GetTransform(), kCentre, {0, 0}, {240, 110}, "", 40);
+  rows._freeGoldAdPreloader =
+      UiBuilder::Image("Preloader", video.button->GetTransform(), kCentre, {0, 0}, {80, 80}, "Preloader")
+          ->GetGameObject();
+  rows._freeGoldAdPreloader->SetActive(false);
+  rows._freeGoldAdRewardedVideoLimitUI =
+      UiBuilder::Label("RewardedVideoLimit", video.root->GetTransform(), kCentre, {-110, -55}, {380, 50}, "", 30,
+                       TextAnchor::MiddleLeft, kDarkText)
+          ->GetGameObject();
+}
+
 void BuildStorePage(GameObject& root) {
   UiBuilder::PopupRoot(root);
   auto* page = root.AddComponent<StorePage>();
@@ -72,120 +194,7 @@ void BuildStorePage(GameObject& root) {
   r._collectAmountText = UiBuilder::Label("CollectAmountText", counter, kCentre, {0, 0}, {300, 80}, "", 52);
   r._collectAmountText->GetGameObject()->SetActive(false);
 
-  // The list.
-  RectTransform* view = UiBuilder::Rect("StoreScrollView", panel, kCentre, {0, -110}, {960, 1400});
-  view->GetGameObject()->AddComponent<engine::RectMask2D>();
-  RectTransform* content = UiBuilder::Rect("Content", view, kTop, {0, 0}, {920, 0});
-  content->SetPivot({0.5f, 1.0f});
-  auto* layout = content->GetGameObject()->AddComponent<engine::VerticalLayoutGroup>();
-  layout->SetSpacing(16.0f);
-  layout->SetPadding({10, 10, 10, 10});
-  layout->SetChildAlignment(TextAnchor::UpperCenter);
-  layout->SetChildControlWidth(false);
-  layout->SetChildControlHeight(false);
-  layout->SetChildForceExpandWidth(false);
-  layout->SetChildForceExpandHeight(false);
-  content->GetGameObject()->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
-      engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto* scroll = view->GetGameObject()->AddComponent<engine::ScrollRect>();
-  scroll->SetContent(content);
-  scroll->SetHorizontal(false);
-  rows._storeScrollRect = scroll;
-  rows._storeScrollRectTransform = view;
-
-  rows._goldPriceTextList.resize(StoreRows::kPriceProductIds.size());
-  auto buyRow = [&](const std::string& name, const std::string& title, const std::string& icon, int priceIndex,
-                    void (StorePage::*onClick)()) {
-    Row row = MakeRow(content, name, title, icon);
-    if (priceIndex >= 0) rows._goldPriceTextList[static_cast<std::size_t>(priceIndex)] = row.caption;
-    row.button->OnClick().Subscribe(page, [page, onClick] { (page->*onClick)(); });
-    return row;
-  };
-  // A bundle row: gold and lives (or energy) for a while; its icon and its lives or energy line
-  // follow the look.
-  auto bundleRow = [&](const std::string& name, const std::string& title, int priceIndex,
-                       void (StorePage::*onClick)()) {
-    Row row = buyRow(name, title, "HeartIcon", priceIndex, onClick);
-    rows._goldImages.emplace_back(row.icon);
-    rows._lifeSprites.emplace_back("HeartIcon");
-    rows._energySprites.emplace_back("EnergyIcon");
-    RectTransform* rt = row.root->GetRectTransform();
-    rows._lifeParents.emplace_back(UiBuilder::Label("LifeLine", rt, kCentre, {-110, -55}, {380, 50}, "无限体力", 30,
-                                                    TextAnchor::MiddleLeft, kDarkText)
-                                       ->GetGameObject());
-    rows._energyParents.emplace_back(UiBuilder::Label("EnergyLine", rt, kCentre, {-110, -55}, {380, 50}, "无限能量", 30,
-                                                      TextAnchor::MiddleLeft, kDarkText)
-                                         ->GetGameObject());
-    return row;
-  };
-
-  // Rows in list order; the page moves only the video row (to 14 or 12) and the bundles.
-  Row starter = bundleRow("StarterOffer", "新手礼包", 12, &StorePage::OnBuyStarterOfferClicked);
-  rows._starterOfferParent = starter.root;
-  rows._starterOfferTimerText = UiBuilder::Label("TimerText", starter.root->GetTransform(), kCentre, {-110, 55},
-                                                 {380, 50}, "", 30, TextAnchor::MiddleLeft, kDarkText);
-  Row removeAdsOffer =
-      buyRow("RemoveAdsOffer", "去广告礼包", "RemoveAdsButton", 13, &StorePage::OnBuyRemoveAdsOfferClicked);
-  rows._removeAdsOfferParent = removeAdsOffer.root;
-  rows._removeAdsOfferTimerText = UiBuilder::Label("TimerText", removeAdsOffer.root->GetTransform(), kCentre,
-                                                   {-110, 55}, {380, 50}, "", 30, TextAnchor::MiddleLeft, kDarkText);
-  Row subscription = buyRow("Subscription", "会员", "CrownRushIcon", -1, &StorePage::OnSubscriptionButtonClicked);
-  rows._subscriptionParent = subscription.root;
-  rows._subscriptionPriceText = subscription.caption;
-
-  Row freeGold = MakeRow(content, "FreeGold", "免费金币", "FreeGoldButton");
-  rows._freeGoldParent = freeGold.root;
-  rows._freeGoldButton = freeGold.button;
-  freeGold.button->OnClick().Subscribe(page, [page] { page->OnFreeGoldButtonClicked(); });
-  rows._freeGoldClaimText = freeGold.caption;
-  freeGold.caption->SetText("领取");
-  rows._freeGoldTimeText =
-      UiBuilder::Label("TimeText", freeGold.button->GetTransform(), kCentre, {0, 0}, {240, 110}, "", 40);
-  rows._freeGoldAmountText = UiBuilder::Label("AmountText", freeGold.root->GetTransform(), kCentre, {-110, -55},
-                                              {380, 50}, "100", 30, TextAnchor::MiddleLeft, kDarkText);
-  rows._freeGoldWarning =
-      UiBuilder::Image("Warning", freeGold.button->GetTransform(), kCentre, {120, 50}, {50, 50}, "CountBadge")
-          ->GetGameObject()
-          ->GetRectTransform();
-  rows._freeGoldWarning->GetGameObject()->SetActive(false);
-
-  rows._beginnerBundleParent = bundleRow("BeginnerBundle", "新手礼包", 0, &StorePage::OnBuyBeginnerBundleClicked).root;
-  rows._masterBundleParent = bundleRow("MasterBundle", "大师礼包", 1, &StorePage::OnBuyMasterBundleClicked).root;
-  rows._superBundleParent = bundleRow("SuperBundle", "超级礼包", 2, &StorePage::OnBuySuperBundleClicked).root;
-  rows._megaBundleParent = bundleRow("MegaBundle", "巨型礼包", 3, &StorePage::OnBuyMegaBundleClicked).root;
-  rows._giantBundleParent = bundleRow("GiantBundle", "巨人礼包", 4, &StorePage::OnBuyGiantBundleClicked).root;
-  rows._legendaryBundleParent =
-      bundleRow("LegendaryBundle", "传奇礼包", 5, &StorePage::OnBuyLegendaryBundleClicked).root;
-  rows._removeAdsParent = buyRow("RemoveAds", "去广告", "RemoveAdsButton", 14, &StorePage::OnBuyRemoveAdsClicked).root;
-  rows._surveyParent = buyRow("Survey", "问卷调查", "InfoPanel", -1, &StorePage::OnSurveyButtonClicked).root;
-  rows._gold150Parent = buyRow("Gold150", "150 金币", "GoldIcon", 6, &StorePage::OnBuyGold150Clicked).root;
-  rows._gold500Parent = buyRow("Gold500", "500 金币", "GoldIcon", 7, &StorePage::OnBuyGold500Clicked).root;
-  rows._gold1000Parent = buyRow("Gold1000", "1000 金币", "GoldIcon", 8, &StorePage::OnBuyGold1000Clicked).root;
-  rows._gold2000Parent = buyRow("Gold2000", "2000 金币", "GoldIcon", 9, &StorePage::OnBuyGold2000Clicked).root;
-  rows._gold4000Parent = buyRow("Gold4000", "4000 金币", "GoldIcon", 10, &StorePage::OnBuyGold4000Clicked).root;
-  rows._gold8000Parent = buyRow("Gold8000", "8000 金币", "GoldIcon", 11, &StorePage::OnBuyGold8000Clicked).root;
-  Row more = MakeRow(content, "MoreOffer", "更多优惠", "", "ButtonBlue");
-  more.caption->SetText("更多");
-  more.button->OnClick().Subscribe(page, [page] { page->OnMoreOfferButtonClicked(); });
-  rows._moreOfferParent = more.root;
-
-  Row video = MakeRow(content, "FreeGoldAd", "看视频得金币", "GoldIcon");
-  rows._freeGoldAdParent = video.root;
-  rows._freeGoldAdButton = video.button;
-  video.button->OnClick().Subscribe(page, [page] { page->OnFreeGoldAdButtonClicked(); });
-  rows._freeGoldAdRewardedImage =
-      UiBuilder::Image("RewardedImage", video.button->GetTransform(), kCentre, {-70, 0}, {80, 80}, "VideoIcon");
-  rows._freeGoldAdAmountText = video.caption;
-  rows._freeGoldAdTimeText =
-      UiBuilder::Label("TimeText", video.button->GetTransform(), kCentre, {0, 0}, {240, 110}, "", 40);
-  rows._freeGoldAdPreloader =
-      UiBuilder::Image("Preloader", video.button->GetTransform(), kCentre, {0, 0}, {80, 80}, "Preloader")
-          ->GetGameObject();
-  rows._freeGoldAdPreloader->SetActive(false);
-  rows._freeGoldAdRewardedVideoLimitUI =
-      UiBuilder::Label("RewardedVideoLimit", video.root->GetTransform(), kCentre, {-110, -55}, {380, 50}, "", 30,
-                       TextAnchor::MiddleLeft, kDarkText)
-          ->GetGameObject();
+  BuildStoreList(panel, page, {0, -110}, {960, 1400}, rows);
 
   r._collectGoldParent = UiBuilder::Rect("CollectGold", panel, kCentre, {0, 0}, {10, 10});
   r._collectGoldItemPrefab = StorePopupTemplates::kStoreCoin;
@@ -207,6 +216,32 @@ void BuildCoin(GameObject& root) {
 }
 
 }  // namespace
+
+StoreMenuPage* StorePopupTemplates::BuildStoreMenuPage(RectTransform* pageRect, BaseMenuPage::SceneReferences page,
+                                                       GoldBarUI* goldBar) {
+  auto* component = pageRect->GetGameObject()->AddComponent<StoreMenuPage>();
+  StoreMenuPage::SceneReferences r;
+  r._page = std::move(page);
+  UiBuilder::Label("Title", pageRect, kTop, {0, -300}, {900, 110}, "商店", 72);
+  // The list fills the page below the title; its bottom edge is set by the page.
+  RectTransform* area = UiBuilder::Rect("StoreArea", pageRect, kCentre, {0, -120}, {980, 1300});
+  BuildStoreList(area, component, {0, 0}, {960, 1300}, r._rows);
+  r._shopWarning = UiBuilder::Image("ShopWarning", pageRect, kTop, {300, -300}, {60, 60}, "CountBadge")
+                       ->GetGameObject()
+                       ->GetRectTransform();
+  r._shopWarning->GetGameObject()->SetActive(false);
+  r._goldBarUI = goldBar;
+  r._collectGoldParent = UiBuilder::Rect("CollectGold", pageRect, kCentre, {0, 0}, {10, 10});
+  r._collectAmountText = UiBuilder::Label("CollectAmountText", pageRect, kCentre, {0, 0}, {300, 80}, "", 52);
+  r._collectAmountText->GetGameObject()->SetActive(false);
+  RectTransform* spinner = UiBuilder::Stretched("Preloader", pageRect);
+  spinner->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0.35f));
+  UiBuilder::Image("Spinner", spinner, kCentre, {0, 0}, {160, 160}, "Preloader");
+  spinner->GetGameObject()->SetActive(false);
+  r._preloader = spinner->GetGameObject();
+  component->SetSceneReferences(std::move(r));
+  return component;
+}
 
 void StorePopupTemplates::Register() {
   engine::Resources::RegisterPrefab(kStorePage, BuildStorePage, true);

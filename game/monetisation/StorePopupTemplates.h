@@ -1,6 +1,14 @@
 #pragma once
+#include "game/menu/BaseMenuPage.h"
+
+namespace engine {
+class RectTransform;
+}
 
 namespace orvane {
+
+class StoreMenuPage;
+class GoldBarUI;
 
 // The store screens' templates (prefabs registered by name): the store page and the coin its
 // counter flies.
@@ -10,6 +18,9 @@ struct StorePopupTemplates {
 
   // Registers every template; calling it again registers them anew.
   static void Register();
+  // Builds the menu's store page into its page rectangle, driving the menu's gold bar.
+  static StoreMenuPage* BuildStoreMenuPage(engine::RectTransform* pageRect, BaseMenuPage::SceneReferences page,
+                                           GoldBarUI* goldBar);
 };
 
 }  // namespace orvane

@@ -1,17 +1,34 @@
 #include "game/monetisation/StoreRows.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/core/TimeController.h"
 #include "game/monetisation/PurchaseController.h"
+#include "game/rewards/FreeGoldController.h"
 
 namespace orvane {
 namespace {
 
+constexpr float kBadgeShrinkSeconds = 0.25f;
+
 void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
   if (engine::GameObject* g = go.Get()) g->SetActive(active);
+}
+template <class C>
+void SetActiveOf(const engine::Ref<C>& component, bool active) {
+  if (C* c = component.Get()) c->GetGameObject()->SetActive(active);
+}
+void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable) {
+  if (engine::Button* b = button.Get()) b->SetInteractable(interactable);
 }
 
 }  // namespace
@@ -87,6 +104,51 @@ void StoreRowRules::UpdatePriceTexts(const std::vector<engine::Ref<engine::Text>
                                      std::size_t count, const PurchaseController& purchases) {
   for (std::size_t i = 0; i < labels.size() && i < count; ++i) {
     if (engine::Text* label = labels[i].Get()) label->SetText(purchases.GetProductPriceString(ids[i]));
+  }
+}
+
+void StoreRowRules::SetFreeGoldButtonClaimable(const StoreRows& rows, bool claimable) {
+  SetInteractable(rows._freeGoldButton, claimable);
+  SetActiveOf(rows._freeGoldClaimText, claimable);
+  SetActiveOf(rows._freeGoldTimeText, !claimable);
+}
+
+void StoreRowRules::WriteFreeGoldTime(const StoreRows& rows, const FreeGoldController& freeGold) {
+  if (engine::Text* text = rows._freeGoldTimeText.Get()) {
+    text->SetText(TimeController::GetPrettyTimeTextAlternate(freeGold.GetRemainingTimestampToNextFreeGold(), true));
+  }
+}
+
+void StoreRowRules::SetVideoButtonEnabled(const StoreRows& rows, bool enabled) {
+  SetInteractable(rows._freeGoldAdButton, enabled);
+  SetActiveOf(rows._freeGoldAdRewardedImage, enabled);
+  SetActive(rows._freeGoldAdPreloader, !enabled);
+}
+
+void StoreRowRules::SetVideoLimitAvailable(const StoreRows& rows, bool available) {
+  SetInteractable(rows._freeGoldAdButton, available);
+  SetActiveOf(rows._freeGoldAdRewardedImage, available);
+  SetActiveOf(rows._freeGoldAdTimeText, !available);
+}
+
+void StoreRowRules::ShrinkBadge(engine::RectTransform* badge) {
+  if (badge == nullptr) return;
+  engine::Tween::KillTweensOf(badge);
+  engine::Ref<engine::RectTransform> badgeRef(badge);
+  engine::Tween::Scale(badge, 0.0f, kBadgeShrinkSeconds)
+      .SetEase(engine::Ease::OutQuad)
+      .SetUpdate(engine::UpdateType::Unscaled)
+      .OnComplete([badgeRef] {
+        if (engine::RectTransform* b = badgeRef.Get()) b->GetGameObject()->SetActive(false);
+      });
+}
+
+engine::Routine StoreRowRules::CountdownRoutine(std::function<void()> tick) {
+  const double now = engine::Time::RealtimeSinceStartup();
+  co_await engine::WaitForSecondsRealtime{now - std::floor(now)};
+  while (true) {
+    tick();
+    co_await engine::WaitForSecondsRealtime{1.0};
   }
 }
 

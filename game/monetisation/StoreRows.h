@@ -1,10 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "game/monetisation/ShowStoreLocations.h"
 #include "game/monetisation/StoreTypes.h"
 #include "game/profile/InAppOfferTypes.h"
@@ -21,6 +23,7 @@ class Text;
 namespace orvane {
 
 class PurchaseController;
+class FreeGoldController;
 
 // The rows of the store list and what the store screens do with them alike: reset them, order the
 // bundles by descending price, show a layout, fill the price labels. The rows are children of one
@@ -111,6 +114,20 @@ struct StoreRowRules {
   // Label i shows the price of product i of `ids`; a missing id or label leaves it empty.
   static void UpdatePriceTexts(const std::vector<engine::Ref<engine::Text>>& labels, const char* const* ids,
                                std::size_t count, const PurchaseController& purchases);
+
+  // The free gold button claimable (on, claim text) or waiting (off, time text).
+  static void SetFreeGoldButtonClaimable(const StoreRows& rows, bool claimable);
+  // Writes the remaining time as "HH:MM:SS" (or "MM:SS" under an hour).
+  static void WriteFreeGoldTime(const StoreRows& rows, const FreeGoldController& freeGold);
+  // The video button usable (image shown, small spinner hidden) or checking (the reverse).
+  static void SetVideoButtonEnabled(const StoreRows& rows, bool enabled);
+  // The video row with videos left today (button on, image, no time) or without (the reverse).
+  static void SetVideoLimitAvailable(const StoreRows& rows, bool available);
+  // Stops the badge's animations, shrinks it to 0 in 0.25 s (OutQuad, real time) and hides it.
+  static void ShrinkBadge(engine::RectTransform* badge);
+  // Waits the fractional part of the real time since the start, then runs `tick` every real
+  // second until stopped.
+  static engine::Routine CountdownRoutine(std::function<void()> tick);
 };
 
 }  // namespace orvane
