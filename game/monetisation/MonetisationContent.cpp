@@ -10,6 +10,7 @@ namespace orvane {
 void RegisterMonetisationContent(PopupController& popups) {
   StorePopupTemplates::Register();
   popups._storePage = std::string(StorePopupTemplates::kStorePage);
+  popups._storePopup = std::string(StorePopupTemplates::kStorePopup);
 }
 
 }  // namespace orvane

@@ -16,6 +16,7 @@
 #include "game/menu/GoldBarUI.h"
 #include "game/monetisation/StoreMenuPage.h"
 #include "game/monetisation/StorePage.h"
+#include "game/monetisation/StorePopup.h"
 
 namespace orvane {
 namespace {
@@ -207,6 +208,116 @@ void BuildStorePage(GameObject& root) {
   page->SetSceneReferences(std::move(r));
 }
 
+void BuildStorePopup(GameObject& root) {
+  UiBuilder::PopupRoot(root);
+  auto* popup = root.AddComponent<StorePopup>();
+  StorePopup::SceneReferences r;
+  // Drawn at twice the reference size and shown at half, as the popups of the menu are.
+  RectTransform* content = UiBuilder::Rect("Content", root.GetTransform(), kCentre, {0, 690}, {0, 0});
+  content->SetLocalScale(engine::Vec3(0.5f));
+  engine::Image* shadow = UiBuilder::Image("Shadow", content, kCentre, {0, -18},
+                                           {StorePopup::kWidth, StorePopup::kFullHeight}, "PopupShadow");
+  shadow->GetGameObject()->GetRectTransform()->SetPivot({0.5f, 1.0f});
+  r._shodowTransform = shadow->GetGameObject()->GetRectTransform();
+  engine::Image* frame = UiBuilder::Image("Background", content, kCentre, {0, 0},
+                                          {StorePopup::kWidth, StorePopup::kFullHeight}, "PopupBackground");
+  RectTransform* bg = frame->GetGameObject()->GetRectTransform();
+  bg->SetPivot({0.5f, 1.0f});
+  r._popupBackgroundTransform = bg;
+  UiBuilder::Image("Header", bg, kTop, {0, -130}, {1700, 200}, "PopupHeader");
+  UiBuilder::Label("HeaderText", bg, kTop, {0, -130}, {1500, 180}, "金币商店", 96);
+  engine::Button* close = UiBuilder::Button("CloseButton", bg, kTop, {850, -70}, {170, 170}, "CloseButton");
+  close->OnClick().Subscribe(popup, [popup] { popup->OnCloseButtonClicked(); });
+  RectTransform* counter = UiBuilder::Image("GoldCounter", bg, kTop, {0, -330}, {640, 150}, "BarBackground")
+                               ->GetGameObject()
+                               ->GetRectTransform();
+  r._currentGoldImage = UiBuilder::Image("GoldImage", counter, kCentre, {-260, 0}, {150, 150}, "GoldIcon")
+                            ->GetGameObject()
+                            ->GetRectTransform();
+  r._currentGoldText = UiBuilder::Label("CurrentGoldText", counter, kCentre, {60, 0}, {460, 130}, "0", 90);
+  r._collectAmountText = UiBuilder::Label("CollectAmountText", counter, kCentre, {0, 0}, {500, 130}, "", 96);
+  r._collectAmountText->GetGameObject()->SetActive(false);
+
+  // Six gold rows in two columns, each with a buy button; the first four show their price.
+  struct GoldRow {
+    const char* name;
+    const char* title;
+    void (StorePopup::*onClick)();
+  };
+  const GoldRow golds[] = {
+      {"Gold150", "150", &StorePopup::OnBuyGold150Clicked},    {"Gold500", "500", &StorePopup::OnBuyGold500Clicked},
+      {"Gold1000", "1000", &StorePopup::OnBuyGold1000Clicked}, {"Gold2000", "2000", &StorePopup::OnBuyGold2000Clicked},
+      {"Gold4000", "4000", &StorePopup::OnBuyGold4000Clicked}, {"Gold8000", "8000", &StorePopup::OnBuyGold8000Clicked}};
+  r._rows._goldPriceTextList.resize(StorePopup::kPriceProductIds.size());
+  for (int i = 0; i < 6; ++i) {
+    const float x = i % 2 == 0 ? -430.0f : 430.0f;
+    const float y = -620.0f - 380.0f * static_cast<float>(i / 2);
+    engine::Image* cell = UiBuilder::Image(golds[i].name, bg, kTop, {x, y}, {820, 340}, "ListRow");
+    UiBuilder::Image("Icon", cell->GetTransform(), kCentre, {-270, 30}, {180, 180}, "GoldIcon");
+    UiBuilder::Label("Title", cell->GetTransform(), kCentre, {60, 60}, {420, 120}, golds[i].title, 80,
+                     TextAnchor::MiddleLeft, kDarkText);
+    engine::Button* buy =
+        UiBuilder::Button("BuyButton", cell->GetTransform(), kCentre, {90, -80}, {460, 140}, "ButtonGreen");
+    engine::Text* price = UiBuilder::Label("Price", buy->GetTransform(), kCentre, {0, 0}, {440, 130}, "", 72);
+    if (i < 4) r._rows._goldPriceTextList[static_cast<std::size_t>(i)] = price;
+    buy->OnClick().Subscribe(popup, [popup, onClick = golds[i].onClick] { (popup->*onClick)(); });
+  }
+
+  // The three rows that may hide, from top to bottom, 315 apart.
+  auto optionalRow = [&](const char* name, const char* title, const char* icon, float y) {
+    engine::Image* row = UiBuilder::Image(name, bg, kTop, {0, y}, {1700, 290}, "ListRow");
+    UiBuilder::Image("Icon", row->GetTransform(), kCentre, {-700, 0}, {200, 200}, icon);
+    UiBuilder::Label("Title", row->GetTransform(), kCentre, {-200, 0}, {700, 200}, title, 80, TextAnchor::MiddleLeft,
+                     kDarkText);
+    return row->GetGameObject()->GetRectTransform();
+  };
+  r._subscriptionParent = optionalRow("Subscription", "会员", "CrownRushIcon", -1820);
+  engine::Button* subscribe =
+      UiBuilder::Button("BuyButton", r._subscriptionParent.Get(), kCentre, {560, 0}, {460, 160}, "ButtonYellow");
+  r._rows._subscriptionPriceText =
+      UiBuilder::Label("Price", subscribe->GetTransform(), kCentre, {0, 0}, {440, 140}, "", 72);
+  subscribe->OnClick().Subscribe(popup, [popup] { popup->OnSubscriptionButtonClicked(); });
+
+  r._freeGoldParent = optionalRow("FreeGold", "免费金币", "FreeGoldButton", -2135);
+  engine::Button* freeGold =
+      UiBuilder::Button("BuyButton", r._freeGoldParent.Get(), kCentre, {560, 0}, {460, 160}, "ButtonGreen");
+  r._rows._freeGoldButton = freeGold;
+  r._rows._freeGoldClaimText =
+      UiBuilder::Label("ClaimText", freeGold->GetTransform(), kCentre, {0, 0}, {440, 140}, "领取", 72);
+  r._rows._freeGoldTimeText =
+      UiBuilder::Label("TimeText", freeGold->GetTransform(), kCentre, {0, 0}, {440, 140}, "", 64);
+  r._rows._freeGoldAmountText = UiBuilder::Label("AmountText", r._freeGoldParent.Get(), kCentre, {-200, -90}, {700, 80},
+                                                 "100", 56, TextAnchor::MiddleLeft, kDarkText);
+  r._rows._freeGoldWarning =
+      UiBuilder::Image("Warning", freeGold->GetTransform(), kCentre, {210, 60}, {80, 80}, "CountBadge")
+          ->GetGameObject()
+          ->GetRectTransform();
+  r._rows._freeGoldWarning->GetGameObject()->SetActive(false);
+  freeGold->OnClick().Subscribe(popup, [popup] { popup->OnFreeGoldButtonClicked(); });
+
+  r._videoGoldParent = optionalRow("VideoGold", "看视频得金币", "GoldIcon", -2450);
+  engine::Button* video =
+      UiBuilder::Button("BuyButton", r._videoGoldParent.Get(), kCentre, {560, 0}, {460, 160}, "ButtonGreen");
+  r._rewardedButton = video;
+  r._rewardedImage = video->GetGameObject()->GetComponent<engine::Image>();
+  r._rewardedIcon = UiBuilder::Image("RewardedIcon", video->GetTransform(), kCentre, {-130, 0}, {110, 110}, "VideoIcon")
+                        ->GetGameObject();
+  UiBuilder::Label("Amount", video->GetTransform(), kCentre, {60, 0}, {260, 140}, "25", 72);
+  r._rewardedPreloader =
+      UiBuilder::Image("Preloader", video->GetTransform(), kCentre, {0, 0}, {110, 110}, "Preloader")->GetGameObject();
+  r._rewardedPreloader->SetActive(false);
+  video->OnClick().Subscribe(popup, [popup] { popup->OnWatchRewardedClicked(); });
+
+  r._collectGoldParent = UiBuilder::Rect("CollectGold", bg, kCentre, {0, 0}, {10, 10});
+  r._collectGoldItemPrefab = StorePopupTemplates::kStoreCoin;
+  RectTransform* spinner = UiBuilder::Stretched("Preloader", root.GetTransform());
+  spinner->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0.35f));
+  UiBuilder::Image("Spinner", spinner, kCentre, {0, 0}, {160, 160}, "Preloader");
+  spinner->GetGameObject()->SetActive(false);
+  r._preloader = spinner->GetGameObject();
+  popup->SetSceneReferences(std::move(r));
+}
+
 void BuildCoin(GameObject& root) {
   root.SetLayer(UiBuilder::kUiLayer);
   if (RectTransform* rect = root.GetRectTransform()) rect->SetSizeDelta({90, 90});
@@ -245,6 +356,7 @@ StoreMenuPage* StorePopupTemplates::BuildStoreMenuPage(RectTransform* pageRect, 
 
 void StorePopupTemplates::Register() {
   engine::Resources::RegisterPrefab(kStorePage, BuildStorePage, true);
+  engine::Resources::RegisterPrefab(kStorePopup, BuildStorePopup, true);
   engine::Resources::RegisterPrefab(kStoreCoin, BuildCoin, true);
 }
 

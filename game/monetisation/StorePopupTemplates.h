@@ -10,10 +10,11 @@ namespace orvane {
 class StoreMenuPage;
 class GoldBarUI;
 
-// The store screens' templates (prefabs registered by name): the store page and the coin its
-// counter flies.
+// The store screens' templates (prefabs registered by name): the store page, the gold store
+// popup and the coin their counters fly.
 struct StorePopupTemplates {
   static constexpr const char* kStorePage = "Popups/StorePage";
+  static constexpr const char* kStorePopup = "Popups/StorePopup";
   static constexpr const char* kStoreCoin = "Popups/StoreCoin";
 
   // Registers every template; calling it again registers them anew.
