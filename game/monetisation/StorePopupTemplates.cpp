@@ -28,7 +28,8 @@ using engine::TextAnchor;
 constexpr engine::Vec2 kCentre{0.5f, 0.5f};
 constexpr engine::Vec2 kTop{0.5f, 1.0f};
 constexpr engine::Vec2 kRowSize{900, 170};
-const engine::Color kDarkText = engine::Color::FromBytes(58, 76, 130, 255);
+// The height the menu's tab bar covers at the bottom of every page.
+constexpr float kMenuTabBarHeight = 250.0f;
 
 // One list row: a plate with a title, an optional icon at the left and a button at the right.
 struct Row {
@@ -45,7 +46,7 @@ Row MakeRow(RectTransform* content, const std::string& name, const std::string& 
   row.root = plate->GetGameObject();
   RectTransform* rt = row.root->GetRectTransform();
   if (!icon.empty()) row.icon = UiBuilder::Image("Icon", rt, kCentre, {-370, 0}, {120, 120}, icon);
-  UiBuilder::Label("Title", rt, kCentre, {-110, 0}, {380, 150}, title, 44, TextAnchor::MiddleLeft, kDarkText);
+  UiBuilder::Label("Title", rt, kCentre, {-110, 0}, {380, 150}, title, 44, TextAnchor::MiddleLeft);
   row.button = UiBuilder::Button("BuyButton", rt, kCentre, {300, 0}, {260, 120}, buttonSprite);
   row.caption = UiBuilder::Label("Price", row.button->GetTransform(), kCentre, {0, 0}, {240, 110}, "", 44);
   return row;
@@ -92,12 +93,12 @@ void BuildStoreList(RectTransform* parent, Page* page, engine::Vec2 position, en
     rows._lifeSprites.emplace_back("HeartIcon");
     rows._energySprites.emplace_back("EnergyIcon");
     RectTransform* rt = row.root->GetRectTransform();
-    rows._lifeParents.emplace_back(UiBuilder::Label("LifeLine", rt, kCentre, {-110, -55}, {380, 50}, "无限体力", 30,
-                                                    TextAnchor::MiddleLeft, kDarkText)
-                                       ->GetGameObject());
-    rows._energyParents.emplace_back(UiBuilder::Label("EnergyLine", rt, kCentre, {-110, -55}, {380, 50}, "无限能量", 30,
-                                                      TextAnchor::MiddleLeft, kDarkText)
-                                         ->GetGameObject());
+    rows._lifeParents.emplace_back(
+        UiBuilder::Label("LifeLine", rt, kCentre, {-110, -55}, {380, 50}, "无限体力", 30, TextAnchor::MiddleLeft)
+            ->GetGameObject());
+    rows._energyParents.emplace_back(
+        UiBuilder::Label("EnergyLine", rt, kCentre, {-110, -55}, {380, 50}, "无限能量", 30, TextAnchor::MiddleLeft)
+            ->GetGameObject());
     return row;
   };
 
@@ -105,11 +106,11 @@ void BuildStoreList(RectTransform* parent, Page* page, engine::Vec2 position, en
   Row starter = bundleRow("StarterOffer", "新手礼包", 12, &Page::OnBuyStarterOfferClicked);
   rows._starterOfferParent = starter.root;
   rows._starterOfferTimerText = UiBuilder::Label("TimerText", starter.root->GetTransform(), kCentre, {-110, 55},
-                                                 {380, 50}, "", 30, TextAnchor::MiddleLeft, kDarkText);
+                                                 {380, 50}, "", 30, TextAnchor::MiddleLeft);
   Row removeAdsOffer = buyRow("RemoveAdsOffer", "去广告礼包", "RemoveAdsButton", 13, &Page::OnBuyRemoveAdsOfferClicked);
   rows._removeAdsOfferParent = removeAdsOffer.root;
   rows._removeAdsOfferTimerText = UiBuilder::Label("TimerText", removeAdsOffer.root->GetTransform(), kCentre,
-                                                   {-110, 55}, {380, 50}, "", 30, TextAnchor::MiddleLeft, kDarkText);
+                                                   {-110, 55}, {380, 50}, "", 30, TextAnchor::MiddleLeft);
   Row subscription = MakeRow(content, "Subscription", "会员", "CrownRushIcon");
   if constexpr (requires { &Page::OnSubscriptionButtonClicked; }) {
     subscription.button->OnClick().Subscribe(page, [page] { page->OnSubscriptionButtonClicked(); });
@@ -126,7 +127,7 @@ void BuildStoreList(RectTransform* parent, Page* page, engine::Vec2 position, en
   rows._freeGoldTimeText =
       UiBuilder::Label("TimeText", freeGold.button->GetTransform(), kCentre, {0, 0}, {240, 110}, "", 40);
   rows._freeGoldAmountText = UiBuilder::Label("AmountText", freeGold.root->GetTransform(), kCentre, {-110, -55},
-                                              {380, 50}, "100", 30, TextAnchor::MiddleLeft, kDarkText);
+                                              {380, 50}, "100", 30, TextAnchor::MiddleLeft);
   rows._freeGoldWarning =
       UiBuilder::Image("Warning", freeGold.button->GetTransform(), kCentre, {120, 50}, {50, 50}, "CountBadge")
           ->GetGameObject()
@@ -165,10 +166,9 @@ void BuildStoreList(RectTransform* parent, Page* page, engine::Vec2 position, en
       UiBuilder::Image("Preloader", video.button->GetTransform(), kCentre, {0, 0}, {80, 80}, "Preloader")
           ->GetGameObject();
   rows._freeGoldAdPreloader->SetActive(false);
-  rows._freeGoldAdRewardedVideoLimitUI =
-      UiBuilder::Label("RewardedVideoLimit", video.root->GetTransform(), kCentre, {-110, -55}, {380, 50}, "", 30,
-                       TextAnchor::MiddleLeft, kDarkText)
-          ->GetGameObject();
+  rows._freeGoldAdRewardedVideoLimitUI = UiBuilder::Label("RewardedVideoLimit", video.root->GetTransform(), kCentre,
+                                                          {-110, -55}, {380, 50}, "", 30, TextAnchor::MiddleLeft)
+                                             ->GetGameObject();
 }
 
 void BuildStorePage(GameObject& root) {
@@ -255,7 +255,7 @@ void BuildStorePopup(GameObject& root) {
     engine::Image* cell = UiBuilder::Image(golds[i].name, bg, kTop, {x, y}, {820, 340}, "ListRow");
     UiBuilder::Image("Icon", cell->GetTransform(), kCentre, {-270, 30}, {180, 180}, "GoldIcon");
     UiBuilder::Label("Title", cell->GetTransform(), kCentre, {60, 60}, {420, 120}, golds[i].title, 80,
-                     TextAnchor::MiddleLeft, kDarkText);
+                     TextAnchor::MiddleLeft);
     engine::Button* buy =
         UiBuilder::Button("BuyButton", cell->GetTransform(), kCentre, {90, -80}, {460, 140}, "ButtonGreen");
     engine::Text* price = UiBuilder::Label("Price", buy->GetTransform(), kCentre, {0, 0}, {440, 130}, "", 72);
@@ -267,8 +267,7 @@ void BuildStorePopup(GameObject& root) {
   auto optionalRow = [&](const char* name, const char* title, const char* icon, float y) {
     engine::Image* row = UiBuilder::Image(name, bg, kTop, {0, y}, {1700, 290}, "ListRow");
     UiBuilder::Image("Icon", row->GetTransform(), kCentre, {-700, 0}, {200, 200}, icon);
-    UiBuilder::Label("Title", row->GetTransform(), kCentre, {-200, 0}, {700, 200}, title, 80, TextAnchor::MiddleLeft,
-                     kDarkText);
+    UiBuilder::Label("Title", row->GetTransform(), kCentre, {-200, 0}, {700, 200}, title, 80, TextAnchor::MiddleLeft);
     return row->GetGameObject()->GetRectTransform();
   };
   r._subscriptionParent = optionalRow("Subscription", "会员", "CrownRushIcon", -1820);
@@ -287,7 +286,7 @@ void BuildStorePopup(GameObject& root) {
   r._rows._freeGoldTimeText =
       UiBuilder::Label("TimeText", freeGold->GetTransform(), kCentre, {0, 0}, {440, 140}, "", 64);
   r._rows._freeGoldAmountText = UiBuilder::Label("AmountText", r._freeGoldParent.Get(), kCentre, {-200, -90}, {700, 80},
-                                                 "100", 56, TextAnchor::MiddleLeft, kDarkText);
+                                                 "100", 56, TextAnchor::MiddleLeft);
   r._rows._freeGoldWarning =
       UiBuilder::Image("Warning", freeGold->GetTransform(), kCentre, {210, 60}, {80, 80}, "CountBadge")
           ->GetGameObject()
@@ -334,9 +333,14 @@ StoreMenuPage* StorePopupTemplates::BuildStoreMenuPage(RectTransform* pageRect, 
   StoreMenuPage::SceneReferences r;
   r._page = std::move(page);
   UiBuilder::Label("Title", pageRect, kTop, {0, -300}, {900, 110}, "商店", 72);
-  // The list fills the page below the title; its bottom edge is set by the page.
-  RectTransform* area = UiBuilder::Rect("StoreArea", pageRect, kCentre, {0, -120}, {980, 1300});
+  // The list fills the page between the title and the tab bar, stretched with it; its bottom edge
+  // is set by the page.
+  RectTransform* area = UiBuilder::Stretched("StoreArea", pageRect);
+  area->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, kMenuTabBarHeight * 0.5f}, {0.0f, -kMenuTabBarHeight});
   BuildStoreList(area, component, {0, 0}, {960, 1300}, r._rows);
+  if (RectTransform* list = r._rows._storeScrollRectTransform.Get()) {
+    list->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, -200.0f}, {-100.0f, -400.0f});
+  }
   r._shopWarning = UiBuilder::Image("ShopWarning", pageRect, kTop, {300, -300}, {60, 60}, "CountBadge")
                        ->GetGameObject()
                        ->GetRectTransform();
