@@ -49,6 +49,7 @@
 #include "game/monetisation/PurchaseController.h"
 #include "game/monetisation/SpecialOfferController.h"
 #include "game/monetisation/SubscriptionController.h"
+#include "game/monetisation/SurveyController.h"
 #include "game/profile/CountryFlagController.h"
 #include "game/profile/GameCenterController.h"
 #include "game/profile/GooglePlayGamesController.h"
@@ -60,6 +61,7 @@
 #include "game/rankings/ReferralController.h"
 #include "game/rankings/TournamentController.h"
 #include "game/rewards/DailyRewardController.h"
+#include "game/rewards/FreeGoldController.h"
 #include "game/rewards/LifeController.h"
 #include "game/rewards/PiggyBankController.h"
 #include "game/rewards/QuestController.h"
@@ -174,6 +176,8 @@ ControllerManager* BuildControllerRegistry() {
   cm->DailyRewardController = root->AddComponent<orvane::DailyRewardController>();
   cm->WheelOfFortuneController = root->AddComponent<orvane::WheelOfFortuneController>();
   cm->PiggyBankController = root->AddComponent<orvane::PiggyBankController>();
+  cm->FreeGoldController = root->AddComponent<orvane::FreeGoldController>();
+  cm->SurveyController = root->AddComponent<orvane::SurveyController>();
   cm->InAppOfferController = root->AddComponent<orvane::InAppOfferController>();
   cm->SpecialOfferController = root->AddComponent<orvane::SpecialOfferController>();
   cm->IncrementalOfferController = root->AddComponent<orvane::IncrementalOfferController>();

@@ -18,12 +18,14 @@
 #include "game/gameplay/screens/LevelEndRewardPopupArgs.h"
 #include "game/gameplay/screens/NoMovesPopupArgs.h"
 #include "game/gameplay/screens/PausePopupArgs.h"
+#include "game/gameplay/screens/RewardedPopup.h"
 #include "game/menu/LifePopupArgs.h"
 #include "game/menu/RateUsPopupArgs.h"
 #include "game/monetisation/InAppOfferPopupArgs.h"
 #include "game/monetisation/IncrementalOfferPopupArgs.h"
 #include "game/monetisation/PurchaseResponsePopupArgs.h"
 #include "game/monetisation/SpecialOfferPopupArgs.h"
+#include "game/monetisation/StorePage.h"
 #include "game/monetisation/StorePopupArgs.h"
 #include "game/monetisation/SubscriptionOfferPopupArgs.h"
 #include "game/monetisation/SubscriptionRewardPopupArgs.h"
@@ -156,8 +158,8 @@ std::vector<ShowCase> AllShowOperations() {
       {"NoMoves", Show(&P::ShowNoMovesPopup), "ShowNoMovesPopup", "Popups/RewardedPopupAB", ""},
       {"InfinityLevelEnd", Show(&P::ShowInfinityLevelEndPopup), "ShowInfinityLevelEndPopup", "",
        "InfinityLevelEndPopup"},
-      {"StorePopup", Show(&P::ShowStorePopup), "ShowStorePopup", "", "StorePage"},
-      {"StorePage", Show(&P::ShowStorePage), "ShowStorePage", "", "StorePage"},
+      {"StorePopup", Show(&P::ShowStorePopup), "ShowStorePopup", "Popups/StorePage", "", true},
+      {"StorePage", Show(&P::ShowStorePage), "ShowStorePage", "Popups/StorePage", "", true},
       {"BuyPowerUp", Show(&P::ShowBuyPowerUpPopup), "ShowBuyPowerUpPopup", "Popups/BuyPowerUpPopup", ""},
       {"PreLevelPowerUp", Show(&P::ShowPreLevelPowerUpPopup), "ShowPreLevelPowerUpPopup", "Popups/PreLevelPowerUpPopup",
        ""},
@@ -254,7 +256,7 @@ TEST_F(PopupShowOperationsTest, TheTolerantOperationsAcceptAMissingRecordTheOthe
   EXPECT_FALSE(game.Popups().IsPopupActive());
 }
 
-TEST_F(PopupShowOperationsTest, TheStoreOfTheContinuePopupQueuesThatContinuePopupAgainBeforeItsCloseCallback) {
+TEST_F(PopupShowOperationsTest, TheStoreOfTheContinuePopupQueuesThatContinuePopupAgainWhenItCloses) {
   auto properties = std::make_shared<RewardedPopupProperties>();
   int watched = 0;
   properties->OnGetMoreMoves = [&watched](std::int32_t, std::optional<PowerUpDTO>) { ++watched; };
@@ -262,18 +264,22 @@ TEST_F(PopupShowOperationsTest, TheStoreOfTheContinuePopupQueuesThatContinuePopu
   properties->ConsecutiveFailAmountInLevel = 2;
   properties->ProgressiveLostCountInLevel = 2;
   properties->FailType = FailTypes::TimeOver;
-  bool activeWhenClosed = false;
+  bool closeCallbackRan = false;
   auto record = std::make_shared<StorePopupArgs>(ShowStoreLocations::EndGame, properties, nullptr,
-                                                 [&] { activeWhenClosed = game.Popups().IsPopupActive(); });
+                                                 [&] { closeCallbackRan = true; });
   game.Popups().ShowStorePopup(record);
-  EXPECT_TRUE(record->ShowWithoutScale == false);
-  game.world.Step();
-  EXPECT_TRUE(activeWhenClosed);
+  EXPECT_TRUE(record->ShowWithoutScale) << "the store fades in without the scale";
+  StorePage* store = game.StepUntilShown<StorePage>();
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(game.Tap(store, "CloseButton"));
+  ASSERT_NE(game.StepUntilShown<RewardedPopup>(), nullptr);
   auto* again = game.Active<Popup>();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->GetGameObject()->GetName(), "RewardedPopupAB");
   EXPECT_EQ(game.SupportLineIndex("ShowStorePopup"), 0);
-  EXPECT_GT(game.SupportLineIndex("ShowNoMovesPopup"), game.SupportLineIndex("StorePage is not available"));
+  EXPECT_GT(game.SupportLineIndex("ShowNoMovesPopup"), 0);
+  EXPECT_FALSE(closeCallbackRan) << "the way back to the continue popup does not run the caller's close";
+  EXPECT_TRUE(game.Popups().GetSceneReferences()._darkImage->GetGameObject()->ActiveSelf());
   EXPECT_EQ(watched, 0);
 }
 

@@ -29,6 +29,7 @@
 #include "game/gameplay/screens/PausePopupArgs.h"
 #include "game/menu/LifePopup.h"
 #include "game/menu/MainMenuPage.h"
+#include "game/monetisation/StorePage.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/LifeController.h"
 #include "game/rewards/PiggyBankPopup.h"
@@ -472,6 +473,13 @@ bool LevelCoursePlayer::AnswerContinue(ContinueChoice choice) {
         record->OnRewardedNotWatched();
       }
       return true;
+    }
+    // A store in the way (opened for gold the player lacks) is closed; it goes back to the
+    // continue popup.
+    if (dynamic_cast<orvane::StorePage*>(ActivePopup()) != nullptr) {
+      if (Settled(wait, kPopupSettleSeconds)) PressPopupButton(kRefuseContinueButtons);
+      world_.Step(1);
+      continue;
     }
     if (Settled(wait, kPopupSettleSeconds) && PressPopupButton(names)) return true;
     world_.Step(1);

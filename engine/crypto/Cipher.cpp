@@ -38,6 +38,11 @@ std::optional<std::string> RunAes(std::string_view key, std::string_view iv, std
   return Run(EVP_aes_256_cbc(), key, iv, input, encrypt);
 }
 
+std::optional<std::string> RunAesEcb(std::string_view key, std::string_view input, bool encrypt) {
+  if (key.size() != 32) return std::nullopt;
+  return Run(EVP_aes_256_ecb(), key, {}, input, encrypt);
+}
+
 std::optional<std::string> RunTripleDes(CipherMode mode, std::string_view key, std::string_view iv,
                                         std::string_view input, bool encrypt) {
   if (key.size() != 16 && key.size() != 24) return std::nullopt;
@@ -57,6 +62,14 @@ std::optional<std::string> Aes256CbcEncrypt(std::string_view key, std::string_vi
 
 std::optional<std::string> Aes256CbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipher) {
   return RunAes(key, iv, cipher, false);
+}
+
+std::optional<std::string> Aes256EcbEncrypt(std::string_view key, std::string_view plain) {
+  return RunAesEcb(key, plain, true);
+}
+
+std::optional<std::string> Aes256EcbDecrypt(std::string_view key, std::string_view cipher) {
+  return RunAesEcb(key, cipher, false);
 }
 
 std::optional<std::string> TripleDesEncrypt(CipherMode mode, std::string_view key, std::string_view iv,

@@ -17,6 +17,11 @@ enum class CipherMode { Ecb, Cbc };
 std::optional<std::string> Aes256CbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain);
 std::optional<std::string> Aes256CbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipher);
 
+// AES-256 in ECB mode: a 32-byte key and no initialisation vector. Equal plain blocks give equal
+// cipher blocks, so use it only where a fixed, comparable token is wanted, never to hide data.
+std::optional<std::string> Aes256EcbEncrypt(std::string_view key, std::string_view plain);
+std::optional<std::string> Aes256EcbDecrypt(std::string_view key, std::string_view cipher);
+
 // Triple DES (EDE). A 16-byte key is the two-key form (K1, K2, K1), a 24-byte key the three-key
 // form. ECB ignores `iv`; CBC needs 8 bytes.
 std::optional<std::string> TripleDesEncrypt(CipherMode mode, std::string_view key, std::string_view iv,

@@ -156,6 +156,34 @@ TEST(Aes256Cbc, RejectsBadKeysAndBadCipherText) {
   EXPECT_GE(failures, 8);
 }
 
+// NIST SP 800-38A, F.1.5: ECB-AES256; the same plain block always gives the same cipher block.
+TEST(Aes256Ecb, NistVectorPaddingAndBadKeys) {
+  const std::string key = FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+  const std::string plain = FromHex(
+      "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+      "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
+  const std::string expected = FromHex(
+      "f3eed1bdb5d2a03c064b5a7e3db181f8591ccb10d410ed26dc5ba74a31362870"
+      "b6ed21b99ca6f4f9f153e7b1beafed1d23304b7a39f9f3ff067d8d8f9e24ecc7");
+  auto cipher = engine::Aes256EcbEncrypt(key, plain);
+  ASSERT_TRUE(cipher.has_value());
+  ASSERT_EQ(cipher->size(), 80u);
+  EXPECT_EQ(cipher->substr(0, 64), expected);
+  EXPECT_EQ(engine::Aes256EcbDecrypt(key, *cipher), plain);
+  const std::string twice = plain.substr(0, 16) + plain.substr(0, 16);
+  auto repeated = engine::Aes256EcbEncrypt(key, twice);
+  ASSERT_TRUE(repeated.has_value());
+  EXPECT_EQ(repeated->substr(0, 16), repeated->substr(16, 16));
+  // The empty text is one block of padding.
+  auto empty = engine::Aes256EcbEncrypt(key, "");
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_EQ(empty->size(), 16u);
+  EXPECT_EQ(engine::Aes256EcbDecrypt(key, *empty), "");
+
+  EXPECT_FALSE(engine::Aes256EcbEncrypt(std::string(16, 'k'), "x").has_value());
+  EXPECT_FALSE(engine::Aes256EcbDecrypt(key, std::string(15, 'c')).has_value());
+}
+
 // NIST SP 800-67 Rev. 1, appendix B: three-key TDEA in ECB mode.
 TEST(TripleDes, NistEcbVector) {
   const std::string key = FromHex("0123456789ABCDEF23456789ABCDEF01456789ABCDEF0123");

@@ -31,6 +31,10 @@ std::int32_t CollectFlyIn::ReadCounter(const engine::Text* counter, std::int32_t
 }
 
 void CollectFlyIn::PlayAmountText(engine::Text* label, const std::string& text, engine::Tween& fade) {
+  PlayAmountText(label, text, fade, kLabelRise);
+}
+
+void CollectFlyIn::PlayAmountText(engine::Text* label, const std::string& text, engine::Tween& fade, float rise) {
   if (label == nullptr) return;
   fade.Kill();
   engine::RectTransform* rect = label->GetGameObject()->GetRectTransform();
@@ -43,7 +47,7 @@ void CollectFlyIn::PlayAmountText(engine::Text* label, const std::string& text, 
   engine::Tween::Scale(rect, 1.0f, kLabelGrowSeconds)
       .SetEase(engine::Ease::OutQuad)
       .SetUpdate(engine::UpdateType::Unscaled);
-  engine::Tween::AnchorPosY(rect, rect->GetAnchoredPosition().y + kLabelRise, kLabelRiseSeconds)
+  engine::Tween::AnchorPosY(rect, rect->GetAnchoredPosition().y + rise, kLabelRiseSeconds)
       .SetEase(engine::Ease::InCubic)
       .SetUpdate(engine::UpdateType::Unscaled);
   engine::Ref<engine::Text> labelRef(label);

@@ -31,6 +31,8 @@ struct CollectFlyIn {
   // (1 s, InCubic) and after 0.75 s fades out (0.25 s, InCubic) and hides. A label still playing
   // is stopped first. `fade` keeps the fade's handle.
   static void PlayAmountText(engine::Text* label, const std::string& text, engine::Tween& fade);
+  // As above, rising by `rise`.
+  static void PlayAmountText(engine::Text* label, const std::string& text, engine::Tween& fade, float rise);
   // The icon's scale back to `initialScale`, then shaken (0.2 s, strength 0.3, 10, 90, fading).
   static void ShakeIcon(engine::RectTransform* icon, const engine::Vec3& initialScale);
   // An item at scale 0 pops to `popScale` (0.2 s) and settles at `restScale` (0.8 s) while it

@@ -16,6 +16,7 @@
 #include "game/menu/DiamondBarUI.h"
 #include "game/menu/MenuPrefabs.h"
 #include "game/menu/MenuTestSupport.h"
+#include "game/monetisation/StorePage.h"
 #include "game/monetisation/StorePopupArgs.h"
 #include "platform/channel/SimulatedChannelAdService.h"
 
@@ -177,9 +178,10 @@ TEST_F(GoldBar, ATapOnTheBarOpensTheStore) {
   game.world.ClearLog();
   game.Tap(&Bar());
   EXPECT_EQ(game.SupportLinesContaining("ShowStorePopup"), 1);
-  const auto* store = dynamic_cast<const StorePopupArgs*>(game.Popups().LastUnavailablePopupArgs().get());
+  game.world.StepSeconds(0.35);
+  const auto* store = dynamic_cast<const StorePage*>(game.Popups().GetCurrentActivePopup());
   ASSERT_NE(store, nullptr);
-  EXPECT_EQ(store->ShowStoreLocation, ShowStoreLocations::MainMenu);
+  EXPECT_EQ(store->Location(), ShowStoreLocations::MainMenu);
 }
 
 // ---- The main page's free gold ----------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "game/core/InformationTextController.h"
 #include "game/menu/LifePopup.h"
 #include "game/menu/MenuTestSupport.h"
+#include "game/monetisation/StorePage.h"
 #include "game/monetisation/StorePopupArgs.h"
 #include "platform/channel/SimulatedChannelAdService.h"
 #include "platform/channel/SimulatedChannelStatisticsService.h"
@@ -39,10 +40,18 @@ class LifePopupTest : public ::testing::Test {
   }
   const LifePopup::SceneReferences& Refs(LifePopup* popup) { return popup->GetSceneReferences(); }
   void Press(engine::Button* button) { game.Tap(button); }
-  // The store (not built: its record is kept and it closes at once) was last asked for at `location`.
-  bool StoreOpenedAt(ShowStoreLocations location) {
-    const auto* store = dynamic_cast<const StorePopupArgs*>(game.Popups().LastUnavailablePopupArgs().get());
-    return store != nullptr && store->ShowStoreLocation == location;
+  // The store on screen was opened at `location`: it is closed by its close button.
+  bool CloseStoreOpenedAt(ShowStoreLocations location) {
+    StorePage* store = game.ActivePopup<StorePage>();
+    if (store == nullptr || store->IsPopupAlreadyClosed() || store->Location() != location) return false;
+    game.world.StepSeconds(0.3);
+    for (engine::Button* button : store->GetComponentsInChildren<engine::Button>()) {
+      if (button->GetGameObject()->GetName() == "CloseButton") {
+        game.Tap(button);
+        return true;
+      }
+    }
+    return false;
   }
   engine::Button* GoldOffer(LifePopup* popup) { return Refs(popup)._lifeGetWithGold->GetComponent<engine::Button>(); }
 
@@ -98,7 +107,7 @@ TEST_F(LifePopupTest, OutOfLivesAllLivesForGoldOrTheStoreWhenShort) {
   engine::Ref<LifePopup> first(popup);
   Press(GoldOffer(popup));
   EXPECT_EQ(game.Statistics().CountCustomEvents("lives", "lives", "coin"), 1);
-  ASSERT_TRUE(game.world.StepUntil([&] { return StoreOpenedAt(ShowStoreLocations::LifeMainMenu); }, 60));
+  ASSERT_TRUE(game.world.StepUntil([&] { return CloseStoreOpenedAt(ShowStoreLocations::LifeMainMenu); }, 60));
   ASSERT_TRUE(game.world.StepUntil([&] { return game.ActivePopup<LifePopup>() != nullptr; }, 60));
   LifePopup* again = game.ActivePopup<LifePopup>();
   EXPECT_FALSE(first) << "a new popup, the first one is gone";
@@ -123,7 +132,7 @@ TEST_F(LifePopupTest, FromALevelTheStoreIsTheInLevelOneAndTheCallerWaitsForTheNe
   game.world.StepSeconds(0.3);
   game.world.ClearLog();
   Press(GoldOffer(popup));
-  ASSERT_TRUE(game.world.StepUntil([&] { return StoreOpenedAt(ShowStoreLocations::LifeInGame); }, 60));
+  ASSERT_TRUE(game.world.StepUntil([&] { return CloseStoreOpenedAt(ShowStoreLocations::LifeInGame); }, 60));
   ASSERT_TRUE(game.world.StepUntil([&] { return game.ActivePopup<LifePopup>() != nullptr; }, 60));
   EXPECT_EQ(closed, 0) << "the caller's callback moved to the new popup";
   game.world.StepSeconds(0.3);
@@ -140,6 +149,7 @@ TEST_F(LifePopupTest, WhenTheLivesFilledMeanwhileTheMenuPopupDoesNotComeBackFrom
   game.world.StepSeconds(0.3);
   Press(GoldOffer(popup));
   game.Lives().FullLife();
+  ASSERT_TRUE(game.world.StepUntil([&] { return CloseStoreOpenedAt(ShowStoreLocations::LifeMainMenu); }, 60));
   game.world.StepSeconds(1.0);
   EXPECT_FALSE(game.Popups().IsPopupActive());
 }

@@ -35,6 +35,7 @@
 #include "game/menu/PlayButtonAnimator.h"
 #include "game/menu/QuestWidgetParts.h"
 #include "game/monetisation/StoreMenuPage.h"
+#include "game/monetisation/StorePopupTemplates.h"
 #include "game/rankings/LeaderboardMenuPage.h"
 #include "game/teams/GuildMenuPage.h"
 
@@ -501,8 +502,9 @@ void BuildMenuScene(const engine::Scene&) {
   RectTransform* powerUpItems = UiBuilder::Stretched("CollectPowerUpItems", flyLayer);
 
   // The pages, in list-index order.
-  auto* storePage =
-      BuildEmptyPage<StoreMenuPage>("StoreMenuPage", strip, MenuPages::StoreMenu, pager, "商店", "StorePageIcon");
+  RectTransform* storeRect = PageRect("StoreMenuPage", strip, MenuPages::StoreMenu);
+  auto* storePage = StorePopupTemplates::BuildStoreMenuPage(
+      storeRect, PageReferences(MenuPages::StoreMenu, pager, storeRect), goldBar);
   auto* guildPage =
       BuildEmptyPage<GuildMenuPage>("GuildMenuPage", strip, MenuPages::GuildMenu, pager, "战队", "GuildPageIcon");
   auto* leaderboardPage = BuildEmptyPage<LeaderboardMenuPage>("LeaderboardMenuPage", strip, MenuPages::LeaderboardMenu,

@@ -11,4 +11,8 @@ void SubscriptionController::StartSubscription(ProductTypes productType) {
                             ") is not available; the membership is not started");
 }
 
+void SubscriptionController::ShowSubscriptionAdvancedOfferPopup() {
+  engine::Debug::LogWarning("SubscriptionController: the advanced subscription offer is not available");
+}
+
 }  // namespace orvane

@@ -11,6 +11,8 @@ class SubscriptionController : public engine::Component {
  public:
   // Called when a subscription pack has been bought, with the pack's product type.
   void StartSubscription(ProductTypes productType);
+  // The advanced subscription offer. Not in this build yet: it logs and shows nothing.
+  void ShowSubscriptionAdvancedOfferPopup();
 };
 
 }  // namespace orvane

@@ -29,8 +29,12 @@ struct ClaimDailyRewardResponseDTO : BaseResponseDTO {};
 ORVANE_RESPONSE_JSON(ClaimDailyRewardResponseDTO)
 struct ClaimWheelOfFortuneResponseDTO : BaseResponseDTO {};
 ORVANE_RESPONSE_JSON(ClaimWheelOfFortuneResponseDTO)
-struct ClaimFreeGoldResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(ClaimFreeGoldResponseDTO)
+struct ClaimFreeGoldResponseDTO : BaseResponseDTO {
+  std::int32_t freeGoldNextClaimTimestamp = 0;
+  // Seconds until free gold is due again; read with AlreadyClaimed.
+  std::int32_t freeGoldRemainingClaimTimestamp = 0;
+};
+ORVANE_RESPONSE_JSON(ClaimFreeGoldResponseDTO, freeGoldNextClaimTimestamp, freeGoldRemainingClaimTimestamp)
 
 // ---- Team help waiting in the lives page ---------------------------------------------------
 

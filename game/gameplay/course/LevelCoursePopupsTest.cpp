@@ -26,6 +26,7 @@
 #include "game/gameplay/screens/RewardedPopup.h"
 #include "game/menu/LifePopup.h"
 #include "game/monetisation/AdvertisementController.h"
+#include "game/monetisation/StorePage.h"
 #include "game/rewards/PiggyBankCollectPopup.h"
 #include "game/rewards/StarPopup.h"
 #include "testing/PopupTestSupport.h"
@@ -236,12 +237,15 @@ TEST(LevelCoursePopupsTest, TwoHundredGoldBuyTheContinueAndOneLessOpensTheStoreT
   const engine::Ref<RewardedPopup> first(popup);
   ASSERT_TRUE(Tap(game, popup, "GoldButton"));
   EXPECT_EQ(user.GetGold(), 199) << "no gold is taken";
-  // The store (not built yet) closes at once and queues the continue popup it was opened from.
+  // The store opens over the paused level; closed, it queues the continue popup it was opened from.
+  StorePage* store = StepUntilPopupShown<StorePage>(game.world);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->Location(), ShowStoreLocations::EndGame);
+  ASSERT_TRUE(Tap(game, store, "CloseButton"));
   RewardedPopup* again = StepUntilPopupShown<RewardedPopup>(game.world);
   ASSERT_NE(again, nullptr);
   EXPECT_FALSE(first) << "a fresh continue popup";
   EXPECT_EQ(game.SupportLinesContaining("INFO [PopupController] ShowStorePopup"), 1);
-  EXPECT_EQ(game.world.CountLog(engine::LogType::Warning, "StorePage is not available"), 1);
   EXPECT_EQ(again->Properties()->FailType, FailTypes::TimeOver);
   // It still continues the same level.
   user.SetGold(200);

@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectLayout.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
 #include "game/gameplay/powerups/BuyPowerUpPopup.h"
 #include "game/gameplay/powerups/PowerUpController.h"
 #include "game/gameplay/rush/CrownRushInfoPopup.h"
+#include "game/monetisation/StorePage.h"
 #include "game/monetisation/StorePopupArgs.h"
 #include "testing/MonetisationTestSupport.h"
+#include "testing/PopupTestSupport.h"
 #include "testing/TouchInjector.h"
 
 namespace orvane {
@@ -86,10 +89,12 @@ TEST_F(PowerUpPopupsTest, OneGoldShortLeadsToTheStoreAndBackUntilThePowerUpIsThe
     OpenBuy(PowerUpTypes::ExtraTime, c.location);
     Press(Active<BuyPowerUpPopup>()->GetSceneReferences()._buyButton.Get());
     Settle();
-    // The store stood in for, and closed without a purchase: the buy popup is back, as it was.
-    auto store = std::dynamic_pointer_cast<StorePopupArgs>(game.Popups().LastUnavailablePopupArgs());
+    // The store, closed without a purchase: the buy popup is back, as it was.
+    StorePage* store = Active<StorePage>();
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->ShowStoreLocation, c.store);
+    EXPECT_EQ(store->Location(), c.store);
+    Press(testing_support::GameWorld::FindComponent<engine::Button>(store, "CloseButton"));
+    Settle();
     EXPECT_EQ(user.GetGold(), Price(PowerUpTypes::ExtraTime) - 1) << "nothing bought";
     BuyPowerUpPopup* again = Active<BuyPowerUpPopup>();
     ASSERT_NE(again, nullptr);
@@ -99,7 +104,11 @@ TEST_F(PowerUpPopupsTest, OneGoldShortLeadsToTheStoreAndBackUntilThePowerUpIsThe
 
     // A purchase in the store grants the power-up: the cycle ends with the opener's callback.
     Press(again->GetSceneReferences()._buyButton.Get());
+    Settle();
     game.Registry().PowerUpController->BuyPowerUpWithoutGold(PowerUpTypes::ExtraTime, 2);
+    store = Active<StorePage>();
+    ASSERT_NE(store, nullptr);
+    Press(testing_support::GameWorld::FindComponent<engine::Button>(store, "CloseButton"));
     Settle();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(Active<BuyPowerUpPopup>(), nullptr);

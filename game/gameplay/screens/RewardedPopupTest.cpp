@@ -13,6 +13,7 @@
 #include "game/gameplay/screens/LevelEndPopup.h"
 #include "game/gameplay/screens/NoMovesPopupArgs.h"
 #include "game/gameplay/screens/RewardedPopup.h"
+#include "game/monetisation/StorePage.h"
 #include "game/monetisation/StorePopupArgs.h"
 #include "testing/PopupTestSupport.h"
 
@@ -193,8 +194,11 @@ TEST_F(RewardedPopupTest, TooLittleGoldLeadsToTheStoreWhichReturnsToANewContinue
   ASSERT_TRUE(game.world.StepUntil([&] { return game.CountSupportLines("ShowStorePopup") == 1; }, 60));
   EXPECT_EQ(popup.Get(), nullptr);
   EXPECT_TRUE(game.Popups().GetSceneReferences()._darkImage->GetGameObject()->ActiveSelf());
-  EXPECT_EQ(game.CountSupportLines("StorePage is not available"), 1);
-  // The store (not in this build) goes back to a fresh continue popup with the same values.
+  // The store, closed, goes back to a fresh continue popup with the same values.
+  StorePage* store = game.StepUntilShown<StorePage>();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->Location(), ShowStoreLocations::EndGame);
+  ASSERT_TRUE(game.Tap(store, "CloseButton"));
   RewardedPopup* again = game.StepUntilShown<RewardedPopup>();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->Properties()->CollectedStarCount, 12);
@@ -218,13 +222,19 @@ TEST_F(RewardedPopupTest, TooLittleGoldLetsADueAutomaticOfferGoFirst) {
   auto* offer = game.StepUntilShown<testing_support::RecordingPopup>();
   ASSERT_NE(offer, nullptr);
   EXPECT_LT(game.SupportLineIndex("ShowInAppOfferPopup"), game.SupportLineIndex("ShowStorePopup"));
-  // The continue popup comes back behind the offer.
+  // The store follows the offer, and the continue popup comes back behind the store.
   offer->OnCloseButtonClicked();
+  StorePage* store = game.StepUntilShown<StorePage>();
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(game.Tap(store, "CloseButton"));
   ASSERT_NE(game.StepUntilShown<RewardedPopup>(), nullptr);
 
   // Within a minute the offer is not due again.
   game.supportLines.clear();
   ASSERT_TRUE(game.Tap(game.Active<RewardedPopup>(), "GoldButton"));
+  store = game.StepUntilShown<StorePage>();
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(game.Tap(store, "CloseButton"));
   ASSERT_NE(game.StepUntilShown<RewardedPopup>(), nullptr);
   EXPECT_EQ(game.CountSupportLines("ShowInAppOfferPopup"), 0);
   EXPECT_EQ(game.CountSupportLines("ShowStorePopup"), 1);
