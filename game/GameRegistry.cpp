@@ -40,6 +40,7 @@
 #include "game/gameplay/powerups/PowerUpController.h"
 #include "game/gameplay/rush/CrownRushController.h"
 #include "game/menu/MenuContent.h"
+#include "game/monetisation/OfferContent.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/monetisation/CrossPromotionController.h"
 #include "game/monetisation/InAppOfferController.h"
@@ -205,6 +206,7 @@ ControllerManager* BuildControllerRegistry() {
   RegisterCoreContent(*popups);
   RegisterGameplayContent(*popups);
   RegisterMenuContent(*popups);
+  RegisterOfferContent(*popups);
   RegisterRewardsContent(*popups);
   cm->PopupController = popups;
 

@@ -32,6 +32,7 @@
 #include "game/menu/MenuScrollItemUI.h"
 #include "game/menu/MenuUI.h"
 #include "game/menu/PlayButtonAnimator.h"
+#include "game/monetisation/OfferContent.h"
 #include "game/monetisation/StoreMenuPage.h"
 #include "game/rankings/LeaderboardMenuPage.h"
 #include "game/teams/GuildMenuPage.h"
@@ -537,6 +538,9 @@ void BuildMenuScene(const engine::Scene&) {
   s._leaderboardButton->OnClick().Subscribe(controller, [controller] { controller->OnLeaderboardClicked(); });
   s._removeAdsButton->OnClick().Subscribe(controller, [controller] { controller->OnRemoveAdsButtonClicked(); });
   main.rateButton->OnClick().Subscribe(controller, [controller] { controller->OnRateusButtonClicked(); });
+  OfferContent::BuildSideBars({s._inAppOfferBarUI.Get(), s._inAppOfferRemoveUI.Get(), s._specialOfferBarUI.Get(),
+                               s._incrementalOfferBarUI.Get()},
+                              goldBar, lifeBar);
   controller->SetSceneReferences(std::move(s));
 }
 

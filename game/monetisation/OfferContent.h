@@ -1,0 +1,35 @@
+#pragma once
+#include <string_view>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace orvane {
+
+class PopupController;
+class GoldBarUI;
+class LifeBarUI;
+
+// The offers' templates (the popups of the starter and remove-ads, ladder and holiday offers and
+// of the membership), registered once with the game's content, and the side-bar buttons the menu
+// scene turns its offer slots into.
+struct OfferContent {
+  static constexpr std::string_view kInAppOfferPopup = "Popups/InAppOfferPopup";
+
+  // The menu's four offer slots, made into their buttons over the given status bars.
+  struct SideBarSlots {
+    engine::GameObject* inAppOfferBar = nullptr;
+    engine::GameObject* inAppOfferRemoveBar = nullptr;
+    engine::GameObject* specialOfferBar = nullptr;
+    engine::GameObject* incrementalOfferBar = nullptr;
+  };
+  static void BuildSideBars(const SideBarSlots& slots, GoldBarUI* goldBar, LifeBarUI* lifeBar);
+};
+
+// The front door: registers the templates and assigns the popup controller's template fields.
+void RegisterOfferContent(PopupController& popups);
+
+}  // namespace orvane
