@@ -159,3 +159,125 @@ TEST(InAppOfferControllerTest, FromLevelFiveBothButtonsShowAndTheStarterOfferCom
 }
 
 }  // namespace
+
+namespace {
+
+// Level 5 with the starter offer's automatic popup grown in.
+struct StarterOfferVisit {
+  StarterOfferVisit() {
+    game.User().SetUserLevel(5);
+    EXPECT_TRUE(game.OpenMenuAgain());
+    popup = ShownPopup<InAppOfferPopup>(game);
+  }
+  MenuGame game;
+  InAppOfferPopup* popup = nullptr;
+};
+
+TEST(InAppOfferControllerTest, BuyingTheBeginnerBundleFliesItsGoldAndLivesAndHidesTheButton) {
+  StarterOfferVisit visit;
+  MenuGame& game = visit.game;
+  ASSERT_NE(visit.popup, nullptr);
+  ASSERT_TRUE(Shown(StarterBar(game)));
+  int purchased = 0;
+  int showIncremental = 0;
+  Offers(game).OnInAppOfferPurchased.Subscribe([&](InAppOfferTypes type) { purchased += type == kStarter; });
+  Offers(game).OnShowIncrementalOffer.Subscribe([&] { ++showIncremental; });
+  const int goldBefore = game.User().GetGold();
+  game.Payment().SetAnswerDelayMilliseconds(200);
+  ASSERT_TRUE(TapNamed(game, visit.popup, "PurchaseButton"));
+  // The order is out: both bars are frozen and the popup waits.
+  EXPECT_TRUE(game.GoldBar().IsGoldBarFreezed());
+  EXPECT_TRUE(game.LifeBar().IsLifeBarFreezed());
+  EXPECT_TRUE(visit.popup->GetOfferViews()._preloader->ActiveSelf());
+  EXPECT_FALSE(visit.popup->GetOfferViews()._purchaseButton->IsInteractable());
+  const std::string shownGold = game.GoldBar().GetSceneReferences()._goldAmountText->GetText();
+
+  ASSERT_TRUE(game.world.StepUntil([&] { return purchased == 1; }, 120));
+  EXPECT_EQ(engine::Preferences::GetInt("StarterOffer"), 1);
+  EXPECT_EQ(showIncremental, 1);
+  EXPECT_EQ(game.User().GetPurchasedInAppOfferTypes(), Types{kStarter});
+  EXPECT_FALSE(Shown(StarterBar(game)));
+  EXPECT_EQ(game.GoldBar().GetSceneReferences()._goldAmountText->GetText(), shownGold)
+      << "the grant waits for the coins";
+  EXPECT_TRUE(game.GoldBar().IsCollectRunning());
+  const engine::Text* amount = game.GoldBar().GetSceneReferences()._goldCollectAmountText.Get();
+  EXPECT_EQ(amount->GetText(), "+500");
+  ASSERT_TRUE(game.StepUntilNoPopup());
+  EXPECT_FALSE(OverlayOn(game));
+
+  ASSERT_TRUE(game.world.StepUntil(
+      [&] { return !game.GoldBar().IsGoldBarFreezed() && !game.LifeBar().IsLifeBarFreezed(); }, 600));
+  game.world.StepSeconds(1.0);
+  EXPECT_GT(game.User().GetGold(), goldBefore);
+  EXPECT_EQ(game.GoldBar().GetSceneReferences()._goldAmountText->GetText(), std::to_string(game.User().GetGold()));
+  EXPECT_TRUE(game.Lives().IsLifeInfinite());
+}
+
+TEST(InAppOfferControllerTest, AFailedPurchaseLeavesThePopupUsableAndThawsBothBars) {
+  StarterOfferVisit visit;
+  MenuGame& game = visit.game;
+  ASSERT_NE(visit.popup, nullptr);
+  game.Payment().ScriptNextOutcome(platform::SimulatedPayOutcome::Decline);
+  game.Payment().SetAnswerDelayMilliseconds(200);
+  ASSERT_TRUE(TapNamed(game, visit.popup, "PurchaseButton"));
+  EXPECT_TRUE(game.GoldBar().IsGoldBarFreezed());
+  EXPECT_TRUE(game.LifeBar().IsLifeBarFreezed());
+  game.world.StepSeconds(0.3);
+  EXPECT_EQ(game.ActivePopup<InAppOfferPopup>(), visit.popup);
+  EXPECT_FALSE(visit.popup->GetOfferViews()._preloader->ActiveSelf());
+  EXPECT_TRUE(visit.popup->GetOfferViews()._purchaseButton->IsInteractable());
+  const engine::Text* info = game.Registry().InformationTextController->GetSceneReferences()._informationText.Get();
+  EXPECT_EQ(info->GetText(), "请稍候再试!");
+  EXPECT_FALSE(game.GoldBar().IsGoldBarFreezed());
+  EXPECT_FALSE(game.LifeBar().IsLifeBarFreezed());
+  EXPECT_TRUE(Shown(StarterBar(game)));
+  EXPECT_NE(engine::Preferences::GetInt("StarterOffer"), 1);
+}
+
+TEST(InAppOfferControllerTest, WithoutNetworkThePopupClosesIntoTheMessage) {
+  for (const bool backAtOnce : {false, true}) {
+    SCOPED_TRACE(backAtOnce);
+    StarterOfferVisit visit;
+    MenuGame& game = visit.game;
+    ASSERT_NE(visit.popup, nullptr);
+    auto* reachability = platform::SimulatedInternetReachability::Current();
+    reachability->SetInternetReachability(platform::NetworkReachability::NotReachable);
+    if (backAtOnce)
+      reachability->ScriptReachabilityAfterNextCheck(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+    ASSERT_TRUE(TapNamed(game, visit.popup, "PurchaseButton"));
+    auto* message = testing_support::StepUntilPopupShown<MessagePopup>(game.world);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(testing_support::GameWorld::FindComponent<engine::Text>(message, "MessageText")->GetText(),
+              backAtOnce ? "连接服务器失败!\n请稍候重试" : "网络未连接!");
+    EXPECT_TRUE(game.Payment().OrderedPayCodes().empty());
+  }
+}
+
+TEST(InAppOfferControllerTest, PlainRemoveAdsWhileTheRemoveAdsOfferIsCurrentFlies200Gold) {
+  MenuGame game;
+  game.User().SetUserLevel(5);
+  game.User().SetCurrentInAppOfferType(kRemoveAds);
+  ASSERT_TRUE(game.OpenMenuAgain());
+  // The starter offer's automatic popup comes first; close it.
+  ASSERT_TRUE(TapNamed(game, ShownPopup<InAppOfferPopup>(game), "CloseButton"));
+  ASSERT_TRUE(game.StepUntilNoPopup());
+  ASSERT_TRUE(Shown(RemoveAdsBar(game)));
+  int purchased = 0;
+  Offers(game).OnInAppOfferPurchased.Subscribe([&](InAppOfferTypes type) { purchased += type == kRemoveAds; });
+  // Bought from the remove-ads offer's popup start: the start freezes the gold bar only.
+  Offers(game).OnInAppOfferPurchaseStartCallback();
+  EXPECT_TRUE(game.GoldBar().IsGoldBarFreezed());
+  EXPECT_TRUE(RemoveAdsBar(game)->IsGoldFrozenByThisButton());
+  EXPECT_FALSE(RemoveAdsBar(game)->IsLifeFrozenByThisButton());
+  game.Purchases().BuyProduct(ProductTypes::RemoveAds);
+  ASSERT_TRUE(game.world.StepUntil([&] { return purchased == 1; }, 120));
+  EXPECT_EQ(game.GoldBar().GetSceneReferences()._goldCollectAmountText->GetText(), "+200");
+  EXPECT_FALSE(Shown(RemoveAdsBar(game)));
+  // The starter button froze the lives too; with no life fly-in they are thawed at once.
+  EXPECT_FALSE(game.LifeBar().IsLifeBarFreezed());
+  ASSERT_TRUE(game.world.StepUntil([&] { return !game.GoldBar().IsGoldBarFreezed(); }, 600));
+  game.world.StepSeconds(1.0);
+  EXPECT_EQ(game.GoldBar().GetSceneReferences()._goldAmountText->GetText(), std::to_string(game.User().GetGold()));
+}
+
+}  // namespace
