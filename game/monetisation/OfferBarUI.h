@@ -24,6 +24,9 @@ class PurchaseController;
 // A purchase that ends without this button's fly-in thaws the bars this button froze at once and
 // shows their stored values: a failed or cancelled purchase, and the other offer's purchase that
 // flies only part of what was frozen. No bar stays frozen until some later collect.
+//
+// The component sits on the menu's slot of the button, so it wakes and starts when the menu first
+// shows the slot.
 class OfferBarUI : public engine::Component {
  public:
   struct OfferBarReferences {

@@ -14,6 +14,10 @@
 #include "game/menu/LifeBarUI.h"
 #include "game/monetisation/InAppOfferBarUI.h"
 #include "game/monetisation/InAppOfferPopup.h"
+#include "game/monetisation/IncrementalOfferBarUI.h"
+#include "game/monetisation/IncrementalOfferPopup.h"
+#include "game/monetisation/SpecialOfferBarUI.h"
+#include "game/monetisation/SpecialOfferPopup.h"
 
 namespace orvane {
 namespace {
@@ -91,6 +95,54 @@ void BuildInAppOfferPopup(GameObject& root) {
   popup->SetSceneReferences(std::move(r));
 }
 
+// One ladder step: the discount badge, the picture and the three reward lines.
+void BuildIncrementalOfferPopup(GameObject& root) {
+  UiBuilder::PopupRoot(root);
+  auto* popup = root.AddComponent<IncrementalOfferPopup>();
+  engine::Text* title = nullptr;
+  OfferPopup::OfferViews views;
+  RectTransform* card = OfferFrame(root, popup, &title, views);
+  title->SetText("超值礼包");
+  IncrementalOfferPopup::SceneReferences r;
+  engine::Image* badge = UiBuilder::Image("DisCount", card, {0.0f, 1.0f}, {120, -200}, {200, 200}, "CountBadge");
+  r._disCountText = UiBuilder::Label("DisCountText", badge->GetTransform(), kCentre, {0, 0}, {190, 190}, "", 26);
+  r._imageOffer = UiBuilder::Image("ImageOffer", card, kTop, {0, -290}, {300, 260}, "");
+  r._goldCountText = RewardRow("Gold", card, {0, -20}, "GoldIcon", "");
+  r._infiniteLifeHourText = RewardRow("InfiniteLife", card, {0, -150}, "HeartIcon", "");
+  r._powerUpRewardCountText = RewardRow("PowerUps", card, {0, -280}, "PowerUpHint", "");
+  popup->SetOfferViews(std::move(views));
+  popup->SetSceneReferences(std::move(r));
+}
+
+// The four holiday contents of the holiday popup or button, under `parent`.
+SpecialOfferPopup::HolidayLooks HolidayLooks(RectTransform* parent, Vec2 position, Vec2 size, int fontSize) {
+  auto look = [&](const std::string& name, const std::string& sprite, const std::string& caption) {
+    GameObject* go = UiBuilder::Image(name, parent, kCentre, position, size, sprite)->GetGameObject();
+    go->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    UiBuilder::Label("Caption", go->GetTransform(), {0.5f, 0.0f}, {0, size.y * 0.12f}, {size.x, size.y * 0.3f}, caption,
+                     fontSize);
+    go->SetActive(false);
+    return go;
+  };
+  SpecialOfferPopup::HolidayLooks looks;
+  looks._christmasSpecialOfferParent = look("Christmas", "HolidayChristmas", "圣诞节");
+  looks._valentinesDaySpecialOfferParent = look("ValentinesDay", "HolidayValentine", "情人节");
+  looks._halloweenSpecialOfferParent = look("Halloween", "HolidayHalloween", "万圣节");
+  looks._easterSpecialOfferParent = look("Easter", "HolidayEaster", "复活节");
+  return looks;
+}
+
+void BuildSpecialOfferPopup(GameObject& root) {
+  UiBuilder::PopupRoot(root);
+  auto* popup = root.AddComponent<SpecialOfferPopup>();
+  OfferPopup::OfferViews views;
+  RectTransform* card = OfferFrame(root, popup, nullptr, views);
+  popup->SetSceneReferences(HolidayLooks(card, {0, 140}, {520, 420}, 56));
+  RewardRow("Gold", card, {0, -170}, "GoldIcon", "1000");
+  RewardRow("InfiniteLife", card, {0, -290}, "HeartIcon", "48h");
+  popup->SetOfferViews(std::move(views));
+}
+
 // Makes a slot of the menu a button with its component, and a discount badge when asked.
 template <class Bar>
 Bar* MakeBar(GameObject* slot, GoldBarUI* goldBar, LifeBarUI* lifeBar) {
@@ -119,11 +171,23 @@ void BuildInAppOfferBar(GameObject* slot, InAppOfferTypes type, const std::strin
 void OfferContent::BuildSideBars(const SideBarSlots& slots, GoldBarUI* goldBar, LifeBarUI* lifeBar) {
   BuildInAppOfferBar(slots.inAppOfferBar, InAppOfferTypes::StarterOffer, "礼包", goldBar, lifeBar);
   BuildInAppOfferBar(slots.inAppOfferRemoveBar, InAppOfferTypes::RemoveAdsOffer, "去广告", goldBar, lifeBar);
+  if (MakeBar<IncrementalOfferBarUI>(slots.incrementalOfferBar, goldBar, lifeBar) != nullptr) {
+    UiBuilder::Label("Caption", slots.incrementalOfferBar->GetTransform(), {0.5f, 0.0f}, {0, 10}, {150, 40}, "礼包",
+                     26);
+  }
+  if (auto* holiday = MakeBar<SpecialOfferBarUI>(slots.specialOfferBar, goldBar, lifeBar)) {
+    holiday->SetSceneReferences(HolidayLooks(slots.specialOfferBar->GetRectTransform(), {0, 0}, {150, 150}, 24));
+  }
 }
 
 void RegisterOfferContent(PopupController& popups) {
   engine::Resources::RegisterPrefab(std::string(OfferContent::kInAppOfferPopup), BuildInAppOfferPopup, true);
+  engine::Resources::RegisterPrefab(std::string(OfferContent::kIncrementalOfferPopup), BuildIncrementalOfferPopup,
+                                    true);
+  engine::Resources::RegisterPrefab(std::string(OfferContent::kSpecialOfferPopup), BuildSpecialOfferPopup, true);
   popups._inAppOfferPopup = std::string(OfferContent::kInAppOfferPopup);
+  popups._incrementalOfferPopup = std::string(OfferContent::kIncrementalOfferPopup);
+  popups._specialOfferPopup = std::string(OfferContent::kSpecialOfferPopup);
 }
 
 }  // namespace orvane

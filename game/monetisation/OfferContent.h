@@ -18,6 +18,8 @@ class LifeBarUI;
 // scene turns its offer slots into.
 struct OfferContent {
   static constexpr std::string_view kInAppOfferPopup = "Popups/InAppOfferPopup";
+  static constexpr std::string_view kIncrementalOfferPopup = "Popups/IncrementalOfferPopup";
+  static constexpr std::string_view kSpecialOfferPopup = "Popups/SpecialOfferPopup";
 
   // The menu's four offer slots, made into their buttons over the given status bars.
   struct SideBarSlots {
