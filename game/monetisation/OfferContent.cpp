@@ -18,6 +18,9 @@
 #include "game/monetisation/IncrementalOfferPopup.h"
 #include "game/monetisation/SpecialOfferBarUI.h"
 #include "game/monetisation/SpecialOfferPopup.h"
+#include "game/monetisation/SubscriptionAdvancedOfferPopup.h"
+#include "game/monetisation/SubscriptionBasicOfferPopup.h"
+#include "game/monetisation/SubscriptionRewardPopup.h"
 
 namespace orvane {
 namespace {
@@ -143,6 +146,113 @@ void BuildSpecialOfferPopup(GameObject& root) {
   popup->SetOfferViews(std::move(views));
 }
 
+// The membership offers' shared card: the three daily rewards, the weekly plan, the terms and the
+// three links. Returns the card.
+RectTransform* SubscriptionOfferFrame(GameObject& root, SubscriptionBaseOfferPopup* popup, float weeklyY) {
+  UiBuilder::PopupRoot(root);
+  RectTransform* card =
+      UiBuilder::Image("Background", root.GetRectTransform(), kCentre, {0, 20}, {940, 1500}, "PopupBackground")
+          ->GetGameObject()
+          ->GetRectTransform();
+  engine::Image* header = UiBuilder::Image("Header", card, kTop, {0, -70}, {860, 110}, "PopupHeader");
+  UiBuilder::Label("TitleText", header->GetTransform(), kCentre, {0, 0}, {800, 100}, "Diamond Membership", 52);
+  engine::Button* close = UiBuilder::Button("CloseButton", card, kTop, {430, -40}, {100, 100}, "CloseButton");
+  close->OnClick().Subscribe(popup, [popup] { popup->OnCloseButtonClicked(); });
+  SubscriptionBaseOfferPopup::BaseReferences b;
+  b._closeButton = close;
+  b._noAdsRewardDescText = RewardRow("NoAds", card, {0, 500}, "RemoveAdsButton", "");
+  b._infiniteLifeRewardDescText = RewardRow("InfiniteLife", card, {0, 380}, "HeartIcon", "");
+  b._goldRewardDescText = RewardRow("Gold", card, {0, 260}, "GoldIcon", "");
+  engine::Button* weekly =
+      UiBuilder::Button("SubscribeWeeklyButton", card, kCentre, {0, weeklyY}, {760, 130}, "ButtonGreen");
+  weekly->OnClick().Subscribe(popup, [popup] { popup->OnSubscribeWeeklyButtonClicked(); });
+  b._subscribeWeeklyButton = weekly;
+  b._subscribeWeeklyDescText = UiBuilder::Label("Desc", weekly->GetTransform(), kCentre, {0, 0}, {740, 110}, "", 38);
+  b._subscriptionTermsText = UiBuilder::Label("SubscriptionTerms", card, kCentre, {0, -420}, {860, 50},
+                                              "Subscription Terms", 30, TextAnchor::MiddleCenter, kDarkText);
+  b._policyText =
+      UiBuilder::Label("PolicyText", card, kCentre, {0, -560}, {860, 200}, "", 22, TextAnchor::UpperLeft, kDarkText);
+  const std::pair<const char*, void (SubscriptionBaseOfferPopup::*)()> links[] = {
+      {"SubscriptionTermsButton", &SubscriptionBaseOfferPopup::OnSubscriptionTermsButtonClicked},
+      {"TermsOfServiceButton", &SubscriptionBaseOfferPopup::OnTermsOfServiceButtonClicked},
+      {"PrivacyPolicyButton", &SubscriptionBaseOfferPopup::OnPrivacyPolicyButtonClicked}};
+  const char* captions[] = {"Terms", "Terms of Service", "Privacy Policy"};
+  for (int i = 0; i < 3; ++i) {
+    engine::Button* link = UiBuilder::Button(links[i].first, card, {0.5f, 0.0f},
+                                             {-290.0f + 290.0f * static_cast<float>(i), 60}, {270, 70}, "");
+    UiBuilder::Label("Caption", link->GetTransform(), kCentre, {0, 0}, {270, 60}, captions[i], 26,
+                     TextAnchor::MiddleCenter, kDarkText);
+    auto method = links[i].second;
+    link->OnClick().Subscribe(popup, [popup, method] { (popup->*method)(); });
+  }
+  b._preloader = UiBuilder::Image("Preloader", card, kCentre, {0, 0}, {160, 160}, "Preloader")->GetGameObject();
+  b._preloader->SetActive(false);
+  popup->SetBaseReferences(std::move(b));
+  return card;
+}
+
+void BuildSubscriptionBasicOfferPopup(GameObject& root) {
+  auto* popup = root.AddComponent<SubscriptionBasicOfferPopup>();
+  SubscriptionOfferFrame(root, popup, -40);
+}
+
+void BuildSubscriptionAdvancedOfferPopup(GameObject& root) {
+  auto* popup = root.AddComponent<SubscriptionAdvancedOfferPopup>();
+  RectTransform* card = SubscriptionOfferFrame(root, popup, 100);
+  SubscriptionAdvancedOfferPopup::SceneReferences r;
+  engine::Button* monthly =
+      UiBuilder::Button("SubscribeMonthlyButton", card, kCentre, {-200, -120}, {360, 160}, "ButtonYellow");
+  UiBuilder::Label("Plan", monthly->GetTransform(), kCentre, {0, 35}, {340, 60}, "Monthly", 34,
+                   TextAnchor::MiddleCenter, kDarkText);
+  r._subscribeMonthlyDescText = UiBuilder::Label("Desc", monthly->GetTransform(), kCentre, {0, -30}, {340, 60}, "", 38,
+                                                 TextAnchor::MiddleCenter, kDarkText);
+  monthly->OnClick().Subscribe(popup, [popup] { popup->OnSubscribeMonthlyButtonClicked(); });
+  r._subscribeMonthlyButton = monthly;
+  engine::Button* yearly =
+      UiBuilder::Button("SubscribeYearlyButton", card, kCentre, {200, -120}, {360, 160}, "ButtonYellow");
+  UiBuilder::Label("Plan", yearly->GetTransform(), kCentre, {0, 35}, {340, 60}, "Yearly", 34, TextAnchor::MiddleCenter,
+                   kDarkText);
+  r._subscribeYearlyDescText = UiBuilder::Label("Desc", yearly->GetTransform(), kCentre, {0, -30}, {340, 60}, "", 38,
+                                                TextAnchor::MiddleCenter, kDarkText);
+  yearly->OnClick().Subscribe(popup, [popup] { popup->OnSubscribeYearlyButtonClicked(); });
+  r._subscribeYearlyButton = yearly;
+  popup->SetSceneReferences(std::move(r));
+}
+
+void BuildSubscriptionRewardPopup(GameObject& root) {
+  UiBuilder::PopupRoot(root);
+  auto* popup = root.AddComponent<SubscriptionRewardPopup>();
+  RectTransform* card =
+      UiBuilder::Image("Background", root.GetRectTransform(), kCentre, {0, 40}, {860, 900}, "PopupBackground")
+          ->GetGameObject()
+          ->GetRectTransform();
+  engine::Image* header = UiBuilder::Image("Header", card, kTop, {0, -70}, {780, 110}, "PopupHeader");
+  UiBuilder::Label("TitleText", header->GetTransform(), kCentre, {0, 0}, {740, 100}, "Daily Rewards", 52);
+  SubscriptionRewardPopup::SceneReferences r;
+  engine::Button* close = UiBuilder::Button("CloseButton", card, kTop, {390, -40}, {100, 100}, "CloseButton");
+  close->OnClick().Subscribe(popup, [popup] { popup->OnCloseButtonClicked(); });
+  r._closeButton = close;
+  RectTransform* rewards = UiBuilder::Rect("Rewards", card, kCentre, {0, 60}, {700, 420});
+  r._rewardsCanvasGroup = rewards->GetGameObject()->AddComponent<engine::CanvasGroup>();
+  auto row = [&](const std::string& name, float y, const std::string& icon, engine::Ref<RectTransform>& rowRef,
+                 engine::Ref<engine::Text>& textRef) {
+    engine::Text* text = RewardRow(name, rewards, {0, y}, icon, "");
+    rowRef = text->GetTransform()->GetParent()->GetGameObject()->GetRectTransform();
+    textRef = text;
+  };
+  row("NoAds", 130, "RemoveAdsButton", r._noAdsRewardRectTransform, r._noAdsRewardText);
+  row("InfiniteLife", 0, "HeartIcon", r._infiniteLifeRewardRectTransform, r._infiniteLifeRewardText);
+  row("Gold", -130, "GoldIcon", r._goldRewardRectTransform, r._goldRewardText);
+  engine::Button* claim =
+      UiBuilder::Button("ClaimRewardButton", card, {0.5f, 0.0f}, {0, 120}, {480, 140}, "ButtonGreen");
+  r._claimRewardText = UiBuilder::Label("Caption", claim->GetTransform(), kCentre, {0, 0}, {460, 120}, "", 52);
+  claim->OnClick().Subscribe(popup, [popup] { popup->OnClaimRewardButtonClicked(); });
+  r._claimRewardButton = claim;
+  r._preloader = UiBuilder::Image("Preloader", card, kCentre, {0, 0}, {160, 160}, "Preloader")->GetGameObject();
+  r._preloader->SetActive(false);
+  popup->SetSceneReferences(std::move(r));
+}
+
 // Makes a slot of the menu a button with its component, and a discount badge when asked.
 template <class Bar>
 Bar* MakeBar(GameObject* slot, GoldBarUI* goldBar, LifeBarUI* lifeBar) {
@@ -185,7 +295,16 @@ void RegisterOfferContent(PopupController& popups) {
   engine::Resources::RegisterPrefab(std::string(OfferContent::kIncrementalOfferPopup), BuildIncrementalOfferPopup,
                                     true);
   engine::Resources::RegisterPrefab(std::string(OfferContent::kSpecialOfferPopup), BuildSpecialOfferPopup, true);
+  engine::Resources::RegisterPrefab(std::string(OfferContent::kSubscriptionBasicOfferPopup),
+                                    BuildSubscriptionBasicOfferPopup, true);
+  engine::Resources::RegisterPrefab(std::string(OfferContent::kSubscriptionAdvancedOfferPopup),
+                                    BuildSubscriptionAdvancedOfferPopup, true);
+  engine::Resources::RegisterPrefab(std::string(OfferContent::kSubscriptionRewardPopup), BuildSubscriptionRewardPopup,
+                                    true);
   popups._inAppOfferPopup = std::string(OfferContent::kInAppOfferPopup);
+  popups._subscriptionBasicOfferPopup = std::string(OfferContent::kSubscriptionBasicOfferPopup);
+  popups._subscriptionAdvancedOfferPopup = std::string(OfferContent::kSubscriptionAdvancedOfferPopup);
+  popups._subscriptionRewardPopup = std::string(OfferContent::kSubscriptionRewardPopup);
   popups._incrementalOfferPopup = std::string(OfferContent::kIncrementalOfferPopup);
   popups._specialOfferPopup = std::string(OfferContent::kSpecialOfferPopup);
 }

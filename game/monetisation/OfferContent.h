@@ -20,6 +20,9 @@ struct OfferContent {
   static constexpr std::string_view kInAppOfferPopup = "Popups/InAppOfferPopup";
   static constexpr std::string_view kIncrementalOfferPopup = "Popups/IncrementalOfferPopup";
   static constexpr std::string_view kSpecialOfferPopup = "Popups/SpecialOfferPopup";
+  static constexpr std::string_view kSubscriptionBasicOfferPopup = "Popups/SubscriptionBasicOfferPopup";
+  static constexpr std::string_view kSubscriptionAdvancedOfferPopup = "Popups/SubscriptionAdvancedOfferPopup";
+  static constexpr std::string_view kSubscriptionRewardPopup = "Popups/SubscriptionRewardPopup";
 
   // The menu's four offer slots, made into their buttons over the given status bars.
   struct SideBarSlots {
