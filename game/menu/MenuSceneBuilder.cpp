@@ -541,6 +541,7 @@ void BuildMenuScene(const engine::Scene&) {
   OfferContent::BuildSideBars({s._inAppOfferBarUI.Get(), s._inAppOfferRemoveUI.Get(), s._specialOfferBarUI.Get(),
                                s._incrementalOfferBarUI.Get()},
                               goldBar, lifeBar);
+  OfferContent::BuildSubscriptionBar(topBar, flyLayer, goldBar, lifeBar);
   controller->SetSceneReferences(std::move(s));
 }
 

@@ -19,6 +19,7 @@
 #include "game/monetisation/SpecialOfferBarUI.h"
 #include "game/monetisation/SpecialOfferPopup.h"
 #include "game/monetisation/SubscriptionAdvancedOfferPopup.h"
+#include "game/monetisation/SubscriptionBarUI.h"
 #include "game/monetisation/SubscriptionBasicOfferPopup.h"
 #include "game/monetisation/SubscriptionRewardPopup.h"
 
@@ -279,6 +280,16 @@ void BuildInAppOfferBar(GameObject* slot, InAppOfferTypes type, const std::strin
 }  // namespace
 
 void OfferContent::BuildSideBars(const SideBarSlots& slots, GoldBarUI* goldBar, LifeBarUI* lifeBar) {
+  // One slot under the other, so both one-time offers and the shared slot can show together.
+  const std::pair<GameObject*, float> places[] = {{slots.inAppOfferBar, 45.0f},
+                                                  {slots.inAppOfferRemoveBar, -105.0f},
+                                                  {slots.specialOfferBar, -255.0f},
+                                                  {slots.incrementalOfferBar, -255.0f}};
+  for (const auto& [slot, y] : places) {
+    if (slot == nullptr) continue;
+    slot->GetRectTransform()->SetAnchoredPosition({0.0f, y});
+    slot->GetRectTransform()->SetSizeDelta({130.0f, 130.0f});
+  }
   BuildInAppOfferBar(slots.inAppOfferBar, InAppOfferTypes::StarterOffer, "礼包", goldBar, lifeBar);
   BuildInAppOfferBar(slots.inAppOfferRemoveBar, InAppOfferTypes::RemoveAdsOffer, "去广告", goldBar, lifeBar);
   if (MakeBar<IncrementalOfferBarUI>(slots.incrementalOfferBar, goldBar, lifeBar) != nullptr) {
@@ -290,7 +301,41 @@ void OfferContent::BuildSideBars(const SideBarSlots& slots, GoldBarUI* goldBar, 
   }
 }
 
+SubscriptionBarUI* OfferContent::BuildSubscriptionBar(RectTransform* topBar, RectTransform* flyLayer,
+                                                      GoldBarUI* goldBar, LifeBarUI* lifeBar) {
+  if (topBar == nullptr || flyLayer == nullptr) return nullptr;
+  RectTransform* holder = UiBuilder::Rect("SubscriptionBarUI", topBar, {1.0f, 1.0f}, {-230, -185}, {110, 110});
+  auto* bar = holder->GetGameObject()->AddComponent<SubscriptionBarUI>();
+  engine::Button* button = UiBuilder::Button("SubscriptionBarButton", holder, kCentre, {0, 0}, {110, 110}, "");
+  engine::Image* icon = UiBuilder::Image("Icon", button->GetTransform(), kCentre, {0, 0}, {100, 100}, "DiamondIcon");
+  icon->SetRaycastTarget(false);
+  button->OnClick().Subscribe(bar, [bar] { bar->OnSubscriptionRewardButtonClicked(); });
+  GameObject* parent = UiBuilder::Stretched("CollectSubscriptionItems", flyLayer)->GetGameObject();
+  parent->SetActive(false);
+  SubscriptionBarUI::SceneReferences r;
+  r._subscriptionBarButton = button;
+  r._subscriptionBarButtonImage = icon->GetGameObject()->GetRectTransform();
+  r._goldBarUI = goldBar;
+  r._lifeBarUI = lifeBar;
+  r._collectSubscriptionButtonItemParent = parent;
+  r._collectSubscriptionButtonItemContainer =
+      UiBuilder::Rect("Container", parent->GetTransform(), kCentre, {0, 0}, {0, 0});
+  r._collectSubscriptionButtonItemPrefab = std::string(kSubscriptionCollectItem);
+  bar->SetSceneReferences(std::move(r));
+  return bar;
+}
+
 void RegisterOfferContent(PopupController& popups) {
+  engine::Resources::RegisterPrefab(
+      std::string(OfferContent::kSubscriptionCollectItem),
+      [](GameObject& root) {
+        root.SetLayer(UiBuilder::kUiLayer);
+        root.GetRectTransform()->Set(kCentre, kCentre, {0.5f, 0.5f}, {0, 0}, {90, 90});
+        auto* image = root.AddComponent<engine::Image>();
+        image->SetSprite("DiamondIcon");
+        image->SetRaycastTarget(false);
+      },
+      true);
   engine::Resources::RegisterPrefab(std::string(OfferContent::kInAppOfferPopup), BuildInAppOfferPopup, true);
   engine::Resources::RegisterPrefab(std::string(OfferContent::kIncrementalOfferPopup), BuildIncrementalOfferPopup,
                                     true);
