@@ -307,6 +307,8 @@ SubscriptionBarUI* OfferContent::BuildSubscriptionBar(RectTransform* topBar, Rec
   RectTransform* holder = UiBuilder::Rect("SubscriptionBarUI", topBar, {1.0f, 1.0f}, {-230, -185}, {110, 110});
   auto* bar = holder->GetGameObject()->AddComponent<SubscriptionBarUI>();
   engine::Button* button = UiBuilder::Button("SubscriptionBarButton", holder, kCentre, {0, 0}, {110, 110}, "");
+  // The diamond is the button's look; its own rectangle only takes the touch.
+  button->GetGameObject()->GetComponent<engine::Image>()->SetColor(engine::Color(1, 1, 1, 0));
   engine::Image* icon = UiBuilder::Image("Icon", button->GetTransform(), kCentre, {0, 0}, {100, 100}, "DiamondIcon");
   icon->SetRaycastTarget(false);
   button->OnClick().Subscribe(bar, [bar] { bar->OnSubscriptionRewardButtonClicked(); });
