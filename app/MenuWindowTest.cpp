@@ -11,6 +11,7 @@
 #include "game/core/PopupController.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/gameplay/powerups/PreLevelPowerUpPopup.h"
+#include "game/monetisation/OfferPopup.h"
 #include "game/profile/UserController.h"
 
 namespace orvane {
@@ -89,6 +90,16 @@ TEST_F(MenuWindowTest, AtLevelFiveAndWithoutAdsTheSideButtonsAreDrawnWhereTheyAc
     ASSERT_TRUE(w.World().StepUntil(
         [] { return !ControllerManager::Instance()->SceneLoadingController->IsChangingScene(); }, 600));
     w.World().StepSeconds(GameWindow::kFadeSeconds);
+    // The menu opens with the starter offer from level 5: shot once, then closed by its button.
+    if (auto* offer =
+            dynamic_cast<OfferPopup*>(ControllerManager::Instance()->PopupController->GetCurrentActivePopup())) {
+      w.World().StepSeconds(0.5);
+      w.Shoot().Keep(std::string(c.shot) + "-starter-offer");
+      engine::Transform* close = offer->GetTransform()->Find("Background/CloseButton");
+      ASSERT_NE(close, nullptr);
+      w.Click(engine::RectLayout::GetScreenCenter(close->GetGameObject()->GetRectTransform()));
+      w.World().StepSeconds(1.0);
+    }
     const Screenshot menu = w.Shoot();
     menu.Keep(c.shot);
     engine::RectTransform* rate = RectOf(kRateButton);

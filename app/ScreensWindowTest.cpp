@@ -20,6 +20,7 @@
 #include "game/gameplay/screens/LevelEndPopup.h"
 #include "game/gameplay/screens/LevelResultPopupArgs.h"
 #include "game/gameplay/screens/PausePopupArgs.h"
+#include "game/monetisation/OfferPopup.h"
 #include "game/profile/UserController.h"
 
 namespace orvane {
@@ -119,6 +120,11 @@ TEST_F(ScreensPopupWindowTest, ThePauseWarningLeavesHomeFreeAndTheUfoBarLeavesTh
   Popups().ShowLevelFailedPopup(std::make_shared<LevelResultPopupArgs>(0, LevelEndPopup::LevelEndPopupType::LevelFail,
                                                                        nullptr, nullptr, nullptr));
   w.World().StepSeconds(2.0);
+  // From level 5 the starter offer comes before it; the player closes it from its own button.
+  if (auto* offer = dynamic_cast<OfferPopup*>(Popups().GetCurrentActivePopup())) {
+    w.Click(engine::RectLayout::GetScreenCenter(FindUnder(offer->GetGameObject(), "CloseButton")->GetRectTransform()));
+    w.World().StepSeconds(2.0);
+  }
   // The loss shows the channel's interstitial first; the player closes it from its own button.
   orvane_app::ChannelScreen& channel = w.Channel();
   if (channel.VideoPanel()->GetGameObject()->ActiveSelf()) {

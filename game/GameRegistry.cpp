@@ -41,6 +41,7 @@
 #include "game/gameplay/rush/CrownRushController.h"
 #include "game/menu/MenuContent.h"
 #include "game/menu/UpdateBlockerUI.h"
+#include "game/monetisation/OfferContent.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/monetisation/CrossPromotionController.h"
 #include "game/monetisation/InAppOfferController.h"
@@ -212,6 +213,7 @@ ControllerManager* BuildControllerRegistry() {
   RegisterCoreContent(*popups);
   RegisterGameplayContent(*popups);
   RegisterMenuContent(*popups);
+  RegisterOfferContent(*popups);
   RegisterRewardsContent(*popups);
   RegisterArcadeContent();
   RegisterMonetisationContent(*popups);

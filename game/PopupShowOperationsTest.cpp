@@ -19,8 +19,10 @@
 #include "game/gameplay/screens/NoMovesPopupArgs.h"
 #include "game/gameplay/screens/PausePopupArgs.h"
 #include "game/gameplay/screens/RewardedPopup.h"
+#include "game/menu/LifePopup.h"
 #include "game/menu/LifePopupArgs.h"
 #include "game/menu/RateUsPopupArgs.h"
+#include "game/monetisation/InAppOfferPopup.h"
 #include "game/monetisation/InAppOfferPopupArgs.h"
 #include "game/monetisation/IncrementalOfferPopupArgs.h"
 #include "game/monetisation/PurchaseResponsePopupArgs.h"
@@ -170,16 +172,16 @@ std::vector<ShowCase> AllShowOperations() {
             std::function<void(const QuestReward&)>(), PopupArgs::Action(), PopupArgs::Action()),
        "ShowChestRewardPopup: Popup Type -> CollectStar", "Popups/QuestRewardPopup", ""},
       {"GoldHelp", Show(&P::ShowGoldHelpPopup), "ShowGoldHelpPopup", "", "GoldHelpPopup"},
-      {"SubscriptionReward", Show(&P::ShowSubscriptionRewardPopup), "ShowSubscriptionRewardPopup", "",
-       "SubscriptionRewardPopup"},
-      {"SubscriptionBasicOffer", Show(&P::ShowSubscriptionBasicOfferPopup), "SubscriptionBasicOfferPopup", "",
-       "SubscriptionBasicOfferPopup"},
-      {"SubscriptionAdvancedOffer", Show(&P::ShowSubscriptionAdvancedOfferPopup), "SubscriptionAdvancedOfferPopup", "",
-       "SubscriptionAdvancedOfferPopup"},
-      {"InAppOffer", Show(&P::ShowInAppOfferPopup), "ShowInAppOfferPopup", "", "InAppOfferPopup"},
-      {"SpecialOffer", Show(&P::ShowSpecialOfferPopup), "ShowSpecialOfferPopup", "", "SpecialOfferPopup"},
-      {"IncrementalOffer", Show(&P::ShowIncrementalOfferPopup), "ShowIncrementalOfferPopup", "",
-       "IncrementalOfferPopup"},
+      {"SubscriptionReward", Show(&P::ShowSubscriptionRewardPopup), "ShowSubscriptionRewardPopup",
+       "Popups/SubscriptionRewardPopup", ""},
+      {"SubscriptionBasicOffer", Show(&P::ShowSubscriptionBasicOfferPopup), "SubscriptionBasicOfferPopup",
+       "Popups/SubscriptionBasicOfferPopup", ""},
+      {"SubscriptionAdvancedOffer", Show(&P::ShowSubscriptionAdvancedOfferPopup), "SubscriptionAdvancedOfferPopup",
+       "Popups/SubscriptionAdvancedOfferPopup", ""},
+      {"InAppOffer", Show(&P::ShowInAppOfferPopup), "ShowInAppOfferPopup", "Popups/InAppOfferPopup", ""},
+      {"SpecialOffer", Show(&P::ShowSpecialOfferPopup), "ShowSpecialOfferPopup", "Popups/SpecialOfferPopup", ""},
+      {"IncrementalOffer", Show(&P::ShowIncrementalOfferPopup), "ShowIncrementalOfferPopup",
+       "Popups/IncrementalOfferPopup", ""},
       {"PiggyBank", Show(&P::ShowPiggyBankPopup), "ShowPiggyBankPopup", "Popups/PiggyBankPopup", ""},
       {"PiggyBankCollect", Show(&P::ShowPiggyBankCollectPopup), "ShowPiggyBankCollectPopup",
        "Popups/PiggyBankCollectPopup", "", true},
@@ -388,9 +390,11 @@ TEST_F(PopupShowOperationsTest, TheLifePopupOffersOnlyWithoutLives) {
   EXPECT_EQ(game.SupportLineIndex("ShowLifePopup"), 0);
   EXPECT_EQ(game.SupportLineIndex("ShowInAppOfferPopup"), 1);
   EXPECT_EQ(game.Ads().LastEnergyOpenTime, game.Now());
-  // The offer's popup is not in this build; the lives popup shows.
-  ASSERT_NE(game.Popups().GetCurrentActivePopup(), nullptr);
-  EXPECT_EQ(game.Popups().GetCurrentActivePopup()->GetGameObject()->GetName(), "LifePopup");
+  // The starter offer comes first; its close button leads on to the lives popup.
+  auto* offer = testing_support::StepUntilPopupShown<InAppOfferPopup>(game.world);
+  ASSERT_NE(offer, nullptr);
+  ASSERT_TRUE(testing_support::TapNamed(game.world, offer->GetGameObject(), "CloseButton"));
+  ASSERT_NE(testing_support::StepUntilPopupShown<LifePopup>(game.world), nullptr);
 }
 
 }  // namespace

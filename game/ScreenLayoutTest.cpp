@@ -385,6 +385,9 @@ TEST_P(ScreenLayout, TheHudAndItsPopupsLeaveNothingCoveredOrCutOff) {
 
   game.Popups().ShowLevelFailedPopup(std::make_shared<LevelResultPopupArgs>(
       0, LevelEndPopup::LevelEndPopupType::LevelFail, nullptr, nullptr, nullptr));
+  if (game.User().GetUserLevel() > 4) {
+    ASSERT_TRUE(testing_support::CloseOfferPopupByTouch(game.world));
+  }
   LevelEndPopup* failed = game.StepUntilShown<LevelEndPopup>();
   ASSERT_NE(failed, nullptr);
   game.world.StepSeconds(1.5);

@@ -368,7 +368,9 @@ TEST(StartupTest, ASceneChangeWritesThePendingSaveAndFlushesThePreferencesBefore
 // log is read at most once.
 TEST(StartupTest, AReturningPlayersStartWritesOnlyWhatChanged) {
   TempDir dir;
-  {
+  // Two starts before the one counted: the second session's menu also moves the player on to the
+  // starter offer, a change of its own.
+  for (int start = 0; start < 2; ++start) {
     HeadlessWorld world(WorldOptions{.dataDir = dir.Path().string()});
     StartupRun run(world);
     ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
@@ -378,9 +380,9 @@ TEST(StartupTest, AReturningPlayersStartWritesOnlyWhatChanged) {
   ASSERT_TRUE(files.Watching());
   StartupRun run(world);
   ASSERT_TRUE(world.StepUntil([&] { return run.ReachedMenu(); }, 600));
-  EXPECT_EQ(CountContaining(run.supportLines, "Session count: 2"), 1);
-  EXPECT_EQ(run.storedSessionCountAtLine, 2) << "the count is stored before it is printed";
-  EXPECT_EQ(run.storedCopySessionCountAtLine, 2);
+  EXPECT_EQ(CountContaining(run.supportLines, "Session count: 3"), 1);
+  EXPECT_EQ(run.storedSessionCountAtLine, 3) << "the count is stored before it is printed";
+  EXPECT_EQ(run.storedCopySessionCountAtLine, 3);
   EXPECT_EQ(files.Writes("current_user"), 1);
   EXPECT_EQ(files.Writes("preferences.json"), 1);
   EXPECT_LE(files.Reads("support.log"), 1);

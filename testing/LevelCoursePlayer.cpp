@@ -30,6 +30,7 @@
 #include "game/menu/LifePopup.h"
 #include "game/menu/MainMenuPage.h"
 #include "game/monetisation/StorePage.h"
+#include "game/monetisation/OfferPopup.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/LifeController.h"
 #include "game/rewards/PiggyBankPopup.h"
@@ -230,6 +231,18 @@ bool LevelCoursePlayer::WaitForLife() {
   return lives->GetCurrentLife() >= 1 || lives->IsLifeInfinite();
 }
 
+void LevelCoursePlayer::CloseMenuOfferPopups() {
+  static const std::vector<std::string> kClose = {"CloseButton"};
+  PopupWait wait;
+  for (int frame = 0; frame < kPopupFrames; ++frame) {
+    if (engine::SceneManager::GetActiveScene().name != orvane::GameConstants::TOKEN_SCENE_NAME_MENU) return;
+    orvane::Popup* popup = ActivePopup();
+    if (dynamic_cast<orvane::OfferPopup*>(popup) == nullptr) return;
+    if (Settled(wait, kPopupSettleSeconds)) PressPopupButton(kClose);
+    world_.Step(1);
+  }
+}
+
 bool LevelCoursePlayer::EnterLevel() {
   world_.StepUntil([this] { return !SceneChanging(); }, kSceneChangeFrames);
   // A level the last answer opened or prepares anew (the pre-level popup of a replay or of the
@@ -254,6 +267,7 @@ bool LevelCoursePlayer::EnterLevel() {
                  engine::SceneManager::GetActiveScene().name != orvane::GameConstants::TOKEN_SCENE_NAME_MENU;
         },
         kSceneChangeFrames);
+    CloseMenuOfferPopups();
     if (engine::Button* play = MenuPlayButton()) {
       TapButtonAt(play->GetGameObject()->GetRectTransform());
     } else if (!OpenScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAMEPLAY))) {

@@ -140,6 +140,9 @@ class LevelCoursePlayer {
   // The record of a popup that is not in this build and came after the last one answered.
   std::shared_ptr<orvane::PopupArgs> TakeUnavailableRecord();
   bool TapButtonAt(engine::RectTransform* rect);
+  // Closes the menu's automatic offer popups by their close buttons, as a player on the way to the
+  // play button does.
+  void CloseMenuOfferPopups();
   bool SceneChanging() const;
   bool OpenScene(const std::string& name);
   int PowerUpStock(orvane::PowerUpTypes type) const;

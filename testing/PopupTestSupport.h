@@ -29,6 +29,7 @@
 #include "game/core/SessionDataController.h"
 #include "game/core/SupportLogController.h"
 #include "game/monetisation/AdvertisementController.h"
+#include "game/monetisation/OfferPopup.h"
 #include "game/monetisation/SDKManager.h"
 #include "game/profile/UserController.h"
 #include "platform/channel/SimulatedChannelAdService.h"
@@ -105,6 +106,14 @@ P* StepUntilPopupShown(testing_support::HeadlessWorld& world, int maxFrames = 60
   if (!world.StepUntil([] { return ActivePopup<P>() != nullptr; }, maxFrames)) return nullptr;
   world.StepSeconds(0.35);
   return ActivePopup<P>();
+}
+
+// Closes by its close button, through the touch path, the offer popup that the popup controller
+// shows before some popups (the automatic starter or ladder offer); false when none came.
+inline bool CloseOfferPopupByTouch(testing_support::HeadlessWorld& world) {
+  orvane::OfferPopup* offer = StepUntilPopupShown<orvane::OfferPopup>(world);
+  if (offer == nullptr || !TapNamed(world, offer->GetGameObject(), "CloseButton")) return false;
+  return world.StepUntil([] { return ActivePopup<orvane::OfferPopup>() == nullptr; }, 120);
 }
 
 // The channel's next videos are ready, stay open `openSeconds` of device time and end rewarded or

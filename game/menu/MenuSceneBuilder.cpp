@@ -34,6 +34,7 @@
 #include "game/menu/PiggyBankBarUI.h"
 #include "game/menu/PlayButtonAnimator.h"
 #include "game/menu/QuestWidgetParts.h"
+#include "game/monetisation/OfferContent.h"
 #include "game/monetisation/StoreMenuPage.h"
 #include "game/monetisation/StorePopupTemplates.h"
 #include "game/rankings/LeaderboardMenuPage.h"
@@ -550,6 +551,10 @@ void BuildMenuScene(const engine::Scene&) {
   s._leaderboardButton->OnClick().Subscribe(controller, [controller] { controller->OnLeaderboardClicked(); });
   s._removeAdsButton->OnClick().Subscribe(controller, [controller] { controller->OnRemoveAdsButtonClicked(); });
   main.rateButton->OnClick().Subscribe(controller, [controller] { controller->OnRateusButtonClicked(); });
+  OfferContent::BuildSideBars({s._inAppOfferBarUI.Get(), s._inAppOfferRemoveUI.Get(), s._specialOfferBarUI.Get(),
+                               s._incrementalOfferBarUI.Get()},
+                              goldBar, lifeBar);
+  OfferContent::BuildSubscriptionBar(topBar, flyLayer, goldBar, lifeBar);
   controller->SetSceneReferences(std::move(s));
 }
 

@@ -21,11 +21,13 @@
 #include "game/menu/MenuTestSupport.h"
 #include "game/menu/NicknamePopup.h"
 #include "game/menu/PlayButtonAnimator.h"
+#include "game/monetisation/InAppOfferPopup.h"
 #include "game/profile/Progress.h"
 #include "game/profile/SaveProgressController.h"
 #include "platform/device/SimulatedSystemActions.h"
 #include "platform/signin/SimulatedPlayGamesSignIn.h"
 #include "testing/BackendTestSupport.h"
+#include "testing/PopupTestSupport.h"
 
 using namespace orvane;
 using testing_support::Find;
@@ -60,21 +62,13 @@ TEST(MenuSceneControllerTest, TheMenuStartsInItsFixedOrderAndAsksEveryAutomaticP
 
   const std::vector<std::string> order = {
       "Menu start: offers",
-      "InAppOfferController: the starter and remove-ads offers are not in this build; the current offer stays",
-      "IncrementalOfferController: the incremental offer is not in this build; the ladder stays",
       "Menu start: notifications",
       "Menu start: ad day rules",
       "Menu start: visit",
       "Menu start: arrangement",
       // The side bars, before the automatic popup.
-      "SpecialOfferController: the holiday offer is not in this build; it is not available",
-      "IncrementalOfferController: the incremental offer is not in this build; it is not available",
       "GuildController: team events are not in this build; no event runs",
-      // The automatic popup, rule by rule: the daily chest and the lucky wheel are not due with the
-      // configuration's defaults; from level 5 the starter offer is due (its popup is not in this
-      // build, so it takes the not-available path).
-      "SpecialOfferController: the holiday offer is not in this build; its automatic popup is not due",
-      "InAppOfferPopup is not available",
+      // The automatic popup: from level 5 the starter offer is due.
       "Automatic popup: StarterOffer",
       "Menu start: events",
       "Menu start: retention",
@@ -90,7 +84,8 @@ TEST(MenuSceneControllerTest, TheMenuStartsInItsFixedOrderAndAsksEveryAutomaticP
     ASSERT_GE(found, 0) << "missing or out of order: " << fragment;
     at = found + 1;
   }
-  EXPECT_FALSE(game.Popups().IsPopupActive()) << "the starter offer's popup is not built, so none shows";
+  EXPECT_NE(game.ActivePopup<InAppOfferPopup>(), nullptr) << "the starter offer's popup shows";
+  EXPECT_FALSE(game.world.HasLog("is not available"));
   EXPECT_EQ(game.Registry().SessionDataController->MainMenuShowAmount, 2);
   EXPECT_FALSE(game.Registry().SessionDataController->ShouldReturnMainMenuForChest);
 }
@@ -452,6 +447,8 @@ TEST_F(MenuToLevel, AFreshSnapshotOfTheCurrentLevelResumesAtOnce) {
     if (c.resumes) {
       ASSERT_TRUE(WaitForLevel(before + 1));
       ASSERT_TRUE(game.OpenMenuAgain());
+      // From level 5 the menu opens with the starter offer; the player closes it.
+      ASSERT_TRUE(testing_support::CloseOfferPopupByTouch(game.world));
     } else {
       ASSERT_NE(game.ActivePopup<PreLevelPowerUpPopup>(), nullptr);
       game.ActivePopup<PreLevelPowerUpPopup>()->OnCloseButtonClicked();

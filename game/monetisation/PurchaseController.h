@@ -17,6 +17,7 @@
 #include "game/core/VexoLogController.h"
 #include "game/monetisation/PurchaseFailureTypes.h"
 #include "game/monetisation/StoreProduct.h"
+#include "game/monetisation/SubscriptionInfo.h"
 #include "game/profile/ProductTypes.h"
 #include "game/profile/ProfileBackendRecords.h"
 #include "platform/store/StorePurchasingService.h"
@@ -109,6 +110,8 @@ class PurchaseController : public engine::Component {
   // "¥" and the price in its shortest form ("¥6", "¥6.5"); empty for an id without a price.
   std::string GetProductPriceString(const std::string& productId) const;
   bool IsInitialized() const { return true; }
+  // The app store's information of a subscription pack; none until the store path is built.
+  std::optional<SubscriptionInfo> GetSubscriptionInfo(ProductTypes /*productType*/) const { return std::nullopt; }
   // The catalogue entry whose ProductIdGoogle equals the id exactly, or null.
   const StoreProduct* FindStoreProductFromProductId(const std::string& productId) const;
   // The catalogue entry of the type, or null.

@@ -50,10 +50,14 @@ ORVANE_RESPONSE_JSON(GetWaitingHelpsResponseDTO, waitingHelps)
 
 // ---- Subscription and survey ---------------------------------------------------------------
 
-struct SubscriptionVerifyRewardsResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(SubscriptionVerifyRewardsResponseDTO)
-struct SubscriptionClaimRewardsResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(SubscriptionClaimRewardsResponseDTO)
+struct SubscriptionVerifyRewardsResponseDTO : BaseResponseDTO {
+  std::int32_t subscriptionRewardsVerifyTimestamp = 0;
+};
+ORVANE_RESPONSE_JSON(SubscriptionVerifyRewardsResponseDTO, subscriptionRewardsVerifyTimestamp)
+struct SubscriptionClaimRewardsResponseDTO : BaseResponseDTO {
+  std::int32_t subscriptionRewardsClaimTimestamp = 0;
+};
+ORVANE_RESPONSE_JSON(SubscriptionClaimRewardsResponseDTO, subscriptionRewardsClaimTimestamp)
 
 struct SurveyGetAssessmentResponseDataDTO {
   bool completed = false;

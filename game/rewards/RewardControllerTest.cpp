@@ -157,8 +157,8 @@ TEST(RewardControllerTest, FlagsHideTheBannerEmptyThePiggyBankAndStartTheSubscri
   EXPECT_TRUE(user.IsAdsRemovedSubscription());
   EXPECT_FALSE(user.IsAdsRemoved());
   EXPECT_FALSE(game.AdService().IsShowing("banner"));
-  EXPECT_EQ(game.world.CountLog(engine::LogType::Warning, "StartSubscription(SubscriptionPackMonthly1)"), 1)
-      << "started with the product type, not the subscription kind";
+  EXPECT_EQ(user.GetSubscriptionType(), SubscriptionTypes::SubscriptionMonthlyCheap)
+      << "started with the product type, which maps to the subscription kind";
 
   game.Ads().HideBanner();
   user.SetAdsRemovedSubscription(false);

@@ -205,6 +205,8 @@ TEST(LevelCoursePopupsTest, TheContinueVideoResumesWhenRewardedOrOpenTwentySecon
       EXPECT_EQ(course.CountdownSeconds, 60);
       EXPECT_TRUE(game.world.StepUntil([&] { return !game.Popups().IsPopupActive(); }, 120));
     } else {
+      // The starter offer comes before the failed popup; the player closes it.
+      ASSERT_TRUE(testing_support::CloseOfferPopupByTouch(game.world));
       auto* failed = StepUntilPopupShown<LevelEndPopup>(game.world);
       ASSERT_NE(failed, nullptr);
       EXPECT_EQ(failed->GetLevelEndPopupType(), LevelEndPopup::LevelEndPopupType::LevelFail);
@@ -237,7 +239,9 @@ TEST(LevelCoursePopupsTest, TwoHundredGoldBuyTheContinueAndOneLessOpensTheStoreT
   const engine::Ref<RewardedPopup> first(popup);
   ASSERT_TRUE(Tap(game, popup, "GoldButton"));
   EXPECT_EQ(user.GetGold(), 199) << "no gold is taken";
-  // The store opens over the paused level; closed, it queues the continue popup it was opened from.
+  // Short of gold the starter offer comes first; the player closes it. The store then opens over the
+  // paused level; closed, it queues the continue popup it was opened from.
+  ASSERT_TRUE(testing_support::CloseOfferPopupByTouch(game.world));
   StorePage* store = StepUntilPopupShown<StorePage>(game.world);
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->Location(), ShowStoreLocations::EndGame);
@@ -277,6 +281,7 @@ TEST(LevelCoursePopupsTest, GivingUpWarnsOnceAboutTheUfoRushTierThenShowsTheLeve
       game.world.StepSeconds(0.5);
     }
     ASSERT_TRUE(Tap(game, popup, "CloseButton"));
+    ASSERT_TRUE(testing_support::CloseOfferPopupByTouch(game.world));
     auto* failed = StepUntilPopupShown<LevelEndPopup>(game.world);
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(failed->GetLevel(), 0);
@@ -337,6 +342,8 @@ TEST(LevelCoursePopupsTest, ThePausePopupResumesReplaysThroughTheLifeCheckAndGoe
   ASSERT_NE(pause, nullptr);
   const int menusBefore = game.menuScenesEntered;
   ASSERT_TRUE(Tap(game, pause, "ReplayButton"));
+  // Without lives the starter offer comes before the lives popup.
+  ASSERT_TRUE(testing_support::CloseOfferPopupByTouch(game.world));
   LifePopup* livesPopup = StepUntilPopupShown<LifePopup>(game.world);
   ASSERT_NE(livesPopup, nullptr);
   game.world.StepSeconds(0.3);

@@ -19,6 +19,7 @@
 #include "game/gameplay/map/LevelMapUI.h"
 #include "game/menu/LifePopup.h"
 #include "game/menu/MenuTestSupport.h"
+#include "testing/PopupTestSupport.h"
 
 namespace orvane {
 namespace {
@@ -95,6 +96,10 @@ struct MapGame : MenuGame {
   explicit MapGame(int level) {
     User().SetUserLevel(level);
     EXPECT_TRUE(OpenMenuAgain());
+    // From level 5 the menu opens with the starter offer; the player closes it.
+    if (level > 4) {
+      EXPECT_TRUE(testing_support::CloseOfferPopupByTouch(world));
+    }
     world.Step(3);
     map = FindMap();
   }
@@ -209,6 +214,8 @@ TEST(LevelMapTest, TappingAReachedLevelRecordsItOrWithoutALifeOpensTheLivesPopup
   LevelMapItem* completed = ItemOfLevel(*game.map, 25);
   ASSERT_NE(completed, nullptr);
   game.Tap(completed);
+  // The starter offer comes before the lives popup; the player closes it.
+  EXPECT_TRUE(testing_support::CloseOfferPopupByTouch(game.world));
   game.world.Step(30);
   EXPECT_NE(game.ActivePopup<LifePopup>(), nullptr) << "no life left: the lives popup opens";
   EXPECT_EQ(game.Registry().SessionDataController->MapSelectedLevel, 26) << "and nothing is recorded";

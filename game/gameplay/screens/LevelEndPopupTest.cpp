@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/powerups/PreLevelPowerUpPopupArgs.h"
 #include "game/gameplay/screens/LevelEndPopup.h"
+#include "game/monetisation/SubscriptionAdvancedOfferPopup.h"
 #include "game/menu/LifePopup.h"
 #include "game/menu/LifePopupArgs.h"
 #include "game/monetisation/SubscriptionOfferPopupArgs.h"
@@ -33,9 +34,13 @@ class LevelEndPopupTest : public ::testing::Test {
   }
 
   // The level-failed popup after a refused continue, on screen and grown in.
+  // From level 5 the starter offer comes first; it is closed by its close button.
   LevelEndPopup* ShowFailed() {
     game.Popups().ShowLevelFailedPopup(
         std::make_shared<LevelResultPopupArgs>(0, Kind::LevelFail, nullptr, nullptr, nullptr));
+    if (game.User().GetUserLevel() > 4) {
+      EXPECT_TRUE(testing_support::CloseOfferPopupByTouch(game.world));
+    }
     return game.StepUntilShown<LevelEndPopup>();
   }
   // The level-success popup after a win of `wonLevel` (the player is one level further).
@@ -89,7 +94,9 @@ TEST_F(LevelEndPopupTest, ReplayWithoutALifeOpensTheLivesPopupAndTheMenuWhenLive
   LevelEndPopup* popup = ShowFailed();
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(game.Tap(popup, "ReplayButton"));
-  // The lives popup opens; closed with lives still empty, the menu opens.
+  // Without lives the starter offer comes first, then the lives popup; closed with lives still
+  // empty, the menu opens.
+  ASSERT_TRUE(testing_support::CloseOfferPopupByTouch(game.world));
   LifePopup* lives = game.StepUntilShown<LifePopup>();
   ASSERT_NE(lives, nullptr);
   game.world.StepSeconds(0.3);
@@ -97,7 +104,9 @@ TEST_F(LevelEndPopupTest, ReplayWithoutALifeOpensTheLivesPopupAndTheMenuWhenLive
   ASSERT_TRUE(game.StepUntilSceneChangeTo("MenuScene"));
   EXPECT_EQ(game.CountSupportLines("ShowLifePopup"), 1);
   EXPECT_EQ(game.CountSupportLines("ShowPreLevelPowerUpPopup"), 0);
-  // The menu is not left behind the dim overlay.
+  // The menu is not left behind the dim overlay once its own automatic offer is closed.
+  ASSERT_TRUE(testing_support::CloseOfferPopupByTouch(game.world));
+  ASSERT_TRUE(game.world.StepUntil([&] { return !game.Popups().IsPopupActive(); }, 120));
   EXPECT_FALSE(game.Popups().GetSceneReferences()._darkImage->GetGameObject()->ActiveSelf());
 }
 
@@ -108,6 +117,7 @@ TEST_F(LevelEndPopupTest, ReplayWithoutALifeGoesOnToThePreLevelPopupWhenTheLives
   LevelEndPopup* popup = ShowFailed();
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(game.Tap(popup, "ReplayButton"));
+  ASSERT_TRUE(testing_support::CloseOfferPopupByTouch(game.world));
   auto* lives = game.StepUntilShown<RecordingPopup>();
   ASSERT_NE(lives, nullptr);
   auto record = std::dynamic_pointer_cast<LifePopupArgs>(lives->Args());
@@ -217,6 +227,7 @@ TEST_F(LevelEndPopupTest, TheUfoRushBarClimbsOrDrainsToTheStoredTier) {
     game.User().SetCrownRushTier(c.stored);
     if (c.kind == Kind::LevelFail) {
       game.Popups().ShowLevelFailedPopup(std::make_shared<LevelResultPopupArgs>(0, c.kind, nullptr, nullptr, nullptr));
+      ASSERT_TRUE(testing_support::CloseOfferPopupByTouch(game.world));
     } else {
       game.Popups().ShowLevelSuccessPopup(std::make_shared<LevelResultPopupArgs>(7, c.kind, nullptr, nullptr, nullptr));
     }
@@ -265,13 +276,16 @@ TEST_F(LevelEndPopupTest, TheFailedPopupOffersToRemoveAdsAndComesBackAsAFailure)
   engine::Ref<LevelEndPopup> popup(ShowFailed());
   ASSERT_NE(popup.Get(), nullptr);
   ASSERT_TRUE(game.Tap(popup.Get(), "RemoveAdsPanel"));
-  // The offer is not in this build: it closes at once and the failed popup is back.
+  // The membership offer opens in its place; its close button brings the failed popup back.
   ASSERT_TRUE(game.world.StepUntil([&] { return popup.Get() == nullptr; }, 120));
+  auto* offer = game.StepUntilShown<SubscriptionAdvancedOfferPopup>();
+  ASSERT_NE(offer, nullptr);
+  ASSERT_TRUE(game.Tap(offer, "CloseButton"));
   LevelEndPopup* again = game.StepUntilShown<LevelEndPopup>();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->GetLevelEndPopupType(), Kind::LevelFail);
   EXPECT_EQ(again->GetLevel(), 0);
-  EXPECT_EQ(game.CountSupportLines("SubscriptionAdvancedOfferPopup is not available"), 1);
+  EXPECT_EQ(game.CountSupportLines("SubscriptionAdvancedOfferPopup is not available"), 0);
 }
 
 TEST_F(LevelEndPopupTest, TheNextLevelCountdownOpensTheNextSceneAfterFiveSecondsOfRealTime) {
