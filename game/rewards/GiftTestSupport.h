@@ -57,6 +57,16 @@ class GiftGame : public GiftBackend, public MenuGame {
     return found != nullptr ? found->GetComponent<T>() : nullptr;
   }
   bool HasSupportLine(const std::string& text) const { return SupportLinesContaining(text) > 0; }
+  // Goes to the menu again; a timed offer the menu puts up by itself on the way is closed by its
+  // close button, as a player not buying it would.
+  bool OpenMenuAgain() {
+    if (!MenuGame::OpenMenuAgain()) return false;
+    world.StepUntil([] { return testing_support::ActivePopup<orvane::OfferPopup>() != nullptr; }, 60);
+    while (testing_support::ActivePopup<orvane::OfferPopup>() != nullptr) {
+      if (!CloseOfferPopupByTouch(world)) return false;
+    }
+    return true;
+  }
   // Goes to the menu again with the second session and the level set, so a due gift is offered.
   bool VisitMenuInALaterSession(int level) {
     if (User().GetSessionCount() == 1) User().IncreaseSessionCount();
