@@ -130,22 +130,25 @@ class GuildController : public engine::Component {
   // Adds the level's stars to the three deltas and reports them (see the class comment).
   void UpdateEventsProgress(std::int32_t starAmountDelta, UpdateEventsProgressCallback onUpdateEventsProgress);
   bool IsEventsProgressReportInFlight() const { return _eventsReportInFlight; }
-  // An active-event request has been sent and its answer is not in yet.
-  bool IsActiveGuildEventRequestPending() const { return _activeEventRequestsPending > 0; }
 
- private:
+  // The team deltas an active-event request carried.
   struct TeamDeltas {
     std::int32_t chest = 0;
     std::int32_t tournament = 0;
   };
+  // The answer of GetActiveGuildEvent, handled in its steps: the log line, the profile (deltas
+  // lowered by `sent`, server clock, end times, the joined tournament), the callback, the event.
+  void OnGetActiveGuildEventRequestFinished(const GetActiveGuildEventResponseDTO& answer, TeamDeltas sent,
+                                            const ActiveGuildEventCallback& callback);
+  // An active-event request has been sent and its answer is not in yet.
+  bool IsActiveGuildEventRequestPending() const { return _activeEventRequestsPending > 0; }
 
+ private:
   void OnCheatDetected();
   void JoinSteps(GuildDataDTO guildData, bool countsAsJoin);
   void SendEventsProgressReport();
   void OnUpdateEventsProgressRequestFinished(const UpdateEventsProgressResponseDTO& answer, std::int32_t sentStars,
                                              TeamDeltas sent, std::vector<UpdateEventsProgressCallback> callbacks);
-  void OnGetActiveGuildEventRequestFinished(const GetActiveGuildEventResponseDTO& answer, TeamDeltas sent,
-                                            const ActiveGuildEventCallback& callback);
   // Lowers both team deltas by what the request carried (not below 0) and takes the server clock.
   void ClearTeamDeltas(TeamDeltas sent, std::int32_t serverTimestamp);
   void LogCode(VexoLogLevels level, const char* handler, std::int32_t code) const;

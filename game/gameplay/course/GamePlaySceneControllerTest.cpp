@@ -64,6 +64,7 @@ CountdownBarUI* CountdownBar(GamePlaySceneController& course) {
 
 TEST(GamePlaySceneControllerTest, AWonLevelRaisesTheLevelGivesTheLifeBackAndLeadsThroughTheResultPopups) {
   CourseGame game;
+  testing_support::EventsReportBackend events;
   UserController& user = game.User();
   user.SetWinSequence(4);
   user.SetUserDifficultyTier(3);
@@ -133,9 +134,8 @@ TEST(GamePlaySceneControllerTest, AWonLevelRaisesTheLevelGivesTheLifeBackAndLead
   game.StepScaled(4.0);
   EXPECT_EQ(game.LogCount("QuestController: IncreaseQuestStarCollectAmount(" + std::to_string(levelStars) + ")"), 1);
   EXPECT_EQ(game.LogCount("QuestController: SetSessionStarCollectVariables(" + std::to_string(levelStars) + ")"), 1);
-  EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress(" + std::to_string(levelStars) + ")"), 1);
   EXPECT_EQ(game.LogCount("QuestController: IncreaseQuestStarCollectAmount("), 1);
-  EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress("), 1);
+  EXPECT_EQ(events.StarsReported(game.world, 1), std::vector<int>{levelStars}) << "one events report, at the backend";
   ASSERT_TRUE(ClaimTheStarPopup(game));
   game.StepScaled(1.0);
   const std::vector<std::string> popups = game.PopupLines(kResultPopups);
@@ -191,6 +191,7 @@ TEST(GamePlaySceneControllerTest, BelowLevel3TheWinSkipsThePiggyBankAndTheStarPo
 
 TEST(GamePlaySceneControllerTest, TheStarPopupsMultipliedClaimShowsAndHandsOnTheExtraStars) {
   CourseGame game;
+  testing_support::EventsReportBackend events;
   game.User().SetStarClaimMultiplierTier(2);
   ASSERT_TRUE(game.OpenLevel(3));
   GamePlaySceneController& course = *game.Course();
@@ -208,7 +209,8 @@ TEST(GamePlaySceneControllerTest, TheStarPopupsMultipliedClaimShowsAndHandsOnThe
   EXPECT_EQ(course.GetSceneReferences()._gameplayStarBarUI->GetCollectedStarCount(), 3 * levelStars);
   EXPECT_EQ(game.LogCount("QuestController: IncreaseQuestStarCollectAmount(" + std::to_string(2 * levelStars) + ")"),
             1);
-  EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress(" + std::to_string(2 * levelStars) + ")"), 1);
+  // The level's report, then the extra stars in one of their own (the first was taken).
+  EXPECT_EQ(events.StarsReported(game.world, 2), (std::vector<int>{levelStars, 2 * levelStars}));
   EXPECT_EQ(game.LogCount("QuestController: SetSessionStarCollectVariables(" + std::to_string(3 * levelStars) + ")"),
             1);
   EXPECT_EQ(game.User().GetStarClaimMultiplierTier(), 0);
@@ -259,6 +261,7 @@ TEST(GamePlaySceneControllerTest, AfterTheStarPopupTheNextPackDecidesBetweenTheP
 
 TEST(GamePlaySceneControllerTest, ATimeOverLossComesOneSecondAfterZeroAndItsContinueAddsTheSeconds) {
   CourseGame game;
+  testing_support::EventsReportBackend events;
   game.User().SetWinSequence(3);
   ASSERT_TRUE(game.OpenLevel(17));
   GamePlaySceneController& course = *game.Course();
@@ -304,7 +307,7 @@ TEST(GamePlaySceneControllerTest, ATimeOverLossComesOneSecondAfterZeroAndItsCont
   offer->OnRewardedNotWatched();
   game.StepScaled(0.5);
   EXPECT_EQ(game.LogCount("QuestController: IncreaseQuestStarCollectAmount("), 1);
-  EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress("), 1);
+  EXPECT_EQ(events.StarsReported(game.world, 1).size(), 1u) << "a lost level reports its stars once";
   EXPECT_EQ(game.PopupLines(kResultPopups),
             (std::vector<std::string>{"ShowNoMovesPopup", "ShowNoMovesPopup", "ShowLevelFailedPopup"}));
   EXPECT_EQ(game.User().GetUserLevel(), 17);
