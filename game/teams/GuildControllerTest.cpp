@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GameConstants.h"
+#include "game/core/SceneLoadingController.h"
+#include "game/profile/LifeDTO.h"
 #include "game/profile/SyncController.h"
 #include "game/teams/GuildTestSupport.h"
 
@@ -319,6 +322,33 @@ TEST(GuildControllerTest, SendAnswersSetTheResetOn8StoreTheCountAndAMissingAnswe
   }
   EXPECT_EQ(game.LastBody("/guild/sendGuildHelp")["remainingHelpCount"], 3);
   EXPECT_TRUE(game.w.world.HasLog("[GuildController] -> OnSendGuildHelpRequestComplete Code -> 8"));
+}
+
+TEST(GuildControllerTest, TheLivesPageTurnsAHelpAnotherMemberSentIntoOneLifeAndClearsItAtTheBackend) {
+  TeamGame game;
+  game.Seed("t1", TeamBody("Ants", 1, "lead1", {"m1"}));
+  ASSERT_EQ(game.Join("t1"), ReturnCodes::OK);
+  game.w.backend.Teams([](FakeTeamWorld& t) {
+    t.AddWaitingHelp(testing_support::kToken, Json{{"helpEarnType", 30},
+                                                   {"helpId", "help-from-m1"},
+                                                   {"senderId", "m1"},
+                                                   {"senderName", "Mia"},
+                                                   {"helpCount", 1},
+                                                   {"remainingHelpCount", 3}});
+  });
+  UserController& user = *game.w.user;
+  user.SetIsWaitingHelp(true);
+  const std::size_t lives = user.GetLifeInventory().size();
+  game.w.loader->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_MENU), false);
+  ASSERT_TRUE(game.WaitFor("/app/clearWaitingHelps", 1));
+  ASSERT_EQ(user.GetLifeInventory().size(), lives + 1);
+  const LifeDTO& life = user.GetLifeInventory().back();
+  EXPECT_EQ(life.id, "help-from-m1");
+  EXPECT_EQ(life.senderName, "Mia");
+  EXPECT_TRUE(user.GetIsWaitingHelp()) << "the request can still take helps";
+  Json left;
+  game.w.backend.Teams([&](FakeTeamWorld& t) { left = t.WaitingHelps(testing_support::kToken); });
+  EXPECT_TRUE(left.empty()) << left.dump();
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "game/core/GameConstants.h"
+#include "game/core/SceneLoadingController.h"
 #include "game/core/SupportLogController.h"
+#include "game/menu/MenuSceneController.h"
 #include "game/teams/GuildTestSupport.h"
 
 namespace orvane {
@@ -226,6 +230,17 @@ TEST(GuildEventsTest, A213WhileJoinedKeepsTheReferenceAndOtherCodesStoreNothingA
   EXPECT_EQ(user.GetGuildChestStarAmountDelta(), 3);
 }
 
+TEST(GuildEventsTest, AJoinWhileAPopupWaitsForTheActiveEventLeavesThePopupItsOwnAnswerOnce) {
+  TeamGame game;
+  game.Seed("t1", TeamBody("Ants", 1, "lead1"));
+  const std::size_t before = game.Requests(kActive);
+  int answers = 0;
+  game.guild->GetActiveGuildEvent([&](ReturnCodes, const GetActiveGuildEventResponseDTO*) { ++answers; });
+  ASSERT_EQ(game.Join("t1"), ReturnCodes::OK);
+  ASSERT_TRUE(game.WaitFor(kActive, before + 2)) << "the popup's request and the join's";
+  EXPECT_EQ(answers, 1);
+}
+
 TEST(GuildEventsTest, TheActiveEventIsAskedForOnlyWhenUnlockedWithATokenAndNoEventKnown) {
   struct Case {
     const char* what;
@@ -248,6 +263,46 @@ TEST(GuildEventsTest, TheActiveEventIsAskedForOnlyWhenUnlockedWithATokenAndNoEve
     game.guild->RequestActiveGuildEventIfNecessary();
     game.Settle();
     EXPECT_EQ(game.Requests(kActive), before + (c.asks ? 1 : 0));
+  }
+}
+
+// The menu asks as it opens; the answer names the event the menu arranges its bars for. The bars'
+// own screens are not in this build, so both stay hidden whatever the event.
+TEST(GuildEventsTest, TheMenuAsksForTheActiveEventWhenItOpensAndArrangesItsBarsForIt) {
+  struct Case {
+    const char* what;
+    int level;
+    int type;
+    bool asks;
+    GuildEventTypes shown;
+  };
+  const Case cases[] = {
+      {"the star chest", 8, 1, true, GuildEventTypes::GuildStarChest},
+      {"the tournament", 8, 2, true, GuildEventTypes::GuildTournament},
+      {"no event", 8, 0, true, GuildEventTypes::None},
+      {"teams locked", 5, 1, false, GuildEventTypes::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TeamGame game(c.level);
+    FakeTeamEvent event;
+    event.type = c.type;
+    event.chestEnd = testing_support::BackendNow() + 3600;
+    event.tournamentEnd = testing_support::BackendNow() + 7200;
+    game.w.backend.Teams([&](FakeTeamWorld& t) { t.SetEvent(event); });
+    std::vector<GuildEventTypes> received;
+    game.guild->OnGuildActiveEventReceived.Subscribe([&](GuildEventTypes type) { received.push_back(type); });
+    const std::size_t before = game.Requests(kActive);
+    game.w.loader->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_MENU), false);
+    ASSERT_TRUE(game.w.StepUntil([&] { return !game.w.loader->IsChangingScene(); }));
+    game.Settle();
+    EXPECT_EQ(game.Requests(kActive), before + (c.asks ? 1 : 0));
+    EXPECT_EQ(received.size(), c.asks ? 1u : 0u);
+    EXPECT_EQ(game.guild->GetCurrentGuildEventType(), c.shown);
+    const MenuSceneController* menu = engine::Engine::Instance().FindObjectOfType<MenuSceneController>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->GetSceneReferences()._guildStarChestBarUI->ActiveSelf());
+    EXPECT_FALSE(menu->GetSceneReferences()._guildTournamentBarUI->ActiveSelf());
   }
 }
 
