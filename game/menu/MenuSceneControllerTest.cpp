@@ -68,7 +68,6 @@ TEST(MenuSceneControllerTest, TheMenuStartsInItsFixedOrderAndAsksEveryAutomaticP
       // The side bars, before the automatic popup.
       "SpecialOfferController: the holiday offer is not in this build; it is not available",
       "IncrementalOfferController: the incremental offer is not in this build; it is not available",
-      "GuildController: team events are not in this build; no event runs",
       // The automatic popup, rule by rule: from level 5 the starter offer is due (its popup is not
       // in this build, so it takes the not-available path).
       "DailyRewardController: the daily chest is not in this build; its automatic popup is not due",
@@ -78,8 +77,8 @@ TEST(MenuSceneControllerTest, TheMenuStartsInItsFixedOrderAndAsksEveryAutomaticP
       "Automatic popup: StarterOffer",
       "Menu start: events",
       "Menu start: retention",
+      // Without a session token the team event step sends nothing (GuildEventsTest).
       "Menu start: team event",
-      "GuildController: team events are not in this build; the active event is not asked for",
       "Menu start: gold help",
       "Menu start: lost orders",
   };
