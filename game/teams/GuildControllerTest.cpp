@@ -324,6 +324,51 @@ TEST(GuildControllerTest, SendAnswersSetTheResetOn8StoreTheCountAndAMissingAnswe
   EXPECT_TRUE(game.w.world.HasLog("[GuildController] -> OnSendGuildHelpRequestComplete Code -> 8"));
 }
 
+TEST(GuildControllerTest, BadTeamAnswersAreLoggedAndReachTheCallerAsNoAnswerWithoutChangingTheProfile) {
+  TeamGame game;
+  game.Seed("t1", TeamBody("Ants", 1, "lead1"));
+  Json many = Json::array();
+  for (int i = 0; i < 10000; ++i) many.push_back(Json{{"guildId", "x" + std::to_string(i)}, {"guild", Json::object()}});
+  struct Case {
+    const char* what;
+    Json members;
+  };
+  const Case cases[] = {
+      {"a member of the wrong type", Json{{"guildId", 7}}},
+      {"a team body that is a list", Json{{"guild", Json::array()}}},
+      {"members that are not records", Json{{"guild", {{"members", {1, 2, 3}}}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.w.world.ClearLog();
+    game.w.backend.ScriptNext("/guild/joinGuild", BackendScript{.members = c.members});
+    std::optional<ReturnCodes> code;
+    bool record = true;
+    game.guild->JoinGuild("t1", [&](ReturnCodes got, const GuildInfoDTO* info) {
+      code = got;
+      record = info != nullptr;
+    });
+    ASSERT_TRUE(game.w.StepUntil([&] { return code.has_value(); }));
+    EXPECT_EQ(*code, ReturnCodes::InternalServerError);
+    EXPECT_FALSE(record);
+    EXPECT_FALSE(game.guild->IsUserJoinedGuild()) << "the backend joined, the answer was unreadable";
+    EXPECT_TRUE(game.w.world.HasLog("the answer of /guild/joinGuild is not taken"));
+  }
+  // Ten thousand suggestions, or none at all: an answer either way, and no crash.
+  for (const Json& guilds : {many, Json(nullptr)}) {
+    game.w.backend.ScriptNext("/guild/getSuggestedGuilds", BackendScript{.members = Json{{"guilds", guilds}}});
+    std::optional<ReturnCodes> code;
+    std::size_t count = 0;
+    game.guild->GetSuggestedGuilds([&](ReturnCodes got, const std::vector<GuildInfoDTO>* list) {
+      code = got;
+      count = list ? list->size() : 0;
+    });
+    ASSERT_TRUE(game.w.StepUntil([&] { return code.has_value(); }));
+    EXPECT_TRUE(*code == ReturnCodes::OK || *code == ReturnCodes::InternalServerError);
+    EXPECT_TRUE(count == 0 || count == 10000u) << count;
+  }
+}
+
 TEST(GuildControllerTest, TheLivesPageTurnsAHelpAnotherMemberSentIntoOneLifeAndClearsItAtTheBackend) {
   TeamGame game;
   game.Seed("t1", TeamBody("Ants", 1, "lead1", {"m1"}));
