@@ -282,39 +282,39 @@ TEST(GuildControllerTest, SendAnswersSetTheResetOn8StoreTheCountAndAMissingAnswe
   game.guild->OnGuildHelpSend.Subscribe([&](ReturnCodes c, const std::string& requestUserId, const WaitingHelpDTO* h) {
     sent.push_back(std::to_string(static_cast<int>(c)) + " " + requestUserId + (h ? " help" : " none"));
   });
+  using testing_support::BackendFault;
   struct Case {
     const char* what;
-    BackendScript script;
+    BackendFault fault;
+    Json members;  // laid over the answer (null: none)
     std::string heard;
     int count;  // the stored count after the answer
-    bool resetSet;
   };
   user.SetGuildSendHelpCount(6);
-  const Case cases[] = {
-      {"a 0 answer stores its count", {}, "0 m1 help", 1, false},
-      {"8 sets the reset and keeps the answer's count",
-       BackendScript{.members = Json{{"serverReturnCode", 8},
-                                     {"guildSendHelpRemainingResetTimestamp", 1800},
-                                     {"guildSendHelpCount", 15},
-                                     {"requestUserId", "m1"}}},
-       "8 m1 none", 15, true},
-      {"no answer keeps the count", BackendScript{.fault = testing_support::BackendFault::Http500}, "-1  none", 15,
-       true},
-      {"an answer failing its check keeps the count", BackendScript{.fault = testing_support::BackendFault::WrongHash},
-       "-10 m1 none", 15, true},
+  const std::vector<Case> cases = {
+      {"a 0 answer stores its count", BackendFault::None, Json(nullptr), "0 m1 help", 1},
+      {"8 sets the reset and keeps the answer's count", BackendFault::None,
+       Json{{"serverReturnCode", 8},
+            {"guildSendHelpRemainingResetTimestamp", 1800},
+            {"guildSendHelpCount", 15},
+            {"requestUserId", "m1"}},
+       "8 m1 none", 15},
+      {"no answer keeps the count", BackendFault::Http500, Json(nullptr), "-1  none", 15},
+      {"an answer failing its check keeps the count", BackendFault::WrongHash, Json(nullptr), "-10 m1 none", 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     user.SetGuildSendHelpNextResetTimestamp(0);
-    if (c.script.fault != testing_support::BackendFault::None || c.script.members.is_object()) {
-      game.w.backend.ScriptNext("/guild/sendGuildHelp", c.script);
-    }
+    BackendScript script;
+    script.fault = c.fault;
+    script.members = c.members;
+    game.w.backend.ScriptNext("/guild/sendGuildHelp", script);
     const std::size_t before = sent.size();
     game.guild->SendGuildHelp("m1", 3);
     ASSERT_TRUE(game.w.StepUntil([&] { return sent.size() == before + 1; }));
     EXPECT_EQ(sent.back(), c.heard);
     EXPECT_EQ(user.GetGuildSendHelpCount(), c.count);
-    if (c.resetSet && c.script.members.is_object()) {
+    if (c.members.is_object()) {
       EXPECT_NEAR(user.GetGuildSendHelpNextResetTimestamp(), game.time->GetClientUTCTimestamp() + 1800, 2);
     } else {
       EXPECT_EQ(user.GetGuildSendHelpNextResetTimestamp(), 0);
