@@ -71,6 +71,7 @@
 #include "game/arcade/ArcadeContent.h"
 #include "game/rewards/WheelOfFortuneController.h"
 #include "game/teams/ChatController.h"
+#include "game/teams/GuildBadgeController.h"
 #include "game/teams/GuildController.h"
 #include "game/teams/GuildStarChestController.h"
 #include "game/teams/GuildTournamentController.h"
@@ -187,6 +188,7 @@ ControllerManager* BuildControllerRegistry() {
   cm->GuildController = root->AddComponent<orvane::GuildController>();
   cm->GuildStarChestController = root->AddComponent<orvane::GuildStarChestController>();
   cm->GuildTournamentController = root->AddComponent<orvane::GuildTournamentController>();
+  cm->GuildBadgeController = root->AddComponent<orvane::GuildBadgeController>();
   cm->ChatController = root->AddComponent<orvane::ChatController>();
   cm->QuestController = root->AddComponent<orvane::QuestController>();
   cm->NotificationController = root->AddComponent<orvane::NotificationController>();

@@ -185,7 +185,9 @@ FakeBackend::FakeBackend(std::string pepper, std::string adminKey, LocalHttpServ
     : pepper_(std::move(pepper)),
       adminKey_(std::move(adminKey)),
       server_(scheme),
-      geolocationAnswer_(Json{{"status", "success"}, {"country", "Turkey"}, {"countryCode", "TR"}}) {}
+      geolocationAnswer_(Json{{"status", "success"}, {"country", "Turkey"}, {"countryCode", "TR"}}) {
+  teams_.SetNow(&NowSeconds);
+}
 
 void FakeBackend::SetGeolocationAnswer(engine::Json answer) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -384,6 +386,11 @@ engine::Json FakeBackend::ApplyMigration(const std::string& token, const engine:
   return Json{{"userData", p}};
 }
 
+void FakeBackend::Teams(const std::function<void(FakeTeamWorld&)>& use) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  use(teams_);
+}
+
 ScriptedResponse FakeBackend::Signed(engine::Json answer, const BackendScript& script) const {
   const std::string salt = std::to_string(engine::SecureRandomBelow(2147483647));
   Json body = Json::object();
@@ -495,6 +502,8 @@ ScriptedResponse FakeBackend::Handle(const RecordedRequest& request) {
     accounts_.erase(token);
   } else if (path == "/fbConnect") {
     answer = Json{{"success", true}, {"userId", "fb-user"}, {"password", ""}, {"nickname", ""}, {"trophy", 0}};
+  } else if (teams_.Handle(path, token, body, Account(token), answer)) {
+    // A team path, answered from the team world.
   } else if (path == "/payment/verifyPayment") {
     answer = Json{{"productType", 0}, {"priceInUsd", 0.99}, {"purchaseTimestamp", NowSeconds()}};
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Json.h"
+#include "testing/FakeTeamWorld.h"
 #include "testing/LocalHttpServer.h"
 
 namespace testing_support {
@@ -79,6 +81,10 @@ class FakeBackend {
   engine::Json Profile(const std::string& token) const;
   void SetProfile(const std::string& token, engine::Json userData);
   bool HasAccount(const std::string& token) const;
+  // The team world (teams, memberships, applications, help, the team events) under the backend's
+  // lock: tests seed and read it here. Team paths are answered from it; scripts still lay over
+  // every answer.
+  void Teams(const std::function<void(FakeTeamWorld&)>& use);
   // The body the geolocation path answers from now on (scripts are laid over it).
   void SetGeolocationAnswer(engine::Json answer);
 
@@ -112,6 +118,7 @@ class FakeBackend {
   std::vector<BackendExchange> exchanges_;
   bool upperCaseHash_ = false;
   engine::Json geolocationAnswer_;
+  FakeTeamWorld teams_;
 };
 
 }  // namespace testing_support

@@ -26,6 +26,24 @@ struct GameConstants {
   // before the lives popup.
   static constexpr int TOKEN_FAIL_POPUPOFFER_INTERVAL = 60;
   static constexpr int TOKEN_ENERGY_POPUPOFFER_INTERVAL = 60;
+
+  // Teams: unlocked from this level on (above level 5); a full team; the step of the minimum-level
+  // requirement; the gold a creation costs and a first join ever gives; the help rules (one request
+  // per interval, helps per request, helps sent per reset window, gold per help sent, and the life
+  // inventory below which help may be asked).
+  static constexpr int TOKEN_GUILD_UNLOCK_LEVEL = 6;
+  static constexpr int TOKEN_GUILD_MAX_MEMBER_COUNT = 50;
+  static constexpr int TOKEN_GUILD_LEVEL_FREQUENCY = 50;
+  static constexpr int TOKEN_GUILD_CREATE_GOLD_AMOUNT = 200;
+  static constexpr int TOKEN_GUILD_JOIN_FIRST_TIME_GOLD_AMOUNT = 100;
+  static constexpr int TOKEN_GUILD_HELP_REQUEST_INTERVAL_MINUTES = 240;
+  static constexpr int TOKEN_GUILD_HELP_MAX_COUNT = 5;
+  static constexpr int TOKEN_GUILD_SEND_HELP_LIMIT = 15;
+  static constexpr int TOKEN_GUILD_SEND_HELP_COIN_AMOUNT = 1;
+  static constexpr int TOKEN_GUILD_HELP_REQUEST_LIFE_INVENTORY_MAX_COUNT = 10;
+  // The text a team name, a search text and a team description are tested against.
+  static constexpr std::string_view TOKEN_GUILD_TEXT_PATTERN = "^[a-zA-Z0-9 ]+$";
+  static constexpr int TOKEN_GUILD_NAME_MIN_LENGTH = 3;
 };
 
 }  // namespace orvane

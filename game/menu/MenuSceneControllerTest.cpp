@@ -67,13 +67,12 @@ TEST(MenuSceneControllerTest, TheMenuStartsInItsFixedOrderAndAsksEveryAutomaticP
       "Menu start: visit",
       "Menu start: arrangement",
       // The side bars, before the automatic popup.
-      "GuildController: team events are not in this build; no event runs",
       // The automatic popup: from level 5 the starter offer is due.
       "Automatic popup: StarterOffer",
       "Menu start: events",
       "Menu start: retention",
+      // Without a session token the team event step sends nothing (GuildEventsTest).
       "Menu start: team event",
-      "GuildController: team events are not in this build; the active event is not asked for",
       "Menu start: gold help",
       "Menu start: lost orders",
   };

@@ -1,14 +1,21 @@
 #pragma once
 // The backend records of the features outside the profile (rewards, offers and subscription, the
 // survey, teams, leaderboards, tournaments and referrals) as far as the request layer carries
-// them: the requests with the fields their operations fill, the answers with their envelope. The
-// features' own members of the answers join these records with the features.
+// them: the requests with the fields their operations fill, the answers with their envelope and,
+// for the teams, every own member. The other features' own members join these records with them.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/profile/BaseRequestDTO.h"
 #include "game/profile/BaseResponseDTO.h"
+#include "game/profile/GuildDTO.h"
+#include "game/profile/GuildEventTypes.h"
+#include "game/profile/GuildStarChestDTO.h"
+#include "game/profile/GuildTournamentDTO.h"
+#include "game/profile/GuildTournamentDataDTO.h"
 #include "game/profile/WaitingHelpDTO.h"
 
 namespace orvane {
@@ -209,38 +216,133 @@ struct UpdateEventsProgressRequestDTO : BaseRequestDTO {
 ORVANE_REQUEST_JSON(UpdateEventsProgressRequestDTO, starAmountDelta, guildChestStarAmountDelta,
                     guildTournamentStarAmountDelta)
 
-struct GetGuildsResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(GetGuildsResponseDTO)
-struct GuildInfoDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(GuildInfoDTO)
-struct CheckAppliedGuildsResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(CheckAppliedGuildsResponseDTO)
-struct ApplyGuildResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(ApplyGuildResponseDTO)
-struct AcceptApplyGuildResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(AcceptApplyGuildResponseDTO)
-struct RejectApplyGuildResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(RejectApplyGuildResponseDTO)
-struct RequestGuildHelpResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(RequestGuildHelpResponseDTO)
-struct SendGuildHelpResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(SendGuildHelpResponseDTO)
-struct GetGuildStarChestResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(GetGuildStarChestResponseDTO)
+// A team in an answer. As an answer of its own (getGuild, createGuild, joinGuild) it carries the
+// envelope; as an element of a list answer its envelope members are not read.
+struct GuildInfoDTO : BaseResponseDTO {
+  std::string guildId;
+  GuildDTO guild;
+};
+ORVANE_RESPONSE_JSON(GuildInfoDTO, guildId, guild)
+
+struct GetGuildsResponseDTO : BaseResponseDTO {
+  std::vector<GuildInfoDTO> guilds;
+};
+inline void to_json(engine::Json& j, const GetGuildsResponseDTO& o) {
+  j = engine::Json::object();
+  ORVANE_JSON_WRITE_FIELDS(salt, serverReturnCode, serverTimestamp, guilds)
+}
+inline void from_json(const engine::Json& j, GetGuildsResponseDTO& o) {
+  ORVANE_JSON_READ_OBJECT(j);
+  ORVANE_JSON_READ_FIELDS(salt, serverReturnCode, serverTimestamp)
+  const engine::Json* list = members.Find("guilds");
+  if (list == nullptr || list->is_null()) return;
+  if (!list->is_array())
+    engine::ThrowJsonMappingError("guilds: expected a list, got " + std::string(list->type_name()));
+  o.guilds.reserve(list->size());
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const engine::Json& element = (*list)[i];
+    try {
+      engine::RequireJsonObject(element, "an object");
+      const engine::JsonMembers elementMembers(element);
+      GuildInfoDTO info;
+      engine::ReadJsonMember(elementMembers, "guildId", info.guildId);
+      engine::ReadJsonMember(elementMembers, "guild", info.guild);
+      o.guilds.push_back(std::move(info));
+    } catch (const nlohmann::json::exception& e) {
+      engine::ThrowJsonMappingError("guilds: [" + std::to_string(i) + "]: " + engine::JsonErrorText(e));
+    }
+  }
+}
+
+struct CheckAppliedGuildsResponseDTO : BaseResponseDTO {
+  std::string guildId;                     // the team that accepted the player
+  std::vector<std::string> appliedGuilds;  // applications still pending
+};
+ORVANE_RESPONSE_JSON(CheckAppliedGuildsResponseDTO, guildId, appliedGuilds)
+struct ApplyGuildResponseDTO : BaseResponseDTO {
+  std::string guildId;
+};
+ORVANE_RESPONSE_JSON(ApplyGuildResponseDTO, guildId)
+struct AcceptApplyGuildResponseDTO : BaseResponseDTO {
+  std::string guildId;
+};
+ORVANE_RESPONSE_JSON(AcceptApplyGuildResponseDTO, guildId)
+struct RejectApplyGuildResponseDTO : BaseResponseDTO {
+  std::string guildId;
+};
+ORVANE_RESPONSE_JSON(RejectApplyGuildResponseDTO, guildId)
+struct RequestGuildHelpResponseDTO : BaseResponseDTO {
+  std::int32_t guildHelpNextRequestTimestamp = 0;
+  std::int32_t guildHelpRemainingRequestTimestamp = 0;  // seconds until the next request is allowed
+};
+ORVANE_RESPONSE_JSON(RequestGuildHelpResponseDTO, guildHelpNextRequestTimestamp, guildHelpRemainingRequestTimestamp)
+struct SendGuildHelpResponseDTO : BaseResponseDTO {
+  std::int32_t guildSendHelpNextResetTimestamp = 0;
+  std::int32_t guildSendHelpRemainingResetTimestamp = 0;  // seconds until the send count resets
+  std::int32_t guildSendHelpCount = 0;
+  std::string requestUserId;
+  WaitingHelpDTO waitingHelp;
+};
+ORVANE_RESPONSE_JSON(SendGuildHelpResponseDTO, guildSendHelpNextResetTimestamp, guildSendHelpRemainingResetTimestamp,
+                     guildSendHelpCount, requestUserId, waitingHelp)
+struct GetGuildStarChestResponseDTO : BaseResponseDTO {
+  std::string guildId;
+  std::int32_t guildStarChestEndTimestamp = 0;
+  GuildStarChestDTO guildStarChest;
+};
+ORVANE_RESPONSE_JSON(GetGuildStarChestResponseDTO, guildId, guildStarChestEndTimestamp, guildStarChest)
 struct UpdateGuildStarChestResponseDTO : BaseResponseDTO {};
 ORVANE_RESPONSE_JSON(UpdateGuildStarChestResponseDTO)
-struct ClaimGuildStarChestResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(ClaimGuildStarChestResponseDTO)
-struct GetGuildTournamentResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(GetGuildTournamentResponseDTO)
+struct ClaimGuildStarChestResponseDTO : BaseResponseDTO {
+  std::string lastClaimedGuildStarChestId;
+  std::optional<GuildStarChestRewardDTO> guildStarChestReward;  // absent in an "already claimed" answer
+};
+inline void to_json(engine::Json& j, const ClaimGuildStarChestResponseDTO& o) {
+  j = engine::Json::object();
+  ORVANE_JSON_WRITE_FIELDS(salt, serverReturnCode, serverTimestamp, lastClaimedGuildStarChestId)
+  backend_json::WriteOptional(j, "guildStarChestReward", o.guildStarChestReward);
+}
+inline void from_json(const engine::Json& j, ClaimGuildStarChestResponseDTO& o) {
+  ORVANE_JSON_READ_OBJECT(j);
+  ORVANE_JSON_READ_FIELDS(salt, serverReturnCode, serverTimestamp, lastClaimedGuildStarChestId)
+  backend_json::ReadOptional(members, "guildStarChestReward", o.guildStarChestReward);
+}
+struct GetGuildTournamentResponseDTO : BaseResponseDTO {
+  std::string guildId;
+  std::int32_t guildTournamentEndTimestamp = 0;
+  bool isJoinedToTournament = false;
+  bool isTournamentFinished = false;
+  GuildTournamentDTO guildTournament;
+  GuildTournamentDataDTO guildTournamentData;
+  std::vector<GuildTournamentRewardDTO> guildTournamentRewards;  // position i: rank i + 1
+  std::vector<GuildTournamentTeamDTO> guildTournamentRanking;
+};
+ORVANE_RESPONSE_JSON(GetGuildTournamentResponseDTO, guildId, guildTournamentEndTimestamp, isJoinedToTournament,
+                     isTournamentFinished, guildTournament, guildTournamentData, guildTournamentRewards,
+                     guildTournamentRanking)
 struct UpdateGuildTournamentResponseDTO : BaseResponseDTO {};
 ORVANE_RESPONSE_JSON(UpdateGuildTournamentResponseDTO)
-struct ClaimGuildTournamentResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(ClaimGuildTournamentResponseDTO)
-struct GetActiveGuildEventResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(GetActiveGuildEventResponseDTO)
-struct UpdateEventsProgressResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(UpdateEventsProgressResponseDTO)
+struct ClaimGuildTournamentResponseDTO : BaseResponseDTO {
+  std::string lastClaimedGuildTournamentId;
+};
+ORVANE_RESPONSE_JSON(ClaimGuildTournamentResponseDTO, lastClaimedGuildTournamentId)
+struct GetActiveGuildEventResponseDTO : BaseResponseDTO {
+  GuildEventTypes activeGuildEventType = GuildEventTypes::None;
+  std::int32_t guildStarChestEndTimestamp = 0;
+  std::int32_t guildTournamentEndTimestamp = 0;
+  GetGuildStarChestResponseDTO guildStarChestResponse;
+  GetGuildTournamentResponseDTO guildTournamentResponse;
+};
+ORVANE_RESPONSE_JSON(GetActiveGuildEventResponseDTO, activeGuildEventType, guildStarChestEndTimestamp,
+                     guildTournamentEndTimestamp, guildStarChestResponse, guildTournamentResponse)
+// Each sub-code is a ReturnCodes value: whether that event took its stars.
+struct UpdateEventsProgressResponseDTO : BaseResponseDTO {
+  std::int32_t updateTournamentProgressReturnCode = -1;
+  std::int32_t updateGuildStarChestProgressReturnCode = -1;
+  std::int32_t updateGuildTournamentProgressReturnCode = -1;
+};
+ORVANE_RESPONSE_JSON(UpdateEventsProgressResponseDTO, updateTournamentProgressReturnCode,
+                     updateGuildStarChestProgressReturnCode, updateGuildTournamentProgressReturnCode)
 
 // ---- Leaderboards, tournaments and referrals -------------------------------------------------
 

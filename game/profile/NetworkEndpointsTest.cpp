@@ -208,6 +208,12 @@ TEST_F(NetworkEndpointsTest, EverySignedEndpointSendsItsRecordAndDeliversItsAnsw
   std::set<std::string> covered;
   for (const Row& row : SignedRows()) {
     const std::size_t before = w.backend.RequestCount(row.path);
+    // The fake backend's team world answers by its rules (a team that is not there is 60); the
+    // request layer is what is tested here, so those answers come as a plain 0.
+    const bool teamWorld = row.path.rfind("/guild/", 0) == 0 || row.path == "/app/updateEventsProgress" ||
+                           row.path == "/app/getWaitingHelps" || row.path == "/app/clearWaitingHelps" ||
+                           row.path == "/app/claimWaitingGoldHelp";
+    if (teamWorld) w.backend.ScriptNext(row.path, testing_support::BackendScript{.code = 0});
     std::vector<std::int32_t> codes;
     row.send(*w.network, [&](std::int32_t code) { codes.push_back(code); });
     ASSERT_TRUE(w.StepUntil([&] { return !codes.empty(); })) << row.path;

@@ -1,17 +1,3 @@
 #pragma once
-#include <cstdint>
-
-#include "engine/core/EnumTable.h"
-
-namespace orvane {
-
-// The team event that runs for the player's team.
-// clang-format off
-ORVANE_ENUM(GuildEventTypes, std::uint8_t,
-  None = 0,
-  GuildStarChest = 1,
-  GuildTournament = 2,
-);
-// clang-format on
-
-}  // namespace orvane
+// The team event types travel in the backend's answers, so they live with the backend records.
+#include "game/profile/GuildEventTypes.h"

@@ -79,6 +79,7 @@ int HandedQuestStars(CourseGame& game) {
 
 TEST(GamePlaySceneControllerTest, AWonLevelRaisesTheLevelGivesTheLifeBackAndLeadsThroughTheResultPopups) {
   CourseGame game;
+  testing_support::EventsReportBackend events;
   UserController& user = game.User();
   user.SetWinSequence(4);
   user.SetUserDifficultyTier(3);
@@ -149,8 +150,7 @@ TEST(GamePlaySceneControllerTest, AWonLevelRaisesTheLevelGivesTheLifeBackAndLead
   game.StepScaled(4.0);
   EXPECT_EQ(QuestStars(user), questStars + levelStars);
   EXPECT_EQ(HandedQuestStars(game), levelStars);
-  EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress(" + std::to_string(levelStars) + ")"), 1);
-  EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress("), 1);
+  EXPECT_EQ(events.StarsReported(game.world, 1), std::vector<int>{levelStars}) << "one events report, at the backend";
   ASSERT_TRUE(ClaimTheStarPopup(game));
   game.StepScaled(1.0);
   const std::vector<std::string> popups = game.PopupLines(kResultPopups);
@@ -206,6 +206,7 @@ TEST(GamePlaySceneControllerTest, BelowLevel3TheWinSkipsThePiggyBankAndTheStarPo
 
 TEST(GamePlaySceneControllerTest, TheStarPopupsMultipliedClaimShowsAndHandsOnTheExtraStars) {
   CourseGame game;
+  testing_support::EventsReportBackend events;
   game.User().SetStarClaimMultiplierTier(2);
   ASSERT_TRUE(game.OpenLevel(3));
   GamePlaySceneController& course = *game.Course();
@@ -223,7 +224,8 @@ TEST(GamePlaySceneControllerTest, TheStarPopupsMultipliedClaimShowsAndHandsOnThe
   args->OnClaimX3(3);
   EXPECT_EQ(course.GetSceneReferences()._gameplayStarBarUI->GetCollectedStarCount(), 3 * levelStars);
   EXPECT_EQ(QuestStars(game.User()), questStars + 2 * levelStars);
-  EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress(" + std::to_string(2 * levelStars) + ")"), 1);
+  // The level's report, then the extra stars in one of their own (the first was taken).
+  EXPECT_EQ(events.StarsReported(game.world, 2), (std::vector<int>{levelStars, 2 * levelStars}));
   EXPECT_EQ(HandedQuestStars(game), 3 * levelStars);
   EXPECT_EQ(game.User().GetStarClaimMultiplierTier(), 0);
 }
@@ -273,6 +275,7 @@ TEST(GamePlaySceneControllerTest, AfterTheStarPopupTheNextPackDecidesBetweenTheP
 
 TEST(GamePlaySceneControllerTest, ATimeOverLossComesOneSecondAfterZeroAndItsContinueAddsTheSeconds) {
   CourseGame game;
+  testing_support::EventsReportBackend events;
   game.User().SetWinSequence(3);
   ASSERT_TRUE(game.OpenLevel(17));
   const int questStars = QuestStars(game.User());
@@ -319,7 +322,7 @@ TEST(GamePlaySceneControllerTest, ATimeOverLossComesOneSecondAfterZeroAndItsCont
   offer->OnRewardedNotWatched();
   game.StepScaled(0.5);
   EXPECT_EQ(QuestStars(game.User()), questStars + HandedQuestStars(game));
-  EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress("), 1);
+  EXPECT_EQ(events.StarsReported(game.world, 1).size(), 1u) << "a lost level reports its stars once";
   EXPECT_EQ(game.PopupLines(kResultPopups),
             (std::vector<std::string>{"ShowNoMovesPopup", "ShowNoMovesPopup", "ShowLevelFailedPopup"}));
   EXPECT_EQ(game.User().GetUserLevel(), 17);

@@ -39,6 +39,7 @@ std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name; 
 
 TEST(LevelCoursePlayerTest, TheScriptedPlayerWinsAWholeLevelWithEveryCounterOfTheWin) {
   CourseGame game;
+  testing_support::EventsReportBackend events;
   UserController& user = game.User();
   user.SetUserLevel(17);
   user.SetWinSequence(4);
@@ -75,8 +76,7 @@ TEST(LevelCoursePlayerTest, TheScriptedPlayerWinsAWholeLevelWithEveryCounterOfTh
   EXPECT_GE(attempt->stars, secondsLeft);
   const std::string stars = std::to_string(attempt->stars);
   EXPECT_EQ(user.GetCollectStarQuestQuest()->currentStarAmount, questStars + attempt->stars);
-  EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress(" + stars + ")"), 1);
-  EXPECT_EQ(game.LogCount("GuildController: UpdateEventsProgress("), 1);
+  EXPECT_EQ(events.StarsReported(game.world, 1), std::vector<int>{attempt->stars}) << "one events report";
   const std::vector<std::string> popups = game.PopupLines(kResultPopups);
   ASSERT_EQ(popups.size(), 3u);
   EXPECT_EQ(popups[0], "ShowPiggyBankCollectPopup");

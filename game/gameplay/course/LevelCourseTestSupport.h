@@ -33,6 +33,7 @@
 #include "game/gameplay/powerups/PowerUpController.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/LifeController.h"
+#include "testing/BackendTestSupport.h"
 #include "testing/MonetisationTestSupport.h"
 #include "testing/ScriptedPlayer.h"
 #include "testing/TouchInjector.h"
@@ -54,6 +55,38 @@ inline int PowerUpUsage(const UserController& user, PowerUpTypes type) {
   }
   return 0;
 }
+
+// A fake backend on loopback that hears the events reports of the levels played; the client is
+// pointed at it from the moment it is made until it goes.
+class EventsReportBackend {
+ public:
+  EventsReportBackend() : backend(kPepper, kAdminKey) {
+    EXPECT_TRUE(backend.Start());
+    UseBackend(backend);
+  }
+  ~EventsReportBackend() { engine::Settings::ClearOverrides(); }
+
+  // Steps `world` until `count` reports came, and some frames more so that a surplus one shows;
+  // the solo tournament's stars each report carried.
+  std::vector<int> StarsReported(HeadlessWorld& world, std::size_t count) {
+    StepUntilAnswered(
+        world, [&] { return backend.RequestCount("/app/updateEventsProgress") >= count; }, 600);
+    for (int i = 0; i < 10; ++i) {
+      if (engine::HttpClient* client = engine::Engine::Instance().FindService<engine::HttpClient>()) {
+        client->WaitForActivity(5);
+      }
+      world.Step(1);
+    }
+    std::vector<int> stars;
+    for (const BackendExchange& report : backend.Exchanges("/app/updateEventsProgress")) {
+      stars.push_back(
+          engine::ParseJson(report.request.body).value_or(engine::Json::object()).value("starAmountDelta", -1));
+    }
+    return stars;
+  }
+
+  FakeBackend backend;
+};
 
 // The game started headless through its real start-up, ready to open levels.
 class CourseGame : public testing_support::StartedGame {
