@@ -64,7 +64,7 @@
 #include "game/rewards/RewardController.h"
 #include "game/rewards/RewardsContent.h"
 #include "game/rewards/WheelOfFortuneController.h"
-#include "game/teams/ChatController.h"
+#include "game/teams/chat/ChatController.h"
 #include "game/teams/GuildController.h"
 #include "game/teams/GuildStarChestController.h"
 #include "game/teams/GuildTournamentController.h"
