@@ -27,7 +27,6 @@ struct ChatPeer {
     EXPECT_TRUE(started) << server.Error();
     engine::Settings::Override("chat.serverUrl", server.Url());
     engine::Settings::Override(std::string(orvane::ChatController::kAllowPlainLoopbackSetting), "true");
-    orvane::VexoLogController::IsLoggingEnabled = true;
   }
   ~ChatPeer() {
     orvane::VexoLogController::IsLoggingEnabled = false;
@@ -39,6 +38,9 @@ struct ChatPeer {
 
 class ChatGame : public ::testing::Test {
  protected:
+  // The start-up switches the class loggers off; the chat's lines are what these tests read.
+  ChatGame() { orvane::VexoLogController::IsLoggingEnabled = true; }
+
   orvane::ChatController& Chat() { return *game.Registry().ChatController; }
   ChatServer& Server() { return peer.server; }
 
