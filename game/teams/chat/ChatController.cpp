@@ -12,6 +12,7 @@
 #include "game/core/VexoActionExtension.h"
 #include "game/profile/ReturnCodes.h"
 #include "game/teams/chat/ChatMessageBodies.h"
+#include "game/teams/chat/ChatMessageReader.h"
 #include "game/teams/chat/Cipher.h"
 
 namespace orvane {
@@ -35,32 +36,6 @@ std::string ArgumentText(const engine::Json& value) {
 }
 
 }  // namespace
-
-// One incoming message read whole, before anything is applied.
-struct ChatController::ParsedMessage {
-  ChatMessageTypes type{};
-  std::shared_ptr<BaseChatMessageDTO> body;
-  std::vector<ParsedMessage> history;  // a welcome's entries
-  bool inHistory = false;
-
-  static ParsedMessage Read(const ChatMessageWrapperDTO& wrapper, bool inHistory) {
-    ParsedMessage m;
-    m.type = wrapper.messageType;
-    m.inHistory = inHistory;
-    if (inHistory && wrapper.messageType == ChatMessageTypes::WelcomeChat) {
-      // History is read one level deep: a welcome inside a welcome is not read again.
-      m.body = std::make_shared<BaseChatMessageDTO>();
-      return m;
-    }
-    m.body = ParseChatMessageBody(wrapper.messageType, wrapper.messageData);
-    if (!inHistory && wrapper.messageType == ChatMessageTypes::WelcomeChat) {
-      const auto& welcome = static_cast<const WelcomeChatMessageDTO&>(*m.body);
-      m.history.reserve(welcome.chatHistory.size());
-      for (const ChatMessageWrapperDTO& entry : welcome.chatHistory) m.history.push_back(Read(entry, true));
-    }
-    return m;
-  }
-};
 
 void ChatController::Awake() {
   _cipherKey = engine::Settings::GetString(std::string(kCipherKeySetting));
@@ -181,15 +156,10 @@ void ChatController::OnUpdateChat(const engine::Json& args) {
 }
 
 void ChatController::ReceiveText(const std::string& encoded) {
-  std::optional<std::string> plain = Cipher::Decrypt(encoded, _cipherKey, _cipherIV);
-  if (!plain) throw std::runtime_error("the message could not be deciphered");
-  std::string error;
-  std::optional<ChatMessageWrapperDTO> wrapper = engine::FromJson<ChatMessageWrapperDTO>(*plain, &error);
-  if (!wrapper) throw std::runtime_error("the message is not a chat message: " + error);
-  const ParsedMessage message = ParsedMessage::Read(*wrapper, false);
+  const IncomingChatMessage message = ChatMessageReader::ReadEnciphered(encoded, _cipherKey, _cipherIV);
 
   // The whole message read; now it is applied.
-  auto apply = [this](const ParsedMessage& m, bool raiseReceive) {
+  auto apply = [this](const IncomingChatMessage& m, bool raiseReceive) {
     switch (m.type) {
       case ChatMessageTypes::WelcomeChat: break;
       case ChatMessageTypes::UpdateChat:
@@ -204,7 +174,7 @@ void ChatController::ReceiveText(const std::string& encoded) {
     if (raiseReceive) VexoActionExtension::SafeInvoke(OnChatMessageReceive, m.type, *m.body);
   };
   if (message.type == ChatMessageTypes::WelcomeChat) {
-    for (const ParsedMessage& entry : message.history) {
+    for (const IncomingChatMessage& entry : message.history) {
       if (entry.type != ChatMessageTypes::WelcomeChat) apply(entry, false);
     }
     std::stable_sort(_chatHistory.begin(), _chatHistory.end(), [](const ChatMessageDTO& a, const ChatMessageDTO& b) {

@@ -74,7 +74,6 @@ class ChatController : public engine::Component {
   engine::Event<ChatMessageTypes, const BaseChatMessageDTO&> OnChatMessageReceive;
 
  private:
-  struct ParsedMessage;
   void AttachHandlers();
   void DetachHandlers();
   void OnUpdateChatAck(const engine::Json& args);

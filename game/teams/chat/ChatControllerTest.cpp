@@ -241,16 +241,17 @@ TEST_F(ChatGame, DisconnectEmptiesTheHistoryFirstAndAReplacedConnectingClientIsC
   // the new one is admitted.
   Server().Control("/hold", {{"on", true}});
   Chat().ConnectToChatServer("team-old", "", "Player", 1, 0);
-  auto engineOpen = [&] {
-    int open = 0;
+  // Transports the peer has seen, and how many of them are open.
+  auto transports = [&](std::size_t seen, int open) {
     const nlohmann::json state = Server().State();
-    for (const auto& c : state["engineConnections"]) open += c["open"].get<bool>() ? 1 : 0;
-    return open;
+    int n = 0;
+    for (const auto& c : state["engineConnections"]) n += c["open"].get<bool>() ? 1 : 0;
+    return state["engineConnections"].size() == seen && n == open;
   };
-  ASSERT_TRUE(StepUntil([&] { return engineOpen() == 1; }));
+  ASSERT_TRUE(StepUntil([&] { return transports(2, 1); }));
   EXPECT_FALSE(Chat().IsConnectedToChatServer());
   Chat().ConnectToChatServer("team-new", "", "Player", 1, 0);
-  ASSERT_TRUE(StepUntil([&] { return engineOpen() == 1 && Server().State()["engineConnections"].size() == 3; }));
+  ASSERT_TRUE(StepUntil([&] { return transports(3, 1); }));
   Server().Control("/hold", {{"on", false}});
   Recorder after(Chat());
   ASSERT_TRUE(StepUntil([&] { return after.Has("message WelcomeChat"); }));
