@@ -177,13 +177,17 @@ void ChatController::ReceiveText(const std::string& encoded) {
     for (const IncomingChatMessage& entry : message.history) {
       if (entry.type != ChatMessageTypes::WelcomeChat) apply(entry, false);
     }
-    std::stable_sort(_chatHistory.begin(), _chatHistory.end(), [](const ChatMessageDTO& a, const ChatMessageDTO& b) {
-      return a.messageDto->MessageTimestamp() < b.messageDto->MessageTimestamp();
-    });
+    SortHistory(_chatHistory);
     const auto& welcome = static_cast<const WelcomeChatMessageDTO&>(*message.body);
     VexoActionExtension::SafeInvoke(OnChatHistoryReceive, _chatHistory, welcome.onlineUserCount);
   }
   apply(message, true);
+}
+
+void ChatController::SortHistory(std::vector<ChatMessageDTO>& history) {
+  std::stable_sort(history.begin(), history.end(), [](const ChatMessageDTO& a, const ChatMessageDTO& b) {
+    return a.messageDto->MessageTimestamp() < b.messageDto->MessageTimestamp();
+  });
 }
 
 void ChatController::OnSocketConnect() {

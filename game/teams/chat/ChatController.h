@@ -60,6 +60,8 @@ class ChatController : public engine::Component {
   void SendTextMessageToChatServer(ChatMessageTypes messageType, const BaseChatMessageDTO& messageData);
 
   const std::vector<ChatMessageDTO>& ChatHistory() const { return _chatHistory; }
+  // Puts a history in time order (equal times keep their order).
+  static void SortHistory(std::vector<ChatMessageDTO>& history);
   // The current connection's client, for tests and the debug panel; null before the first connect.
   engine::SocketIoClient* SocketManager() const { return _socketManager.get(); }
 
