@@ -40,6 +40,35 @@ void BM_ChatMessageRoundTrip1KB(benchmark::State& state) {
 }
 BENCHMARK(BM_ChatMessageRoundTrip1KB)->Unit(benchmark::kMicrosecond);
 
+// The two halves apart, and the cipher alone: Triple DES is what the time goes to.
+void BM_ChatMessageIn1KB(benchmark::State& state) {
+  const UpdateChatMessageDTO message("u1", "Ann", engine::UrlEscape(std::string(700, 'a') + " and some words"));
+  const std::string wire = *Cipher::Encrypt(Wrapper(ChatMessageTypes::UpdateChat, message), kKey, kIV);
+  for (auto _ : state) {
+    IncomingChatMessage in = ChatMessageReader::ReadEnciphered(wire, kKey, kIV);
+    benchmark::DoNotOptimize(in);
+  }
+}
+BENCHMARK(BM_ChatMessageIn1KB)->Unit(benchmark::kMicrosecond);
+
+void BM_ChatMessageOut1KB(benchmark::State& state) {
+  const UpdateChatMessageDTO message("u1", "Ann", engine::UrlEscape(std::string(700, 'a') + " and some words"));
+  for (auto _ : state) {
+    std::string out = *Cipher::Encrypt(Wrapper(ChatMessageTypes::UpdateChat, message), kKey, kIV);
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_ChatMessageOut1KB)->Unit(benchmark::kMicrosecond);
+
+void BM_ChatCipherOnly1KB(benchmark::State& state) {
+  const std::string plain(1024, 'a');
+  for (auto _ : state) {
+    std::optional<std::string> out = Cipher::Encrypt(plain, kKey, kIV);
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_ChatCipherOnly1KB)->Unit(benchmark::kMicrosecond);
+
 void BM_ChatWelcomeOf200Entries(benchmark::State& state) {
   std::vector<ChatMessageWrapperDTO> history;
   for (int i = 0; i < 200; ++i) {
