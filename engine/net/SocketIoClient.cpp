@@ -184,8 +184,8 @@ void SocketIoClient::StartAttempt() {
   callbacks.onText = [current](std::string text) {
     if (SocketIoClient* self = current()) self->OnTransportText(std::move(text));
   };
-  callbacks.onClosed = [current](std::string reason) {
-    if (SocketIoClient* self = current()) self->OnTransportEnded(reason);
+  callbacks.onClosed = [current](std::string reason, bool peerFault) {
+    if (SocketIoClient* self = current()) self->OnTransportEnded(reason, peerFault);
   };
   if (impl_->transport) impl_->transport->Abort();
   impl_->transport =
@@ -341,11 +341,14 @@ void SocketIoClient::OnSocketIoPacket(std::string_view text) {
   }
 }
 
-void SocketIoClient::OnTransportEnded(const std::string& reason) {
+void SocketIoClient::OnTransportEnded(const std::string& reason, bool peerFault) {
   const bool wasOpen = state_ == State::Open;
   ++impl_->generation;
   if (impl_->transport) impl_->transport->Abort();
   if (state_ == State::Closed || state_ == State::Idle) return;
+  if (wasOpen && peerFault) {
+    for (const auto& s : sockets_) RaiseSocket(s, "error", Json::array(), SocketIoError{0, reason});
+  }
   if (wasOpen) {
     EndSockets();
   } else if (!reconnecting_) {

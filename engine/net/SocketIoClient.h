@@ -40,8 +40,9 @@ struct SocketIoOptions {
 // event run on the main thread in the frame's asynchronous-completions phase (Pump), never inside
 // Open, Close or Emit. Times are the engine's real time, so a test's frames drive them. The server
 // is checked: TLS peer and host verification are always on, a packet over the announced payload
-// limit ends the transport, and a packet that breaks the protocol is reported as "error" and
-// dropped.
+// limit is reported as "error" and ends the transport (which then reconnects), and a packet that
+// breaks the protocol is reported as "error" and dropped. Without a server ping for the announced
+// interval and time-out, the transport ends.
 class SocketIoClient : public std::enable_shared_from_this<SocketIoClient> {
  public:
   // `url`: "wss://host[:port]/path/" (or https://; ws:// and http:// only as the options allow).
@@ -86,7 +87,7 @@ class SocketIoClient : public std::enable_shared_from_this<SocketIoClient> {
   void StartAttempt();
   void OnTransportOpen();
   void OnTransportText(std::string text);
-  void OnTransportEnded(const std::string& reason);
+  void OnTransportEnded(const std::string& reason, bool peerFault = false);
   void OnSocketIoPacket(std::string_view text);
   void ScheduleReconnect();
   void SendPacket(const std::string& engineText);

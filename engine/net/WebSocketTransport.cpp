@@ -134,7 +134,7 @@ class Transport final : public WebSocketTransport, public std::enable_shared_fro
     ws_.async_read(buffer_, [self](beast::error_code ec, std::size_t) {
       if (self->ended_) return;
       if (ec == websocket::error::closed) return self->Finish("the server closed the connection");
-      if (ec == websocket::error::message_too_big) return self->Finish("a message was over the size limit");
+      if (ec == websocket::error::message_too_big) return self->Finish("a message was over the size limit", true);
       if (ec) return self->Finish("the connection was lost: " + ec.message());
       std::string text = beast::buffers_to_string(self->buffer_.data());
       self->buffer_.consume(self->buffer_.size());
@@ -176,11 +176,11 @@ class Transport final : public WebSocketTransport, public std::enable_shared_fro
     }
   }
 
-  void Finish(std::string reason) {
+  void Finish(std::string reason, bool peerFault = false) {
     if (ended_) return;
     ended_ = true;
     ShutDown();
-    if (callbacks_.onClosed) callbacks_.onClosed(std::move(reason));
+    if (callbacks_.onClosed) callbacks_.onClosed(std::move(reason), peerFault);
   }
 
   tcp::resolver resolver_;

@@ -26,8 +26,9 @@ class WebSocketTransport {
   struct Callbacks {
     std::function<void()> onOpen;
     std::function<void(std::string text)> onText;
-    // The connection failed or ended; `reason` says why, in words for a log line.
-    std::function<void(std::string reason)> onClosed;
+    // The connection failed or ended; `reason` says why, in words for a log line. `peerFault`
+    // is true when the peer broke the rules (a frame over the message limit).
+    std::function<void(std::string reason, bool peerFault)> onClosed;
   };
 
   static std::shared_ptr<WebSocketTransport> Create(boost::asio::io_context& io, Endpoint endpoint,

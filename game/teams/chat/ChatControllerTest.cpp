@@ -326,6 +326,21 @@ TEST_F(ChatGame, BrokenPeerTextEndsInTheErrorLineAndChangesNothing) {
   EXPECT_EQ(seen.seen, (std::vector<std::string>{"history online=0", "message WelcomeChat"}));
 }
 
+// A packet over the limit the server announced is an error; the client reconnects and reads on.
+TEST_F(ChatGame, APacketOverTheAnnouncedLimitIsAnErrorAndTheChatReconnects) {
+  ASSERT_TRUE(peer.started);
+  ASSERT_TRUE(ConnectAndWelcome());
+  const std::size_t limit = Chat().SocketManager()->MaxPayload();
+  ASSERT_GT(limit, 0u);
+  Recorder seen(Chat());
+  Server().Control("/push", {{"room", "team-1"}, {"raw", std::string(limit + 10, 'A')}});
+  ASSERT_TRUE(StepUntil([&] { return seen.Has("message WelcomeChat"); }, 1500));
+  EXPECT_EQ(std::vector<std::string>(seen.seen.begin(), seen.seen.begin() + 3),
+            (std::vector<std::string>{"error", "disconnect history=0", "reconnect_attempt"}));
+  EXPECT_TRUE(HasLog("[ChatController] -> Socket error occurred -> Error: Status code from server: 0 and message: "));
+  EXPECT_TRUE(Chat().IsConnectedToChatServer());
+}
+
 TEST(ChatSettings, AKeyOfTheWrongSizeIsReportedOnceAndKeepsTheChatOffline) {
   engine::Settings::Override("chat.cipherKey", "too-short-but-very-secret");
   testing_support::MenuGame other;
