@@ -341,6 +341,25 @@ TEST_F(ChatGame, APacketOverTheAnnouncedLimitIsAnErrorAndTheChatReconnects) {
   EXPECT_TRUE(Chat().IsConnectedToChatServer());
 }
 
+// A server that stops pinging for its announced interval and time-out is given up on.
+TEST_F(ChatGame, AServerThatStopsPingingEndsTheTransport) {
+  ASSERT_TRUE(peer.started);
+  ASSERT_TRUE(ConnectAndWelcome());
+  const double interval = Chat().SocketManager()->PingInterval();
+  ASSERT_GT(interval, 0.0);
+  Recorder seen(Chat());
+  const double start = engine::Engine::Instance().GetTime().realtimeSinceStartup;
+  // Frames far faster than real time: the peer's pings (every `interval` real seconds) never come.
+  double endedAt = -1;
+  for (int i = 0; i < 400 && endedAt < 0; ++i) {
+    game.world.Step(1, 0.25);
+    if (seen.Count("disconnect") > 0) endedAt = engine::Engine::Instance().GetTime().realtimeSinceStartup;
+  }
+  ASSERT_GT(endedAt, 0);
+  EXPECT_GE(endedAt - start, interval + 20.0 - 0.01);
+  EXPECT_LE(endedAt - start, interval + 20.0 + 0.5);
+}
+
 TEST(ChatSettings, AKeyOfTheWrongSizeIsReportedOnceAndKeepsTheChatOffline) {
   engine::Settings::Override("chat.cipherKey", "too-short-but-very-secret");
   testing_support::MenuGame other;
