@@ -18,34 +18,52 @@ nlohmann::json Entry(int type, const nlohmann::json& body) { return {{"type", ty
 
 // What the chat raised, in order, as short words.
 struct Recorder {
-  explicit Recorder(ChatController& chat) {
-    chat.OnConnectToChatServer.Subscribe([this] { seen.push_back("connect"); });
-    chat.OnDisconnectFromChatServer.Subscribe(
+  explicit Recorder(ChatController& chat) : chat_(chat) {
+    subs_.OnConnectToChatServer = chat.OnConnectToChatServer.Subscribe([this] { seen.push_back("connect"); });
+    subs_.OnDisconnectFromChatServer = chat.OnDisconnectFromChatServer.Subscribe(
         [this, &chat] { seen.push_back("disconnect history=" + std::to_string(chat.ChatHistory().size())); });
-    chat.OnErrorOccurInChatServer.Subscribe([this] { seen.push_back("error"); });
-    chat.OnReconnectAttemptToChatServer.Subscribe([this] {
+    subs_.OnErrorOccurInChatServer = chat.OnErrorOccurInChatServer.Subscribe([this] { seen.push_back("error"); });
+    subs_.OnReconnectAttemptToChatServer = chat.OnReconnectAttemptToChatServer.Subscribe([this] {
       seen.push_back("reconnect_attempt");
       attemptTimes.push_back(engine::Engine::Instance().GetTime().realtimeSinceStartup);
     });
-    chat.OnReconnectToChatServer.Subscribe([this] { seen.push_back("reconnect"); });
-    chat.OnReconnectFailToChatServer.Subscribe([this] { seen.push_back("reconnect_failed"); });
-    chat.OnSendHelpMessageReceive.Subscribe([this](const std::string& id, const WaitingHelpDTO& help) {
-      seen.push_back("help for=" + id + " " + help.helpId);
-    });
-    chat.OnChatHistoryReceive.Subscribe([this](const std::vector<ChatMessageDTO>& history, std::int32_t online) {
-      std::string line = "history online=" + std::to_string(online);
-      for (const ChatMessageDTO& m : history) {
-        line += " " + std::to_string(static_cast<int>(m.messageType)) + "@" +
-                std::to_string(m.messageDto->MessageTimestamp());
-      }
-      seen.push_back(line);
-    });
-    chat.OnChatMessageReceive.Subscribe([this](ChatMessageTypes type, const BaseChatMessageDTO& body) {
-      std::string line = "message " + ToString(type);
-      if (auto* text = dynamic_cast<const UpdateChatMessageDTO*>(&body)) line += " " + text->message;
-      seen.push_back(line);
-    });
+    subs_.OnReconnectToChatServer = chat.OnReconnectToChatServer.Subscribe([this] { seen.push_back("reconnect"); });
+    subs_.OnReconnectFailToChatServer =
+        chat.OnReconnectFailToChatServer.Subscribe([this] { seen.push_back("reconnect_failed"); });
+    subs_.OnSendHelpMessageReceive =
+        chat.OnSendHelpMessageReceive.Subscribe([this](const std::string& id, const WaitingHelpDTO& help) {
+          seen.push_back("help for=" + id + " " + help.helpId);
+        });
+    subs_.OnChatHistoryReceive =
+        chat.OnChatHistoryReceive.Subscribe([this](const std::vector<ChatMessageDTO>& history, std::int32_t online) {
+          std::string line = "history online=" + std::to_string(online);
+          for (const ChatMessageDTO& m : history) {
+            line += " " + std::to_string(static_cast<int>(m.messageType)) + "@" +
+                    std::to_string(m.messageDto->MessageTimestamp());
+          }
+          seen.push_back(line);
+        });
+    subs_.OnChatMessageReceive =
+        chat.OnChatMessageReceive.Subscribe([this](ChatMessageTypes type, const BaseChatMessageDTO& body) {
+          std::string line = "message " + ToString(type);
+          if (auto* text = dynamic_cast<const UpdateChatMessageDTO*>(&body)) line += " " + text->message;
+          seen.push_back(line);
+        });
   }
+  // Every subscription ends with the recorder, which lives on a test's stack.
+  ~Recorder() {
+    chat_.OnConnectToChatServer.Unsubscribe(subs_.OnConnectToChatServer);
+    chat_.OnDisconnectFromChatServer.Unsubscribe(subs_.OnDisconnectFromChatServer);
+    chat_.OnErrorOccurInChatServer.Unsubscribe(subs_.OnErrorOccurInChatServer);
+    chat_.OnReconnectAttemptToChatServer.Unsubscribe(subs_.OnReconnectAttemptToChatServer);
+    chat_.OnReconnectToChatServer.Unsubscribe(subs_.OnReconnectToChatServer);
+    chat_.OnReconnectFailToChatServer.Unsubscribe(subs_.OnReconnectFailToChatServer);
+    chat_.OnSendHelpMessageReceive.Unsubscribe(subs_.OnSendHelpMessageReceive);
+    chat_.OnChatHistoryReceive.Unsubscribe(subs_.OnChatHistoryReceive);
+    chat_.OnChatMessageReceive.Unsubscribe(subs_.OnChatMessageReceive);
+  }
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
   bool Has(const std::string& line) const { return std::find(seen.begin(), seen.end(), line) != seen.end(); }
   int Count(const std::string& prefix) const {
     return static_cast<int>(
@@ -53,6 +71,20 @@ struct Recorder {
   }
   std::vector<std::string> seen;
   std::vector<double> attemptTimes;
+
+ private:
+  ChatController& chat_;
+  struct {
+    engine::Subscription OnConnectToChatServer;
+    engine::Subscription OnDisconnectFromChatServer;
+    engine::Subscription OnErrorOccurInChatServer;
+    engine::Subscription OnReconnectAttemptToChatServer;
+    engine::Subscription OnReconnectToChatServer;
+    engine::Subscription OnReconnectFailToChatServer;
+    engine::Subscription OnSendHelpMessageReceive;
+    engine::Subscription OnChatHistoryReceive;
+    engine::Subscription OnChatMessageReceive;
+  } subs_;
 };
 
 TEST_F(ChatGame, ThePeerReadsTheQueryAndASecondConnectWhileOpenMakesNoSecondConnection) {
