@@ -70,7 +70,7 @@
 #include "game/rewards/RewardsContent.h"
 #include "game/arcade/ArcadeContent.h"
 #include "game/rewards/WheelOfFortuneController.h"
-#include "game/teams/ChatController.h"
+#include "game/teams/chat/ChatController.h"
 #include "game/teams/GuildBadgeController.h"
 #include "game/teams/GuildController.h"
 #include "game/teams/GuildStarChestController.h"

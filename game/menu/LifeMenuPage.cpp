@@ -18,7 +18,7 @@
 #include "game/profile/ReturnCodes.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/LifeController.h"
-#include "game/teams/ChatController.h"
+#include "game/teams/chat/ChatController.h"
 #include "game/teams/GuildController.h"
 #include "game/teams/GuildMenuPage.h"
 

@@ -12,7 +12,7 @@
 #include "game/core/InformationTextController.h"
 #include "game/menu/LifeInventoryItem.h"
 #include "game/menu/MenuTestSupport.h"
-#include "game/teams/ChatController.h"
+#include "game/teams/chat/ChatController.h"
 #include "testing/BackendTestSupport.h"
 
 using namespace orvane;

@@ -1,0 +1,118 @@
+// The team chat's hot paths.
+// - One 1 KB text message as it arrives: deciphered and read (wrapper and body), and as it leaves:
+//   written and enciphered (goal: both together at most 50 us).
+// - A welcome with 200 history entries read and its history sorted (goal: at most 5 ms).
+// - The client's share of a frame while an idle connection is open to the local chat peer: one
+//   Pump of the Socket.IO client (goal: at most 5 us). Needs Node and scripts/setup's packages.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/net/SocketIoClient.h"
+#include "engine/text/UrlEscape.h"
+#include "game/teams/chat/ChatController.h"
+#include "game/teams/chat/ChatMessageBodies.h"
+#include "game/teams/chat/ChatMessageReader.h"
+#include "game/teams/chat/Cipher.h"
+#include "testing/ChatServer.h"
+
+namespace {
+
+using namespace orvane;
+
+const std::string kKey = "bench-key-24-bytes-long!";
+const std::string kIV = "bench-iv";
+
+std::string Wrapper(ChatMessageTypes type, const BaseChatMessageDTO& body) {
+  return engine::ToJson(ChatMessageWrapperDTO(type, body.ToJsonValue().dump()));
+}
+
+void BM_ChatMessageRoundTrip1KB(benchmark::State& state) {
+  const UpdateChatMessageDTO message("u1", "Ann", engine::UrlEscape(std::string(700, 'a') + " and some words"));
+  const std::string wire = *Cipher::Encrypt(Wrapper(ChatMessageTypes::UpdateChat, message), kKey, kIV);
+  state.counters["wire_bytes"] = static_cast<double>(wire.size());
+  for (auto _ : state) {
+    std::string out = *Cipher::Encrypt(Wrapper(ChatMessageTypes::UpdateChat, message), kKey, kIV);
+    IncomingChatMessage in = ChatMessageReader::ReadEnciphered(out, kKey, kIV);
+    benchmark::DoNotOptimize(in);
+  }
+}
+BENCHMARK(BM_ChatMessageRoundTrip1KB)->Unit(benchmark::kMicrosecond);
+
+// The two halves apart, and the cipher alone: Triple DES is what the time goes to.
+void BM_ChatMessageIn1KB(benchmark::State& state) {
+  const UpdateChatMessageDTO message("u1", "Ann", engine::UrlEscape(std::string(700, 'a') + " and some words"));
+  const std::string wire = *Cipher::Encrypt(Wrapper(ChatMessageTypes::UpdateChat, message), kKey, kIV);
+  for (auto _ : state) {
+    IncomingChatMessage in = ChatMessageReader::ReadEnciphered(wire, kKey, kIV);
+    benchmark::DoNotOptimize(in);
+  }
+}
+BENCHMARK(BM_ChatMessageIn1KB)->Unit(benchmark::kMicrosecond);
+
+void BM_ChatMessageOut1KB(benchmark::State& state) {
+  const UpdateChatMessageDTO message("u1", "Ann", engine::UrlEscape(std::string(700, 'a') + " and some words"));
+  for (auto _ : state) {
+    std::string out = *Cipher::Encrypt(Wrapper(ChatMessageTypes::UpdateChat, message), kKey, kIV);
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_ChatMessageOut1KB)->Unit(benchmark::kMicrosecond);
+
+void BM_ChatCipherOnly1KB(benchmark::State& state) {
+  const std::string plain(1024, 'a');
+  for (auto _ : state) {
+    std::optional<std::string> out = Cipher::Encrypt(plain, kKey, kIV);
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_ChatCipherOnly1KB)->Unit(benchmark::kMicrosecond);
+
+void BM_ChatWelcomeOf200Entries(benchmark::State& state) {
+  std::vector<ChatMessageWrapperDTO> history;
+  for (int i = 0; i < 200; ++i) {
+    UpdateChatMessageDTO entry("u" + std::to_string(i % 7), "Member", "message%20number%20" + std::to_string(i));
+    entry.sentTimestamp = 1767225600 + (i * 7919) % 1000;
+    history.emplace_back(ChatMessageTypes::UpdateChat, entry.ToJsonValue().dump());
+  }
+  const WelcomeChatMessageDTO welcome("srv", "Server", 12, history, {});
+  const std::string wire = *Cipher::Encrypt(Wrapper(ChatMessageTypes::WelcomeChat, welcome), kKey, kIV);
+  state.counters["wire_bytes"] = static_cast<double>(wire.size());
+  for (auto _ : state) {
+    IncomingChatMessage in = ChatMessageReader::ReadEnciphered(wire, kKey, kIV);
+    std::vector<ChatMessageDTO> sorted;
+    sorted.reserve(in.history.size());
+    for (const IncomingChatMessage& entry : in.history) sorted.emplace_back(entry.type, entry.body);
+    ChatController::SortHistory(sorted);
+    benchmark::DoNotOptimize(sorted);
+  }
+}
+BENCHMARK(BM_ChatWelcomeOf200Entries)->Unit(benchmark::kMillisecond);
+
+void BM_ChatIdleConnectionFrame(benchmark::State& state) {
+  testing_support::ChatServer server(kKey, kIV);
+  if (!server.Start()) {
+    state.SkipWithError(server.Error().c_str());
+    return;
+  }
+  engine::SocketIoOptions options;
+  options.allowPlainLoopback = true;
+  options.query.emplace_back("roomId", engine::UrlEscape(*Cipher::Encrypt("bench", kKey, kIV)));
+  auto client = engine::SocketIoClient::Create(server.Url() + "/socket.io/", options);
+  auto socket = client->Socket("/orvanechat");
+  client->Open();
+  for (int i = 0; i < 2000 && !socket->Connected(); ++i) {
+    client->WaitForActivity(5);
+    client->Pump();
+  }
+  if (!socket->Connected()) {
+    state.SkipWithError("the chat peer did not admit the connection");
+    return;
+  }
+  for (auto _ : state) client->Pump();
+  state.counters["still_open"] = socket->Connected() ? 1 : 0;
+}
+BENCHMARK(BM_ChatIdleConnectionFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
