@@ -13,7 +13,8 @@
 
 #include "engine/core/Json.h"
 
-#define ORVANE_JSON_WRITE_FIELDS(...) NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_TO_FIELD, __VA_ARGS__))
+#define ORVANE_JSON_APPEND_FIELD(field) ::orvane::backend_json::AppendMember(j, #field, o.field);
+#define ORVANE_JSON_WRITE_FIELDS(...) NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_APPEND_FIELD, __VA_ARGS__))
 #define ORVANE_JSON_READ_FIELDS(...) NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_FROM_FIELD, __VA_ARGS__))
 
 #define ORVANE_REQUEST_JSON(Type, ...) ORVANE_JSON(Type, salt __VA_OPT__(, ) __VA_ARGS__)
@@ -28,13 +29,22 @@ namespace orvane::backend_json {
   ::engine::RequireJsonObject(j, "an object"); \
   const ::engine::JsonMembers members(j)
 
+// Appends a member to the object that ORVANE_JSON_WRITE_FIELDS fills. A record's member names are
+// distinct, so the object's own search for the name (linear in its members, which makes a record
+// of sixty members quadratic to write) is skipped.
+template <class T>
+void AppendMember(engine::Json& j, const char* name, const T& value) {
+  auto& object = j.get_ref<engine::Json::object_t&>();
+  static_cast<engine::Json::object_t::Container&>(object).emplace_back(name, value);
+}
+
 // An absent member is written as null.
 template <class T>
 void WriteOptional(engine::Json& j, const char* name, const std::optional<T>& value) {
   if (value) {
-    j[name] = *value;
+    AppendMember(j, name, *value);
   } else {
-    j[name] = nullptr;
+    AppendMember(j, name, nullptr);
   }
 }
 
