@@ -10,6 +10,15 @@
 
 namespace orvane {
 namespace {
+// The nickname pattern ^[a-zA-Z0-9]+$: one or more ASCII letters and digits.
+bool MatchesNicknamePattern(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
 constexpr float kInfoTextStartY = -80.0f;
 constexpr float kInfoTextRise = 30.0f;
 constexpr std::size_t kMinimumLength = 3;
@@ -41,7 +50,7 @@ void NicknamePopup::OnNicknameInputFieldValueChanged() {
   engine::InputField* field = _sceneReferences._nicknameInputField.Get();
   if (field == nullptr) return;
   std::string text = field->GetText();
-  if (text.empty() || std::regex_match(text, _nicknameRegex)) return;
+  if (text.empty() || MatchesNicknamePattern(text)) return;
   // Drop the last code point (a typed accent or non-Latin letter is more than one byte).
   std::size_t cut = text.size() - 1;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
@@ -55,7 +64,7 @@ bool NicknamePopup::CheckNicknameRequirements(const std::string& nicknameToCheck
     failure = kEmptyText;
   } else if (nicknameToCheck.size() < kMinimumLength) {
     failure = kShortText;
-  } else if (!std::regex_match(nicknameToCheck, _nicknameRegex)) {
+  } else if (!MatchesNicknamePattern(nicknameToCheck)) {
     failure = kInvalidText;
   }
   if (failure == nullptr) return true;

@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <regex>
 #include <string>
 #include <utility>
 
@@ -57,7 +56,6 @@ class NicknamePopup : public Popup {
   engine::Ref<PopupController> _popupController;
   engine::Ref<InformationTextController> _informationTextController;
   Action _onClose;
-  const std::regex _nicknameRegex{"^[a-zA-Z0-9]+$"};
 };
 
 }  // namespace orvane
