@@ -75,8 +75,9 @@ void BM_StorePageFrameWithCountdowns(benchmark::State& state) {
   game.World().StepSeconds(orvane::NotificationController::kScheduleDelaySeconds + 1.0);
   const std::uint64_t before = testing_support::AllocationCounter::Count();
   for (auto _ : state) game.World().Step(1);
-  state.counters["allocs_per_frame"] = static_cast<double>(testing_support::AllocationCounter::Count() - before) /
-                                       static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(testing_support::AllocationCounter::Count() - before) /
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 }  // namespace
