@@ -8,6 +8,7 @@
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/NotificationController.h"
 #include "game/core/PopupController.h"
 #include "game/core/TimeController.h"
 #include "game/monetisation/StorePage.h"
@@ -69,7 +70,9 @@ void BM_StorePageFrameWithCountdowns(benchmark::State& state) {
     return;
   }
   page->ArrangeItemsAsStoreType(orvane::StoreTypes::Advanced);
-  game.World().StepSeconds(2.0);
+  // Past the one-off scheduling of the reminder notifications the game makes after it starts, so
+  // the frames measured are the page's steady ones.
+  game.World().StepSeconds(orvane::NotificationController::kScheduleDelaySeconds + 1.0);
   const std::uint64_t before = testing_support::AllocationCounter::Count();
   for (auto _ : state) game.World().Step(1);
   state.counters["allocs_per_frame"] =

@@ -1,11 +1,19 @@
 // Idle frames of the shipped game's screens make no heap allocation: the menu as a returning
-// player sees it (its pages, scroll views and level map) and a level in play that no one touches.
+// player sees it (its pages, scroll views and level map), the store page open over it while its
+// countdowns tick every second, and a level in play that no one touches.
 // Its own binary: it replaces operator new to count allocations.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "game/core/ControllerManager.h"
+#include "game/core/PopupController.h"
+#include "game/core/TimeController.h"
+#include "game/monetisation/StorePage.h"
+#include "game/monetisation/StorePopupArgs.h"
+#include "game/profile/UserController.h"
 #include "testing/AllocationCounter.h"
 #include "testing/ShippedGame.h"
 
@@ -13,6 +21,21 @@ using testing_support::AllocationCounter;
 using testing_support::ShippedGame;
 
 namespace {
+
+// The store in its full list with free gold not due and no video left today, so both of its
+// countdowns write a new time into their labels every second.
+bool OpenStoreWithCountdowns(ShippedGame& game) {
+  orvane::ControllerManager& registry = *orvane::ControllerManager::Instance();
+  registry.UserController->SetFreeGoldNextClaimTimestamp(registry.TimeController->GetClientUTCTimestamp() + 20000);
+  registry.UserController->SetRewardedVideoRemainingLimit(0);
+  registry.PopupController->ShowStorePopup(
+      std::make_shared<orvane::StorePopupArgs>(orvane::ShowStoreLocations::MainMenu, nullptr, nullptr, nullptr));
+  game.World().StepSeconds(1.0);
+  auto* page = dynamic_cast<orvane::StorePage*>(registry.PopupController->GetCurrentActivePopup());
+  if (page == nullptr) return false;
+  page->ArrangeItemsAsStoreType(orvane::StoreTypes::Advanced);
+  return true;
+}
 
 struct IdleScreen {
   const char* name;
@@ -22,6 +45,7 @@ struct IdleScreen {
 TEST(IdleShippedScreenAllocationTest, AnIdleFrameOfAShippedScreenAllocatesNothing) {
   const IdleScreen screens[] = {
       {"the menu", [](ShippedGame&) { return true; }},
+      {"the store page with both countdowns running", OpenStoreWithCountdowns},
       {"a level with no tap", [](ShippedGame& game) { return game.OpenLevel(12); }},
   };
   for (const IdleScreen& screen : screens) {
