@@ -1,6 +1,7 @@
 // Idle frames of the shipped game's screens make no heap allocation: the menu as a returning
 // player sees it (its pages, scroll views and level map), the store page open over it while its
-// countdowns tick every second, and a level in play that no one touches.
+// countdowns tick every second, the menu with the starter offer's side button pulsing, and a level
+// in play that no one touches.
 // Its own binary: it replaces operator new to count allocations.
 #include <gtest/gtest.h>
 
@@ -8,13 +9,18 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/GameConstants.h"
 #include "game/core/PopupController.h"
+#include "game/core/SceneLoadingController.h"
 #include "game/core/TimeController.h"
+#include "game/monetisation/InAppOfferBarUI.h"
 #include "game/monetisation/StorePage.h"
 #include "game/monetisation/StorePopupArgs.h"
 #include "game/profile/UserController.h"
 #include "testing/AllocationCounter.h"
+#include "testing/PopupTestSupport.h"
 #include "testing/ShippedGame.h"
 
 using testing_support::AllocationCounter;
@@ -37,6 +43,26 @@ bool OpenStoreWithCountdowns(ShippedGame& game) {
   return true;
 }
 
+// The menu opened again for a player at level 5: the starter offer's popup comes by itself and is
+// closed by its close button, leaving the offer's side button pulsing.
+bool OpenMenuWithThePulsingStarterOffer(ShippedGame& game) {
+  game.SetProgressTo(5);
+  orvane::SceneLoadingController& loader = *orvane::ControllerManager::Instance()->SceneLoadingController;
+  const std::string menu(orvane::GameConstants::TOKEN_SCENE_NAME_MENU);
+  loader.OpenScene(menu, false);
+  if (!game.World().StepUntil(
+          [&] { return engine::SceneManager::GetActiveScene().name == menu && !loader.IsChangingScene(); }, 1200)) {
+    return false;
+  }
+  if (!testing_support::CloseOfferPopupByTouch(game.World())) return false;
+  for (const orvane::InAppOfferBarUI* bar : engine::Engine::Instance().FindObjectsOfType<orvane::InAppOfferBarUI>()) {
+    if (bar->GetSceneReferences()._currentInAppOfferType == orvane::InAppOfferTypes::StarterOffer) {
+      return bar->IsPulsing();
+    }
+  }
+  return false;
+}
+
 struct IdleScreen {
   const char* name;
   std::function<bool(ShippedGame&)> open;
@@ -46,6 +72,7 @@ TEST(IdleShippedScreenAllocationTest, AnIdleFrameOfAShippedScreenAllocatesNothin
   const IdleScreen screens[] = {
       {"the menu", [](ShippedGame&) { return true; }},
       {"the store page with both countdowns running", OpenStoreWithCountdowns},
+      {"the menu with the starter offer's button pulsing", OpenMenuWithThePulsingStarterOffer},
       {"a level with no tap", [](ShippedGame& game) { return game.OpenLevel(12); }},
   };
   for (const IdleScreen& screen : screens) {

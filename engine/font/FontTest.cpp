@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/font/FontFace.h"
 #include "engine/font/FontLibrary.h"
@@ -99,6 +100,58 @@ TEST(FontTest, LayoutPlacesEveryVisibleGlyphAndAgreesWithTheMeasure) {
   EXPECT_FLOAT_EQ(laid.glyphs[5].pen.x, 0.0f);  // "world" starts its own line
   EXPECT_GT(laid.lines[1].baseline, laid.lines[0].baseline);
   for (std::size_t i = 1; i < 5; ++i) EXPECT_GT(laid.glyphs[i].pen.x, laid.glyphs[i - 1].pen.x);
+}
+
+TEST(FontTest, SizeTagsSetTheSizeOfTheirGlyphsAndTheHeightOfTheirLines) {
+  testing_support::HeadlessWorld world;
+  const FontFace& face = TextFace();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* text;
+    std::vector<float> glyphSizes;
+    std::vector<float> lineSizes;  // each line's height, as the size it is the line height of
+  } cases[] = {
+      {"a<size=32>bc</size>d", {20, 32, 32, 20}, {32}},
+      {"<size=32>一折</size>\n\n优惠", {32, 32, 20, 20}, {32, 20, 20}},
+      {"<size=10>a<size=40>b</size>c</size>d", {10, 40, 10, 20}, {40}},  // nested
+      {"<size=30>ab\ncd", {30, 30, 30, 30}, {30, 30}},                   // unclosed: to the end
+      {"</size>a</size>", {20}, {20}},                                   // ends with no start
+      {"<size=12.5>a</size><size=\"40\">b</size>", {12.5f, 40}, {40}},
+      {"<size=9>ab</size>\ncd", {9, 9, 20, 20}, {9, 20}},  // a line of small glyphs is low
+      // Malformed sizes: the tag is left out, the text keeps its size.
+      {"<size=abc>ab</size>", {20, 20}, {20}},
+      {"<size=>a<size=0>b<size=-5>c<size=1e30>d", {20, 20, 20, 20}, {20}},
+      {"<size=12px>a<size=nan>b<size=inf>c", {20, 20, 20}, {20}},
+      {"<size=32 a", {}, {20}},  // no closing bracket: plain text
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LaidOutText laid;
+    TextLayout::Layout(face, c.text, 20, inf, true, laid);
+    if (!c.glyphSizes.empty()) {
+      ASSERT_EQ(laid.glyphs.size(), c.glyphSizes.size());
+      for (std::size_t i = 0; i < laid.glyphs.size(); ++i) EXPECT_FLOAT_EQ(laid.glyphs[i].size, c.glyphSizes[i]) << i;
+    } else {
+      for (const PlacedGlyph& g : laid.glyphs) EXPECT_FLOAT_EQ(g.size, 20.0f);
+    }
+    ASSERT_EQ(laid.lines.size(), c.lineSizes.size());
+    float top = 0.0f;
+    for (std::size_t i = 0; i < laid.lines.size(); ++i) {
+      EXPECT_FLOAT_EQ(laid.lines[i].height, face.LineHeight() * c.lineSizes[i]) << i;
+      EXPECT_GT(laid.lines[i].baseline, top) << i;  // each baseline inside its own line
+      EXPECT_LT(laid.lines[i].baseline, top + laid.lines[i].height) << i;
+      top += laid.lines[i].height;
+    }
+    for (const PlacedGlyph& g : laid.glyphs) EXPECT_FLOAT_EQ(g.pen.y, laid.lines[g.line].baseline);
+    EXPECT_FLOAT_EQ(laid.size.y, top);
+    EXPECT_EQ(laid.size, TextLayout::Measure(face, c.text, 20, inf, true));
+  }
+  EXPECT_LE(world.CountLog(LogType::Warning, "is no size"), 1);
+
+  // Glyphs at a larger size take more room, and wrap by their own widths.
+  const float small = TextLayout::Measure(face, "WW", 20, inf, true).x;
+  EXPECT_NEAR(TextLayout::Measure(face, "<size=40>WW</size>", 20, inf, true).x, 2 * small, 1e-3f);
+  EXPECT_EQ(TextLayout::Measure(face, "<size=40>WW WW</size>", 20, small * 3, true).y, 2 * face.LineHeight() * 40);
 }
 
 TEST(FontTest, GlyphsRasteriseToCoverage) {

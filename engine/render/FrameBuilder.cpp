@@ -540,7 +540,6 @@ void FrameBuilder::AddText(const UiNode& node, float alpha, float tint) {
   const Vec2 ux = (node.corners[3] - node.corners[0]) / rect.width;
   const Vec2 uy = (node.corners[1] - node.corners[0]) / rect.height;
   const float scale = glm::length(ux);
-  const int pixelSize = static_cast<int>(std::lround(fontSize * scale));
   const Vec2 align = AnchorFractions(text.GetAlignment());
   const float top = (rect.height - laid_.size.y) * align.y;
   const Color& c = text.GetColor();
@@ -557,7 +556,7 @@ void FrameBuilder::AddText(const UiNode& node, float alpha, float tint) {
     faceOffset -= glm::floor(faceOffset);
   }
   for (const PlacedGlyph& pg : laid_.glyphs) {
-    const AtlasGlyph g = atlas_.Get(*face, pg.glyph, pixelSize);
+    const AtlasGlyph g = atlas_.Get(*face, pg.glyph, static_cast<int>(std::lround(pg.size * scale)));
     if (g.size.x <= 0.0f) continue;
     const float left = (rect.width - laid_.lines[pg.line].width) * align.x + pg.pen.x + g.offset.x * inv;
     const float down = top + pg.pen.y - g.offset.y * inv;  // the glyph's top edge, down from the rect's top

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/font/FontLibrary.h"
+#include "engine/font/TextLayout.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -125,6 +127,22 @@ TEST(IncrementalOfferControllerTest, TheAutomaticPopupComesFromLevelFiveEvenInTh
   EXPECT_EQ(engine::Preferences::GetInt("LastShowIncrementalOfferPopupTime_IncrementalOffer1"), game.Now());
   const auto& r = popup->GetSceneReferences();
   EXPECT_EQ(r._disCountText->GetText(), "<size=32>一折</size>\n\n优惠");
+  {
+    // The discount is drawn big on its own first line, the rest at the label's own size.
+    const engine::FontFace* face = engine::FontLibrary::Text();
+    ASSERT_NE(face, nullptr);
+    const float fontSize = static_cast<float>(r._disCountText->GetFontSize());
+    engine::LaidOutText laid;
+    engine::TextLayout::Layout(*face, r._disCountText->GetText(), fontSize, 190, true, laid);
+    ASSERT_EQ(laid.lines.size(), 3u);
+    ASSERT_EQ(laid.glyphs.size(), 4u);
+    EXPECT_FLOAT_EQ(laid.glyphs[0].size, 32.0f);
+    EXPECT_FLOAT_EQ(laid.glyphs[1].size, 32.0f);
+    EXPECT_FLOAT_EQ(laid.lines[0].height, face->LineHeight() * 32.0f);
+    EXPECT_EQ(laid.glyphs[2].line, 2u);
+    EXPECT_FLOAT_EQ(laid.glyphs[2].size, fontSize);
+    EXPECT_NE(fontSize, 32.0f);
+  }
   EXPECT_EQ(r._goldCountText->GetText(), "400");
   EXPECT_EQ(r._infiniteLifeHourText->GetText(), "1h");
   EXPECT_EQ(r._powerUpRewardCountText->GetText(), "x1");
