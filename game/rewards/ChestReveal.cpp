@@ -34,7 +34,12 @@ engine::Sequence ChestReveal::Play(const Parts& parts, engine::Object* link) {
 
   if (collect != nullptr) collect->GetTransform()->SetLocalScale(engine::Vec3(0.0f));
   if (cardGroup != nullptr) cardGroup->SetAlpha(0.0f);
-  if (congratulations != nullptr) congratulations->SetColor(engine::Color(1, 1, 1, 0));
+  if (congratulations != nullptr) {
+    // Hidden at first in its own colour; the timeline fades it in.
+    engine::Color hidden = congratulations->GetColor();
+    hidden.a = 0.0f;
+    congratulations->SetColor(hidden);
+  }
 
   engine::Sequence sequence = engine::Tween::Sequence();
   // 0: the rest fades away, the tapped chest moves.

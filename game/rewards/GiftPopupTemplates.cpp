@@ -147,8 +147,8 @@ void BuildDailyRewardPopup(GameObject& root) {
   r._rewardText =
       UiBuilder::Label("RewardText", r._rewardCardRectTransform.Get(), {0.5f, 0.5f}, {0, -120}, {340, 100}, "", 72);
   card->GetGameObject()->SetActive(false);
-  r._congratulationsText =
-      UiBuilder::Label("CongratulationsText", panel, {0.5f, 0.5f}, {0, 380}, {860, 120}, "恭喜获得!", 64);
+  r._congratulationsText = UiBuilder::Label("CongratulationsText", panel, {0.5f, 0.5f}, {0, 380}, {860, 120},
+                                            "恭喜获得!", 64, engine::TextAnchor::MiddleCenter, kDarkText);
   r._congratulationsText->GetGameObject()->SetActive(false);
   r._claimButton = UiBuilder::Button("ClaimButton", panel, {0.5f, 0.5f}, {0, -480}, {300, 110}, "ButtonGreen", "领取");
   r._claimButton->OnClick().Subscribe(popup, &DailyRewardPopup::OnClaimButtonClicked);
