@@ -113,7 +113,7 @@ void BuildIncrementalOfferPopup(GameObject& root) {
   r._imageOffer = UiBuilder::Image("ImageOffer", card, kTop, {0, -290}, {300, 260}, "");
   r._goldCountText = RewardRow("Gold", card, {0, -20}, "GoldIcon", "");
   r._infiniteLifeHourText = RewardRow("InfiniteLife", card, {0, -150}, "HeartIcon", "");
-  r._powerUpRewardCountText = RewardRow("PowerUps", card, {0, -280}, "PowerUpHint", "");
+  r._powerUpRewardCountText = RewardRow("PowerUps", card, {0, -280}, "HintIcon", "");
   popup->SetOfferViews(std::move(views));
   popup->SetSceneReferences(std::move(r));
 }
