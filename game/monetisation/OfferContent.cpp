@@ -113,7 +113,7 @@ void BuildIncrementalOfferPopup(GameObject& root) {
   r._imageOffer = UiBuilder::Image("ImageOffer", card, kTop, {0, -290}, {300, 260}, "");
   r._goldCountText = RewardRow("Gold", card, {0, -20}, "GoldIcon", "");
   r._infiniteLifeHourText = RewardRow("InfiniteLife", card, {0, -150}, "HeartIcon", "");
-  r._powerUpRewardCountText = RewardRow("PowerUps", card, {0, -280}, "PowerUpHint", "");
+  r._powerUpRewardCountText = RewardRow("PowerUps", card, {0, -280}, "HintIcon", "");
   popup->SetOfferViews(std::move(views));
   popup->SetSceneReferences(std::move(r));
 }
@@ -161,9 +161,18 @@ RectTransform* SubscriptionOfferFrame(GameObject& root, SubscriptionBaseOfferPop
   close->OnClick().Subscribe(popup, [popup] { popup->OnCloseButtonClicked(); });
   SubscriptionBaseOfferPopup::BaseReferences b;
   b._closeButton = close;
-  b._noAdsRewardDescText = RewardRow("NoAds", card, {0, 500}, "RemoveAdsButton", "");
-  b._infiniteLifeRewardDescText = RewardRow("InfiniteLife", card, {0, 380}, "HeartIcon", "");
-  b._goldRewardDescText = RewardRow("Gold", card, {0, 260}, "GoldIcon", "");
+  // The membership's lines ("1h Infinite Life Everyday") are longer than an amount: a wider,
+  // smaller label keeps each on one line.
+  auto memberRow = [card](const std::string& name, float y, const std::string& icon) {
+    engine::Text* text = RewardRow(name, card, {0, y}, icon, "");
+    text->SetFontSize(44);
+    text->GetGameObject()->GetRectTransform()->SetAnchoredPosition({150, 0});
+    text->GetGameObject()->GetRectTransform()->SetSizeDelta({620, 110});
+    return text;
+  };
+  b._noAdsRewardDescText = memberRow("NoAds", 500, "RemoveAdsButton");
+  b._infiniteLifeRewardDescText = memberRow("InfiniteLife", 380, "HeartIcon");
+  b._goldRewardDescText = memberRow("Gold", 260, "GoldIcon");
   engine::Button* weekly =
       UiBuilder::Button("SubscribeWeeklyButton", card, kCentre, {0, weeklyY}, {760, 130}, "ButtonGreen");
   weekly->OnClick().Subscribe(popup, [popup] { popup->OnSubscribeWeeklyButtonClicked(); });

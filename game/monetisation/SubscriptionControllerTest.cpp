@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/InformationTextController.h"
 #include "game/core/TimeController.h"
 #include "game/menu/MenuTestSupport.h"
 #include "game/monetisation/SubscriptionAdvancedOfferPopup.h"
+#include "game/monetisation/SubscriptionBarUI.h"
 #include "game/monetisation/SubscriptionBasicOfferPopup.h"
 #include "game/monetisation/SubscriptionController.h"
 #include "game/monetisation/SubscriptionRewardPopup.h"
@@ -256,6 +260,72 @@ TEST(SubscriptionControllerTest, AFailedVerificationClosesTheRewardPopupWithNoth
   EXPECT_FALSE(closedClaimed);
   EXPECT_EQ(member.game.user->GetGold(), gold);
   EXPECT_EQ(member.game.user->GetSubscriptionRewardsClaimTimestamp(), 0) << "still due";
+}
+
+// The membership button of the menu's top bar, touched as a player does.
+TEST(SubscriptionControllerTest, TheBarShowsTheDueRewardByItselfOncePerLifeAndTheOfferOnceUntilItCloses) {
+  testing_support::ShippedGameWorld game;
+  PopupController& popups = *game.registry->PopupController;
+  SubscriptionController& subscription = *game.registry->SubscriptionController;
+  auto* bar = engine::Engine::Instance().FindObjectOfType<SubscriptionBarUI>();
+  ASSERT_NE(bar, nullptr);
+  engine::GameObject* barObject = bar->GetGameObject();
+
+  // Not a member: the first touch opens the advanced offer; a second one while it is open opens
+  // nothing more, so its close leaves the menu bare.
+  ASSERT_TRUE(testing_support::TapNamed(game.world, barObject, "SubscriptionBarButton"));
+  auto* offer = testing_support::StepUntilPopupShown<SubscriptionAdvancedOfferPopup>(game.world);
+  ASSERT_NE(offer, nullptr);
+  bar->OnSubscriptionRewardButtonClicked();
+  game.world.StepSeconds(0.5);
+  EXPECT_EQ(popups.GetCurrentActivePopup(), offer);
+  EXPECT_FALSE(bar->IsFlyingIcon());
+
+  // Its close flies a membership icon into the button: up to 1.75, then settling at 1.2.
+  ASSERT_TRUE(testing_support::TapNamed(game.world, offer->GetGameObject(), "CloseButton"));
+  ASSERT_TRUE(game.world.StepUntil([&] { return bar->IsFlyingIcon(); }, 60));
+  const auto& r = bar->GetSceneReferences();
+  ASSERT_TRUE(game.world.StepUntil([&] { return !r._collectSubscriptionButtonItemContainer->Children().empty(); }, 30));
+  engine::Transform* icon = r._collectSubscriptionButtonItemContainer->Children().front();
+  float peak = 0.0f;
+  float last = 0.0f;
+  for (int frame = 0; frame < 200 && icon->GetGameObject()->ActiveSelf(); ++frame) {
+    last = icon->GetLocalScale().x;
+    peak = std::max(peak, last);
+    game.world.Step(1);
+  }
+  EXPECT_NEAR(peak, 1.75f, 0.02f);
+  EXPECT_NEAR(last, 1.2f, 0.05f);
+  ASSERT_TRUE(game.world.StepUntil([&] { return !bar->IsFlyingIcon(); }, 120));
+  EXPECT_FALSE(r._collectSubscriptionButtonItemParent->ActiveSelf());
+  game.world.StepSeconds(0.5);
+  EXPECT_FALSE(popups.IsPopupActive()) << "a second offer was opened";
+
+  // Once closed, the offer opens again.
+  ASSERT_TRUE(testing_support::TapNamed(game.world, barObject, "SubscriptionBarButton"));
+  offer = testing_support::StepUntilPopupShown<SubscriptionAdvancedOfferPopup>(game.world);
+  ASSERT_NE(offer, nullptr);
+  ASSERT_TRUE(testing_support::TapNamed(game.world, offer->GetGameObject(), "CloseButton"));
+  ASSERT_TRUE(game.world.StepUntil([&] { return !popups.IsPopupActive() && !bar->IsFlyingIcon(); }, 300));
+
+  // A member with the reward due: the bar shows the reward popup by itself once in its life.
+  game.user->SetSubscriptionType(SubscriptionTypes::SubscriptionWeeklyCheap);
+  game.user->SetSubscriptionRewardsClaimTimestamp(0);
+  subscription.SubscriptionStarted.Invoke();
+  auto* reward = testing_support::StepUntilPopupShown<SubscriptionRewardPopup>(game.world);
+  ASSERT_NE(reward, nullptr);
+  popups.CloseActivePopupImmediate(nullptr);
+  game.world.StepSeconds(0.5);
+  subscription.SubscriptionStarted.Invoke();
+  game.world.StepSeconds(0.5);
+  EXPECT_FALSE(popups.IsPopupActive()) << "the reward popup came by itself twice";
+  // The player's touch still opens it; a new life of the bar shows it by itself again.
+  ASSERT_TRUE(testing_support::TapNamed(game.world, barObject, "SubscriptionBarButton"));
+  ASSERT_NE(testing_support::StepUntilPopupShown<SubscriptionRewardPopup>(game.world), nullptr);
+  popups.CloseActivePopupImmediate(nullptr);
+  game.world.StepSeconds(0.5);
+  bar->InitializeVariables();
+  EXPECT_NE(testing_support::StepUntilPopupShown<SubscriptionRewardPopup>(game.world), nullptr);
 }
 
 }  // namespace
