@@ -12,24 +12,24 @@ void SpecialOfferBarUI::Start() {
   const UserController* user = registry != nullptr ? registry->UserController.Get() : nullptr;
   _currentSpecialOfferType = user != nullptr ? user->GetCurrentSpecialOfferType() : SpecialOfferTypes::None;
   _sceneReferences.Show(_currentSpecialOfferType);
-  SpecialOfferController* special = _specialOfferController.Get();
-  SetOfferBarStatus(special != nullptr && special->IsSpecialOfferAvailable());
-  if (special == nullptr) return;
-  special->OnSpecialOfferPurchaseStart.Subscribe(this, &SpecialOfferBarUI::OnSpecialOfferPurchaseStart);
-  special->OnSpecialOfferPurchased.Subscribe(this, &SpecialOfferBarUI::OnSpecialOfferPurchased);
+  SpecialOfferController* holiday = _specialOfferController.Get();
+  SetOfferBarStatus(holiday != nullptr && holiday->IsSpecialOfferAvailable());
+  if (holiday == nullptr) return;
+  holiday->OnSpecialOfferPurchaseStart.Subscribe(this, &SpecialOfferBarUI::OnSpecialOfferPurchaseStart);
+  holiday->OnSpecialOfferPurchased.Subscribe(this, &SpecialOfferBarUI::OnSpecialOfferPurchased);
 }
 
 void SpecialOfferBarUI::OnDestroy() {
-  if (SpecialOfferController* special = _specialOfferController.Get()) {
-    special->OnSpecialOfferPurchaseStart.Unsubscribe(this, &SpecialOfferBarUI::OnSpecialOfferPurchaseStart);
-    special->OnSpecialOfferPurchased.Unsubscribe(this, &SpecialOfferBarUI::OnSpecialOfferPurchased);
+  if (SpecialOfferController* holiday = _specialOfferController.Get()) {
+    holiday->OnSpecialOfferPurchaseStart.Unsubscribe(this, &SpecialOfferBarUI::OnSpecialOfferPurchaseStart);
+    holiday->OnSpecialOfferPurchased.Unsubscribe(this, &SpecialOfferBarUI::OnSpecialOfferPurchased);
   }
   OfferBarUI::OnDestroy();
 }
 
 void SpecialOfferBarUI::ShowOfferPopup() {
-  if (SpecialOfferController* special = _specialOfferController.Get()) {
-    special->ShowSpecialOfferPopup(_currentSpecialOfferType);
+  if (SpecialOfferController* holiday = _specialOfferController.Get()) {
+    holiday->ShowSpecialOfferPopup(_currentSpecialOfferType);
   }
 }
 

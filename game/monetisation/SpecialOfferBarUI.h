@@ -7,9 +7,9 @@ namespace orvane {
 
 class SpecialOfferController;
 
-// The menu's side-bar button of the holiday offer, in the look of the profile's holiday (read when
-// it starts), shown exactly while the offer is available. The start of its purchase freezes the
-// gold and life bars; the bought bundle flies 1000 gold and 2880 minutes and hides the button.
+// The menu's side button of the holiday offer, dressed for the holiday on sale when the menu opens
+// and shown while the bundle can be bought. Starting a purchase freezes the gold and life bars; a
+// bought bundle flies 1000 gold and 2880 minutes of lives into them and the button hides.
 class SpecialOfferBarUI : public OfferBarUI {
  public:
   static constexpr std::int32_t kGold = 1000;

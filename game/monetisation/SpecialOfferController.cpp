@@ -1,6 +1,7 @@
 #include "game/monetisation/SpecialOfferController.h"
 
 #include <algorithm>
+#include <vector>
 #include <memory>
 
 #include "engine/storage/Preferences.h"
@@ -22,8 +23,6 @@ void SpecialOfferController::Start() {
     _purchaseController = registry->PurchaseController;
     _timeController = registry->TimeController;
   }
-  _allSpecialOfferTypes = {SpecialOfferTypes::Christmas, SpecialOfferTypes::ValentinesDay, SpecialOfferTypes::Halloween,
-                           SpecialOfferTypes::Easter};
   if (PurchaseController* purchases = _purchaseController.Get()) {
     purchases->OnPurchaseItemSucceed.Subscribe(this, &SpecialOfferController::OnPurchaseItemSucceed);
   }

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -16,18 +15,18 @@ class PopupController;
 class PurchaseController;
 class TimeController;
 
-// The holiday offer, a long-lived controller of the registry. Which holiday is on comes with the
-// profile data; no rule here sets it. The offer is available once per holiday and local calendar
-// year (not in the first session), its popup comes automatically at most once per UTC day, and
-// every delivered holiday bundle records the holiday and the year, whichever screen bought it.
-// A holiday value outside the four is treated as a holiday without a look.
+// The holiday offer, a long-lived controller of the registry. The holiday on sale arrives with the
+// player's profile data; the game itself never picks it. Its bundle can be bought once per holiday
+// and local calendar year, never in the first session; its popup comes by itself at most once per
+// UTC day; and whichever screen sold the bundle, its delivery records the holiday and the year.
+// A holiday this build has no picture for still sells its bundle, shown without a picture.
 class SpecialOfferController : public engine::Component {
  public:
   static constexpr const char* kLastShowKeyPrefix = "LastShowSpecialOfferPopupTime_";
 
   engine::Event<> OnSpecialOfferPurchaseStart;
   engine::Event<> OnSpecialOfferPurchaseSuccess;
-  // Carried for the popup's open action, which the popup framework never runs.
+  // Raised by the popup's open action; no popup opens through it yet.
   engine::Event<> OnSpecialOfferPopupOpen;
   engine::Event<> OnSpecialOfferPopupClose;
   engine::Event<SpecialOfferTypes> OnSpecialOfferPurchased;
@@ -36,8 +35,8 @@ class SpecialOfferController : public engine::Component {
   void OnDestroy() override;
 
   bool IsSpecialOfferAvailable() const;
-  // Not the first session, a holiday on, and no automatic showing of it on this UTC day; it does
-  // not ask whether the holiday was bought.
+  // After the first session, while a holiday is on sale and its popup has not come by itself
+  // today (UTC). A holiday already bought still gets its daily popup.
   bool ShouldShowSpecialOfferPopupAutomatic() const;
   void ShowSpecialOfferPopupAutomatic();
   void ShowSpecialOfferPopup(SpecialOfferTypes type);
@@ -61,7 +60,6 @@ class SpecialOfferController : public engine::Component {
   engine::Ref<PopupController> _popupController;
   engine::Ref<PurchaseController> _purchaseController;
   engine::Ref<TimeController> _timeController;
-  std::vector<SpecialOfferTypes> _allSpecialOfferTypes;
 };
 
 }  // namespace orvane

@@ -39,7 +39,7 @@ TEST(SpecialOfferControllerTest, AvailabilityAndTheDailyPopupFollowTheHolidayThe
       {2, {S::Christmas},                    1,  false, true,  true},
       {0, {},                                0,  false, false, false},
       {-3, {},                               0,  false, false, false},
-      {9, {},                                0,  false, true,  true},   // unknown holiday: no look, still sold
+      {9, {},                                0,  false, true,  true},   // a holiday without a picture: still sold
   };
   // clang-format on
   MenuGame game;
