@@ -42,6 +42,11 @@ class AdvertisementController : public engine::Component {
  public:
   static constexpr int kDailyRewardedVideoLimit = 10;
   static constexpr int kWatchedSeconds = 20;
+  // Whether the rewarded video opened last has been up for kWatchedSeconds at `nowUtc`: a video
+  // closed after that pays even when its reward never came.
+  bool WasRewardedOpenLongEnough(std::int64_t nowUtc) const {
+    return nowUtc - std::int64_t{LastRewardedOpenTime} >= kWatchedSeconds;
+  }
   static constexpr float kBannerReloadSeconds = 3.0f;
   // Preference keys.
   static constexpr const char* kLastAdWatchTimeKey = "LastAdWatchTime";

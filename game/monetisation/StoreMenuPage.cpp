@@ -464,9 +464,8 @@ void StoreMenuPage::OnRewardedClosed() {
   UnsubscribeRewardedVideoEvents();
   const AdvertisementController* ads = _advertisementController.Get();
   const TimeController* time = _timeController.Get();
-  const bool watchedLongEnough = ads != nullptr && time != nullptr &&
-                                 std::int64_t{time->GetClientUTCTimestamp()} - ads->LastRewardedOpenTime >=
-                                     AdvertisementController::kWatchedSeconds;
+  const bool watchedLongEnough =
+      ads != nullptr && time != nullptr && ads->WasRewardedOpenLongEnough(time->GetClientUTCTimestamp());
   if (_rewardedWatched || watchedLongEnough) {
     SetGoldBarFrozen(true);
     if (UserController* user = _userController.Get()) user->AddGold(kFreeGoldAdAmount);

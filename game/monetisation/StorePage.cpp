@@ -415,9 +415,8 @@ void StorePage::OnRewardedClosed() {
   UnsubscribeRewardedVideoEvents();
   const AdvertisementController* ads = _advertisementController.Get();
   const TimeController* time = _timeController.Get();
-  const bool watchedLongEnough = ads != nullptr && time != nullptr &&
-                                 std::int64_t{time->GetClientUTCTimestamp()} - ads->LastRewardedOpenTime >=
-                                     AdvertisementController::kWatchedSeconds;
+  const bool watchedLongEnough =
+      ads != nullptr && time != nullptr && ads->WasRewardedOpenLongEnough(time->GetClientUTCTimestamp());
   if (_rewardedWatched || watchedLongEnough) {
     if (UserController* user = _userController.Get()) user->AddGold(kFreeGoldAdAmount);
   }

@@ -269,9 +269,9 @@ void WheelOfFortunePopup::OnRewardedAdClosed() {
   StopListeningToVideo();
   const AdvertisementController* ads = _advertisementController.Get();
   const TimeController* time = _timeController.Get();
-  const std::int64_t openSeconds =
-      time != nullptr && ads != nullptr ? std::int64_t{time->GetClientUTCTimestamp()} - ads->LastRewardedOpenTime : 0;
-  if (!_rewardedWatched && openSeconds < kWatchedSeconds) {
+  const bool openLongEnough =
+      time != nullptr && ads != nullptr && ads->WasRewardedOpenLongEnough(time->GetClientUTCTimestamp());
+  if (!_rewardedWatched && !openLongEnough) {
     SetSpinWithAdButtonReady();
     return;
   }

@@ -44,7 +44,6 @@ class WheelOfFortunePopup : public Popup {
   static constexpr const char* kNoFillText = "广告未填充,请稍候重试";
   static constexpr const char* kNoNetworkText = "网络未连接!";
   static constexpr const char* kServerFailText = "连接服务器失败!\n请稍候重试";
-  static constexpr std::int32_t kWatchedSeconds = 20;
 
   struct SceneReferences {
     engine::Ref<engine::Button> _closeButton;
