@@ -206,8 +206,7 @@ void LifePopup::OnRewardedAdClosed() {
   const AdvertisementController* ads = _advertisementController.Get();
   const TimeController* time = _timeController.Get();
   const bool longEnough =
-      ads != nullptr && time != nullptr &&
-      time->GetClientUTCTimestamp() - ads->LastRewardedOpenTime >= AdvertisementController::kWatchedSeconds;
+      ads != nullptr && time != nullptr && ads->WasRewardedOpenLongEnough(time->GetClientUTCTimestamp());
   if (!_rewardedWatched && !longEnough) {
     _rewardedClicked = false;
     _rewardedWatched = false;

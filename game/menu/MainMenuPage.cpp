@@ -172,8 +172,7 @@ void MainMenuPage::OnRewardedAdClosed() {
   const AdvertisementController* ads = _advertisementController.Get();
   const TimeController* time = _timeController.Get();
   const bool longEnough =
-      ads != nullptr && time != nullptr &&
-      time->GetClientUTCTimestamp() - ads->LastRewardedOpenTime >= AdvertisementController::kWatchedSeconds;
+      ads != nullptr && time != nullptr && ads->WasRewardedOpenLongEnough(time->GetClientUTCTimestamp());
   if (_rewardedWatched || longEnough) {
     if (GoldBarUI* bar = _sceneReferences._goldBarUI.Get()) bar->SetGoldBarFreezeStatus(true);
     if (UserController* user = _userController.Get()) user->AddGold(kFreeGoldReward);

@@ -186,8 +186,8 @@ void StarPopup::OnRewardedAdFailed() {
 void StarPopup::OnRewardedAdClosed() {
   UnsubscribeRewardedVideoEvents();
   const AdvertisementController* ads = _advertisementController.Get();
-  const std::int64_t openSeconds = std::int64_t{Now()} - (ads != nullptr ? ads->LastRewardedOpenTime : 0);
-  if (!_rewardedWatched && openSeconds < AdvertisementController::kWatchedSeconds) {
+  const bool longEnough = ads == nullptr || ads->WasRewardedOpenLongEnough(std::int64_t{Now()});
+  if (!_rewardedWatched && !longEnough) {
     SetButtonsInteractable(true);
     StartGamificationSequence();
     return;

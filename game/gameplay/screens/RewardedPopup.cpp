@@ -155,8 +155,8 @@ void RewardedPopup::OnRewardedAdFailedToDisplay() {
 void RewardedPopup::OnRewardedAdClosed() {
   UnsubscribeRewardedVideoEvents();
   const AdvertisementController* ads = _advertisementController.Get();
-  const std::int64_t openSeconds = std::int64_t{Now()} - (ads != nullptr ? ads->LastRewardedOpenTime : 0);
-  if (!_rewardedWatched && openSeconds < AdvertisementController::kWatchedSeconds) {
+  const bool longEnough = ads == nullptr || ads->WasRewardedOpenLongEnough(std::int64_t{Now()});
+  if (!_rewardedWatched && !longEnough) {
     NotGetMoreMoves();
     return;
   }
