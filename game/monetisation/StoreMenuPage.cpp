@@ -441,20 +441,16 @@ void StoreMenuPage::OnFreeGoldAdButtonClicked() {
 void StoreMenuPage::SubscribeRewardedVideoEvents() {
   AdvertisementController* ads = _advertisementController.Get();
   if (ads == nullptr || _videoSubscribed) return;
-  ads->OnRewardedAdRewarded.Subscribe(this, &StoreMenuPage::OnRewardedRewarded);
-  ads->OnRewardedAdClosed.Subscribe(this, &StoreMenuPage::OnRewardedClosed);
-  ads->OnRewardedAdFailed.Subscribe(this, &StoreMenuPage::OnRewardedFailed);
-  ads->OnRewardedAdFailedToDisplay.Subscribe(this, &StoreMenuPage::OnRewardedFailed);
+  ads->ListenToRewardedVideo(this, &StoreMenuPage::OnRewardedRewarded, &StoreMenuPage::OnRewardedClosed,
+                             &StoreMenuPage::OnRewardedFailed);
   _videoSubscribed = true;
 }
 
 void StoreMenuPage::UnsubscribeRewardedVideoEvents() {
   AdvertisementController* ads = _advertisementController.Get();
   if (ads == nullptr || !_videoSubscribed) return;
-  ads->OnRewardedAdRewarded.Unsubscribe(this, &StoreMenuPage::OnRewardedRewarded);
-  ads->OnRewardedAdClosed.Unsubscribe(this, &StoreMenuPage::OnRewardedClosed);
-  ads->OnRewardedAdFailed.Unsubscribe(this, &StoreMenuPage::OnRewardedFailed);
-  ads->OnRewardedAdFailedToDisplay.Unsubscribe(this, &StoreMenuPage::OnRewardedFailed);
+  ads->StopListeningToRewardedVideo(this, &StoreMenuPage::OnRewardedRewarded, &StoreMenuPage::OnRewardedClosed,
+                                    &StoreMenuPage::OnRewardedFailed);
   _videoSubscribed = false;
 }
 

@@ -392,20 +392,16 @@ engine::Routine StorePage::ReadinessPollRoutine() {
 void StorePage::SubscribeRewardedVideoEvents() {
   AdvertisementController* ads = _advertisementController.Get();
   if (ads == nullptr || _videoSubscribed) return;
-  ads->OnRewardedAdRewarded.Subscribe(this, &StorePage::OnRewardedRewarded);
-  ads->OnRewardedAdClosed.Subscribe(this, &StorePage::OnRewardedClosed);
-  ads->OnRewardedAdFailed.Subscribe(this, &StorePage::OnRewardedFailed);
-  ads->OnRewardedAdFailedToDisplay.Subscribe(this, &StorePage::OnRewardedFailed);
+  ads->ListenToRewardedVideo(this, &StorePage::OnRewardedRewarded, &StorePage::OnRewardedClosed,
+                             &StorePage::OnRewardedFailed);
   _videoSubscribed = true;
 }
 
 void StorePage::UnsubscribeRewardedVideoEvents() {
   AdvertisementController* ads = _advertisementController.Get();
   if (ads == nullptr || !_videoSubscribed) return;
-  ads->OnRewardedAdRewarded.Unsubscribe(this, &StorePage::OnRewardedRewarded);
-  ads->OnRewardedAdClosed.Unsubscribe(this, &StorePage::OnRewardedClosed);
-  ads->OnRewardedAdFailed.Unsubscribe(this, &StorePage::OnRewardedFailed);
-  ads->OnRewardedAdFailedToDisplay.Unsubscribe(this, &StorePage::OnRewardedFailed);
+  ads->StopListeningToRewardedVideo(this, &StorePage::OnRewardedRewarded, &StorePage::OnRewardedClosed,
+                                    &StorePage::OnRewardedFailed);
   _videoSubscribed = false;
 }
 
