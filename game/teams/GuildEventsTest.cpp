@@ -301,7 +301,8 @@ TEST(GuildEventsTest, TheMenuAsksForTheActiveEventWhenItOpensAndArrangesItsBarsF
     EXPECT_EQ(game.guild->GetCurrentGuildEventType(), c.shown);
     const MenuSceneController* menu = engine::Engine::Instance().FindObjectOfType<MenuSceneController>();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->GetSceneReferences()._guildStarChestBarUI->ActiveSelf(), c.shown == GuildEventTypes::GuildStarChest);
+    EXPECT_EQ(menu->GetSceneReferences()._guildStarChestBarUI->ActiveSelf(),
+              c.shown == GuildEventTypes::GuildStarChest);
     EXPECT_EQ(menu->GetSceneReferences()._guildTournamentBarUI->ActiveSelf(),
               c.shown == GuildEventTypes::GuildTournament);
   }
