@@ -133,7 +133,7 @@ void BuildGuildChestMemberItem(GameObject& root) {
   rt->SetSizeDelta({1800, 170});
   auto* item = root.AddComponent<GuildChestMemberItem>();
   GuildChestMemberItem::SceneReferences r;
-  r._backgroundImage = UiBuilder::Image("Background", rt, kCentre, {0, 0}, {1800, 170}, "Panel");
+  r._backgroundImage = UiBuilder::Image("Background", rt, kCentre, {0, 0}, {1800, 170}, "White");
   r._rankText = UiBuilder::Label("RankText", rt, kLeft, {110, 0}, {160, 120}, "", 70);
   for (int i = 0; i < 3; ++i) {
     engine::Image* medal =
@@ -203,8 +203,10 @@ void BuildGuildStarChestPopup(GameObject& root) {
 
   r._transparentShadow =
       UiBuilder::Image("TransparentShadow", content, kTop, {0, -1080}, {1900, 330}, "White", kShadow)->GetGameObject();
-  r._progressText = UiBuilder::Label("ProgressText", content, kTop, {0, -990}, {1500, 120}, "", 84);
-  r._progressDescText = UiBuilder::Label("ProgressDescText", content, kTop, {0, -1170}, {1800, 110}, "", 66);
+  r._progressText = UiBuilder::Label("ProgressText", content, kTop, {0, -990}, {1500, 120}, "", 84,
+                                     TextAnchor::MiddleCenter, kDarkText);
+  r._progressDescText = UiBuilder::Label("ProgressDescText", content, kTop, {0, -1170}, {1800, 110}, "", 66,
+                                         TextAnchor::MiddleCenter, kDarkText);
 
   GameObject* members = Group("GuildChestMembersParent", content);
   List list = BuildList("GuildChestMembers", members->GetRectTransform(), {0, -1110}, {1900, 2300}, 16);
@@ -214,7 +216,7 @@ void BuildGuildStarChestPopup(GameObject& root) {
   r._guildChestMembersContainer = list.content;
   r._guildChestMemberItemTemplate = TeamEventScreens::kGuildChestMemberItem;
 
-  CloseButton(content, {900, -170}, 200)->OnClick().Subscribe(popup, &GuildStarChestPopup::OnCloseButtonClicked);
+  CloseButton(content, {880, -240}, 180)->OnClick().Subscribe(popup, &GuildStarChestPopup::OnCloseButtonClicked);
   r._preloader = Preloader(content, 260);
   Warning warning = BuildWarning(content, 1400, 80);
   r._warning = warning.parent;
@@ -226,7 +228,7 @@ void BuildGuildStarChestRewardPopup(GameObject& root) {
   UiBuilder::PopupRoot(root);
   RectTransform* rt = root.GetRectTransform();
   auto* popup = root.AddComponent<GuildStarChestRewardPopup>();
-  UiBuilder::Image("Panel", rt, kCentre, {0, 0}, {1000, 1500}, "PopupBackground");
+  UiBuilder::Image("Panel", rt, kCentre, {0, 0}, {1000, 1560}, "PopupBackground");
   UiBuilder::Label("Title", rt, kCentre, {0, 620}, {900, 110}, "Team Star Chest", 70, TextAnchor::MiddleCenter,
                    kDarkText);
   GuildStarChestRewardPopup::SceneReferences r;
@@ -262,7 +264,7 @@ void BuildGuildStarChestRewardPopup(GameObject& root) {
     r._powerUpRewardsText[i] = text;
     r._powerUpRewardsImage[i] = image;
   }
-  engine::Button* button = UiBuilder::Button("ClaimRewardButton", rt, kCentre, {0, -590}, {520, 160}, "ButtonGreen");
+  engine::Button* button = UiBuilder::Button("ClaimRewardButton", rt, kCentre, {0, -665}, {520, 150}, "ButtonGreen");
   r._claimRewardText = UiBuilder::Label("Caption", button->GetTransform(), kCentre, {0, 0}, {480, 140}, "Open", 70);
   button->OnClick().Subscribe(popup, &GuildStarChestRewardPopup::OnClaimRewardButtonClicked);
   r._claimRewardButton = button;
@@ -311,7 +313,7 @@ void BuildGuildTournamentMemberItem(GameObject& root) {
   rt->SetSizeDelta({1800, 170});
   auto* item = root.AddComponent<GuildTournamentMemberItem>();
   GuildTournamentMemberItem::SceneReferences r;
-  r._backgroundImage = UiBuilder::Image("Background", rt, kCentre, {0, 0}, {1800, 170}, "Panel");
+  r._backgroundImage = UiBuilder::Image("Background", rt, kCentre, {0, 0}, {1800, 170}, "White");
   r._rankText = UiBuilder::Label("RankText", rt, kLeft, {100, 0}, {160, 120}, "", 70);
   engine::Text* nickname =
       UiBuilder::Label("NicknameText", rt, kLeft, {224, 0}, {900, 90}, "", 64, TextAnchor::MiddleLeft);
@@ -355,7 +357,7 @@ void BuildGuildTournamentTeamItem(GameObject& root) {
   rt->SetSizeDelta({1800, 190});
   auto* item = root.AddComponent<GuildTournamentTeamItem>();
   GuildTournamentTeamItem::SceneReferences r;
-  r._backgroundImage = UiBuilder::Image("Background", rt, kCentre, {0, 0}, {1800, 190}, "Panel");
+  r._backgroundImage = UiBuilder::Image("Background", rt, kCentre, {0, 0}, {1800, 190}, "White");
   r._rankText = UiBuilder::Label("RankText", rt, kLeft, {100, 0}, {160, 120}, "", 70);
   r._badgeShadowImage = UiBuilder::Image("BadgeShadow", rt, kLeft, {300, -6}, {170, 170}, "Circle");
   r._badgeImage = UiBuilder::Image("Badge", rt, kLeft, {300, 0}, {160, 160}, "GuildBadge1");
@@ -395,8 +397,8 @@ void BuildGuildTournamentPopup(GameObject& root) {
   UiBuilder::PopupRoot(root);
   RectTransform* content = DoubleContent(root);
   auto* popup = root.AddComponent<GuildTournamentPopup>();
-  UiBuilder::Image("Panel", content, kCentre, {0, -60}, {2060, 3500}, "PopupBackground");
-  UiBuilder::Label("Title", content, kTop, {0, -260}, {1600, 130}, "Team Tournament", 96, TextAnchor::MiddleCenter,
+  UiBuilder::Image("Panel", content, kTop, {0, -1250}, {2060, 2300}, "PopupBackground");
+  UiBuilder::Label("Title", content, kTop, {0, -280}, {1600, 130}, "Team Tournament", 96, TextAnchor::MiddleCenter,
                    kDarkText);
   GuildTournamentPopup::SceneReferences r;
 
@@ -406,7 +408,7 @@ void BuildGuildTournamentPopup(GameObject& root) {
   for (int i = 0; i < 2; ++i) {
     const float x = i == 0 ? -470.0f : 470.0f;
     engine::Button* button =
-        UiBuilder::Button("TabButton" + std::to_string(i + 1), tabs->GetTransform(), kTop, {x, -450}, {900, 170}, "");
+        UiBuilder::Button("TabButton" + std::to_string(i + 1), tabs->GetTransform(), kTop, {x, -470}, {900, 170}, "");
     button->GetGameObject()->GetComponent<engine::Image>()->SetColor(engine::Color(1, 1, 1, 0));
     GameObject* unselect =
         UiBuilder::Image("Unselect", button->GetTransform(), kCentre, {0, 0}, {900, 170}, "ButtonGrey")
@@ -426,7 +428,7 @@ void BuildGuildTournamentPopup(GameObject& root) {
   }
 
   GameObject* desc =
-      UiBuilder::Image("DescParent", content, kTop, {0, -680}, {1900, 240}, "PanelDark")->GetGameObject();
+      UiBuilder::Image("DescParent", content, kTop, {0, -700}, {1900, 240}, "PanelDark")->GetGameObject();
   r._guildTournamentDescParent = desc;
   GameObject* activeDesc = Group("ActiveDesc", desc->GetTransform());
   UiBuilder::Image("ClockIcon", activeDesc->GetTransform(), kCentre, {-420, 0}, {150, 150}, "ClockIcon");
@@ -448,13 +450,13 @@ void BuildGuildTournamentPopup(GameObject& root) {
   r._tournamentTimerText = UiBuilder::Label("TimerText", desc->GetTransform(), kCentre, {0, 0}, {700, 140}, "", 96);
 
   GameObject* teamContent = Group("TeamContent", content);
-  List teams = BuildList("GuildTournamentTeams", teamContent->GetRectTransform(), {0, -840}, {1900, 1320}, 16);
+  List teams = BuildList("GuildTournamentTeams", teamContent->GetRectTransform(), {0, -860}, {1900, 1320}, 16);
   r._guildTournamentTeamContentParent = teamContent;
   r._guildTournamentTeamScrollRect = teams.scroll;
   r._guildTournamentTeamScrollRectTransform = teams.rect;
   r._guildTournamentTeamContainer = teams.content;
   GameObject* memberContent = Group("MemberContent", content);
-  List members = BuildList("GuildTournamentMembers", memberContent->GetRectTransform(), {0, -840}, {1900, 1320}, 16);
+  List members = BuildList("GuildTournamentMembers", memberContent->GetRectTransform(), {0, -860}, {1900, 1320}, 16);
   r._guildTournamentMemberContentParent = memberContent;
   r._guildTournamentMemberScrollRect = members.scroll;
   r._guildTournamentMemberScrollRectTransform = members.rect;
@@ -467,7 +469,7 @@ void BuildGuildTournamentPopup(GameObject& root) {
   claim->OnClick().Subscribe(popup, &GuildTournamentPopup::OnClaimGuildTournamentRewardButtonClicked);
   r._claimRewardButton = claim;
 
-  CloseButton(content, {900, -170}, 200)->OnClick().Subscribe(popup, &GuildTournamentPopup::OnCloseButtonClicked);
+  CloseButton(content, {880, -220}, 180)->OnClick().Subscribe(popup, &GuildTournamentPopup::OnCloseButtonClicked);
   r._preloader = Preloader(content, 260);
   Warning warning = BuildWarning(content, 1400, 80);
   r._warning = warning.parent;
