@@ -186,6 +186,51 @@ TEST(GuildStarChestPopupTest, TheFiveStatesShowTheirPartsTextsAndListPositions) 
   }
 }
 
+TEST(GuildStarChestPopupTest, AnUnusableAnswerShowsTheWarningAndAnotherEventClosesThePopup) {
+  enum class Answer { ServerError, NoAnswerOffline, AnotherEvent };
+  TeamEventGame game(ChestEvent());
+  auto* reach = platform::SimulatedInternetReachability::Current();
+  for (const Answer answer : {Answer::ServerError, Answer::NoAnswerOffline, Answer::AnotherEvent}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    int closes = 0;
+    auto subscription = game.chest->OnGuildStarChestPopupClose.Subscribe([&] { ++closes; });
+    if (answer == Answer::ServerError) game.w.backend.ScriptNext(kActive, BackendScript{.code = 5});
+    if (answer == Answer::NoAnswerOffline) {
+      game.w.backend.ScriptNext(kActive, BackendScript{.fault = testing_support::BackendFault::Http500, .held = true});
+    }
+    if (answer == Answer::AnotherEvent) {
+      game.w.backend.ScriptNext(kActive,
+                                BackendScript{.members = Json{{"serverReturnCode", 0}, {"activeGuildEventType", 0}}});
+    }
+    game.Tap(game.ChestBar());
+    if (answer == Answer::AnotherEvent) {
+      ASSERT_TRUE(game.w.StepUntil([&] { return closes == 1; })) << "closed with its close callback";
+      ASSERT_TRUE(game.StepUntilNoPopup());
+      game.chest->OnGuildStarChestPopupClose.Unsubscribe(subscription);
+      continue;
+    }
+    GuildStarChestPopup* popup = game.WaitForPopup<GuildStarChestPopup>();
+    ASSERT_NE(popup, nullptr);
+    if (answer == Answer::NoAnswerOffline) {
+      // The connection goes while the request travels, and it comes back without an answer.
+      ASSERT_TRUE(game.w.StepUntil([&] { return game.w.backend.HeldAnswerCount() == 1; }));
+      reach->SetInternetReachability(platform::NetworkReachability::NotReachable);
+      game.w.backend.ReleaseHeldAnswers();
+    }
+    const auto& r = popup->GetSceneReferences();
+    ASSERT_TRUE(game.w.StepUntil([&] { return IsShown(r._warning.Get()); }));
+    EXPECT_FALSE(IsShown(r._preloader.Get()));
+    EXPECT_EQ(r._warningText->GetText(),
+              answer == Answer::ServerError ? "Server Error!\nTry Again Later" : "No Connection");
+    EXPECT_FALSE(IsShown(r._activeStateParent.Get()));
+    reach->SetInternetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+    game.PressBack();
+    ASSERT_TRUE(game.StepUntilNoPopup());
+    EXPECT_EQ(closes, 1);
+    game.chest->OnGuildStarChestPopupClose.Unsubscribe(subscription);
+  }
+}
+
 TEST(GuildStarChestPopupTest, MemberRowsShowMedalsTheOwnRowAndTheTitles) {
   TeamEventGame game(ChestEvent());
   game.w.backend.ScriptNext(kActive, ChestAnswer(false, false));
