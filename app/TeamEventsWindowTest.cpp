@@ -113,6 +113,11 @@ TEST(TeamWindow, TheStarChestAndItsOpenedRewardAreDrawn) {
   event.chestEnd = BackendNow() + 5 * 3600;
   ASSERT_TRUE(t.Start(event)) << t.w.Error();
   GuildStarChestController& chest = *t.Registry().GuildStarChestController;
+  // The menu with the chest's bar and its countdown in the right column.
+  t.w.World().StepSeconds(1.2);
+  Screenshot menu = t.w.Shoot();
+  menu.Keep("teams-chest-bar");
+  ExpectManyColours(menu);
 
   t.backend.ScriptNext("/guild/getActiveGuildEvent", ChestAnswer(false));
   chest.ShowGuildStarChestPopup();

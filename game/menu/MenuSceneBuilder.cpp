@@ -273,8 +273,8 @@ MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* gold
     return go;
   };
   // The team event bars sit above the leaderboard button, clear of it.
-  s._guildStarChestBarUI = eventBar("GuildStarChestBarUI", 380, "EventButton");
-  s._guildTournamentBarUI = eventBar("GuildTournamentBarUI", 380, "EventButton");
+  s._guildStarChestBarUI = eventBar("GuildStarChestBarUI", 365, "EventButton");
+  s._guildTournamentBarUI = eventBar("GuildTournamentBarUI", 365, "EventButton");
   s._piggyBankBarUI = eventBar("PiggyBankBarUI", 20, "PiggyBankButton");
   {
     GameObject* piggyBank = s._piggyBankBarUI.Get();

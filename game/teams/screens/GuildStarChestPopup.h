@@ -46,7 +46,8 @@ struct GetActiveGuildEventResponseDTO;
 // 196 re-arranges as opened; other codes only tell the player to try again. An answer that
 // arrives after the popup closed is ignored, except a claim answered 0: the backend has recorded
 // it, so the reward is still handed on. The record's close callback runs once however the popup
-// goes, the no-network path included, so the bar's popup flag never outlives the popup.
+// goes, the no-network path included, so the bar's popup flag never outlives the popup; its open
+// callback runs as it shows (the popup framework leaves that to the popup).
 class GuildStarChestPopup : public Popup {
  public:
   struct SceneReferences {

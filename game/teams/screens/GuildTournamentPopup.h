@@ -49,7 +49,7 @@ enum class GuildTournamentTabs : std::uint8_t { Tab1 = 1, Tab2 = 2 };
 // answered 0 hands the share to the caller (which grants it) and closes; an answer of 0 after the
 // popup went still hands it on, since the backend has paid it out; any other code only lifts the
 // preloader. Without network the popup closes keeping the overlay and a message popup follows.
-// The record's close callback runs once however the popup goes.
+// The record's open callback runs as it shows, its close callback once however the popup goes.
 class GuildTournamentPopup : public Popup {
  public:
   static constexpr std::int32_t kMissingTeamRank = 50;
