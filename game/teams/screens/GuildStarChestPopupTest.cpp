@@ -456,6 +456,26 @@ TEST(GuildStarChestPopupTest, AClaimAnsweredAfterThePopupClosedStillQueuesTheRew
   EXPECT_EQ(game.w.user->GetGold(), gold + 50);
 }
 
+TEST(GuildStarChestPopupTest, AfterAClaimWithoutNetworkTheChestsEndLeavesTheMessagePopupUp) {
+  TeamEventGame game(ChestEvent(7200));
+  game.w.user->SetLastClaimedGuildStarChestId("chest-before");
+  game.w.backend.ScriptNext(kActive, ChestAnswer(true, true, 100, 100));
+  GuildStarChestPopup* popup = OpenChestPopup(game);
+  ASSERT_NE(popup, nullptr);
+  auto* reach = platform::SimulatedInternetReachability::Current();
+  reach->SetInternetReachability(platform::NetworkReachability::NotReachable);
+  game.Tap(popup->GetSceneReferences()._claimGuildChestRewardButton.Get());
+  auto* message = game.WaitForPopup<MessagePopup>();
+  reach->SetInternetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+  ASSERT_NE(message, nullptr);
+  EXPECT_FALSE(game.ChestBar()->IsGuildStarChestPopupShowing());
+
+  game.w.world.Clock().AdvanceSeconds(7200);
+  game.w.world.StepSeconds(2.0);
+  EXPECT_FALSE(IsShown(game.ChestBar()->GetGameObject())) << "the chest has ended";
+  EXPECT_EQ(game.ActivePopup<MessagePopup>(), message) << "the bar's end closes no other popup";
+}
+
 TEST(GuildStarChestPopupTest, WithoutATeamTheBarInvitesToJoinAndTheJoinButtonOpensTheTeamPage) {
   TeamEventGame game(ChestEvent(), /*inTeam=*/false);
   GuildStarChestBarUI* bar = game.ChestBar();

@@ -10,11 +10,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/MessagePopup.h"
 #include "game/teams/screens/GuildJoinStarTournamentPopup.h"
 #include "game/teams/screens/GuildTournamentMemberItem.h"
 #include "game/teams/screens/GuildTournamentPopup.h"
 #include "game/teams/screens/GuildTournamentTeamItem.h"
 #include "game/teams/screens/TeamEventTestSupport.h"
+#include "platform/device/SimulatedInternetReachability.h"
 
 namespace orvane {
 namespace {
@@ -72,6 +74,16 @@ GuildTournamentPopup* OpenTournamentPopup(TeamEventGame& game) {
   game.w.StepUntil([&] { return popup->GuildTournamentTeamRank() != 0; });
   game.w.world.Step(2);
   return popup;
+}
+
+bool HasText(engine::Transform* root, const std::string& wanted) {
+  if (auto* text = root->GetGameObject()->GetComponent<engine::Text>(); text != nullptr && text->GetText() == wanted) {
+    return true;
+  }
+  for (engine::Transform* child : root->Children()) {
+    if (HasText(child, wanted)) return true;
+  }
+  return false;
 }
 
 template <class Row>
@@ -233,6 +245,26 @@ TEST(GuildTournamentPopupTest, AClaimAnsweredAfterTheBackKeyClosedThePopupStillG
       game.w.StepUntil([&] { return !game.GoldBar().IsGoldBarFreezed() && !game.GoldBar().IsCollectRunning(); }));
   game.w.world.StepSeconds(2.0);
   EXPECT_EQ(game.GoldBar().GetSceneReferences()._goldAmountText->GetText(), std::to_string(gold + 5));
+}
+
+TEST(GuildTournamentPopupTest, AClaimWithoutNetworkClosesThePopupForAMessageAndSendsNothing) {
+  TeamEventGame game(TournamentEvent(true));
+  game.w.backend.ScriptNext(kActive, TournamentAnswer(true, Json::array({Team("t1", 1, 90)}), {250}));
+  GuildTournamentPopup* popup = OpenTournamentPopup(game);
+  ASSERT_NE(popup, nullptr);
+  const std::size_t claims = game.Requests(kClaim);
+  const int gold = game.w.user->GetGold();
+  auto* reach = platform::SimulatedInternetReachability::Current();
+  reach->SetInternetReachability(platform::NetworkReachability::NotReachable);
+  game.Tap(popup->GetSceneReferences()._claimRewardButton.Get());
+  auto* message = game.WaitForPopup<MessagePopup>();
+  reach->SetInternetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(HasText(message->GetTransform(), "网络未连接!"));
+  EXPECT_FALSE(game.TournamentBar()->IsGuildTournamentPopupShowing()) << "the flag goes with the popup";
+  game.Settle();
+  EXPECT_EQ(game.Requests(kClaim), claims);
+  EXPECT_EQ(game.w.user->GetGold(), gold);
 }
 
 TEST(GuildTournamentPopupTest, WithoutATeamTheBarSaysJoinAndOpensTheInvitation) {
