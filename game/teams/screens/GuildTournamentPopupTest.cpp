@@ -8,6 +8,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/MessagePopup.h"
@@ -245,6 +246,31 @@ TEST(GuildTournamentPopupTest, AClaimAnsweredAfterTheBackKeyClosedThePopupStillG
       game.w.StepUntil([&] { return !game.GoldBar().IsGoldBarFreezed() && !game.GoldBar().IsCollectRunning(); }));
   game.w.world.StepSeconds(2.0);
   EXPECT_EQ(game.GoldBar().GetSceneReferences()._goldAmountText->GetText(), std::to_string(gold + 5));
+}
+
+TEST(GuildTournamentPopupTest, ARefusedClaimOnlyLiftsThePreloaderAndKeepsTheButton) {
+  TeamEventGame game(TournamentEvent(true));
+  game.w.backend.ScriptNext(kActive, TournamentAnswer(true, Json::array({Team("t1", 1, 90)}), {250}));
+  GuildTournamentPopup* popup = OpenTournamentPopup(game);
+  ASSERT_NE(popup, nullptr);
+  const auto& r = popup->GetSceneReferences();
+  const int gold = game.w.user->GetGold();
+  const std::size_t claims = game.Requests(kClaim);
+  game.w.backend.ScriptNext(kClaim, BackendScript{.code = 217});
+  game.Tap(r._claimRewardButton.Get());
+  ASSERT_TRUE(game.WaitFor(kClaim, claims + 1));
+  EXPECT_EQ(game.ActivePopup<GuildTournamentPopup>(), popup);
+  EXPECT_FALSE(IsShown(r._preloader.Get()));
+  EXPECT_TRUE(IsShown(r._claimRewardButton.Get()));
+  EXPECT_TRUE(popup->GetGameObject()->GetComponent<engine::CanvasGroup>()->IsInteractable());
+  EXPECT_EQ(game.w.user->GetGold(), gold);
+  EXPECT_TRUE(game.w.HasSupportLine("Team Tournament Reward Claim Response. Return Code: " +
+                                    ToString(static_cast<ReturnCodes>(217)) + " - Is Popup Closed: False"));
+  // The player may try again; this time the backend pays.
+  game.Tap(r._claimRewardButton.Get());
+  ASSERT_TRUE(game.WaitFor(kClaim, claims + 2));
+  ASSERT_TRUE(game.StepUntilNoPopup());
+  EXPECT_EQ(game.w.user->GetGold(), gold + 5);
 }
 
 TEST(GuildTournamentPopupTest, AClaimWithoutNetworkClosesThePopupForAMessageAndSendsNothing) {
