@@ -75,6 +75,7 @@
 #include "game/teams/GuildController.h"
 #include "game/teams/GuildStarChestController.h"
 #include "game/teams/GuildTournamentController.h"
+#include "game/teams/screens/TeamEventScreens.h"
 
 namespace orvane {
 namespace {
@@ -219,6 +220,7 @@ ControllerManager* BuildControllerRegistry() {
   RegisterRewardsContent(*popups);
   RegisterArcadeContent();
   RegisterMonetisationContent(*popups);
+  RegisterTeamEventContent(*popups);
   cm->PopupController = popups;
 
   // The floating information text.

@@ -39,6 +39,7 @@
 #include "game/monetisation/StorePopupTemplates.h"
 #include "game/rankings/LeaderboardMenuPage.h"
 #include "game/teams/GuildMenuPage.h"
+#include "game/teams/screens/TeamEventScreens.h"
 
 namespace orvane {
 namespace {
@@ -271,8 +272,9 @@ MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* gold
     go->SetActive(false);
     return go;
   };
-  s._guildStarChestBarUI = eventBar("GuildStarChestBarUI", 200, "EventButton");
-  s._guildTournamentBarUI = eventBar("GuildTournamentBarUI", 200, "EventButton");
+  // The team event bars sit above the leaderboard button, clear of it.
+  s._guildStarChestBarUI = eventBar("GuildStarChestBarUI", 365, "EventButton");
+  s._guildTournamentBarUI = eventBar("GuildTournamentBarUI", 365, "EventButton");
   s._piggyBankBarUI = eventBar("PiggyBankBarUI", 20, "PiggyBankButton");
   {
     GameObject* piggyBank = s._piggyBankBarUI.Get();
@@ -555,6 +557,8 @@ void BuildMenuScene(const engine::Scene&) {
                                s._incrementalOfferBarUI.Get()},
                               goldBar, lifeBar);
   OfferContent::BuildSubscriptionBar(topBar, flyLayer, goldBar, lifeBar);
+  TeamEventScreens::BuildMenuBars(s._guildStarChestBarUI.Get(), s._guildTournamentBarUI.Get(), pager, guildPage,
+                                  goldBar, lifeBar);
   controller->SetSceneReferences(std::move(s));
 }
 

@@ -1,5 +1,7 @@
 #include "game/menu/MenuSceneController.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -7,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -39,6 +42,7 @@
 #include "game/monetisation/SpecialOfferController.h"
 #include "game/profile/GooglePlayGamesController.h"
 #include "game/profile/NetworkController.h"
+#include "game/profile/ReturnCodes.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
 #include "game/rankings/ReferralController.h"
@@ -326,9 +330,17 @@ void MenuSceneController::SendRetentionEvents() {
 }
 
 void MenuSceneController::ShowGoldHelpPopupIfNecessary() {
-  const UserController* user = _userController.Get();
+  UserController* user = _userController.Get();
   PopupController* popups = _popupController.Get();
   if (user == nullptr || popups == nullptr) return;
+  // Gold paid out whose claim the backend has not confirmed yet: a merged count still holds it, so
+  // it is taken off before the popup could pay it again, and the claim goes out once more.
+  const std::int32_t unconfirmed = engine::Preferences::GetInt(kUnconfirmedGoldHelpClaimKey, 0);
+  if (unconfirmed > 0) {
+    const std::int32_t waiting = user->GetWaitingGoldHelpCount();
+    if (waiting > 0) user->SetWaitingGoldHelpCount(std::max(0, waiting - unconfirmed));
+    SendGoldHelpClaim();
+  }
   const std::int32_t count = user->GetWaitingGoldHelpCount();
   if (count <= 0) return;
   engine::Ref<MenuSceneController> self(this);
@@ -344,11 +356,27 @@ void MenuSceneController::OnGoldHelpClaimed(std::int32_t count) {
   UserController* user = _userController.Get();
   if (user == nullptr) return;
   user->SetWaitingGoldHelpCount(0);
+  // Kept until the backend confirms the claim, so a lost claim never pays the same gold twice.
+  const std::int64_t unconfirmed =
+      std::int64_t{std::max(0, engine::Preferences::GetInt(kUnconfirmedGoldHelpClaimKey, 0))} + std::max(0, count);
+  engine::Preferences::SetInt(kUnconfirmedGoldHelpClaimKey,
+                              static_cast<int>(std::min<std::int64_t>(unconfirmed, INT32_MAX)));
+  engine::Preferences::Save();
   GoldBarUI* gold = _sceneReferences._goldBarUI.Get();
   if (gold != nullptr) gold->SetGoldBarFreezeStatus(true);
   user->AddGold(count);
   if (gold != nullptr) gold->CollectCoin(count, true, {0.0f, 0.0f}, nullptr);
-  if (NetworkController* network = _networkController.Get()) network->ClaimWaitingGoldHelpRequest(nullptr);
+  SendGoldHelpClaim();
+}
+
+void MenuSceneController::SendGoldHelpClaim() {
+  NetworkController* network = _networkController.Get();
+  if (network == nullptr) return;
+  network->ClaimWaitingGoldHelpRequest([](const BaseResponseDTO& answer) {
+    if (answer.serverReturnCode != static_cast<std::int32_t>(ReturnCodes::OK)) return;
+    engine::Preferences::DeleteKey(kUnconfirmedGoldHelpClaimKey);
+    engine::Preferences::Save();
+  });
 }
 
 // ---- Events -----------------------------------------------------------------------------------

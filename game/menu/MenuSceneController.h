@@ -129,8 +129,12 @@ class MenuSceneController : public engine::Component {
   engine::Routine InvokeActionAfterGivenTime(float waitTime, Action actionToInvoke);
 
   // The gold-help popup's claim: the gold teammates sent goes into the profile and flies into the
-  // frozen gold bar, and the backend hears of the claim (its answer is not read).
+  // frozen gold bar, and the backend hears of the claim. Until the backend answers it with OK the
+  // amount stays in the preferences: the claim goes out again at each start of the menu, and a
+  // waiting count that a merge brings back is lowered by it, so the same gold is never paid twice.
   void OnGoldHelpClaimed(std::int32_t count);
+  // The preference that holds gold-help gold paid out while its claim waits for the backend's OK.
+  static constexpr const char* kUnconfirmedGoldHelpClaimKey = "UnconfirmedGoldHelpClaim";
 
   // The level badge's fill for a level: (n mod 100) x 0.82 / 100 + 0.1, n capped at 10,000,000.
   static float LevelProgressFill(std::int32_t level);
@@ -152,6 +156,7 @@ class MenuSceneController : public engine::Component {
   void UnregisterEvents();
   void SendRetentionEvents();
   void ShowGoldHelpPopupIfNecessary();
+  void SendGoldHelpClaim();
   void PlayClickSound();
   void RequestActiveGuildEventAfterFinish();
 

@@ -24,6 +24,7 @@
 #include "game/monetisation/InAppOfferPopup.h"
 #include "game/profile/Progress.h"
 #include "game/profile/SaveProgressController.h"
+#include "game/teams/screens/GoldHelpPopup.h"
 #include "platform/device/SimulatedSystemActions.h"
 #include "platform/signin/SimulatedPlayGamesSignIn.h"
 #include "testing/BackendTestSupport.h"
@@ -223,9 +224,11 @@ TEST(MenuSceneControllerTest, WaitingGoldHelpQueuesItsPopupAndItsClaimFliesTheGo
   game.User().SetWaitingGoldHelpCount(25);
   ASSERT_TRUE(game.OpenMenuAgain());
   EXPECT_EQ(game.SupportLinesContaining("ShowGoldHelpPopup"), 1);
-  EXPECT_TRUE(game.world.HasLog("GoldHelpPopup is not available"));
-  // Closed without a claim: the help stays for the next visit.
-  game.world.Step(3);
+  ASSERT_TRUE(game.world.StepUntil([&] { return game.ActivePopup<GoldHelpPopup>() != nullptr; }, 600));
+  // Closed with the back key, without a claim: the help stays for the next visit.
+  game.world.Step(30);
+  engine::Input::PressBack();
+  ASSERT_TRUE(game.StepUntilNoPopup());
   EXPECT_EQ(game.User().GetWaitingGoldHelpCount(), 25);
 
   const int gold = game.User().GetGold();

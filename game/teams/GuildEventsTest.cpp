@@ -266,8 +266,8 @@ TEST(GuildEventsTest, TheActiveEventIsAskedForOnlyWhenUnlockedWithATokenAndNoEve
   }
 }
 
-// The menu asks as it opens; the answer names the event the menu arranges its bars for. The bars'
-// own screens are not in this build, so both stay hidden whatever the event.
+// The menu asks as it opens; the answer names the event the menu arranges its bars for: the bar of
+// that event shows, the other stays hidden, and both stay hidden while teams are locked.
 TEST(GuildEventsTest, TheMenuAsksForTheActiveEventWhenItOpensAndArrangesItsBarsForIt) {
   struct Case {
     const char* what;
@@ -301,8 +301,10 @@ TEST(GuildEventsTest, TheMenuAsksForTheActiveEventWhenItOpensAndArrangesItsBarsF
     EXPECT_EQ(game.guild->GetCurrentGuildEventType(), c.shown);
     const MenuSceneController* menu = engine::Engine::Instance().FindObjectOfType<MenuSceneController>();
     ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(menu->GetSceneReferences()._guildStarChestBarUI->ActiveSelf());
-    EXPECT_FALSE(menu->GetSceneReferences()._guildTournamentBarUI->ActiveSelf());
+    EXPECT_EQ(menu->GetSceneReferences()._guildStarChestBarUI->ActiveSelf(),
+              c.shown == GuildEventTypes::GuildStarChest);
+    EXPECT_EQ(menu->GetSceneReferences()._guildTournamentBarUI->ActiveSelf(),
+              c.shown == GuildEventTypes::GuildTournament);
   }
 }
 
@@ -448,20 +450,23 @@ TEST(GuildEventsTest, ARankMissingFromTheRewardsGivesNoGoldAndTheClaimCallbackGr
   EXPECT_EQ(game.w.user->GetGold(), gold + 300);
 }
 
-TEST(GuildEventsTest, TheEventPopupsAreNotBuiltYetSoTheyCloseWithoutAChoiceAndGrantNothing) {
+TEST(GuildEventsTest, TheEventPopupsQueueAndGrantNothingBeforeAClaim) {
   TeamGame game;
   const int gold = game.w.user->GetGold();
   int claims = 0;
+  int opened = 0;
   game.chest->OnGuildStarChestRewardClaim.Subscribe([&](const GuildStarChestReward&) { ++claims; });
   game.tournament->OnGuildTournamentRewardClaim.Subscribe([&](const GuildTournamentReward&) { ++claims; });
+  game.chest->OnGuildStarChestPopupOpen.Subscribe([&] { ++opened; });
   game.chest->ShowGuildStarChestPopup();
   game.tournament->ShowGuildTournamentPopup();
   game.chest->ShowGuildJoinStarChestPopup();
   game.Settle();
   for (const char* line : {"GuildStarChestPopup is not available", "GuildTournamentPopup is not available",
                            "GuildJoinStarChestPopup is not available"}) {
-    EXPECT_TRUE(game.w.world.HasLog(line)) << line;
+    EXPECT_FALSE(game.w.world.HasLog(line)) << line;
   }
+  EXPECT_EQ(opened, 1) << "the chest popup is up, the others wait behind it";
   EXPECT_EQ(claims, 0);
   EXPECT_EQ(game.w.user->GetGold(), gold);
 }

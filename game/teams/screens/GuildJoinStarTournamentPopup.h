@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "game/core/Popup.h"
+
+namespace orvane {
+
+// The invitation to join a team, shown by the team tournament's bar to a player without one. Its join
+// button closes it and leads to the team page; its close button only closes it. It has no close
+// action of its own, so the back key leaves it open.
+class GuildJoinStarTournamentPopup : public Popup {
+ public:
+  void ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) override;
+  void OnJoinGuildButtonClicked();
+  void OnCloseJoinButtonClicked();
+
+ private:
+  std::function<void()> _onJoinGuild;
+  Action _onClose;
+};
+
+}  // namespace orvane

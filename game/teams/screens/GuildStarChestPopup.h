@@ -1,0 +1,139 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/core/Popup.h"
+#include "game/profile/GuildStarChestDTO.h"
+#include "game/profile/ReturnCodes.h"
+#include "game/rewards/GuildStarChestReward.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class ScrollRect;
+class Text;
+}  // namespace engine
+
+namespace orvane {
+
+class UserController;
+class PopupController;
+class SyncController;
+class TimeController;
+class NetworkController;
+class GuildController;
+class GuildBadgeController;
+class GuildStarChestController;
+class InformationTextController;
+class SupportLogController;
+struct GetActiveGuildEventResponseDTO;
+
+// The team star chest: the team's progress, its members' stars and, for a member who earned a
+// completed chest, the claim. When it starts it uploads the profile (unless fully synced), then
+// asks for the active team event; a failed upload or an unusable answer shows the warning, an
+// answer naming another event closes the popup. The state (five of them, from the chest data and
+// the last opened chest id) decides which parts show and where the member list sits.
+//
+// A claim without network closes the popup keeping the overlay and then queues a message popup;
+// a claim answered 0 hands the reward to the caller (which queues the reward popup) and closes;
+// 196 re-arranges as opened; other codes only tell the player to try again. An answer that
+// arrives after the popup closed is ignored, except a claim answered 0: the backend has recorded
+// it, so the reward is still handed on. The record's close callback runs once however the popup
+// goes, the no-network path included, so the bar's popup flag never outlives the popup; its open
+// callback runs as it shows (the popup framework leaves that to the popup).
+class GuildStarChestPopup : public Popup {
+ public:
+  struct SceneReferences {
+    engine::Ref<engine::GameObject> _activeStateParent;
+    engine::Ref<engine::GameObject> _claimStateParent;
+    engine::Ref<engine::GameObject> _progressParent;
+    engine::Ref<engine::GameObject> _transparentShadow;
+    engine::Ref<engine::GameObject> _guildChestMembersParent;
+    std::string _guildChestMemberItemTemplate;
+    engine::Ref<engine::Text> _guildNameText;
+    engine::Ref<engine::Text> _progressText;
+    engine::Ref<engine::Text> _progressDescText;
+    engine::Ref<engine::Text> _remainingProgressText;
+    engine::Ref<engine::Image> _badgeImage;
+    engine::Ref<engine::Image> _remainingProgressImage;
+    engine::Ref<engine::ScrollRect> _guildChestMembersScrollRect;
+    engine::Ref<engine::RectTransform> _guildChestMembersScrollRectTransform;
+    engine::Ref<engine::RectTransform> _guildChestMembersContainer;
+    engine::Ref<engine::Button> _claimGuildChestRewardButton;
+    engine::Ref<engine::GameObject> _preloader;
+    engine::Ref<engine::GameObject> _warning;
+    engine::Ref<engine::Text> _warningText;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
+
+  static constexpr float kOpenedListY = -1286.0f;
+  static constexpr float kClaimListY = -1030.0f;
+  static constexpr float kRunningListY = -1110.0f;
+
+  void ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnCloseButtonClicked() override;
+  void OnClaimGuildStarChestRewardButtonClicked();
+
+  const std::optional<GuildStarChestDataDTO>& CurrentGuildStarChestData() const {
+    return _currentGuildStarChestDataDto;
+  }
+  std::size_t MemberRowCount() const { return _instantiatedGuildChestMemberItems.size(); }
+  // The fill of the team's progress: collected ÷ required; with nothing required, full when
+  // completed and empty otherwise.
+  static float ProgressFill(const GuildStarChestDataDTO& data);
+
+ private:
+  void TakeServices();
+  void ResetView();
+  void SetPreloader(bool visible);
+  void ShowWarning();
+  void RequestActiveGuildEvent();
+  void SubscribeSync();
+  void UnsubscribeSync();
+  void OnSyncSuccess();
+  void OnSyncFail();
+  void OnActiveGuildEventReceived(ReturnCodes code, const GetActiveGuildEventResponseDTO* answer);
+  void ArrangeState();
+  void FillHeaderAndMembers(const GuildStarChestDTO& chest);
+  void RefreshCountdown();
+  void StopCountdown();
+  bool IsClosed() const;
+  // The record's close callback, handed out once.
+  Action TakeCloseCallback();
+
+  SceneReferences _sceneReferences;
+  engine::Ref<UserController> _userController;
+  engine::Ref<PopupController> _popupController;
+  engine::Ref<SyncController> _syncController;
+  engine::Ref<TimeController> _timeController;
+  engine::Ref<NetworkController> _networkController;
+  engine::Ref<GuildController> _guildController;
+  engine::Ref<GuildBadgeController> _guildBadgeController;
+  engine::Ref<GuildStarChestController> _guildStarChestController;
+  engine::Ref<InformationTextController> _informationTextController;
+  engine::Ref<SupportLogController> _supportLogController;
+
+  std::function<void(const GuildStarChestReward&)> _onClaim;
+  Action _onClose;
+  bool _closeCallbackTaken = false;
+  bool _syncSubscribed = false;
+
+  engine::Coroutine _countdown;
+  std::optional<GuildStarChestDataDTO> _currentGuildStarChestDataDto;
+  std::vector<engine::Ref<engine::GameObject>> _instantiatedGuildChestMemberItems;
+  float _guildChestMembersScrollRectHeightMultiplier = 1294.0f;
+};
+
+}  // namespace orvane
