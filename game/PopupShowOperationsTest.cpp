@@ -133,8 +133,8 @@ std::vector<ShowCase> AllShowOperations() {
       {"GuildJoinStarTournament", Show(&P::ShowGuildJoinStarTournamentPopup), "ShowGuildJoinStarTournamentPopup", "",
        "GuildJoinStarTournamentPopup"},
       {"GuildTournament", Show(&P::ShowGuildTournamentPopup), "ShowGuildTournamentPopup", "", "GuildTournamentPopup"},
-      {"FlyingChestReward", Show(&P::ShowFlyingChestRewardPopup), "ShowFlyingChestRewardPopup", "",
-       "FlyingChestRewardPopup"},
+      {"FlyingChestReward", Show(&P::ShowFlyingChestRewardPopup), "ShowFlyingChestRewardPopup",
+       "Popups/FlyingChestRewardPopup", ""},
       {"GDPR", Show(&P::ShowGDPRPopup), "ShowGDPRPopup", "Popups/GDPRPopup", ""},
       {"NoGoldWarning", Show(&P::ShowNoGoldWarningPopup), "ShowNoGoldWarningPopup", "Popups/NoGoldWarningPopup", ""},
       {"PurchaseValidation", Show(&P::ShowPurchaseValidationPopup), "ShowPurchaseValidationPopup",
@@ -236,6 +236,8 @@ TEST_F(PopupShowOperationsTest, EveryOperationLogsItsLineAndQueuesItsTemplateOrG
 TEST_F(PopupShowOperationsTest, AKindNotInThisBuildRunsTheCloseCallbackOnTheNextFrameAndGrantsNothing) {
   const int gold = game.User().GetGold();
   int closed = 0;
+  // As in a build without this kind: its template field is empty.
+  game.Popups()._flyingChestRewardPopup.clear();
   game.Popups().ShowFlyingChestRewardPopup(
       std::make_shared<FlyingChestRewardPopupArgs>(FlyingChestReward{}, nullptr, nullptr, [&closed] { ++closed; }));
   EXPECT_EQ(closed, 0);
