@@ -48,6 +48,7 @@
 #include "game/monetisation/AppsFlyerController.h"
 #include "game/monetisation/AudienceNetworkController.h"
 #include "game/monetisation/CrossPromotionController.h"
+#include "game/monetisation/CrossPromotionOverlay.h"
 #include "game/monetisation/GameAnalyticsController.h"
 #include "game/monetisation/OfferWallController.h"
 #include "game/monetisation/TenjinController.h"
@@ -175,6 +176,7 @@ ControllerManager* BuildControllerRegistry() {
   cm->PairController = root->AddComponent<orvane::PairController>();
   cm->AdvertisementController = root->AddComponent<orvane::AdvertisementController>();
   cm->CrossPromotionController = root->AddComponent<orvane::CrossPromotionController>();
+  BuildCrossPromotionOverlay(*root, *cm->CrossPromotionController);
   cm->IosSupportController = root->AddComponent<orvane::IosSupportController>();
   cm->AppsFlyerController = root->AddComponent<orvane::AppsFlyerController>();
   cm->AdjustController = root->AddComponent<orvane::AdjustController>();

@@ -205,6 +205,7 @@ TEST(FlyingChestTest, ThePopupClosedBeforeOpeningGrantsNothingAndTheBackKeyClose
     if (backKey) {
       engine::Input::PressKey(engine::KeyCode::Escape);
       level.game.World().Step();
+      engine::Input::ReleaseKey(engine::KeyCode::Escape);
     } else {
       ASSERT_TRUE(testing_support::TapNamed(level.game.World(), popup->GetGameObject(), "CloseButton"));
     }
