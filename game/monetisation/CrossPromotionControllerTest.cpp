@@ -331,6 +331,7 @@ TEST(CrossPromotionControllerTest, DuringTheMediationsRewardedWaitThePromotionSt
   g.game.Ads().ShowRewardedVideo("coin_mfzs");
   EXPECT_EQ(failed, 1) << "no wait pending: the plain no fill";
   EXPECT_FALSE(g.Promotion().IsCrossPromotionShowing);
+  g.game.Mediation().SdkInitialized().Invoke(platform::AdMediationConfiguration{});
   g.game.Mediation().RewardedLoadFailed().Invoke("coin_mfzs", platform::AdMediationErrorInfo{204, "No Fill"});
   ASSERT_EQ(failed, 2);
   g.game.Ads().ShowRewardedVideo("coin_mfzs");
