@@ -8,7 +8,7 @@
 #include "game/core/ConfigController.h"
 #include "game/core/IosSupportController.h"
 #include "game/core/SupportLogController.h"
-#include "platform/analytics/TrackingAuthorization.h"
+#include "platform/analytics/SimulatedTrackingAuthorization.h"
 #include "testing/MonetisationTestSupport.h"
 
 using namespace orvane;

@@ -14,10 +14,10 @@
 #include "game/monetisation/AdjustController.h"
 #include "game/monetisation/AppsFlyerController.h"
 #include "game/monetisation/TenjinController.h"
-#include "platform/analytics/AdjustSdk.h"
+#include "platform/analytics/SimulatedAdjustSdk.h"
 #include "platform/analytics/AppsFlyerSdk.h"
 #include "platform/analytics/SimulatedAppsFlyerSdk.h"
-#include "platform/analytics/TenjinSdk.h"
+#include "platform/analytics/SimulatedTenjinSdk.h"
 #include "testing/MonetisationTestSupport.h"
 #include "testing/ShippedGame.h"
 

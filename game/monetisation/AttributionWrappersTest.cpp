@@ -12,10 +12,10 @@
 #include "game/monetisation/GameAnalyticsController.h"
 #include "game/monetisation/OfferWallController.h"
 #include "game/monetisation/TenjinController.h"
-#include "platform/analytics/AdjustSdk.h"
-#include "platform/analytics/GameAnalyticsSdk.h"
+#include "platform/analytics/SimulatedAdjustSdk.h"
+#include "platform/analytics/SimulatedGameAnalyticsSdk.h"
 #include "platform/analytics/SimulatedAppsFlyerSdk.h"
-#include "platform/analytics/TenjinSdk.h"
+#include "platform/analytics/SimulatedTenjinSdk.h"
 #include "testing/MonetisationTestSupport.h"
 
 using namespace orvane;
@@ -284,7 +284,7 @@ TEST(AttributionWrappersTest, TheDeferredDeepLinkFillsTheRecordAndTheTrackerType
   EXPECT_EQ(CommonUtil::GetTrackerTypeEnumValueFromString(g.game.User().GetTrackerType()), TrackerTypes::Facebook);
 
   // An empty answer: Organic.
-  EXPECT_EQ(g.Tenjin().ReadDeferredDeeplink({}).ad_network, "");
+  EXPECT_EQ(TenjinController::ReadDeferredDeeplink({}, VexoLogController(VexoLogLevels::Log, "t")).ad_network, "");
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ void TenjinController::GetDeeplink() {
   });
 }
 
-TenjinAttributionDTO TenjinController::ReadDeferredDeeplink(const std::map<std::string, std::string>& data) const {
+TenjinAttributionDTO TenjinController::ReadDeferredDeeplink(const std::map<std::string, std::string>& data,
+                                                            const VexoLogController& log) {
   TenjinAttributionDTO dto;
   auto text = [&data](const char* key) -> const std::string* {
     auto it = data.find(key);
@@ -81,17 +82,17 @@ TenjinAttributionDTO TenjinController::ReadDeferredDeeplink(const std::map<std::
   };
   if (const std::string* v = text("clicked_tenjin_link")) {
     dto.clicked_tenjin_link = IsTrueText(*v);
-    _logController.Log(std::string("DeferredDeeplinkCallback - clicked_tenjin_link: ") +
+    log.Log(std::string("DeferredDeeplinkCallback - clicked_tenjin_link: ") +
                        BoolName(dto.clicked_tenjin_link));
   }
   if (const std::string* v = text("is_first_session")) {
     dto.is_first_session = IsTrueText(*v);
-    _logController.Log(std::string("DeferredDeeplinkCallback - is_first_session: ") + BoolName(dto.is_first_session));
+    log.Log(std::string("DeferredDeeplinkCallback - is_first_session: ") + BoolName(dto.is_first_session));
   }
   auto copy = [&](const char* key, std::string& field) {
     if (const std::string* v = text(key)) {
       field = *v;
-      _logController.Log(std::string("DeferredDeeplinkCallback - ") + key + ": " + field);
+      log.Log(std::string("DeferredDeeplinkCallback - ") + key + ": " + field);
     }
   };
   copy("ad_network", dto.ad_network);
@@ -102,7 +103,7 @@ TenjinAttributionDTO TenjinController::ReadDeferredDeeplink(const std::map<std::
 }
 
 void TenjinController::OnDeferredDeeplink(const std::map<std::string, std::string>& data) {
-  _lastAttribution = ReadDeferredDeeplink(data);
+  _lastAttribution = ReadDeferredDeeplink(data, _logController);
   const TrackerTypes tracker = TrackerTypeFromChannelId(_lastAttribution.ad_network);
   _logController.Log("TrackerType -> " + ToString(tracker));
   if (UserController* user = _userController.Get()) user->SetTrackerType(ToString(tracker));

@@ -39,8 +39,9 @@ class TenjinController : public engine::Component {
                                      const std::string& currencyCode, double amount);
   bool CheckUserConsentGDPR() const { return true; }
 
-  // The record a deep-link answer gives, writing a line per key present.
-  TenjinAttributionDTO ReadDeferredDeeplink(const std::map<std::string, std::string>& data) const;
+  // The record a deep-link answer gives, writing a line per key present to `log`.
+  static TenjinAttributionDTO ReadDeferredDeeplink(const std::map<std::string, std::string>& data,
+                                                   const VexoLogController& log);
   const TenjinAttributionDTO& LastAttribution() const { return _lastAttribution; }
 
  private:

@@ -1,27 +1,9 @@
 #include "platform/analytics/TrackingAuthorization.h"
 
-#include <utility>
-
-#include "engine/core/Log.h"
+#include "platform/analytics/SimulatedTrackingAuthorization.h"
 
 namespace platform {
 
 template class ServiceSlot<TrackingAuthorization, SimulatedTrackingAuthorization>;
-
-void SimulatedTrackingAuthorization::RequestPermission(AnswerHandler onAnswer) {
-  if (!ios_) {
-    engine::Debug::LogWarning("RequestATTPermission is only works on iOS version 14");
-    return;
-  }
-  ++requests_;
-  pending_ = std::move(onAnswer);
-}
-
-bool SimulatedTrackingAuthorization::Answer(const std::string& status) {
-  if (!pending_) return false;
-  AnswerHandler handler = std::exchange(pending_, nullptr);
-  handler(status);
-  return true;
-}
 
 }  // namespace platform
