@@ -65,13 +65,13 @@ void BuildCrossPromotionOverlay(engine::GameObject& registryObject, CrossPromoti
       RectOf(UiBuilder::Image("EndCard", root, {0.5f, 0.5f}, {0, 180}, {960, 1300}, "PopupBackground"));
   r._endCardTransform = endCard;
   engine::RectTransform* viewport = UiBuilder::Rect("Viewport", endCard, {0.5f, 0.5f}, {0, 0}, {900, 1240});
-  engine::RectTransform* content = UiBuilder::Rect("Content", viewport, {0.5f, 1}, {0, 0}, {900, 1600});
+  engine::RectTransform* content = UiBuilder::Rect("Content", viewport, {0.5f, 1}, {0, 0}, {900, 1240});
   content->SetPivot({0.5f, 1});
-  UiBuilder::Image("Screenshot", content, {0.5f, 1}, {0, -420}, {820, 760}, "",
+  UiBuilder::Image("Screenshot", content, {0.5f, 1}, {0, -380}, {820, 680}, "",
                    engine::Color::FromBytes(70, 120, 90, 255));
-  UiBuilder::Label("Title", content, {0.5f, 1}, {0, -900}, {820, 120}, "Orvane Garden", 72,
+  UiBuilder::Label("Title", content, {0.5f, 1}, {0, -820}, {820, 120}, "Orvane Garden", 72,
                    engine::TextAnchor::MiddleCenter, engine::Color::FromBytes(58, 76, 130, 255));
-  UiBuilder::Label("Description", content, {0.5f, 1}, {0, -1100}, {820, 260}, "在花园里配对三件相同的物品!", 48,
+  UiBuilder::Label("Description", content, {0.5f, 1}, {0, -1000}, {820, 260}, "在花园里配对三件相同的物品!", 48,
                    engine::TextAnchor::MiddleCenter, engine::Color::FromBytes(58, 76, 130, 255));
   auto* scroll = endCard->GetGameObject()->AddComponent<engine::ScrollRect>();
   scroll->SetViewport(viewport);
