@@ -12,6 +12,9 @@ grep -qx "channel journal: 1 events" <<<"$first" || { echo "first run: no one-ev
 grep -qx "channel custom shop shop_finish=150 Gold" <<<"$first" || { echo "first run did not deliver the lost payment"; echo "$first"; exit 1; }
 second="$("$orvane" --headless --seconds 5 --data-dir "$data" --channel-journal)"
 grep -qx "channel journal: 0 events" <<<"$second" || { echo "second run delivered again"; echo "$second"; exit 1; }
+# The analytics services follow: only GameAnalytics starts in this edition.
+grep -qx "gameanalytics journal: 1 entries" <<<"$second" || { echo "no analytics journal"; echo "$second"; exit 1; }
+grep -qx "appsflyer journal: 0 entries" <<<"$second" || { echo "AppsFlyer sent something"; echo "$second"; exit 1; }
 quiet="$("$orvane" --headless --seconds 1 --data-dir "$data")"
 if grep -q "^channel journal" <<<"$quiet"; then echo "the journal is printed only when asked"; exit 1; fi
 

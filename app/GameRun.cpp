@@ -2,6 +2,8 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SystemClock.h"
@@ -10,6 +12,10 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SupportLogController.h"
+#include "platform/analytics/SimulatedAdjustSdk.h"
+#include "platform/analytics/SimulatedAppsFlyerSdk.h"
+#include "platform/analytics/SimulatedGameAnalyticsSdk.h"
+#include "platform/analytics/SimulatedTenjinSdk.h"
 #include "platform/channel/SimulatedChannelStatisticsService.h"
 #include "platform/notifications/SimulatedLocalNotifications.h"
 
@@ -33,6 +39,20 @@ void PrintChannelJournal() {
   if (statistics == nullptr) return;
   std::cout << "channel journal: " << statistics->Journal().size() << " events" << std::endl;
   for (const std::string& line : statistics->JournalLines()) std::cout << "channel " << line << std::endl;
+  // The attribution and analytics services after the channel's: what each simulated SDK was sent.
+  auto print = [](const char* service, const std::vector<std::string>* lines) {
+    if (lines == nullptr) return;
+    std::cout << service << " journal: " << lines->size() << " entries" << std::endl;
+    for (const std::string& line : *lines) std::cout << service << " " << line << std::endl;
+  };
+  auto* appsFlyer = platform::SimulatedAppsFlyerSdk::Current();
+  auto* adjust = platform::SimulatedAdjustSdk::Current();
+  auto* tenjin = platform::SimulatedTenjinSdk::Current();
+  auto* gameAnalytics = platform::SimulatedGameAnalyticsSdk::Current();
+  print("appsflyer", appsFlyer != nullptr ? &appsFlyer->JournalLines() : nullptr);
+  print("adjust", adjust != nullptr ? &adjust->JournalLines() : nullptr);
+  print("tenjin", tenjin != nullptr ? &tenjin->JournalLines() : nullptr);
+  print("gameanalytics", gameAnalytics != nullptr ? &gameAnalytics->JournalLines() : nullptr);
 }
 
 void StartGame(engine::Engine& engine, const RunOptions& options) {

@@ -20,6 +20,7 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/CoreContent.h"
 #include "game/core/InformationTextController.h"
+#include "game/core/IosSupportController.h"
 #include "game/core/LoadingUI.h"
 #include "game/core/NotificationController.h"
 #include "game/core/PerformanceController.h"
@@ -43,7 +44,14 @@
 #include "game/menu/UpdateBlockerUI.h"
 #include "game/monetisation/OfferContent.h"
 #include "game/monetisation/AdvertisementController.h"
+#include "game/monetisation/AdjustController.h"
+#include "game/monetisation/AppsFlyerController.h"
+#include "game/monetisation/AudienceNetworkController.h"
 #include "game/monetisation/CrossPromotionController.h"
+#include "game/monetisation/CrossPromotionOverlay.h"
+#include "game/monetisation/GameAnalyticsController.h"
+#include "game/monetisation/OfferWallController.h"
+#include "game/monetisation/TenjinController.h"
 #include "game/monetisation/InAppOfferController.h"
 #include "game/monetisation/IncrementalOfferController.h"
 #include "game/monetisation/MonetisationContent.h"
@@ -169,6 +177,14 @@ ControllerManager* BuildControllerRegistry() {
   cm->PairController = root->AddComponent<orvane::PairController>();
   cm->AdvertisementController = root->AddComponent<orvane::AdvertisementController>();
   cm->CrossPromotionController = root->AddComponent<orvane::CrossPromotionController>();
+  BuildCrossPromotionOverlay(*root, *cm->CrossPromotionController);
+  cm->IosSupportController = root->AddComponent<orvane::IosSupportController>();
+  cm->AppsFlyerController = root->AddComponent<orvane::AppsFlyerController>();
+  cm->AdjustController = root->AddComponent<orvane::AdjustController>();
+  cm->TenjinController = root->AddComponent<orvane::TenjinController>();
+  cm->GameAnalyticsController = root->AddComponent<orvane::GameAnalyticsController>();
+  cm->AudienceNetworkController = root->AddComponent<orvane::AudienceNetworkController>();
+  cm->OfferWallController = root->AddComponent<orvane::OfferWallController>();
   cm->PurchaseController = root->AddComponent<orvane::PurchaseController>();
   cm->SubscriptionController = root->AddComponent<orvane::SubscriptionController>();
   cm->RewardController = root->AddComponent<orvane::RewardController>();

@@ -13,6 +13,7 @@
 #include "game/menu/MenuSceneBuilder.h"
 #include "game/arcade/ArcadeContent.h"
 #include "game/menu/SettingsPrefabs.h"
+#include "game/rewards/FlyingChestBuilder.h"
 
 namespace orvane {
 
@@ -25,8 +26,9 @@ void RegisterGameScenes() {
   scene(GameConstants::TOKEN_SCENE_NAME_EMPTY, BuildEmptyScene);
   scene(GameConstants::TOKEN_SCENE_NAME_MENU, BuildMenuScene);
   scene(GameConstants::TOKEN_SCENE_NAME_GAMEPLAY, [](const engine::Scene&) {
-    BuildGameplayScene();
+    const GameplayScene gameplay = BuildGameplayScene();
     BuildRateUsUI();
+    BuildFlyingChest(gameplay);
   });
   scene("BrickBreakerScene", BuildBrickBreakerScene);
   scene("SideScrollerScene", BuildSideScrollerScene);

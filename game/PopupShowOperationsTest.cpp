@@ -135,8 +135,8 @@ std::vector<ShowCase> AllShowOperations() {
        "Popups/GuildJoinStarTournamentPopup", ""},
       {"GuildTournament", Show(&P::ShowGuildTournamentPopup), "ShowGuildTournamentPopup", "Popups/GuildTournamentPopup",
        ""},
-      {"FlyingChestReward", Show(&P::ShowFlyingChestRewardPopup), "ShowFlyingChestRewardPopup", "",
-       "FlyingChestRewardPopup"},
+      {"FlyingChestReward", Show(&P::ShowFlyingChestRewardPopup), "ShowFlyingChestRewardPopup",
+       "Popups/FlyingChestRewardPopup", ""},
       {"GDPR", Show(&P::ShowGDPRPopup), "ShowGDPRPopup", "Popups/GDPRPopup", ""},
       {"NoGoldWarning", Show(&P::ShowNoGoldWarningPopup), "ShowNoGoldWarningPopup", "Popups/NoGoldWarningPopup", ""},
       {"PurchaseValidation", Show(&P::ShowPurchaseValidationPopup), "ShowPurchaseValidationPopup",
@@ -238,6 +238,8 @@ TEST_F(PopupShowOperationsTest, EveryOperationLogsItsLineAndQueuesItsTemplateOrG
 TEST_F(PopupShowOperationsTest, AKindNotInThisBuildRunsTheCloseCallbackOnTheNextFrameAndGrantsNothing) {
   const int gold = game.User().GetGold();
   int closed = 0;
+  // As in a build without this kind: its template field is empty.
+  game.Popups()._flyingChestRewardPopup.clear();
   game.Popups().ShowFlyingChestRewardPopup(
       std::make_shared<FlyingChestRewardPopupArgs>(FlyingChestReward{}, nullptr, nullptr, [&closed] { ++closed; }));
   EXPECT_EQ(closed, 0);

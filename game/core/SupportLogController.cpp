@@ -16,6 +16,7 @@
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/IosSupportController.h"
 #include "game/core/SessionDataController.h"
 #include "game/core/TimeController.h"
 #include "game/core/VexoActionExtension.h"
@@ -238,8 +239,11 @@ void SupportLogController::TrimLogFile(std::size_t appendedLines, std::uintmax_t
 }
 
 std::string SupportLogController::TrackingStatusName() const {
-  // The tracking-authorisation flow belongs to iOS; this platform never runs it, so the status
-  // follows from the advertising identifier alone.
+  // Where the tracking prompt can be asked the system's status counts; otherwise (this game's
+  // platform) the status follows from the advertising identifier.
+  if (const IosSupportController* tracking = _iosSupportController.Get()) {
+    if (tracking->ShouldRequestAuthorizationTracking()) return ToString(tracking->GetCurrentAttStatus());
+  }
   std::string identifier;
   if (SessionDataController* session = _sessionDataController.Get()) identifier = session->AdvertisingIdentifier;
   if (identifier.empty() || identifier == kZeroAdvertisingIdentifier) return "NotDetermined";

@@ -1,6 +1,8 @@
 #include "game/monetisation/AdvertisementController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
 #include <typeinfo>
 
 #include "engine/core/Log.h"
@@ -12,8 +14,11 @@
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
 #include "game/core/VexoActionExtension.h"
+#include "game/monetisation/AdjustController.h"
+#include "game/monetisation/AppsFlyerController.h"
 #include "game/monetisation/CrossPromotionController.h"
 #include "game/monetisation/SDKManager.h"
+#include "game/monetisation/TenjinController.h"
 #include "game/profile/UserController.h"
 
 namespace orvane {
@@ -33,6 +38,12 @@ void AdvertisementController::Start() {
     _supportLogController = registry->SupportLogController;
     _informationTextController = registry->InformationTextController;
     _crossPromotionController = registry->CrossPromotionController;
+    _tenjinController = registry->TenjinController;
+    _adjustController = registry->AdjustController;
+    _appsFlyerController = registry->AppsFlyerController;
+    _networkController = registry->NetworkController;
+    _iosSupportController = registry->IosSupportController;
+    _audienceNetworkController = registry->AudienceNetworkController;
   }
   IsBannerShown = false;
   IsInterstitialShown = false;
@@ -47,6 +58,9 @@ void AdvertisementController::Start() {
   _isRewardedReloadWaitPending = false;
   StopCoroutine(_bannerReloadCoroutine);
   _isBannerReloadPending = false;
+  StopCoroutine(_interstitialReloadCoroutine);
+  _isInterstitialReloadPending = false;
+  StopCoroutine(_rewardedReloadCoroutine);
   engine::Preferences::SetInt(kLastAdWatchTimeKey, Now());
   engine::Preferences::SetInt(kLastRewardedVideoWatchTimeKey, Now());
 }
@@ -72,7 +86,14 @@ void AdvertisementController::InitializeAdvertisement() {
   DeleteAdFreezeMarker();
 }
 
-void AdvertisementController::InitializeMAX() { _logController.Log("MAX Sdk Already Initialized!"); }
+void AdvertisementController::InitializeMAX() {
+  _logController.Log("MAX Sdk Already Initialized!");
+  // The SDK is not started, so its initialised event never comes in a shipped run; the handler
+  // listens all the same, once.
+  auto& initialized = platform::AdMediationService::Current().SdkInitialized();
+  initialized.Unsubscribe(this, &AdvertisementController::OnMAXSdkInitializedEvent);
+  initialized.Subscribe(this, &AdvertisementController::OnMAXSdkInitializedEvent);
+}
 
 bool AdvertisementController::IsAdsRemoved() const {
   const UserController* user = _userController.Get();
@@ -100,16 +121,21 @@ void AdvertisementController::ShowRewardedVideo(const std::string& rewardedVideo
     ShowMAXRewardedVideo(rewardedVideoShowLocation);
     return;
   }
-  if (!_isRewardedReloadWaitPending) {
-    VexoActionExtension::SafeInvoke(OnRewardedAdFailed);
-    if (InformationTextController* info = _informationTextController.Get()) {
-      info->ShowInfoText(kNoFillText, kNoFillTextStartHeight, kNoFillTextRise, false);
-    }
-    return;
-  }
-  if (crossPromotion != nullptr && crossPromotion->IsCrossPromotionRewardedVideoLoaded()) {
+  if (_isRewardedReloadWaitPending && crossPromotion != nullptr &&
+      crossPromotion->IsCrossPromotionRewardedVideoLoaded()) {
     SetLimitFlagFor(rewardedVideoShowLocation);
     crossPromotion->ShowCrossPromotionRewardedVideo();
+    return;
+  }
+  // No fill, also while a reload wait is pending and no promotion can stand in: the asking
+  // screen hears it and its button becomes usable again.
+  ShowNoFill();
+}
+
+void AdvertisementController::ShowNoFill() {
+  VexoActionExtension::SafeInvoke(OnRewardedAdFailed);
+  if (InformationTextController* info = _informationTextController.Get()) {
+    info->ShowInfoText(kNoFillText, kNoFillTextStartHeight, kNoFillTextRise, false);
   }
 }
 
@@ -336,16 +362,289 @@ engine::Routine AdvertisementController::BannerReloadRoutine(float waitTime) {
 
 void AdvertisementController::OnMAXBannerAdLoaded(const std::string& adUnitId,
                                                   const std::optional<platform::AdMediationAdInfo>& adInfo) {
-  const std::string line =
-      engine::Format("MAXBannerOnAdLoadedEvent -> {0} - Network -> {1} - Creative Identifier -> {2}", adUnitId,
-                     adInfo ? adInfo->networkName : std::string("Unknown"),
-                     adInfo ? adInfo->creativeIdentifier : std::string("Unknown"));
-  _logController.Log(line);
-  SupportLog(line);
+  LogBoth(engine::Format("MAXBannerOnAdLoadedEvent -> {0} - Network -> {1} - Creative Identifier -> {2}", adUnitId,
+                         GetNetworkNameFromMaxWithAdInfo(adInfo), GetCreativeIdentifierFromMaxWithAdInfo(adInfo)));
   platform::AdMediationService::Current().BannerLoaded().Unsubscribe(this,
                                                                      &AdvertisementController::OnMAXBannerAdLoaded);
   _isBannerLoaded = true;
   if (_showBannerAfterLoad) ShowBanner();
+}
+
+// ---- The rest of the mediation path ---------------------------------------------------------
+
+void AdvertisementController::LogBoth(const std::string& line) const {
+  _logController.Log(line);
+  SupportLog(line);
+}
+
+void AdvertisementController::OnMAXSdkInitializedEvent(const platform::AdMediationConfiguration& /*configuration*/) {
+  _logController.Log(VexoLogLevels::Warning, "MAX Sdk Initialized");
+  SupportLog("MAX Sdk Initialized");
+  if (TenjinController* tenjin = _tenjinController.Get()) tenjin->InitializeTenjin();
+  if (AdjustController* adjust = _adjustController.Get()) adjust->InitializeAdjust();
+  if (AppsFlyerController* appsFlyer = _appsFlyerController.Get()) appsFlyer->InitializeAppsFlyer();
+  RegisterMAXEvents();
+  LoadBanner();
+  LoadInterstitialiOS();
+}
+
+void AdvertisementController::RegisterMAXEvents() {
+  using A = AdvertisementController;
+  platform::AdMediationService& m = platform::AdMediationService::Current();
+  m.BannerLoaded().Subscribe(this, &A::OnMAXBannerAdLoaded);
+  m.BannerLoadFailed().Subscribe(this, &A::OnMAXBannerAdLoadFailed);
+  m.BannerRevenuePaid().Subscribe(this, &A::OnMAXAdRevenuePaid);
+  m.InterstitialLoaded().Subscribe(this, &A::OnMAXInterstitialAdLoaded);
+  m.InterstitialLoadFailed().Subscribe(this, &A::OnMAXInterstitialAdLoadFailed);
+  m.InterstitialDisplayed().Subscribe(this, &A::OnMAXInterstitialAdDisplayed);
+  m.InterstitialDisplayFailed().Subscribe(this, &A::OnMAXInterstitialAdDisplayFailed);
+  m.InterstitialHidden().Subscribe(this, &A::OnMAXInterstitialAdHidden);
+  m.InterstitialRevenuePaid().Subscribe(this, &A::OnMAXAdRevenuePaid);
+  m.RewardedLoaded().Subscribe(this, &A::OnMAXRewardedAdLoaded);
+  m.RewardedLoadFailed().Subscribe(this, &A::OnMAXRewardedAdLoadFailed);
+  m.RewardedDisplayed().Subscribe(this, &A::OnMAXRewardedAdDisplayed);
+  m.RewardedDisplayFailed().Subscribe(this, &A::OnMAXRewardedAdDisplayFailed);
+  m.RewardedHidden().Subscribe(this, &A::OnMAXRewardedAdHidden);
+  m.RewardedReceivedReward().Subscribe(this, &A::OnMAXRewardedAdReceivedReward);
+  m.RewardedRevenuePaid().Subscribe(this, &A::OnMAXAdRevenuePaid);
+}
+
+void AdvertisementController::LoadInterstitialiOS() {
+  if (!IsInterstitialLoadAvailable()) {
+    LoadInterstitialWithDelay(kInterstitialReloadSeconds);
+    return;
+  }
+  platform::AdMediationService::Current().LoadInterstitial(_MAXInterstitialAdUnit);
+}
+
+void AdvertisementController::LoadInterstitialWithDelay(float waitTime) {
+  if (_isInterstitialReloadPending) return;
+  _isInterstitialReloadPending = true;
+  _interstitialReloadCoroutine = StartCoroutine(InterstitialReloadRoutine(waitTime));
+}
+
+engine::Routine AdvertisementController::InterstitialReloadRoutine(float waitTime) {
+  co_await engine::WaitForSecondsRealtime{waitTime};
+  _isInterstitialReloadPending = false;
+  LoadInterstitialiOS();
+}
+
+void AdvertisementController::LoadRewardedVideoWithDelay(float waitTime) {
+  if (_isRewardedReloadWaitPending) return;
+  _isRewardedReloadWaitPending = true;
+  _rewardedReloadCoroutine = StartCoroutine(RewardedReloadRoutine(waitTime));
+}
+
+engine::Routine AdvertisementController::RewardedReloadRoutine(float waitTime) {
+  co_await engine::WaitForSecondsRealtime{waitTime};
+  _isRewardedReloadWaitPending = false;
+  LoadRewardedVideoiOS();
+}
+
+engine::Routine AdvertisementController::RaiseInterstitialLoadedNextFrame() {
+  co_await engine::NextFrame{};
+  VexoActionExtension::SafeInvoke(OnInterstitialAdLoaded);
+}
+
+namespace {
+std::string LoadedLine(const char* event, const std::string& adUnitId,
+                       const std::optional<platform::AdMediationAdInfo>& adInfo) {
+  return engine::Format("{0} -> {1} - Network -> {2} - Creative Identifier -> {3}", event, adUnitId,
+                        AdvertisementController::GetNetworkNameFromMaxWithAdInfo(adInfo),
+                        AdvertisementController::GetCreativeIdentifierFromMaxWithAdInfo(adInfo));
+}
+std::string ErrorLine(const char* event, const std::string& adUnitId, const platform::AdMediationErrorInfo& error) {
+  return engine::Format("{0} -> AdUnitId: {1} - ErrorCode: {2} - Error Message: {3}", event, adUnitId, error.errorCode,
+                        error.message);
+}
+std::string ClosedLine(const char* event, const std::string& adUnitId,
+                       const std::optional<platform::AdMediationAdInfo>& adInfo) {
+  return engine::Format("{0} -> AdUnitId: {1} - Network Name: {2}", event, adUnitId,
+                        AdvertisementController::GetNetworkNameFromMaxWithAdInfo(adInfo));
+}
+}  // namespace
+
+void AdvertisementController::OnMAXBannerAdLoadFailed(const std::string& adUnitId,
+                                                      const platform::AdMediationErrorInfo& errorInfo) {
+  LogBoth(ErrorLine("MAXBannerOnAdLoadFailedEvent", adUnitId, errorInfo));
+}
+
+void AdvertisementController::OnMAXInterstitialAdLoaded(const std::string& adUnitId,
+                                                        const std::optional<platform::AdMediationAdInfo>& adInfo) {
+  LogBoth(LoadedLine("MAXInterstitialOnAdLoadedEvent", adUnitId, adInfo));
+  LastLoadedInterstitialNetworkName = GetNetworkNameFromMaxWithAdInfo(adInfo);
+  LastLoadedInterstitialCreativeIdentifier = GetCreativeIdentifierFromMaxWithAdInfo(adInfo);
+  StartCoroutine(RaiseInterstitialLoadedNextFrame());
+}
+
+void AdvertisementController::OnMAXInterstitialAdLoadFailed(const std::string& adUnitId,
+                                                            const platform::AdMediationErrorInfo& errorInfo) {
+  LogBoth(ErrorLine("MAXInterstitialOnAdLoadFailedEvent", adUnitId, errorInfo));
+  LoadInterstitialWithDelay(kLoadFailedReloadSeconds);
+}
+
+void AdvertisementController::OnMAXInterstitialAdDisplayed(const std::string& adUnitId,
+                                                           const std::optional<platform::AdMediationAdInfo>& adInfo) {
+  LogBoth(LoadedLine("MAXInterstitialOnAdDisplayedEvent", adUnitId, adInfo));
+  IsInterstitialShown = true;
+  VexoActionExtension::SafeInvoke(OnInterstitialAdOpened);
+  if (UserController* user = _userController.Get()) user->IncreaseInterstitialShowCount();
+}
+
+void AdvertisementController::OnMAXInterstitialAdDisplayFailed(const std::string& adUnitId,
+                                                               const platform::AdMediationErrorInfo& errorInfo) {
+  LogBoth(ErrorLine("MAXInterstitialOnAdDisplayFailedEvent", adUnitId, errorInfo));
+  LoadInterstitialiOS();
+}
+
+void AdvertisementController::OnMAXInterstitialAdHidden(const std::string& adUnitId,
+                                                        const std::optional<platform::AdMediationAdInfo>& adInfo) {
+  LogBoth(ClosedLine("MAXInterstitialOnAdClosedEvent", adUnitId, adInfo));
+  TriggerOnInterstitialAdClosed();
+  const ConfigController* config = _configController.Get();
+  const int wait = config != nullptr ? config->InterstitialDismissLoadAgainSeconds : 1;
+  LoadInterstitialWithDelay(static_cast<float>(wait));
+  engine::Debug::LogWarning("Interstitial Waiting Time -> " + std::to_string(wait));
+}
+
+void AdvertisementController::OnMAXRewardedAdLoaded(const std::string& adUnitId,
+                                                    const std::optional<platform::AdMediationAdInfo>& adInfo) {
+  LogBoth(LoadedLine("MAXRewardedVideoOnAdLoadedEvent", adUnitId, adInfo));
+  LastLoadedRewardedVideoNetworkName = GetNetworkNameFromMaxWithAdInfo(adInfo);
+  LastLoadedRewardedVideoCreativeIdentifier = GetCreativeIdentifierFromMaxWithAdInfo(adInfo);
+}
+
+void AdvertisementController::OnMAXRewardedAdLoadFailed(const std::string& adUnitId,
+                                                        const platform::AdMediationErrorInfo& errorInfo) {
+  LogBoth(ErrorLine("MAXRewardedVideoOnAdLoadFailedEvent", adUnitId, errorInfo));
+  LoadRewardedVideoWithDelay(kLoadFailedReloadSeconds);
+  VexoActionExtension::SafeInvoke(OnRewardedAdFailed);
+}
+
+void AdvertisementController::OnMAXRewardedAdDisplayed(const std::string& adUnitId,
+                                                       const std::optional<platform::AdMediationAdInfo>& adInfo) {
+  LogBoth(LoadedLine("MAXRewardedVideoOnAdDisplayedEvent", adUnitId, adInfo));
+  VexoActionExtension::SafeInvoke(OnRewardedAdOpened);
+}
+
+void AdvertisementController::OnMAXRewardedAdDisplayFailed(const std::string& adUnitId,
+                                                           const platform::AdMediationErrorInfo& errorInfo) {
+  LogBoth(ErrorLine("MAXRewardedVideoOnAdDisplayFailedEvent", adUnitId, errorInfo));
+  VexoActionExtension::SafeInvoke(OnRewardedAdFailedToDisplay);
+}
+
+void AdvertisementController::OnMAXRewardedAdHidden(const std::string& adUnitId,
+                                                    const std::optional<platform::AdMediationAdInfo>& adInfo) {
+  LogBoth(ClosedLine("MAXRewardedVideoOnAdClosedEvent", adUnitId, adInfo));
+  LoadRewardedVideoWithDelay(kRewardedHiddenWaitSeconds);
+}
+
+void AdvertisementController::OnMAXRewardedAdReceivedReward(const std::string& adUnitId,
+                                                            const platform::AdMediationReward& /*reward*/,
+                                                            const std::optional<platform::AdMediationAdInfo>&) {
+  _logController.Log("MAXRewardedVideoOnAdReceivedRewardEvent -> AdUnitId: " + adUnitId);
+  SupportLog("MAXRewardedVideoOnAdReceivedRewardEvent");
+}
+
+void AdvertisementController::OnMAXAdRevenuePaid(const std::string& /*adUnitId*/,
+                                                 const std::optional<platform::AdMediationAdInfo>& adInfo) {
+  const auto revenue = static_cast<float>(GetRevenueFromMaxWithAdInfo(adInfo));
+  if (UserController* user = _userController.Get()) {
+    user->AddTotalLifeTimeValue(revenue);
+    user->AddTotalAdLifeTimeValue(revenue);
+    user->AddCurrentAdLifeTimeValue(revenue);
+  }
+  SendAdvertisementRevenueEventIfNecessary();
+}
+
+void AdvertisementController::SendAdvertisementRevenueEventIfNecessary() {
+  UserController* user = _userController.Get();
+  if (user == nullptr || !user->IsFirebaseAvailable) return;
+  if (user->GetCurrentAdLifeTimeValue() >= 0.1f) user->ResetCurrentAdLifeTimeValue();
+}
+
+void AdvertisementController::ShowMAXInterstitial() {
+  IsFirstInterstitialShown = true;
+  platform::AdMediationService& mediation = platform::AdMediationService::Current();
+  if (!mediation.IsInterstitialReady(_MAXInterstitialAdUnit)) return;
+  _logController.Log("ShowMoPubInterstitial");
+  SupportLog("Show Interstitial Ad");
+  WriteAdFreezeMarker("Interstitial", LastLoadedInterstitialNetworkName, LastLoadedInterstitialCreativeIdentifier);
+  mediation.ShowInterstitial(_MAXInterstitialAdUnit);
+}
+
+bool AdvertisementController::IsInterstitialShowAvailable() const {
+  if (IsAdsRemoved()) return false;
+  const ConfigController* config = _configController.Get();
+  const UserController* user = _userController.Get();
+  const int minLevel = config != nullptr ? config->InterstitialShowMinLevel : 3;
+  const int frequency = config != nullptr ? config->InterstitialShowFrequency : 30;
+  if (user == nullptr || user->GetUserLevel() < minLevel) return false;
+  const int last = engine::Preferences::GetInt(kLastAdWatchTimeKey, 0);
+  const int now = Now();
+  if (now >= last + frequency) return true;
+  _logController.Log(engine::Format(
+      "CheckShowInterstitialRequirements After 7 -> lastInterstitialWatchTime: {0} - nextInterstitialWatchTime: {1} - "
+      "currentTimestamp: {2}",
+      last, last + frequency, now));
+  return false;
+}
+
+void AdvertisementController::DestroyBanner() {
+  IsBannerShown = false;
+  _showBannerAfterLoad = false;
+  _isBannerLoaded = false;
+}
+
+void AdvertisementController::SetBannerBackgroundColor(platform::AdMediationColor color) {
+  platform::AdMediationService::Current().SetBannerBackgroundColor(_MAXBannerAdUnit, color);
+}
+
+namespace {
+constexpr const char* kUnknown = "Unknown";
+// A revenue the SDK gives that is missing, negative or not a number counts as nothing.
+double SaneRevenue(double revenue) { return std::isfinite(revenue) && revenue > 0 ? revenue : 0.0; }
+}  // namespace
+
+std::string AdvertisementController::GetNetworkNameFromMaxWithAdInfo(
+    const std::optional<platform::AdMediationAdInfo>& adInfo) {
+  return adInfo ? adInfo->networkName : std::string(kUnknown);
+}
+
+std::string AdvertisementController::GetCreativeIdentifierFromMaxWithAdInfo(
+    const std::optional<platform::AdMediationAdInfo>& adInfo) {
+  return adInfo ? adInfo->creativeIdentifier : std::string(kUnknown);
+}
+
+double AdvertisementController::GetRevenueFromMaxWithAdInfo(const std::optional<platform::AdMediationAdInfo>& adInfo) {
+  return adInfo ? SaneRevenue(adInfo->revenue) : 0.0;
+}
+
+std::string AdvertisementController::GetNetworkNameFromMaxWithAdUnitId(const std::string& adUnitId) const {
+  try {
+    return GetNetworkNameFromMaxWithAdInfo(platform::AdMediationService::Current().GetAdInfo(adUnitId));
+  } catch (const std::exception&) {
+    engine::Debug::LogWarning("Can't detect network name!");
+    return kUnknown;
+  }
+}
+
+std::string AdvertisementController::GetCreativeIdentifierFromMaxWithAdUnitId(const std::string& adUnitId) const {
+  try {
+    return GetCreativeIdentifierFromMaxWithAdInfo(platform::AdMediationService::Current().GetAdInfo(adUnitId));
+  } catch (const std::exception&) {
+    engine::Debug::LogWarning("Can't detect creative identifier!");
+    return kUnknown;
+  }
+}
+
+double AdvertisementController::GetRevenueFromMaxWithAdUnitId(const std::string& adUnitId) const {
+  try {
+    return GetRevenueFromMaxWithAdInfo(platform::AdMediationService::Current().GetAdInfo(adUnitId));
+  } catch (const std::exception&) {
+    engine::Debug::LogWarning("Can't detect revenue!");
+    return 0.0;
+  }
 }
 
 }  // namespace orvane

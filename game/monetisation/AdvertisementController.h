@@ -20,6 +20,12 @@ class SessionDataController;
 class SupportLogController;
 class InformationTextController;
 class CrossPromotionController;
+class TenjinController;
+class AdjustController;
+class AppsFlyerController;
+class NetworkController;
+class IosSupportController;
+class AudienceNetworkController;
 
 // The one service through which the game shows ads: rewarded videos, interstitials, the bottom
 // banner and the native feed ad, all served by the distribution channel (SDKManager) by placement
@@ -36,8 +42,14 @@ class CrossPromotionController;
 // OnRewardedAdFailed (also when the placement stops being ready between the two readiness
 // tests), so a screen never waits for ever.
 //
-// The ad-mediation half (platform/ads) is not started in this edition; of it only the adaptive
-// banner switch runs, against the mediation layer in place.
+// The ad-mediation half (platform/ads) serves the banner, interstitials and rewarded videos through
+// the mediation SDK, with delayed reloads in real time (at most one pending of each kind), its
+// event handlers, ad revenue into the profile's three lifetime values, and the adaptive banner;
+// when the SDK reports that it is initialised it starts the attribution services. This edition
+// never initialises the SDK (InitializeMAX only says so), so of it only the adaptive banner switch
+// runs; the handler of the initialised event listens all the same, and the event never comes.
+// Rewarded videos are shown through the channel only: the mediation's rewarded events raise no
+// OnRewardedAdRewarded and no OnRewardedAdClosed.
 class AdvertisementController : public engine::Component {
  public:
   static constexpr int kDailyRewardedVideoLimit = 10;
@@ -48,6 +60,9 @@ class AdvertisementController : public engine::Component {
     return nowUtc - std::int64_t{LastRewardedOpenTime} >= kWatchedSeconds;
   }
   static constexpr float kBannerReloadSeconds = 3.0f;
+  static constexpr float kInterstitialReloadSeconds = 3.0f;
+  static constexpr float kLoadFailedReloadSeconds = 10.0f;
+  static constexpr float kRewardedHiddenWaitSeconds = 1.0f;
   // Preference keys.
   static constexpr const char* kLastAdWatchTimeKey = "LastAdWatchTime";
   static constexpr const char* kLastRewardedVideoWatchTimeKey = "LastRewardedVideoWatchTime";
@@ -153,11 +168,65 @@ class AdvertisementController : public engine::Component {
   bool IsBannerLoadAvailable() const;
   // Runs LoadBanner after `waitTime` seconds of real time; nothing while one such wait runs.
   void LoadBannerWithDelay(float waitTime);
+  // The same for the interstitial (LoadInterstitialiOS), and the rewarded wait, which runs nothing:
+  // while it is pending a rewarded request that finds no channel ad falls back to cross promotion.
+  void LoadInterstitialWithDelay(float waitTime);
+  void LoadRewardedVideoWithDelay(float waitTime);
+  bool IsRewardedReloadWaitPending() const { return _isRewardedReloadWaitPending; }
+
+  // The SDK's initialised event: the attribution services start, the ad events are heard, a
+  // banner is created and an interstitial loaded.
+  void OnMAXSdkInitializedEvent(const platform::AdMediationConfiguration& configuration);
+  // Subscribes one handler to each of the 16 ad events (banner 3, interstitial 6, rewarded 7).
+  void RegisterMAXEvents();
+  // With ads removed it tries again every 3 s; otherwise the SDK loads "level_win".
+  void LoadInterstitialiOS();
+  bool IsInterstitialLoadAvailable() const { return !IsAdsRemoved(); }
+  // Rewarded videos come from the channel; nothing is loaded here.
+  void LoadRewardedVideoiOS() {}
+  // Shows the mediation interstitial when "level_win" is ready, with the ad-freeze marker.
+  void ShowMAXInterstitial();
+  // Ads not removed, the player's level not below the configured minimum, and the configured
+  // frequency passed since "LastAdWatchTime".
+  bool IsInterstitialShowAvailable() const;
+  void DestroyBanner();
+  void SetBannerBackgroundColor(platform::AdMediationColor color);
+  void SendAdvertisementRevenueEventIfNecessary();
+  void SendTotalLifeTimeValueEventIfNecessary() {}
+
+  // The ad info of a unit or a given ad: "Unknown" and 0 when there is none; a unit whose info the
+  // SDK cannot read gives a warning and the same. Revenue is never below 0 and always finite.
+  std::string GetNetworkNameFromMaxWithAdUnitId(const std::string& adUnitId) const;
+  std::string GetCreativeIdentifierFromMaxWithAdUnitId(const std::string& adUnitId) const;
+  double GetRevenueFromMaxWithAdUnitId(const std::string& adUnitId) const;
+  static std::string GetNetworkNameFromMaxWithAdInfo(const std::optional<platform::AdMediationAdInfo>& adInfo);
+  static std::string GetCreativeIdentifierFromMaxWithAdInfo(const std::optional<platform::AdMediationAdInfo>& adInfo);
+  static double GetRevenueFromMaxWithAdInfo(const std::optional<platform::AdMediationAdInfo>& adInfo);
 
  private:
   void ShowMAXRewardedVideo(const std::string& location);
   void OnMAXBannerAdLoaded(const std::string& adUnitId, const std::optional<platform::AdMediationAdInfo>& adInfo);
   engine::Routine BannerReloadRoutine(float waitTime);
+  engine::Routine InterstitialReloadRoutine(float waitTime);
+  engine::Routine RewardedReloadRoutine(float waitTime);
+  engine::Routine RaiseInterstitialLoadedNextFrame();
+  void ShowNoFill();
+  void LogBoth(const std::string& line) const;
+  void OnMAXBannerAdLoadFailed(const std::string& adUnitId, const platform::AdMediationErrorInfo& errorInfo);
+  void OnMAXInterstitialAdLoaded(const std::string& adUnitId, const std::optional<platform::AdMediationAdInfo>& adInfo);
+  void OnMAXInterstitialAdLoadFailed(const std::string& adUnitId, const platform::AdMediationErrorInfo& errorInfo);
+  void OnMAXInterstitialAdDisplayed(const std::string& adUnitId,
+                                    const std::optional<platform::AdMediationAdInfo>& adInfo);
+  void OnMAXInterstitialAdDisplayFailed(const std::string& adUnitId, const platform::AdMediationErrorInfo& errorInfo);
+  void OnMAXInterstitialAdHidden(const std::string& adUnitId, const std::optional<platform::AdMediationAdInfo>& adInfo);
+  void OnMAXRewardedAdLoaded(const std::string& adUnitId, const std::optional<platform::AdMediationAdInfo>& adInfo);
+  void OnMAXRewardedAdLoadFailed(const std::string& adUnitId, const platform::AdMediationErrorInfo& errorInfo);
+  void OnMAXRewardedAdDisplayed(const std::string& adUnitId, const std::optional<platform::AdMediationAdInfo>& adInfo);
+  void OnMAXRewardedAdDisplayFailed(const std::string& adUnitId, const platform::AdMediationErrorInfo& errorInfo);
+  void OnMAXRewardedAdHidden(const std::string& adUnitId, const std::optional<platform::AdMediationAdInfo>& adInfo);
+  void OnMAXRewardedAdReceivedReward(const std::string& adUnitId, const platform::AdMediationReward& reward,
+                                     const std::optional<platform::AdMediationAdInfo>& adInfo);
+  void OnMAXAdRevenuePaid(const std::string& adUnitId, const std::optional<platform::AdMediationAdInfo>& adInfo);
   void WriteAdFreezeMarker(const std::string& adType, const std::string& networkName,
                            const std::string& creativeIdentifier);
   void DeleteAdFreezeMarker();
@@ -179,6 +248,9 @@ class AdvertisementController : public engine::Component {
   engine::Coroutine _bannerReloadCoroutine;
   engine::Coroutine _bannerShowCoroutine;
   bool _isBannerReloadPending = false;
+  engine::Coroutine _interstitialReloadCoroutine;
+  bool _isInterstitialReloadPending = false;
+  engine::Coroutine _rewardedReloadCoroutine;
 
   const std::string _MAXInterstitialAdUnit = "level_win";
   const std::string _MAXRewardedVideoAdUnit = "coin_mfzs";
@@ -192,6 +264,12 @@ class AdvertisementController : public engine::Component {
   engine::Ref<SupportLogController> _supportLogController;
   engine::Ref<InformationTextController> _informationTextController;
   engine::Ref<CrossPromotionController> _crossPromotionController;
+  engine::Ref<TenjinController> _tenjinController;
+  engine::Ref<AdjustController> _adjustController;
+  engine::Ref<AppsFlyerController> _appsFlyerController;
+  engine::Ref<NetworkController> _networkController;
+  engine::Ref<IosSupportController> _iosSupportController;
+  engine::Ref<AudienceNetworkController> _audienceNetworkController;
   VexoLogController _logController{VexoLogLevels::Log, "AdvertisementController"};
 };
 

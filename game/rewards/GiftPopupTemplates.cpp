@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/UiBuilder.h"
 #include "game/rewards/DailyRewardPopup.h"
+#include "game/rewards/FlyingChestRewardPopup.h"
 #include "game/rewards/PiggyBankPopup.h"
 #include "game/rewards/QuestRewardPopup.h"
 #include "game/rewards/WheelOfFortunePopup.h"
@@ -205,6 +206,49 @@ void BuildQuestRewardPopup(GameObject& root) {
   popup->SetSceneReferences(std::move(r));
 }
 
+// The flying chest's popup: the quest chest popup's layout with a close button of its own.
+void BuildFlyingChestRewardPopup(GameObject& root) {
+  UiBuilder::PopupRoot(root);
+  auto* popup = root.AddComponent<FlyingChestRewardPopup>();
+  FlyingChestRewardPopup::SceneReferences r;
+  RectTransform* panel =
+      RectOf(UiBuilder::Image("Panel", root.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1000, 1300}, "PopupBackground"));
+  UiBuilder::Image("Header", panel, {0.5f, 0.5f}, {0, 580}, {800, 140}, "PopupHeader");
+  UiBuilder::Label("HeaderText", panel, {0.5f, 0.5f}, {0, 580}, {760, 120}, "飞行宝箱", 64);
+  r._closeButton = UiBuilder::Button("CloseButton", panel, {0.5f, 0.5f}, {440, 580}, {110, 110}, "CloseButton");
+  r._closeButton->OnClick().Subscribe(popup, &FlyingChestRewardPopup::OnCloseButtonClicked);
+  RectTransform* chestHolder = UiBuilder::Rect("ChestHolder", panel, {0.5f, 0.5f}, {0, 150}, {10, 10});
+  r._chestImage = UiBuilder::Image("ChestImage", chestHolder, {0.5f, 0.5f}, {0, 0}, {360, 360}, "ChestClosed");
+  RectTransform* rewards = UiBuilder::Rect("Rewards", panel, {0.5f, 0.5f}, {0, 250}, {900, 400});
+  r._rewardsCanvasGroup = rewards->GetGameObject()->AddComponent<engine::CanvasGroup>();
+  auto row = [&](const std::string& name, float x, float y, const char* sprite, engine::Ref<RectTransform>& rect,
+                 engine::Ref<engine::Text>& text) -> engine::Image* {
+    RectTransform* rowRect = UiBuilder::Rect(name, rewards, {0.5f, 0.5f}, {x, y}, {280, 150});
+    engine::Image* icon = UiBuilder::Image("Icon", rowRect, {0.5f, 0.5f}, {-60, 0}, {120, 120}, sprite);
+    text = UiBuilder::Label("Text", rowRect, {0.5f, 0.5f}, {70, 0}, {160, 100}, "", 56, engine::TextAnchor::MiddleLeft,
+                            kDarkText);
+    rect = rowRect;
+    return icon;
+  };
+  row("LifeReward", -300, 110, "HeartIcon", r._lifeRewardRectTransform, r._lifeRewardText);
+  row("InfiniteLifeReward", 0, 110, "InfiniteBadge", r._infiniteLifeRewardRectTransform, r._infiniteLifeRewardText);
+  row("GoldReward", 300, 110, "GoldIcon", r._goldRewardRectTransform, r._goldRewardText);
+  const float xs[FlyingChestRewardPopup::kPowerUpRows] = {-330, -110, 110, 330};
+  for (int i = 0; i < FlyingChestRewardPopup::kPowerUpRows; ++i) {
+    const auto index = static_cast<std::size_t>(i);
+    r._powerUpRewardsImage[index] = row("PowerUpReward" + std::to_string(i + 1), xs[i], -70, "HintIcon",
+                                        r._powerUpRewardsRectTransform[index], r._powerUpRewardsText[index]);
+  }
+  r._claimRewardButton =
+      UiBuilder::Button("ClaimRewardButton", panel, {0.5f, 0.5f}, {0, -520}, {360, 130}, "ButtonGreen");
+  r._claimRewardText = UiBuilder::Label("ClaimRewardText", r._claimRewardButton->GetTransform(), {0.5f, 0.5f}, {0, 0},
+                                        {320, 110}, FlyingChestRewardPopup::kOpenText, 60);
+  r._claimRewardButton->OnClick().Subscribe(popup, &FlyingChestRewardPopup::OnClaimRewardButtonClicked);
+  r._flyingChestCloseSprite = "ChestClosed";
+  r._flyingChestOpenSprite = "ChestOpen";
+  popup->SetSceneReferences(std::move(r));
+}
+
 void BuildPiggyBankPopup(GameObject& root) {
   UiBuilder::PopupRoot(root);
   auto* popup = root.AddComponent<PiggyBankPopup>();
@@ -263,6 +307,7 @@ void GiftPopupTemplates::Register() {
   engine::Resources::RegisterPrefab(kDailyRewardPopup, BuildDailyRewardPopup, true);
   engine::Resources::RegisterPrefab(kPiggyBankPopup, BuildPiggyBankPopup, true);
   engine::Resources::RegisterPrefab(kQuestRewardPopup, BuildQuestRewardPopup, true);
+  engine::Resources::RegisterPrefab(kFlyingChestRewardPopup, BuildFlyingChestRewardPopup, true);
   engine::Resources::RegisterPrefab(kWheelOfFortunePopup, BuildWheelOfFortunePopup, true);
 }
 

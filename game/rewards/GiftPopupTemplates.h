@@ -10,6 +10,7 @@ struct GiftPopupTemplates {
   static constexpr const char* kWheelOfFortunePopup = "Popups/WheelOfFortunePopup";
   static constexpr const char* kQuestRewardPopup = "Popups/QuestRewardPopup";
   static constexpr const char* kPiggyBankPopup = "Popups/PiggyBankPopup";
+  static constexpr const char* kFlyingChestRewardPopup = "Popups/FlyingChestRewardPopup";
 
   // The wheel's spin as laid out in its popup: 12 degrees a fixed step at full speed (600 degrees a
   // second at the engine's 50 steps), from 0.6 to full speed in 20 steps, two or three extra turns

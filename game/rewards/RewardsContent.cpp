@@ -15,6 +15,7 @@ void RegisterRewardsContent(PopupController& popups) {
   popups._dailyRewardPopup = GiftPopupTemplates::kDailyRewardPopup;
   popups._questRewardPopup = GiftPopupTemplates::kQuestRewardPopup;
   popups._piggyBankPopup = GiftPopupTemplates::kPiggyBankPopup;
+  popups._flyingChestRewardPopup = GiftPopupTemplates::kFlyingChestRewardPopup;
 }
 
 }  // namespace orvane

@@ -1,5 +1,7 @@
 #include "platform/ads/SimulatedAdMediationService.h"
 
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 
 namespace platform {
@@ -45,6 +47,17 @@ void SimulatedAdMediationService::SetBannerBackgroundColor(const std::string& ad
     return;
   }
   banner->backgroundColor = color;
+}
+
+bool SimulatedAdMediationService::IsInterstitialReady(const std::string& adUnitId) const {
+  auto it = readyInterstitials_.find(adUnitId);
+  return it != readyInterstitials_.end() && it->second;
+}
+
+std::optional<AdMediationAdInfo> SimulatedAdMediationService::GetAdInfo(const std::string& adUnitId) const {
+  if (throwingAdInfo_.contains(adUnitId)) throw std::runtime_error("no ad info for " + adUnitId);
+  auto it = adInfos_.find(adUnitId);
+  return it != adInfos_.end() ? it->second : std::nullopt;
 }
 
 void SimulatedAdMediationService::RaiseBannerLoaded(const std::string& adUnitId,
