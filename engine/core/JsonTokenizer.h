@@ -2,7 +2,7 @@
 // Reads JSON text and reports its values to a handler, in text order, as the JSON library's
 // event parser does, and accepting exactly the texts the library's strict parser accepts (RFC 8259
 // without comments; a leading UTF-8 byte-order mark is skipped; texts must be well-formed UTF-8;
-// nothing but white space after the value). It is lighter than the library's lexer: plain runs of
+// nothing but white space after the value, up to the end or a NUL byte, which ends the text). It is lighter than the library's lexer: plain runs of
 // a text are copied in one piece, numbers are converted where they lie, and nothing is read twice.
 //
 // Numbers take the library's kinds: a whole number without sign is unsigned, with a minus sign
@@ -128,7 +128,8 @@ class JsonTokenizer {
       }
     }
     SkipSpace();
-    if (_at != _text.size()) return Syntax("expected end of input");
+    // As the library's lexer reads it, a NUL byte outside a string ends the text.
+    if (_at != _text.size() && _text[_at] != '\0') return Syntax("expected end of input");
     return true;
   }
 
