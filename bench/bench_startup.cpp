@@ -33,8 +33,9 @@ struct StartRun {
   bool exitedCleanly = false;
 };
 
-// One run of the executable with stdout read as it comes.
-StartRun StartOnce(const fs::path& dataDir) {
+// One run of `binary` with `args` and stdout read as it comes; `toMenuSeconds` is when the
+// "MenuScene" line came (never for a run that prints none).
+StartRun RunOnce(const std::string& binary, std::vector<std::string> args) {
   StartRun run;
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return run;
@@ -42,15 +43,14 @@ StartRun StartOnce(const fs::path& dataDir) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const std::string data = dataDir.string();
-  std::vector<std::string> args = {ORVANE_BINARY, "--headless", "--seconds", "1", "--data-dir", data};
+  args.insert(args.begin(), binary);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
   const Clock::time_point start = Clock::now();
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, ORVANE_BINARY, &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   if (spawned != 0) {
@@ -78,6 +78,11 @@ StartRun StartOnce(const fs::path& dataDir) {
   run.wholeSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   run.exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
+}
+
+// A returning player's start of the shipped executable on `dataDir`.
+StartRun StartOnce(const fs::path& dataDir, const std::string& binary = ORVANE_BINARY) {
+  return RunOnce(binary, {"--headless", "--seconds", "1", "--data-dir", dataDir.string()});
 }
 
 // What tells a written file apart: its inode (an atomic replace makes a new one), size and time.
@@ -144,5 +149,60 @@ void BM_ReturningPlayerStartToMenu(benchmark::State& state) {
   state.counters["files_written"] = static_cast<double>(written) / static_cast<double>(toMenu.size());
 }
 BENCHMARK(BM_ReturningPlayerStartToMenu)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same start beside `orvane --help` (which loads the same executable and its libraries and
+// does nothing else), alternated run by run so that both see the same machine: `ratio` is the
+// median start to "MenuScene" over the median whole `--help` process (the goal is at most 1.5).
+// With ORVANE_BENCH_BASELINE naming another build of the executable, its two runs join the
+// alternation, so a change is measured before and after in one run (`base_*`).
+void BM_StartToMenuBesideHelp(benchmark::State& state) {
+  const char* baselineSetting = std::getenv("ORVANE_BENCH_BASELINE");
+  const std::string baseline = baselineSetting ? baselineSetting : "";
+  struct Binary {
+    std::string path;
+    std::string prefix;
+    fs::path data;
+    std::vector<double> help, menu;
+  };
+  std::vector<Binary> binaries = {{ORVANE_BINARY, "", {}, {}, {}}};
+  if (!baseline.empty()) binaries.push_back({baseline, "base_", {}, {}, {}});
+  for (Binary& b : binaries) {
+    char pattern[] = "/tmp/orvane-bench-startup-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+      state.SkipWithError("cannot make a data folder");
+      return;
+    }
+    b.data = pattern;
+    if (StartOnce(b.data, b.path).toMenuSeconds < 0) {
+      state.SkipWithError("the first run never reached MenuScene");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    double iteration = 0;
+    for (Binary& b : binaries) {
+      const StartRun help = RunOnce(b.path, {"--help"});
+      const StartRun start = StartOnce(b.data, b.path);
+      if (start.toMenuSeconds < 0 || !start.exitedCleanly) {
+        state.SkipWithError("a returning player's run never reached MenuScene or did not exit cleanly");
+        break;
+      }
+      b.help.push_back(help.wholeSeconds * 1e3);
+      b.menu.push_back(start.toMenuSeconds * 1e3);
+      if (b.prefix.empty()) iteration = start.toMenuSeconds;
+    }
+    state.SetIterationTime(iteration);
+  }
+  for (Binary& b : binaries) {
+    fs::remove_all(b.data);
+    if (b.menu.empty()) continue;
+    const double help = Percentile(b.help, 0.5);
+    const double menu = Percentile(b.menu, 0.5);
+    state.counters[b.prefix + "help_ms"] = help;
+    state.counters[b.prefix + "menu_ms"] = menu;
+    state.counters[b.prefix + "ratio"] = menu / help;
+  }
+}
+BENCHMARK(BM_StartToMenuBesideHelp)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,58 +1,55 @@
 #include "engine/core/Json.h"
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <utility>
+
+#include "engine/core/JsonTokenizer.h"
 
 namespace engine {
 namespace {
 
-// Builds the document from the library's event parser, which keeps its own state on the heap,
-// so neither parsing nor the limits depend on the depth of the call stack. Objects collect their
-// members in a reused buffer and are moved into place once complete: no member is ever copied,
-// and duplicate names are found through a hash index once an object grows large, so the whole
-// build is linear in the text.
+// Builds the document from the tokenizer's events, which keeps its own nesting on the heap, so
+// neither parsing nor the limits depend on the depth of the call stack. Values are moved, never
+// copied, into their object or array, and a finished object or array into its parent. A name given twice is found when
+// its object closes (in place for a small object, through a hash table for a large one), so the whole build stays
+// linear in the text.
 class BoundedDocumentBuilder {
  public:
-  using number_integer_t = Json::number_integer_t;
-  using number_unsigned_t = Json::number_unsigned_t;
-  using number_float_t = Json::number_float_t;
-  using string_t = Json::string_t;
-  using binary_t = Json::binary_t;
-
   explicit BoundedDocumentBuilder(const JsonLimits& limits) : _limits(limits) {}
 
   bool null() { return AddValue(Json(nullptr)); }
   bool boolean(bool value) { return AddValue(Json(value)); }
-  bool number_integer(number_integer_t value) { return AddValue(Json(value)); }
-  bool number_unsigned(number_unsigned_t value) { return AddValue(Json(value)); }
-  bool number_float(number_float_t value, const string_t& /*text*/) { return AddValue(Json(value)); }
-  bool string(string_t& value) { return AddValue(Json(std::move(value))); }
-  bool binary(binary_t& /*value*/) { return Fail("binary values are not JSON"); }
+  bool number_integer(Json::number_integer_t value) { return AddValue(Json(value)); }
+  bool number_unsigned(Json::number_unsigned_t value) { return AddValue(Json(value)); }
+  bool number_float(Json::number_float_t value) { return AddValue(Json(value)); }
+  bool string(std::string& value) { return AddValue(Json(std::move(value))); }
 
-  bool start_object(std::size_t /*elements*/) { return Open(true); }
-  bool key(string_t& name) {
-    _frames[_depth - 1].key = std::move(name);
+  bool start_object() { return Open(true); }
+  bool key(std::string& name) {
+    _frames[static_cast<std::size_t>(_depth - 1)].key = std::move(name);
     return true;
   }
   bool end_object() { return Close(); }
-  bool start_array(std::size_t /*elements*/) { return Open(false); }
+  bool start_array() { return Open(false); }
   bool end_array() { return Close(); }
-
-  bool parse_error(std::size_t /*position*/, const std::string& /*lastToken*/, const nlohmann::json::exception& error) {
-    return Fail(JsonErrorText(error));
-  }
 
   Json TakeDocument() { return std::move(_document); }
   const std::string& Error() const { return _error; }
 
  private:
-  static constexpr std::size_t kIndexFrom = 16;
+  static constexpr std::size_t kTableFrom = 16;
 
+  using Members = std::vector<std::pair<std::string, Json>>;
+
+  // An open object or array. Its values collect in buffers that the next one at this depth
+  // reuses, and move into the finished value at once, in storage of the right size (growing the
+  // library's own member list would copy each name, which it holds as constant).
   struct Frame {
     bool isObject = false;
     std::string key;
-    std::vector<std::pair<std::string, Json>> members;
-    std::unordered_map<std::string, std::size_t> index;
+    Members members;
     std::vector<Json> elements;
   };
 
@@ -78,18 +75,61 @@ class BoundedDocumentBuilder {
     return true;
   }
 
+  // Whether some name is given twice: pairwise in a small object, through a table of places
+  // (reused from object to object) in a large one.
+  bool HasDuplicateName(const Members& members) {
+    const std::size_t n = members.size();
+    if (n < kTableFrom) {
+      for (std::size_t i = 1; i < n; ++i) {
+        for (std::size_t k = 0; k < i; ++k) {
+          if (members[k].first == members[i].first) return true;
+        }
+      }
+      return false;
+    }
+    std::size_t size = 64;
+    while (size < 2 * n) size *= 2;
+    _places.assign(size, 0);
+    const std::hash<std::string_view> hash;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::size_t slot = hash(members[i].first) & (size - 1);
+      while (_places[slot] != 0) {
+        if (members[_places[slot] - 1].first == members[i].first) return true;
+        slot = (slot + 1) & (size - 1);
+      }
+      _places[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+    return false;
+  }
+
+  // A name given twice keeps its first place and takes its last value.
+  static void MergeDuplicateNames(Members& members) {
+    Members merged;
+    std::unordered_map<std::string_view, std::size_t> place;
+    merged.reserve(members.size());
+    for (auto& [name, value] : members) {
+      if (auto it = place.find(name); it != place.end()) {
+        merged[it->second].second = std::move(value);
+      } else {
+        // `merged` never grows past its reserve, so the names it holds stay where they are.
+        merged.emplace_back(std::move(name), std::move(value));
+        place.emplace(merged.back().first, merged.size() - 1);
+      }
+    }
+    members = std::move(merged);
+  }
+
   bool Close() {
     Frame& frame = _frames[static_cast<std::size_t>(--_depth)];
     Json value;
     if (frame.isObject) {
+      if (HasDuplicateName(frame.members)) MergeDuplicateNames(frame.members);
       value = Json::object();
-      auto& object = value.get_ref<Json::object_t&>();
       // The object's own insert searches every member for a duplicate; they are unique here.
-      auto& storage = static_cast<Json::object_t::Container&>(object);
+      auto& storage = static_cast<Json::object_t::Container&>(value.get_ref<Json::object_t&>());
       storage.reserve(frame.members.size());
       for (auto& [name, member] : frame.members) storage.emplace_back(std::move(name), std::move(member));
       frame.members.clear();
-      frame.index.clear();
     } else {
       value = Json::array();
       auto& array = value.get_ref<Json::array_t&>();
@@ -111,33 +151,11 @@ class BoundedDocumentBuilder {
       return true;
     }
     Frame& frame = _frames[static_cast<std::size_t>(_depth - 1)];
-    if (!frame.isObject) {
-      frame.elements.push_back(std::move(value));
-      return true;
-    }
-    auto& members = frame.members;
-    std::size_t existing = members.size();
-    if (members.size() < kIndexFrom) {
-      for (std::size_t i = 0; i < members.size(); ++i) {
-        if (members[i].first == frame.key) {
-          existing = i;
-          break;
-        }
-      }
+    if (frame.isObject) {
+      frame.members.emplace_back(std::move(frame.key), std::move(value));
     } else {
-      if (frame.index.empty()) {
-        frame.index.reserve(members.size() * 2);
-        for (std::size_t i = 0; i < members.size(); ++i) frame.index.emplace(members[i].first, i);
-      }
-      if (auto it = frame.index.find(frame.key); it != frame.index.end()) existing = it->second;
+      frame.elements.push_back(std::move(value));
     }
-    if (existing < members.size()) {
-      // A name given twice keeps its first place and takes its last value.
-      members[existing].second = std::move(value);
-      return true;
-    }
-    if (!frame.index.empty()) frame.index.emplace(frame.key, members.size());
-    members.emplace_back(std::move(frame.key), std::move(value));
     return true;
   }
 
@@ -146,6 +164,7 @@ class BoundedDocumentBuilder {
   std::deque<Frame> _frames;
   int _depth = 0;
   std::size_t _values = 0;
+  std::vector<std::uint32_t> _places;
   Json _document;
   std::string _error;
 };
@@ -162,14 +181,11 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error, const J
                 std::to_string(limits.maxBytes));
   }
   BoundedDocumentBuilder builder(limits);
-  bool parsed = false;
-  try {
-    parsed = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
-                             /*strict=*/true, /*ignore_comments=*/false);
-  } catch (const std::exception& e) {
-    return fail(std::string("the text cannot be parsed (") + e.what() + ")");
+  JsonTokenizer<BoundedDocumentBuilder> tokenizer(text, builder);
+  if (!tokenizer.Parse()) {
+    if (!tokenizer.Error().empty()) return fail(tokenizer.Error());
+    return fail(builder.Error().empty() ? std::string("the text is not JSON") : builder.Error());
   }
-  if (!parsed) return fail(builder.Error().empty() ? std::string("the text is not JSON") : builder.Error());
   return builder.TakeDocument();
 }
 
@@ -183,22 +199,34 @@ std::string JsonErrorText(const std::exception& error) {
 
 void ThrowJsonMappingError(const std::string& what) { throw nlohmann::json::type_error::create(302, what, nullptr); }
 
-JsonMembers::JsonMembers(const Json& object) : _object(object) {
-  if (!object.is_object() || object.size() < kIndexFrom) return;
-  _index.reserve(object.size() * 2);
-  for (const auto& [name, value] : object.get_ref<const Json::object_t&>()) _index.emplace(name, &value);
+JsonMembers::JsonMembers(const Json& object) {
+  if (object.is_object()) {
+    _members = &static_cast<const Json::object_t::Container&>(object.get_ref<const Json::object_t&>());
+  }
 }
 
 const Json* JsonMembers::Find(std::string_view name) const {
-  if (!_object.is_object()) return nullptr;
-  if (!_index.empty()) {
-    auto it = _index.find(name);
-    return it == _index.end() ? nullptr : it->second;
+  if (_members == nullptr) return nullptr;
+  const auto& members = *_members;
+  if (_next < members.size() && members[_next].first == name) return &members[_next++].second;
+  std::size_t place = members.size();
+  if (members.size() < kIndexFrom) {
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (members[i].first == name) {
+        place = i;
+        break;
+      }
+    }
+  } else {
+    if (_index.empty()) {
+      _index.reserve(members.size() * 2);
+      for (std::size_t i = 0; i < members.size(); ++i) _index.emplace(members[i].first, i);
+    }
+    if (auto it = _index.find(name); it != _index.end()) place = it->second;
   }
-  for (const auto& [key, value] : _object.get_ref<const Json::object_t&>()) {
-    if (key == name) return &value;
-  }
-  return nullptr;
+  if (place == members.size()) return nullptr;
+  _next = place + 1;
+  return &members[place].second;
 }
 
 }  // namespace engine

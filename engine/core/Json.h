@@ -32,9 +32,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine {
+#include "engine/core/JsonWriter.h"
 
-using Json = nlohmann::ordered_json;
+namespace engine {
 
 // Bounds of one JSON text. The defaults hold every file the game writes or ships with wide
 // margins; a text beyond them is refused as a whole.
@@ -61,8 +61,10 @@ std::string JsonErrorText(const std::exception& error);
 // A mapping failure: thrown by the readers below, caught like every nlohmann::json::exception.
 [[noreturn]] void ThrowJsonMappingError(const std::string& what);
 
-// The members of one object, found by name in constant time however many it has (a small object
-// is searched in place). The object must outlive this view.
+// The members of one object, found by name in constant time however many it has. Names asked for
+// in the object's own order (a record read from the text it wrote) are found at the next place;
+// others by a search in place for a small object and through an index, built at the first miss,
+// for a large one. The object must outlive this view.
 class JsonMembers {
  public:
   explicit JsonMembers(const Json& object);
@@ -71,8 +73,9 @@ class JsonMembers {
 
  private:
   static constexpr std::size_t kIndexFrom = 16;
-  const Json& _object;
-  std::unordered_map<std::string_view, const Json*> _index;
+  const Json::object_t::Container* _members = nullptr;
+  mutable std::size_t _next = 0;
+  mutable std::unordered_map<std::string_view, std::size_t> _index;
 };
 
 namespace json_detail {
@@ -218,12 +221,19 @@ std::optional<T> FromJson(std::string_view text, std::string* error = nullptr) {
 
 #define ORVANE_JSON_TO_FIELD(field) j[#field] = o.field;
 #define ORVANE_JSON_FROM_FIELD(field) ::engine::ReadJsonMember(members, #field, o.field);
+#define ORVANE_JSON_TEXT_FIELD(field) ::engine::WriteJsonMember(w, #field, o.field);
 
-// Defines to_json/from_json for a record with the given fields (at most 64).
+// Defines to_json/from_json for a record with the given fields (at most 64), and write_json, which
+// writes the same object's text directly (JsonWriter.h).
 #define ORVANE_JSON(Type, ...)                                                     \
   inline void to_json(::engine::Json& j, const Type& o) {                          \
     j = ::engine::Json::object();                                                  \
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_TO_FIELD, __VA_ARGS__))   \
+  }                                                                                \
+  inline void write_json(::engine::JsonWriter& w, const Type& o) {                 \
+    w.BeginObject();                                                               \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_TEXT_FIELD, __VA_ARGS__)) \
+    w.EndObject();                                                                 \
   }                                                                                \
   inline void from_json(const ::engine::Json& j, Type& o) {                        \
     ::engine::RequireJsonObject(j, "an object");                                   \

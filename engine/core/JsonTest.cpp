@@ -199,4 +199,195 @@ TEST(JsonTest, EveryMemberIsCheckedForTypeAndRange) {
   EXPECT_THROW(ReadJsonValue(Json::array(), maybe), nlohmann::json::exception);
 }
 
+// The texts the game reads are taken or refused exactly as the JSON library's strict parser takes
+// or refuses them, and read to the same document.
+TEST(JsonTest, TheTokenizerTakesAndRefusesWhatTheLibraryDoes) {
+  const std::vector<std::string> texts = {
+      "{}",
+      "[]",
+      " \t\r\n[ 1 , 2 ]\n",
+      "\xEF\xBB\xBF{\"a\":1}",
+      "\xEF\xBB{}",
+      "\xEF{}",
+      "{\"a\":1}\xEF\xBB\xBF",
+      "0",
+      "-0",
+      "-0.0",
+      "01",
+      "1.",
+      ".5",
+      "1.5e",
+      "1e+",
+      "1E-2",
+      "-",
+      "--1",
+      "+1",
+      "1e400",
+      "-1e400",
+      "1e-400",
+      "18446744073709551615",
+      "18446744073709551616",
+      "-9223372036854775808",
+      "-9223372036854775809",
+      "123456789012345678901234567890",
+      "0.1",
+      "2.5e-3",
+      "1x",
+      "[1,]",
+      "{\"a\":1,}",
+      "{\"a\"}",
+      "{\"a\":}",
+      "{1:2}",
+      "[1 2]",
+      "{\"a\":1 \"b\":2}",
+      "true",
+      "tru",
+      "truex",
+      "null",
+      "nul",
+      "false",
+      "[true,false,null]",
+      "",
+      "   ",
+      "[",
+      "]",
+      "{",
+      "\"abc",
+      "\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\"",
+      "\"\\x\"",
+      "\"\\u00e9\\u20AC\"",
+      "\"\\ud83d\\ude00\"",
+      "\"\\ud83d\"",
+      "\"\\ud83dx\"",
+      "\"\\ude00\"",
+      "\"\\ud83d\\u0041\"",
+      "\"\\u12\"",
+      "\"\\u0000\"",
+      std::string("\"a\0b\"", 5),
+      "\"tab\there\"",
+      "\"\x7f\"",
+      "\"\xc3\xa9\"",
+      "\"\xc3\"",
+      "\"\xc0\x80\"",
+      "\"\xe0\x80\x80\"",
+      "\"\xed\xa0\x80\"",
+      "\"\xef\xbf\xbf\"",
+      "\"\xf0\x9f\x98\x80\"",
+      "\"\xf4\x90\x80\x80\"",
+      "\"\xf5\x80\x80\x80\"",
+      "\"\xff\"",
+      "\"\x80\"",
+      "{\"a\":{\"b\":[{\"c\":[]}]}}",
+      "{\"a\":1,\"a\":2}",
+      "[1]  x",
+      "// c\n1",
+      "/* c */ 1",
+      std::string("{\"a\":1}\0 \x1fx", 11),
+      std::string("[1\0]", 4),
+      std::string("\0", 1),
+      std::string(" 1 \0", 4),
+      "[1e5,1E5,-1.25e+2]",
+      "\"\xe2\x82\"",
+      "\"\x1f\"",
+      "\"\x01\"",
+      "\"\x20\"",
+      "[1,\n2]\r\n",
+      "\x0c[]",
+      "[\"\\u001F\"]",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    const Json library = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    std::string error;
+    const std::optional<Json> ours = ParseJson(text, &error);
+    ASSERT_EQ(ours.has_value(), !library.is_discarded()) << error;
+    if (ours) {
+      EXPECT_EQ(ours->dump(), library.dump());
+      EXPECT_EQ(ours->type(), library.type());
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+struct Inner {
+  std::string name;
+  std::vector<bool> flags;
+};
+ORVANE_JSON(Inner, name, flags)
+struct Outer {
+  std::string text;
+  std::int64_t big = 0;
+  std::uint64_t huge = 0;
+  Small small = Small::A;
+  float f = 0;
+  double d = 0;
+  std::vector<Inner> inner;
+  std::vector<std::string> texts;
+  Vec3 v{0, 0, 0};
+  Json any;
+};
+ORVANE_JSON(Outer, text, big, huge, small, f, d, inner, texts, v, any)
+
+// Signed bodies are written straight to text: byte for byte what the library's dump of the mapped
+// object gives, so a signature over one is a signature over the other.
+TEST(JsonTest, TheTextWriterWritesWhatTheLibraryWrites) {
+  std::string controls;
+  for (char c = 0; c < 0x20; ++c) controls.push_back(c);
+  const std::vector<std::string> texts = {"",
+                                          "plain",
+                                          "\"quoted\" \\back\\ /slash/",
+                                          controls,
+                                          "\x7f",
+                                          "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xe4\xb8\xad\xe6\x96\x87",
+                                          "\xef\xbf\xbf\xf4\x8f\xbf\xbf",
+                                          std::string("nul\0inside", 10)};
+  const std::vector<double> numbers = {0.0,
+                                       -0.0,
+                                       0.1,
+                                       1.0,
+                                       -2.5,
+                                       1e20,
+                                       1e21,
+                                       1e-7,
+                                       123456.789,
+                                       5e-324,
+                                       1.7976931348623157e308,
+                                       std::numeric_limits<double>::quiet_NaN(),
+                                       std::numeric_limits<double>::infinity()};
+  std::vector<Outer> records(1);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    Outer o;
+    o.text = texts[i];
+    o.big = i % 2 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    o.huge = std::numeric_limits<std::uint64_t>::max() - i;
+    o.small = static_cast<Small>(200 + i);
+    o.f = 0.1f * static_cast<float>(i);
+    o.d = numbers[i % numbers.size()];
+    o.inner = {{texts[(i + 1) % texts.size()], {true, false}}, {"", {}}};
+    o.texts = texts;
+    o.v = Vec3(0.25f, -1e-3f, static_cast<float>(i));
+    o.any = i % 2 ? Json::parse(R"({"k":[1,"\u00e9",null,{}]})") : Json();
+    records.push_back(o);
+  }
+  for (double d : numbers) {
+    Outer o;
+    o.d = d;
+    o.f = static_cast<float>(d);
+    records.push_back(o);
+  }
+  for (const Outer& o : records) {
+    SCOPED_TRACE(Json(o).dump(-1, ' ', true));
+    EXPECT_EQ(ToJsonText(o), Json(o).dump());
+  }
+
+  // A text that is not UTF-8 is refused with the library's own error, as its dump refuses it.
+  for (const char* bad : {"\xff", "a\xc3", "\xed\xa0\x80", "\xc0\xaf"}) {
+    Outer o;
+    o.text = bad;
+    EXPECT_THROW((void)Json(o).dump(), nlohmann::json::type_error);
+    EXPECT_THROW((void)ToJsonText(o), nlohmann::json::type_error);
+  }
+}
+
 }  // namespace

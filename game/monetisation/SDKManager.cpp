@@ -140,6 +140,12 @@ void SDKManager::GetLostOrders() {
   const std::optional<std::vector<std::int32_t>> codes = payment.LostPayCodes();
   ControllerManager* registry = ControllerManager::Instance();
   UserController* user = registry != nullptr ? registry->UserController.Get() : nullptr;
+  if (codes && codes->empty() && user != nullptr && user->GetDeliveredPayCodes().empty()) {
+    // Nothing lost and nothing recorded: there is no delivery, record or clearing to order on the
+    // disk, so the start does not wait for it.
+    state.lostOrderDealed = true;
+    return;
+  }
   if (codes && user != nullptr) {
     // Orders the profile records as delivered are not delivered again: the channel still lists
     // them because its clearing was not kept (a kill before it, or a list that could not be

@@ -38,8 +38,7 @@ struct SaveEditorLevelRequestDTO : AdminRequestBaseDTO {
   std::optional<std::vector<LevelEditorSaveDTO>> data;
 };
 
-inline void to_json(engine::Json& j, const SaveEditorLevelRequestDTO& o) {
-  j = engine::Json::object();
+ORVANE_JSON_WRITER(SaveEditorLevelRequestDTO) {
   ORVANE_JSON_WRITE_FIELDS(key, username)
   backend_json::WriteOptional(j, "data", o.data);
 }

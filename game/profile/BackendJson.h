@@ -7,8 +7,10 @@
 //                                          (salt, serverReturnCode, serverTimestamp), then fields
 //
 // A record with more members than one mapping takes (64), or with members that may be absent
-// (std::optional), writes its to_json/from_json with ORVANE_JSON_WRITE_FIELDS /
-// ORVANE_JSON_READ_FIELDS in runs and the optional helpers below, keeping declaration order.
+// (std::optional), writes its mapping by hand, keeping declaration order: ORVANE_JSON_WRITER(Type)
+// opens one body of ORVANE_JSON_WRITE_FIELDS runs and WriteOptional calls, which gives both its
+// to_json and its write_json (the text written directly), and its from_json reads with
+// ORVANE_JSON_READ_OBJECT, ORVANE_JSON_READ_FIELDS and ReadOptional.
 #include <optional>
 
 #include "engine/core/Json.h"
@@ -22,6 +24,23 @@
   ORVANE_JSON(Type, salt, serverReturnCode, serverTimestamp __VA_OPT__(, ) __VA_ARGS__)
 
 namespace orvane::backend_json {
+
+// Opens the hand-written writer of a record; the body that follows fills `j`, which is the
+// library's object for to_json and the text writer for write_json.
+#define ORVANE_JSON_WRITER(Type)                                   \
+  template <class Sink>                                            \
+  void WriteRecordMembers(Sink& j, const Type& o);                 \
+  inline void to_json(::engine::Json& j, const Type& o) {          \
+    j = ::engine::Json::object();                                  \
+    WriteRecordMembers(j, o);                                      \
+  }                                                                \
+  inline void write_json(::engine::JsonWriter& w, const Type& o) { \
+    w.BeginObject();                                               \
+    WriteRecordMembers(w, o);                                      \
+    w.EndObject();                                                 \
+  }                                                                \
+  template <class Sink>                                            \
+  void WriteRecordMembers(Sink& j, const Type& o)
 
 // Opens a hand-written from_json: rejects anything but a JSON object, as the record mappings do,
 // and indexes its members for ORVANE_JSON_READ_FIELDS and ReadOptional.
@@ -38,9 +57,14 @@ void AppendMember(engine::Json& j, const char* name, const T& value) {
   static_cast<engine::Json::object_t::Container&>(object).emplace_back(name, value);
 }
 
-// An absent member is written as null.
 template <class T>
-void WriteOptional(engine::Json& j, const char* name, const std::optional<T>& value) {
+void AppendMember(engine::JsonWriter& w, const char* name, const T& value) {
+  engine::WriteJsonMember(w, name, value);
+}
+
+// An absent member is written as null.
+template <class Sink, class T>
+void WriteOptional(Sink& j, const char* name, const std::optional<T>& value) {
   if (value) {
     AppendMember(j, name, *value);
   } else {

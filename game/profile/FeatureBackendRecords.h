@@ -227,10 +227,7 @@ ORVANE_RESPONSE_JSON(GuildInfoDTO, guildId, guild)
 struct GetGuildsResponseDTO : BaseResponseDTO {
   std::vector<GuildInfoDTO> guilds;
 };
-inline void to_json(engine::Json& j, const GetGuildsResponseDTO& o) {
-  j = engine::Json::object();
-  ORVANE_JSON_WRITE_FIELDS(salt, serverReturnCode, serverTimestamp, guilds)
-}
+ORVANE_JSON_WRITER(GetGuildsResponseDTO) { ORVANE_JSON_WRITE_FIELDS(salt, serverReturnCode, serverTimestamp, guilds) }
 inline void from_json(const engine::Json& j, GetGuildsResponseDTO& o) {
   ORVANE_JSON_READ_OBJECT(j);
   ORVANE_JSON_READ_FIELDS(salt, serverReturnCode, serverTimestamp)
@@ -297,8 +294,7 @@ struct ClaimGuildStarChestResponseDTO : BaseResponseDTO {
   std::string lastClaimedGuildStarChestId;
   std::optional<GuildStarChestRewardDTO> guildStarChestReward;  // absent in an "already claimed" answer
 };
-inline void to_json(engine::Json& j, const ClaimGuildStarChestResponseDTO& o) {
-  j = engine::Json::object();
+ORVANE_JSON_WRITER(ClaimGuildStarChestResponseDTO) {
   ORVANE_JSON_WRITE_FIELDS(salt, serverReturnCode, serverTimestamp, lastClaimedGuildStarChestId)
   backend_json::WriteOptional(j, "guildStarChestReward", o.guildStarChestReward);
 }

@@ -226,15 +226,15 @@ std::string NetworkController::MaskSecrets(const engine::Json& body) {
   return copy.dump();
 }
 
-void NetworkController::LogRequest(std::string_view logName, std::string_view path, const engine::Json& body) const {
+void NetworkController::LogRequest(std::string_view logName, std::string_view path, std::string_view body) const {
   if (!_logController.CheckLogRequirements(VexoLogLevels::Log)) return;
+  const std::optional<engine::Json> parsed = engine::ParseJson(body);
   _logController.Log(VexoLogLevels::Log, std::string(logName) + " -> URL: " + std::string(path) +
-                                             " - Data JSON: " + MaskSecrets(body) + " ");
+                                             " - Data JSON: " + (parsed ? MaskSecrets(*parsed) : std::string()) + " ");
 }
 
-engine::HttpRequest NetworkController::PrepareSigned(std::string_view path, const engine::Json& body,
-                                                     const std::string& salt, bool shortTimeouts,
-                                                     std::string_view logName, bool withCookie) {
+engine::HttpRequest NetworkController::PrepareSigned(std::string_view path, std::string body, const std::string& salt,
+                                                     bool shortTimeouts, std::string_view logName, bool withCookie) {
   std::string url = ServiceUrl(kBackendUrlSetting, kDefaultBackendUrl, path);
   engine::HttpRequest request = engine::HttpRequest::Post(url.empty() ? std::string(kRefusedUrl) : url);
   if (shortTimeouts) {
@@ -244,20 +244,20 @@ engine::HttpRequest NetworkController::PrepareSigned(std::string_view path, cons
     ApplyConfiguredTimeouts(request);
   }
   request.SetRequestHeader("Content-Type", std::string(kContentType));
-  request.body = body.dump();
+  request.body = std::move(body);
   AddHashToRequest(request, request.body, salt);
   if (withCookie) request.SetCookie(std::string(kSessionCookie), SessionToken());
-  if (!logName.empty()) LogRequest(logName, AbsolutePath(request.url), body);
+  if (!logName.empty()) LogRequest(logName, AbsolutePath(request.url), request.body);
   return request;
 }
 
-engine::HttpRequest NetworkController::PrepareAdminRequest(std::string_view path, const engine::Json& body) {
+engine::HttpRequest NetworkController::PrepareAdminRequest(std::string_view path, std::string body) {
   std::string url = ServiceUrl(kBackendUrlSetting, kDefaultBackendUrl, path);
   engine::HttpRequest request = engine::HttpRequest::Post(url.empty() ? std::string(kRefusedUrl) : url);
   ApplyConfiguredTimeouts(request);
   request.SetRequestHeader("Content-Type", std::string(kContentType));
-  request.body = body.dump();
-  LogRequest("PrepareAdminRequest", AbsolutePath(request.url), body);
+  request.body = std::move(body);
+  LogRequest("PrepareAdminRequest", AbsolutePath(request.url), request.body);
   return request;
 }
 
@@ -374,7 +374,7 @@ void NetworkController::LevelAnalyticsRequest(std::int32_t levelId, std::int32_t
   data.levelId = levelId;
   data.levelVersion = levelVersion;
   data.isLevelSuccess = isLevelSuccess;
-  Send(PrepareSigned("/app/levelAnalytics", engine::Json(data), data.salt, false, {}, true), {});
+  Send(PrepareSigned("/app/levelAnalytics", engine::ToJsonText(data), data.salt, false, {}, true), {});
 }
 
 // ---- Feature endpoints of "/app" -------------------------------------------------------------
@@ -679,7 +679,7 @@ void NetworkController::FbConnectRequest(const std::string& fbId, const std::str
   data.salt = HashStringHelper::GetSalt();
   data.fbId = fbId;
   data.accessToken = accessToken;
-  Send(PrepareSigned("/fbConnect", engine::Json(data), data.salt, false, {}, false),
+  Send(PrepareSigned("/fbConnect", engine::ToJsonText(data), data.salt, false, {}, false),
        [onComplete = std::move(onComplete)](const engine::HttpResponse& response) {
          std::string error;
          FbConnectResponseDTO answer = ReadSignedAnswer<FbConnectResponseDTO>(response, &error);
@@ -696,7 +696,7 @@ void NetworkController::SendAdmin(std::string_view path, SaveEditorLevelRequestD
   engine::HttpRequest request = engine::HttpRequest::Post(std::string(kRefusedUrl));
   if (key && !key->empty()) {
     data.key = *key;
-    request = PrepareAdminRequest(path, engine::Json(data));
+    request = PrepareAdminRequest(path, engine::ToJsonText(data));
   } else {
     engine::Debug::LogWarning("NetworkController: no admin-panel key is set; the editor's request is not sent");
   }

@@ -216,13 +216,14 @@ class NetworkController : public engine::Component {
 
   // A signed POST of `data` (whose salt is already set) to the backend path, with the configured
   // time-outs; the short variant uses 4 s and 5 s. Writes the debug line with the body masked.
+  // The record is written to its JSON text once, and that text is hashed and sent as it lies.
   template <class Record>
   engine::HttpRequest PrepareAppRequest(std::string_view path, const Record& data) {
-    return PrepareSigned(path, engine::Json(data), data.salt, false, "PrepareAppRequest", true);
+    return PrepareSigned(path, engine::ToJsonText(data), data.salt, false, "PrepareAppRequest", true);
   }
   template <class Record>
   engine::HttpRequest PrepareAppRequestWithShortTimeouts(std::string_view path, const Record& data) {
-    return PrepareSigned(path, engine::Json(data), data.salt, true, "PrepareAppRequestWithShortTimeouts", true);
+    return PrepareSigned(path, engine::ToJsonText(data), data.salt, true, "PrepareAppRequestWithShortTimeouts", true);
   }
   // Sets the header "hash" to GetSha256Hash(data, salt).
   static void AddHashToRequest(engine::HttpRequest& request, std::string_view data, std::string_view salt);
@@ -285,9 +286,9 @@ class NetworkController : public engine::Component {
     }
   }
 
-  engine::HttpRequest PrepareSigned(std::string_view path, const engine::Json& body, const std::string& salt,
+  engine::HttpRequest PrepareSigned(std::string_view path, std::string body, const std::string& salt,
                                     bool shortTimeouts, std::string_view logName, bool withCookie);
-  engine::HttpRequest PrepareAdminRequest(std::string_view path, const engine::Json& body);
+  engine::HttpRequest PrepareAdminRequest(std::string_view path, std::string body);
   // Fills the salt, signs and sends `data`; the answer reaches `onComplete` read as `Response`.
   template <class Response, class Request>
   void SendSigned(std::string_view path, Request data, Callback<Response> onComplete,
@@ -301,7 +302,8 @@ class NetworkController : public engine::Component {
   void ApplyConfiguredTimeouts(engine::HttpRequest& request) const;
   // The full address of `path` on the service of `setting`, or empty when that address is refused.
   std::string ServiceUrl(std::string_view setting, std::string_view fallback, std::string_view path);
-  void LogRequest(std::string_view logName, std::string_view path, const engine::Json& body) const;
+  // The body's text is read back for its masked form only when the line is written.
+  void LogRequest(std::string_view logName, std::string_view path, std::string_view body) const;
   std::string SessionToken() const;
 
   engine::Ref<UserController> _userController;

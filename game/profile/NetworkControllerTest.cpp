@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,6 +62,92 @@ TEST_F(NetworkControllerTest, RequestsAreSignedOverTheirRawBodyAndTheBackendVeri
     EXPECT_EQ(salt.find_first_not_of("0123456789"), std::string::npos);
   }
   EXPECT_EQ(w.backend.LastBody("/app/setUserCountryCode").at("countryCode"), "t\xc3\xbcrk \"\\/\n");
+}
+
+// Texts a profile may hold: plain, escaped, control characters, and UTF-8 of every length.
+std::string VariedText(std::mt19937& random) {
+  static const char* const kPieces[] = {
+      "Player",       " ",  "\"",   "\\",     "/",    "\n",       "\t",           "\r",
+      "\b",           "\f", "\x01", "\x1f",   "\x7f", "\xc3\xbc", "\xe2\x82\xac", "\xf0\x9f\x98\x80",
+      "\xe4\xb8\xad", "0",  "{}",   "\\u0041"};
+  std::string text;
+  const int pieces = static_cast<int>(random() % 7);
+  for (int i = 0; i < pieces; ++i) text += kPieces[random() % std::size(kPieces)];
+  return text;
+}
+
+// Every scalar member of a record's JSON given a varied value of its kind (texts, whole numbers
+// across the 32-bit range), nested records too; lists are the caller's.
+void VaryMembers(engine::Json& object, std::mt19937& random) {
+  for (auto& [name, value] : object.items()) {
+    if (value.is_string()) {
+      value = VariedText(random);
+    } else if (value.is_number_integer()) {
+      value = static_cast<std::int32_t>(random());
+    } else if (value.is_object()) {
+      VaryMembers(value, random);
+    }
+  }
+}
+
+// A record whose members are varied; a member whose type takes no such number (an enumeration
+// of a narrow type) gets a small one.
+template <class Record>
+Record VariedRecord(std::mt19937& random) {
+  engine::Json json = Record{};
+  VaryMembers(json, random);
+  for (std::size_t tries = 0; tries <= json.size(); ++tries) {
+    try {
+      Record record{};
+      from_json(json, record);
+      return record;
+    } catch (const nlohmann::json::exception& e) {
+      const std::string what = engine::JsonErrorText(e);
+      json[what.substr(0, what.find(':'))] = static_cast<std::int32_t>(random() % 4);
+    }
+  }
+  ADD_FAILURE() << "no varied record could be read";
+  return Record{};
+}
+
+// The upload bodies are written straight to text; they must be the library's text of the record
+// byte for byte (the backend verifies the hash over those bytes) for any profile.
+TEST_F(NetworkControllerTest, UploadBodiesAreTheLibrarysTextOfTheRecordForVariedProfiles) {
+  std::mt19937 random(35);
+  for (int round = 0; round < 40; ++round) {
+    auto upload = VariedRecord<UpdateUserDataRequestDTO>(random);
+    auto old = VariedRecord<SyncOldUserDataForNewUpdateSystemRequestDTO>(random);
+    for (int i = 0; i < round % 9; ++i) {
+      upload.levelsDelta.push_back(static_cast<std::int32_t>(random()));
+      upload.appliedGuildsDelta.push_back(VariedText(random));
+      upload.powerUpsDelta.push_back({static_cast<PowerUpTypes>(random() % 8), static_cast<std::int32_t>(random())});
+      upload.powerUpUsagesDelta.push_back({static_cast<PowerUpTypes>(random() % 8), -static_cast<std::int32_t>(i)});
+      upload.lifeInventory.push_back(VariedRecord<LifeDTO>(random));
+      upload.pairMatchPackInventoryDelta.push_back(static_cast<PairMatchPacks>(random() % 40));
+      upload.purchasedProductTypesDelta.push_back(static_cast<ProductTypes>(random() % 30));
+      old.appliedGuilds.push_back(VariedText(random));
+      old.powerUps.push_back({static_cast<PowerUpTypes>(i), i * 1000});
+      old.lifeInventory = upload.lifeInventory;
+      old.purchasedIncrementalOfferTypes.push_back(static_cast<IncrementalOfferTypes>(i));
+    }
+    upload.salt = HashStringHelper::GetSalt();
+    old.salt = upload.salt;
+    const engine::HttpRequest request = w.network->PrepareAppRequest("/app/updateUserData", upload);
+    ASSERT_EQ(request.body, engine::Json(upload).dump());
+    ASSERT_EQ(w.network->PrepareAppRequest("/app/syncOldUserDataForNewUpdateSystem", old).body,
+              engine::Json(old).dump());
+    std::string hash;
+    for (const auto& [name, value] : request.headers) {
+      if (name == "hash") hash = value;
+    }
+    EXPECT_EQ(hash, engine::Sha256Hex(std::string(testing_support::kPepper) + upload.salt + request.body));
+  }
+
+  // And the backend takes a varied upload over the wire.
+  Answers<UpdateUserDataResponseDTO> answers;
+  w.network->UpdateUserDataRequest(VariedRecord<UpdateUserDataRequestDTO>(random), answers.Callback());
+  ASSERT_TRUE(w.StepUntil([&] { return answers.received.size() == 1; }));
+  EXPECT_EQ(w.backend.InvalidSignatureCount(), 0u);
 }
 
 TEST_F(NetworkControllerTest, AnswerChecksGiveTheCallerMinusTenOrMinusOne) {

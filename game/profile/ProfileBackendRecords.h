@@ -50,8 +50,7 @@ struct LevelCompleteRequestDTO : BaseRequestDTO {
   std::optional<std::string> countryCode;
 };
 
-inline void to_json(engine::Json& j, const LevelCompleteRequestDTO& o) {
-  j = engine::Json::object();
+ORVANE_JSON_WRITER(LevelCompleteRequestDTO) {
   ORVANE_JSON_WRITE_FIELDS(salt, level, highScore)
   backend_json::WriteOptional(j, "nickname", o.nickname);
   backend_json::WriteOptional(j, "countryCode", o.countryCode);
@@ -83,8 +82,7 @@ struct FbConnectRequestDTO : BaseRequestDTO {
   std::string accessToken;
 };
 
-inline void to_json(engine::Json& j, const FbConnectRequestDTO& o) {
-  j = engine::Json::object();
+ORVANE_JSON_WRITER(FbConnectRequestDTO) {
   ORVANE_JSON_WRITE_FIELDS(salt)
   backend_json::WriteOptional(j, "jwt", o.jwt);
   ORVANE_JSON_WRITE_FIELDS(fbId, accessToken)
@@ -126,8 +124,7 @@ struct GetUserDataWithFacebookIdResponseDTO : GetUserDataWithPlatformIdResponseD
 struct GetUserDataWithGameCenterIdResponseDTO : GetUserDataWithPlatformIdResponseDTO {};
 struct GetUserDataWithGooglePlayGamesIdResponseDTO : GetUserDataWithPlatformIdResponseDTO {};
 
-inline void to_json(engine::Json& j, const GetUserDataResponseDTO& o) {
-  j = engine::Json::object();
+ORVANE_JSON_WRITER(GetUserDataResponseDTO) {
   ORVANE_JSON_WRITE_FIELDS(salt, serverReturnCode, serverTimestamp)
   backend_json::WriteOptional(j, "userData", o.userData);
 }
@@ -138,8 +135,7 @@ inline void from_json(const engine::Json& j, GetUserDataResponseDTO& o) {
   backend_json::ReadOptional(members, "userData", o.userData);
 }
 
-inline void to_json(engine::Json& j, const GetUserDataWithPlatformIdResponseDTO& o) {
-  j = engine::Json::object();
+ORVANE_JSON_WRITER(GetUserDataWithPlatformIdResponseDTO) {
   ORVANE_JSON_WRITE_FIELDS(salt, serverReturnCode, serverTimestamp, isUserExist, isSameUser)
   backend_json::WriteOptional(j, "userData", o.userData);
 }

@@ -77,8 +77,7 @@ struct SyncOldUserDataForNewUpdateSystemRequestDTO : ProfileUploadDTO {
       purchasedIncrementalOfferTypes
 // clang-format on
 
-inline void to_json(engine::Json& j, const SyncOldUserDataForNewUpdateSystemRequestDTO& o) {
-  j = engine::Json::object();
+ORVANE_JSON_WRITER(SyncOldUserDataForNewUpdateSystemRequestDTO) {
   ORVANE_JSON_WRITE_FIELDS(ORVANE_SYNC_OLD_USER_DATA_FIELDS_1)
   ORVANE_JSON_WRITE_FIELDS(ORVANE_SYNC_OLD_USER_DATA_FIELDS_2)
 }
@@ -97,8 +96,7 @@ struct SyncOldUserDataForNewUpdateSystemResponseDTO : BaseResponseDTO {
   std::optional<UserDataServerResponseDTO> userData;
 };
 
-inline void to_json(engine::Json& j, const SyncOldUserDataForNewUpdateSystemResponseDTO& o) {
-  j = engine::Json::object();
+ORVANE_JSON_WRITER(SyncOldUserDataForNewUpdateSystemResponseDTO) {
   ORVANE_JSON_WRITE_FIELDS(salt, serverReturnCode, serverTimestamp)
   backend_json::WriteOptional(j, "userData", o.userData);
 }

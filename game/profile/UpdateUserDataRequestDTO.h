@@ -81,8 +81,7 @@ struct UpdateUserDataRequestDTO : ProfileUploadDTO {
       purchasedSpecialOfferTypesDelta, purchasedIncrementalOfferTypesDelta
 // clang-format on
 
-inline void to_json(engine::Json& j, const UpdateUserDataRequestDTO& o) {
-  j = engine::Json::object();
+ORVANE_JSON_WRITER(UpdateUserDataRequestDTO) {
   ORVANE_JSON_WRITE_FIELDS(ORVANE_UPDATE_USER_DATA_FIELDS_1)
   ORVANE_JSON_WRITE_FIELDS(ORVANE_UPDATE_USER_DATA_FIELDS_2)
 }
@@ -106,8 +105,7 @@ struct UpdateUserDataResponseDTO : BaseResponseDTO {
   std::optional<UserDataServerResponseDTO> userData;
 };
 
-inline void to_json(engine::Json& j, const UpdateUserDataResponseDTO& o) {
-  j = engine::Json::object();
+ORVANE_JSON_WRITER(UpdateUserDataResponseDTO) {
   ORVANE_JSON_WRITE_FIELDS(salt, serverReturnCode, serverTimestamp, goldDelta, infiniteLifeTimestampDelta)
   backend_json::WriteOptional(j, "powerUpsDelta", o.powerUpsDelta);
   backend_json::WriteOptional(j, "userData", o.userData);

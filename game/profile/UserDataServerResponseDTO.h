@@ -131,8 +131,7 @@ struct UserDataServerResponseDTO : BaseResponseDTO {
       pairMatchPackInventory, purchasedProductTypes, purchasedInAppOfferTypes, purchasedIncrementalOfferTypes
 // clang-format on
 
-inline void to_json(engine::Json& j, const UserDataServerResponseDTO& o) {
-  j = engine::Json::object();
+ORVANE_JSON_WRITER(UserDataServerResponseDTO) {
   ORVANE_JSON_WRITE_FIELDS(ORVANE_USER_DATA_SERVER_FIELDS_1)
   backend_json::WriteOptional(j, "tournamentData", o.tournamentData);
   backend_json::WriteOptional(j, "guildData", o.guildData);
