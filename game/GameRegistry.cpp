@@ -69,6 +69,7 @@
 #include "game/rewards/RewardController.h"
 #include "game/rewards/RewardsContent.h"
 #include "game/arcade/ArcadeContent.h"
+#include "game/teams/TeamsContent.h"
 #include "game/rewards/WheelOfFortuneController.h"
 #include "game/teams/chat/ChatController.h"
 #include "game/teams/GuildBadgeController.h"
@@ -219,6 +220,7 @@ ControllerManager* BuildControllerRegistry() {
   RegisterRewardsContent(*popups);
   RegisterArcadeContent();
   RegisterMonetisationContent(*popups);
+  RegisterTeamsContent(*popups);
   cm->PopupController = popups;
 
   // The floating information text.
