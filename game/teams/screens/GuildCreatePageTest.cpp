@@ -88,8 +88,8 @@ TEST_F(CreatePage, TheLevelStepsByFiftyUpToThePlayersLevelAndResetsOnTheNextShow
   right();
   EXPECT_EQ(Refs()._createGuildMinLevelRequirementText->GetText(), "100");
   EXPECT_EQ(game.InfoText(), "You have to reach level\n150 to increase required\nlevel limit.");
-  game.Tap(engine::GameObject::Find(std::string(testing_support::kGuildActive) +
-                                    "/GuildCreatePage/Content/StatusArrow"));
+  game.Tap(
+      engine::GameObject::Find(std::string(testing_support::kGuildActive) + "/GuildCreatePage/Content/StatusArrow"));
   EXPECT_EQ(Refs()._createGuildStatusText->GetText(), "Closed");
 
   game.TapTab(3);
@@ -100,10 +100,12 @@ TEST_F(CreatePage, TheLevelStepsByFiftyUpToThePlayersLevelAndResetsOnTheNextShow
 }
 
 TEST_F(CreatePage, ThePickersChoiceShows) {
-  game.Tap(engine::GameObject::Find(std::string(testing_support::kGuildActive) + "/GuildCreatePage/Content/BadgeButton"));
+  game.Tap(
+      engine::GameObject::Find(std::string(testing_support::kGuildActive) + "/GuildCreatePage/Content/BadgeButton"));
   auto* picker = game.WaitForPopup<GuildBadgeSelectPopup>();
   ASSERT_NE(picker, nullptr);
-  auto* cell = picker->GetSceneReferences()._selectBadgeScrollRect->GetSceneReferences()._scrollContainer->GetTransform();
+  auto* cell =
+      picker->GetSceneReferences()._selectBadgeScrollRect->GetSceneReferences()._scrollContainer->GetTransform();
   GuildBadgeItem* third = nullptr;
   for (int i = 0; i < cell->GetChildCount(); ++i) {
     auto* item = cell->GetChild(i)->GetGameObject()->GetComponent<GuildBadgeItem>();

@@ -73,7 +73,8 @@ TEST(TeamPage, AnAcceptedApplicationJoinsAndOpensTheChat) {
   game.guild->ApplyGuild("t1", [&](ReturnCodes c, const ApplyGuildResponseDTO*) { code = c; });
   ASSERT_TRUE(game.w.StepUntil([&] { return code.has_value(); }));
   ASSERT_EQ(game.w.user->GetAppliedGuilds(), std::vector<std::string>{"t1"});
-  game.w.backend.Teams([](testing_support::FakeTeamWorld& t) { t.AcceptPlayerApplication(testing_support::kToken, "t1"); });
+  game.w.backend.Teams(
+      [](testing_support::FakeTeamWorld& t) { t.AcceptPlayerApplication(testing_support::kToken, "t1"); });
 
   game.OpenTeamPage();
   GuildMenuPage& page = game.Page();

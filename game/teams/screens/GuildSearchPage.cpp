@@ -20,6 +20,8 @@ void GuildSearchPage::OnDestroy() {
   GuildListPage::OnDestroy();
 }
 
+engine::InputField* GuildSearchPage::SearchGuildsInputField() const { return _searchGuildsInputField.Get(); }
+
 void GuildSearchPage::ResetUI() {
   SetContentActive(false);
   if (engine::InputField* field = _searchGuildsInputField.Get()) field->SetTextWithoutNotify("");

@@ -35,6 +35,8 @@ class GuildSearchPage : public GuildListPage {
   void HidePage() { SetContentActive(false); }
   void UpdatePage() {}
 
+  engine::InputField* SearchGuildsInputField() const;
+
   void OnSearchGuildNameInputFieldValueChanged();
   void OnClearButtonClicked();
   void OnSearchGuildsButtonClicked();

@@ -98,6 +98,21 @@ class TeamPageGame : public TeamGame {
     Tap(component->GetGameObject());
   }
   void TapPath(const std::string& path) { Tap(engine::GameObject::Find(path)); }
+  // The first object named `name` under `root` (depth first), or null.
+  static engine::GameObject* FindChild(engine::GameObject* root, const std::string& name) {
+    if (root == nullptr) return nullptr;
+    engine::Transform* t = root->GetTransform();
+    for (int i = 0; i < t->GetChildCount(); ++i) {
+      engine::GameObject* child = t->GetChild(i)->GetGameObject();
+      if (child->GetName() == name) return child;
+      if (engine::GameObject* found = FindChild(child, name)) return found;
+    }
+    return nullptr;
+  }
+  void TapChild(const engine::Component* root, const std::string& name) {
+    ASSERT_NE(root, nullptr);
+    Tap(FindChild(root->GetGameObject(), name));
+  }
   // Focuses the field with a tap and types `text` one character a frame.
   void Type(engine::InputField* field, const std::string& text) {
     Tap(field);
@@ -128,7 +143,9 @@ class TeamPageGame : public TeamGame {
     Tap(IsShown(r._tabSelectButtons[index]) ? r._tabSelectButtons[index].Get() : r._tabUnselectButtons[index].Get());
     Settle();
   }
-  std::string TabText(int tab) { return Page().GetSceneReferences()._tabSelectTexts[static_cast<std::size_t>(tab - 1)]->GetText(); }
+  std::string TabText(int tab) {
+    return Page().GetSceneReferences()._tabSelectTexts[static_cast<std::size_t>(tab - 1)]->GetText();
+  }
 
   std::string InfoText() {
     engine::Text* text = w.registry->InformationTextController->GetSceneReferences()._informationText.Get();
