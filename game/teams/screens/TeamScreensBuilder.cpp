@@ -305,27 +305,27 @@ void BuildGuildBasicInfoPopup(GameObject& root) {
 void BuildGuildAdvancedInfoPopup(GameObject& root) {
   UiBuilder::PopupRoot(root);
   auto* popup = root.AddComponent<GuildAdvancedInfoPopup>();
-  const Vec2 size{1890, 2700};
-  RectTransform* holder = UiBuilder::Rect("Holder", root.GetRectTransform(), kCentre, {0, -size.y / 4 + 80}, {0, 0});
-  const Frame f = BuildFrame(*holder->GetGameObject(), size, "Team");
+  const Vec2 size{1890, 2900};
+  const Frame f = BuildFrame(root, size, "Team");
   CloseButton(f.background, popup, size.x);
   GuildAdvancedInfoPopup::SceneReferences r;
   GameObject* info = UiBuilder::Rect("GuildInfo", f.background, kTop, {0, -400}, {1600, 240})->GetGameObject();
   r._guildInfoParent = info;
   r._guildInfoItem = BuildGuildHeader(info->GetRectTransform(), kCentre, {0, 0}, 1600);
   r._guildInfoItem->GetGameObject()->GetRectTransform()->SetLocalScale(engine::Vec3(1.1f));
-  GameObject* desc = UiBuilder::Rect("GuildDesc", f.background, kTop, {0, -620}, {1600, 200})->GetGameObject();
+  GameObject* desc = UiBuilder::Rect("GuildDesc", f.background, kTop, {0, -640}, {1600, 200})->GetGameObject();
   r._guildDescParent = desc;
-  r._figures = BuildFigures(desc->GetRectTransform(), 0, 1600);
-  GameObject* members = UiBuilder::Rect("GuildMembers", f.background, kTop, {0, -1700}, {1600, 1700})->GetGameObject();
+  r._figures = BuildFigures(desc->GetRectTransform(), -40, 1600);
+  // The list's height follows the screen's shape (set when the popup starts).
+  GameObject* members = UiBuilder::Rect("GuildMembers", f.background, kTop, {0, -860}, {1600, 0})->GetGameObject();
   r._guildMembersParent = members;
-  ScrollList list = VerticalList("MembersScrollView", members->GetTransform(), kTop, {0, -50}, {1560, 1500}, 16);
+  ScrollList list = VerticalList("MembersScrollView", members->GetTransform(), kTop, {0, 0}, {1560, 1500}, 16);
   list.view->SetPivot({0.5f, 1.0f});
   r._guildMembersScrollRect = list.scroll;
   r._guildMembersScrollRectTransform = list.view;
   r._guildMembersContainer = list.content;
   r._guildInfoMemberItemTemplate = std::string(TeamScreensBuilder::kGuildInfoMemberItem);
-  r._joinGuildButton = WideButton("JoinButton", f.background, {0, -2540}, "ButtonGreen", "Join", 800);
+  r._joinGuildButton = WideButton("JoinButton", f.background, {0, -2760}, "ButtonGreen", "Join", 800);
   r._joinGuildButton->OnClick().Subscribe(popup, [popup] { popup->OnJoinGuildButtonClicked(); });
   r._preloader = Preloader(f.background, {0, -1300});
   GameObject* warning = UiBuilder::Label("Warning", f.background, kTop, {0, -1300}, {1500, 200}, "", 64,
@@ -381,8 +381,7 @@ void BuildGuildBadgeSelectPopup(GameObject& root) {
   UiBuilder::PopupRoot(root);
   auto* popup = root.AddComponent<GuildBadgeSelectPopup>();
   const Vec2 size{1890, 2300};
-  RectTransform* holder = UiBuilder::Rect("Holder", root.GetRectTransform(), kCentre, {0, -size.y / 4 + 80}, {0, 0});
-  const Frame f = BuildFrame(*holder->GetGameObject(), size, "Select Badge");
+  const Frame f = BuildFrame(root, size, "Select Badge");
   CloseButton(f.background, popup, size.x);
   RectTransform* view = UiBuilder::Rect("BadgeScrollView", f.background, kTop, {0, -1250}, {1620, 1800});
   view->GetGameObject()->AddComponent<engine::RectMask2D>();
