@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/teams/chat/ChatMessageBodies.h"
+#include "game/teams/chat/ChatTestSupport.h"
 #include "game/teams/screens/GuildBasicInfoPopup.h"
 #include "game/teams/screens/GuildInfoItem.h"
 #include "game/teams/screens/GuildLeaveTeamWarningPopup.h"
@@ -155,6 +157,65 @@ TEST_F(OwnTeam, KickPromoteAndDemoteAskFirstThenReachTheBackend) {
   EXPECT_EQ(texts.second, "Demote\n<color=red>Co</color> from\nco-leader?");
   ASSERT_TRUE(game.WaitFor("/guild/demoteGuildMember", 1));
   EXPECT_EQ(game.LastBody("/guild/demoteGuildMember")["demoteUserId"], "co");
+}
+
+// The chat peer comes up before the game, whose chat client reads its address when it wakes.
+struct WithChatPeer {
+  testing_support::ChatPeer peer;
+};
+
+class OwnTeamWithChat : public WithChatPeer, public OwnTeam {};
+
+TEST_F(OwnTeamWithChat, EachAcceptedActionIsToldToTheTeamsChatWhileConnected) {
+  ASSERT_TRUE(peer.started);
+  ChatController& chat = *game.w.registry->ChatController;
+  chat.ConnectToChatServer("t1", "", "Player", 20, 0);
+  ASSERT_TRUE(game.w.StepUntil([&] { return chat.IsConnectedToChatServer(); }));
+  std::vector<std::pair<ChatMessageTypes, std::string>> heard;
+  chat.OnChatMessageReceive.Subscribe([&](ChatMessageTypes type, const BaseChatMessageDTO& body) {
+    if (auto* kick = dynamic_cast<const KickGuildMemberMessageDTO*>(&body)) heard.emplace_back(type, kick->kickUserId);
+    if (auto* up = dynamic_cast<const PromoteGuildMemberMessageDTO*>(&body))
+      heard.emplace_back(type, up->promoteUserId);
+    if (auto* down = dynamic_cast<const DemoteGuildMemberMessageDTO*>(&body))
+      heard.emplace_back(type, down->demoteUserId);
+  });
+  auto waitHeard = [&](std::size_t n) {
+    return game.w.StepUntil([&] {
+      if (engine::SocketIoClient* client = chat.SocketManager()) client->WaitForActivity(5);
+      return heard.size() >= n;
+    });
+  };
+
+  TapRow("co");
+  game.Tap(Bubble().GetSceneReferences()._demoteButton.Get());
+  AcceptQuestion();
+  ASSERT_TRUE(waitHeard(1));
+  TapRow("m1");
+  game.Tap(Bubble().GetSceneReferences()._promoteButton.Get());
+  AcceptQuestion();  // the shown record still names "co" until the chat page applies the echo
+  ASSERT_TRUE(waitHeard(2));
+  TapRow("m2");
+  game.Tap(Bubble().GetSceneReferences()._kickButton.Get());
+  AcceptQuestion();
+  AcceptQuestion();
+  ASSERT_TRUE(waitHeard(3));
+  const std::vector<std::pair<ChatMessageTypes, std::string>> expected = {{ChatMessageTypes::DemoteInGuild, "co"},
+                                                                          {ChatMessageTypes::PromoteInGuild, "m1"},
+                                                                          {ChatMessageTypes::KickFromGuild, "m2"}};
+  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(static_cast<int>(ChatMessageTypes::KickFromGuild), 8);
+  EXPECT_EQ(static_cast<int>(ChatMessageTypes::PromoteInGuild), 9);
+  EXPECT_EQ(static_cast<int>(ChatMessageTypes::DemoteInGuild), 10);
+
+  // A refused action tells nothing.
+  game.w.backend.ScriptNext("/guild/kickGuildMember", {.code = 73});
+  TapRow("m1");
+  game.Tap(Bubble().GetSceneReferences()._kickButton.Get());
+  AcceptQuestion();
+  AcceptQuestion();
+  game.Settle();
+  game.w.world.Step(30);
+  EXPECT_EQ(heard.size(), 3u);
 }
 
 class OwnTeamWithoutCoLeader : public OwnTeam {
