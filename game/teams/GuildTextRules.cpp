@@ -20,6 +20,19 @@ std::string GuildTextRules::WithoutLastCharacter(std::string_view text) {
   return std::string(engine::Utf8::DropLast(text));
 }
 
+std::string GuildTextRules::AsTyped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '<') {
+      out += "<noparse><</noparse>";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string GuildTextRules::Message(std::string_view text, std::string_view first, std::string_view second) {
   return engine::Format(text, "\n", first, second);
 }

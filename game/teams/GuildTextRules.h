@@ -13,6 +13,9 @@ struct GuildTextRules {
   static std::size_t Length(std::string_view text);
   // The text less its last character.
   static std::string WithoutLastCharacter(std::string_view text);
+  // `text` (a nickname, a team name) to stand as typed inside a text whose style tags are read:
+  // every "<" is kept from opening a tag.
+  static std::string AsTyped(std::string_view text);
   // A message of the team screens: "{0}" a line break, "{1}" and "{2}" the values.
   static std::string Message(std::string_view text, std::string_view first = {}, std::string_view second = {});
 };

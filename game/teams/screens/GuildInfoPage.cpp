@@ -173,7 +173,8 @@ void GuildInfoPage::KickMember(const std::string& userId, const std::string& use
   const std::string guildId = _guildInfo.guildId;
   AskQuestion(
       "Kick Member?",
-      GuildTextRules::Message("Do you want to kick{0}<color=red>{1}</color> out of{0}your team?", userName),
+      GuildTextRules::Message("Do you want to kick{0}<color=red>{1}</color> out of{0}your team?",
+                              GuildTextRules::AsTyped(userName)),
       [self, userId, userName, guildId] {
         GuildInfoPage* page = self.Get();
         if (page == nullptr) return;
@@ -195,46 +196,51 @@ void GuildInfoPage::KickMember(const std::string& userId, const std::string& use
 void GuildInfoPage::PromoteMember(const std::string& userId, const std::string& userName) {
   engine::Ref<GuildInfoPage> self(this);
   const std::string guildId = _guildInfo.guildId;
-  AskQuestion("Promote Member", GuildTextRules::Message("Promote{0}<color=red>{1}</color> to{0}co-leader?", userName),
-              [self, userId, userName, guildId] {
-                GuildInfoPage* p = self.Get();
-                GuildController* guild = p != nullptr ? p->_guildController.Get() : nullptr;
-                if (guild == nullptr) return;
-                guild->PromoteGuildMember(userId, guildId, [self, userId, userName](ReturnCodes code) {
-                  if (GuildInfoPage* target = self.Get()) target->OnPromoteMember(code, userId, userName);
-                });
-              });
+  AskQuestion(
+      "Promote Member",
+      GuildTextRules::Message("Promote{0}<color=red>{1}</color> to{0}co-leader?", GuildTextRules::AsTyped(userName)),
+      [self, userId, userName, guildId] {
+        GuildInfoPage* p = self.Get();
+        GuildController* guild = p != nullptr ? p->_guildController.Get() : nullptr;
+        if (guild == nullptr) return;
+        guild->PromoteGuildMember(userId, guildId, [self, userId, userName](ReturnCodes code) {
+          if (GuildInfoPage* target = self.Get()) target->OnPromoteMember(code, userId, userName);
+        });
+      });
 }
 
 void GuildInfoPage::PromoteMemberWithChange(const std::string& userId, const std::string& userName, const std::string&,
                                             const std::string& previousCoLeaderUserName) {
   engine::Ref<GuildInfoPage> self(this);
   const std::string guildId = _guildInfo.guildId;
-  AskQuestion("Co-leader Change",
-              GuildTextRules::Message("Change Co-leader{0}from <color=red>{1}</color> to{0}<color=red>{2}</color>?",
-                                      previousCoLeaderUserName, userName),
-              [self, userId, userName, guildId] {
-                GuildInfoPage* p = self.Get();
-                GuildController* guild = p != nullptr ? p->_guildController.Get() : nullptr;
-                if (guild == nullptr) return;
-                guild->PromoteGuildMember(userId, guildId, [self, userId, userName](ReturnCodes code) {
-                  if (GuildInfoPage* target = self.Get()) target->OnPromoteMember(code, userId, userName);
-                });
-              });
+  AskQuestion(
+      "Co-leader Change",
+      GuildTextRules::Message("Change Co-leader{0}from <color=red>{1}</color> to{0}<color=red>{2}</color>?",
+                              GuildTextRules::AsTyped(previousCoLeaderUserName), GuildTextRules::AsTyped(userName)),
+      [self, userId, userName, guildId] {
+        GuildInfoPage* p = self.Get();
+        GuildController* guild = p != nullptr ? p->_guildController.Get() : nullptr;
+        if (guild == nullptr) return;
+        guild->PromoteGuildMember(userId, guildId, [self, userId, userName](ReturnCodes code) {
+          if (GuildInfoPage* target = self.Get()) target->OnPromoteMember(code, userId, userName);
+        });
+      });
 }
 
 void GuildInfoPage::DemoteMember(const std::string& userId, const std::string& userName) {
   engine::Ref<GuildInfoPage> self(this);
   const std::string guildId = _guildInfo.guildId;
-  AskQuestion("Demote Member", GuildTextRules::Message("Demote{0}<color=red>{1}</color> from{0}co-leader?", userName),
-              [self, userId, userName, guildId] {
-                GuildInfoPage* p = self.Get();
-                GuildController* guild = p != nullptr ? p->_guildController.Get() : nullptr;
-                if (guild == nullptr) return;
-                guild->DemoteGuildMember(userId, guildId, [self, userId, userName](ReturnCodes code) {
-                  if (GuildInfoPage* target = self.Get()) target->OnDemoteMember(code, userId, userName);
-                });
-              });
+  AskQuestion(
+      "Demote Member",
+      GuildTextRules::Message("Demote{0}<color=red>{1}</color> from{0}co-leader?", GuildTextRules::AsTyped(userName)),
+      [self, userId, userName, guildId] {
+        GuildInfoPage* p = self.Get();
+        GuildController* guild = p != nullptr ? p->_guildController.Get() : nullptr;
+        if (guild == nullptr) return;
+        guild->DemoteGuildMember(userId, guildId, [self, userId, userName](ReturnCodes code) {
+          if (GuildInfoPage* target = self.Get()) target->OnDemoteMember(code, userId, userName);
+        });
+      });
 }
 
 void GuildInfoPage::OnKickMember(ReturnCodes code, const std::string& userId, const std::string&) {

@@ -11,6 +11,7 @@
 #include "game/teams/GuildInfoAdvancedPopupArgs.h"
 #include "game/teams/GuildLeaveTeamAlertPopupArgs.h"
 #include "game/teams/GuildQuestionPopupArgs.h"
+#include "game/teams/GuildTextRules.h"
 #include "game/teams/screens/GuildAdvancedInfoPopup.h"
 #include "game/teams/screens/GuildBadgeItem.h"
 #include "game/teams/screens/GuildBadgeSelectPopup.h"
@@ -216,6 +217,7 @@ TEST(BadInput, TeamTextsWithMarkupShowAsTypedAndVeryLongNamesLayOut) {
   for (const auto& row : game.Suggestions().Rows()) {
     const std::string name = row->GetComponent<GuildSearchItem>()->GetSceneReferences()._guildNameText->GetText();
     EXPECT_TRUE(name == "<color=red>Red</color> <b>Team</b>" || name == longName) << name;
+    EXPECT_FALSE(row->GetComponent<GuildSearchItem>()->GetSceneReferences()._guildNameText->GetRichText());
   }
   game.Popups().ShowGuildAdvancedInfoPopup(
       std::make_shared<GuildInfoAdvancedPopupArgs>("t1", "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
@@ -224,7 +226,11 @@ TEST(BadInput, TeamTextsWithMarkupShowAsTypedAndVeryLongNamesLayOut) {
   const auto& header = popup->GetSceneReferences()._guildInfoItem->GetSceneReferences();
   EXPECT_EQ(header._guildNameText->GetText(), "<color=red>Red</color> <b>Team</b>");
   EXPECT_EQ(header._guildDescriptionText->GetText(), longName);
+  EXPECT_FALSE(header._guildNameText->GetRichText());
+  EXPECT_FALSE(header._guildDescriptionText->GetRichText());
   EXPECT_GT(header._guildDescriptionText->GetPreferredHeight(), 0.0f);
+  // Inside a question, whose own colour spans are read, a nickname still stands as typed.
+  EXPECT_EQ(GuildTextRules::AsTyped("<b>Bo</b>"), "<noparse><</noparse>b>Bo<noparse><</noparse>/b>");
   game.w.world.Step(10);
 }
 

@@ -63,6 +63,12 @@ constexpr float kListTop = -760.0f;
 constexpr float kListHeight = 920.0f;
 constexpr float kRowWidth = 960.0f;
 
+// Text that comes from players or the backend (team names, descriptions, nicknames) shows as typed.
+engine::Text* Plain(engine::Text* text) {
+  text->SetRichText(false);
+  return text;
+}
+
 GameObject* Group(const std::string& name, engine::Transform* parent) {
   return UiBuilder::Stretched(name, parent)->GetGameObject();
 }
@@ -77,7 +83,7 @@ engine::InputField* TextInput(const std::string& name, RectTransform* parent, Ve
       UiBuilder::Label("Text", rt, kCentre, {0, 0}, {size.x - 40, size.y - 10}, "", 44, TextAnchor::MiddleLeft);
   engine::Text* hint = UiBuilder::Label("Placeholder", rt, kCentre, {0, 0}, {size.x - 40, size.y - 10}, placeholder, 44,
                                         TextAnchor::MiddleLeft, kDim);
-  field->SetTextComponent(text);
+  field->SetTextComponent(Plain(text));
   field->SetPlaceholder(hint);
   field->SetCharacterLimit(limit);
   return field;
@@ -122,10 +128,10 @@ GuildInfoItem* BuildGuildHeader(RectTransform* parent, Vec2 anchor, Vec2 positio
   auto* item = plate->GetGameObject()->AddComponent<GuildInfoItem>();
   GuildInfoItem::SceneReferences r;
   r._badgeImage = UiBuilder::Image("Badge", rt, kLeft, {110, 0}, {170, 170}, "GuildBadge1");
-  r._guildNameText = UiBuilder::Label("GuildName", rt, kLeft, {220 + (width - 520) / 2, 50}, {width - 520, 70}, "", 52,
-                                      TextAnchor::MiddleLeft);
-  r._guildDescriptionText = UiBuilder::Label("GuildDescription", rt, kLeft, {220 + (width - 520) / 2, -35},
-                                             {width - 520, 100}, "", 36, TextAnchor::UpperLeft, kDim);
+  r._guildNameText = Plain(UiBuilder::Label("GuildName", rt, kLeft, {220 + (width - 520) / 2, 50}, {width - 520, 70},
+                                            "", 52, TextAnchor::MiddleLeft));
+  r._guildDescriptionText = Plain(UiBuilder::Label("GuildDescription", rt, kLeft, {220 + (width - 520) / 2, -35},
+                                                   {width - 520, 100}, "", 36, TextAnchor::UpperLeft, kDim));
   r._guildMembersCountText = UiBuilder::Label("MembersCount", rt, kRight, {-130, 50}, {200, 60}, "", 44);
   UiBuilder::Image("MembersIcon", rt, kRight, {-130, -20}, {60, 60}, "ButtonBlue");
   item->SetSceneReferences(std::move(r));
@@ -140,7 +146,8 @@ void BuildGuildSearchItem(GameObject& root) {
   auto* item = root.AddComponent<GuildSearchItem>();
   GuildSearchItem::SceneReferences r;
   r._badgeImage = UiBuilder::Image("Badge", rt, kLeft, {100, 0}, {140, 140}, "GuildBadge1");
-  r._guildNameText = UiBuilder::Label("GuildName", rt, kLeft, {440, 25}, {460, 70}, "", 50, TextAnchor::MiddleLeft);
+  r._guildNameText =
+      Plain(UiBuilder::Label("GuildName", rt, kLeft, {440, 25}, {460, 70}, "", 50, TextAnchor::MiddleLeft));
   r._guildMembersCountText =
       UiBuilder::Label("MembersCount", rt, kLeft, {440, -40}, {460, 56}, "", 40, TextAnchor::MiddleLeft, kDim);
   engine::Button* join = UiBuilder::Button("JoinButton", rt, kRight, {-150, 0}, {240, 120}, "ButtonGrey");
@@ -163,7 +170,8 @@ GuildMemberRowLook BuildMemberLook(RectTransform* rt, float width) {
     picture->SetActive(false);
     look._rankImages.emplace_back(picture);
   }
-  look._nicknameText = UiBuilder::Label("Nickname", rt, kLeft, {340, 0}, {360, 70}, "", 46, TextAnchor::MiddleLeft);
+  look._nicknameText =
+      Plain(UiBuilder::Label("Nickname", rt, kLeft, {340, 0}, {360, 70}, "", 46, TextAnchor::MiddleLeft));
   GameObject* leader = UiBuilder::Rect("Leader", rt, kLeft, {340, -40}, {300, 40})->GetGameObject();
   look._leaderParent = leader;
   look._leaderTitleText = UiBuilder::Label("LeaderTitle", leader->GetRectTransform(), kCentre, {0, 0}, {300, 40},
@@ -348,8 +356,8 @@ void BuildGuildUpdatePopup(GameObject& root) {
   CloseButton(f.background, popup, size.x);
   GuildUpdatePopup::SceneReferences r;
   r._badgeImage = UiBuilder::Image("Badge", f.background, kTop, {-600, -420}, {260, 260}, "GuildBadge1");
-  r._updateGuildNameText = UiBuilder::Label("GuildName", f.background, kTop, {150, -420}, {1100, 140}, "", 80,
-                                            TextAnchor::MiddleLeft, kDarkText);
+  r._updateGuildNameText = Plain(UiBuilder::Label("GuildName", f.background, kTop, {150, -420}, {1100, 140}, "", 80,
+                                                  TextAnchor::MiddleLeft, kDarkText));
   r._updateGuildDescriptionInputField =
       TextInput("DescriptionInputField", f.background, kTop, {0, -700}, {1500, 180}, "Description", 60);
   r._updateGuildDescriptionInputField->GetTextComponent()->SetFontSize(60);
@@ -432,12 +440,12 @@ void BuildGuildChangeTeamWarningPopup(GameObject& root) {
                    "You will leave your team\nto join the new one.", 68, TextAnchor::MiddleCenter, kDarkText);
   r._guildCurrentBadgeImage =
       UiBuilder::Image("CurrentBadge", f.background, kTop, {-450, -700}, {260, 260}, "GuildBadge1");
-  r._guildCurrentNameText = UiBuilder::Label("CurrentName", f.background, kTop, {-450, -900}, {700, 110}, "", 64,
-                                             TextAnchor::MiddleCenter, kDarkText);
+  r._guildCurrentNameText = Plain(UiBuilder::Label("CurrentName", f.background, kTop, {-450, -900}, {700, 110}, "", 64,
+                                                   TextAnchor::MiddleCenter, kDarkText));
   UiBuilder::Image("Arrow", f.background, kTop, {0, -700}, {160, 160}, "LevelMapArrow")->SetColor(kDarkText);
   r._guildNewBadgeImage = UiBuilder::Image("NewBadge", f.background, kTop, {450, -700}, {260, 260}, "GuildBadge1");
-  r._guildNewNameText = UiBuilder::Label("NewName", f.background, kTop, {450, -900}, {700, 110}, "", 64,
-                                         TextAnchor::MiddleCenter, kDarkText);
+  r._guildNewNameText = Plain(UiBuilder::Label("NewName", f.background, kTop, {450, -900}, {700, 110}, "", 64,
+                                               TextAnchor::MiddleCenter, kDarkText));
   engine::Button* stay = WideButton("NotJoinButton", f.background, {-380, -1250}, "ButtonRed", "Stay");
   engine::Button* join = WideButton("JoinButton", f.background, {380, -1250}, "ButtonGreen", "Join");
   stay->OnClick().Subscribe(popup, [popup] { popup->OnNotJoinGuildButtonClicked(); });
