@@ -132,7 +132,7 @@ void GuildAdvancedInfoPopup::InitializeGuildInfo(const GuildInfoDTO& guildInfo) 
       continue;
     }
     row->Init(static_cast<std::int32_t>(i + 1), member.nickname, member.currentLevel, member.weeklyHelp,
-              member.memberId == userId, !g.leaderMemberId.empty() && g.leaderMemberId == member.memberId,
+              member.memberId == userId, g.leaderMemberId == member.memberId,
               !g.coLeaderMemberId.empty() && g.coLeaderMemberId == member.memberId);
     go->SetActive(true);
     _instantiatedGuildMemberItems.emplace_back(go);

@@ -93,7 +93,7 @@ void GuildInfoPage::InitializeGuildInfo(const GuildInfoDTO& guildInfo) {
       engine::Destroy(go);
       continue;
     }
-    const bool isLeader = !g.leaderMemberId.empty() && g.leaderMemberId == member.memberId;
+    const bool isLeader = g.leaderMemberId == member.memberId;
     const bool isCoLeader = !g.coLeaderMemberId.empty() && g.coLeaderMemberId == member.memberId;
     row->Init(static_cast<std::int32_t>(i + 1), member.memberId, member.nickname, member.currentLevel,
               member.weeklyHelp, member.memberId == userId, isLeader, isCoLeader, [self](GuildMemberItem& item) {

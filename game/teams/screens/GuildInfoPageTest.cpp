@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
 #include "game/teams/chat/ChatMessageBodies.h"
 #include "game/teams/chat/ChatTestSupport.h"
 #include "game/teams/screens/GuildBasicInfoPopup.h"
@@ -122,6 +123,30 @@ TEST_F(OwnTeam, TheLeadersBubbleFollowsTheTappedRow) {
   game.TapScreen(engine::RectLayout::GetScreenCenter(
       game.Info().GetSceneReferences()._guildInfoItem->GetGameObject()->GetRectTransform()));
   EXPECT_FALSE(Bubble().IsShown());
+}
+
+TEST_F(OwnTeam, RowsShowRankPicturesOwnColoursAndOneRoleBadge) {
+  // Rows in the backend's order: the player (leader) first, m1, m2, then the co-leader.
+  const auto look = [&](const std::string& id) -> const GuildMemberRowLook& {
+    return Row(id)->GetSceneReferences()._look;
+  };
+  EXPECT_EQ(Row("")->Rank, 1);
+  EXPECT_FALSE(look("")._rankText->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(look("")._rankImages[0]->ActiveSelf());
+  EXPECT_EQ(look("")._backgroundImage->GetColor(), GuildMemberRowLook::kSelfBackgroundColor);
+  EXPECT_EQ(look("")._currentLevelTitleText->GetColor(), GuildMemberRowLook::kSelfTitleColor);
+  EXPECT_TRUE(look("")._leaderParent->ActiveSelf());
+  EXPECT_FALSE(look("")._coLeaderParent->ActiveSelf());
+  EXPECT_EQ(look("m1")._backgroundImage->GetColor(), GuildMemberRowLook::kForeignBackgroundColor);
+  EXPECT_EQ(look("m1")._currentLevelTitleText->GetColor(), GuildMemberRowLook::kForeignTitleColor);
+  EXPECT_FALSE(look("m1")._leaderParent->ActiveSelf());
+  EXPECT_FALSE(look("m1")._coLeaderParent->ActiveSelf());
+  EXPECT_EQ(Row("co")->Rank, 4);
+  EXPECT_TRUE(look("co")._rankText->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(look("co")._rankText->GetText(), "4");
+  EXPECT_TRUE(look("co")._coLeaderParent->ActiveSelf());
+  EXPECT_EQ(look("co")._nicknameText->GetGameObject()->GetRectTransform()->GetAnchoredPosition(),
+            GuildMemberItem::kLeaderNicknameTextPos);
 }
 
 TEST_F(OwnTeam, KickPromoteAndDemoteAskFirstThenReachTheBackend) {

@@ -20,6 +20,7 @@ class GuildMemberItem : public engine::Component {
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));
   }
+  const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   static constexpr engine::Vec2 kLeaderNicknameTextPos{46.6f, 4.5f};
 
