@@ -171,6 +171,31 @@ TEST(Warnings, TheBackKeyClosesBothWarningsAndLeavesAQuestionOpen) {
   EXPECT_EQ(accepted, 1);
 }
 
+TEST(Warnings, AJoinAnsweredAfterTheBackKeyClosedTheChangeWarningStillRunsItsCallback) {
+  TeamPageGame game(20);
+  game.Seed("a", TeamBody("Old Team", 1, "L1"));
+  game.Seed("b", TeamBody("New Team", 1, "L2"));
+  game.PutPlayerIn("a");
+  game.OpenTeamPage();
+  auto current = std::make_shared<GuildInfoDTO>(Team("a", 2, 0, 1));
+  auto next = std::make_shared<GuildInfoDTO>(Team("b", 1, 0, 1));
+  std::vector<std::string> joined;
+  game.Popups().ShowGuildChangeTeamWarningPopup(std::make_shared<GuildChangeTeamAlertPopupArgs>(
+      current, next, [&](const GuildInfoDTO& team) { joined.push_back(team.guildId); }, nullptr, nullptr));
+  auto* warning = game.WaitForPopup<GuildChangeTeamWarningPopup>();
+  ASSERT_NE(warning, nullptr);
+  game.w.backend.ScriptNext("/guild/joinGuild", {.held = true});
+  game.TapChild(warning, "JoinButton");
+  ASSERT_TRUE(game.w.StepUntil([&] { return game.w.backend.HeldAnswerCount() == 1; }));
+  game.PressBack();  // the back key works while the preloader shows
+  ASSERT_TRUE(game.WaitNoPopup());
+  game.w.backend.ReleaseHeldAnswers();
+  game.Settle();
+  EXPECT_EQ(joined, std::vector<std::string>{"b"});
+  EXPECT_EQ(game.TeamId(), "b");
+  EXPECT_FALSE(game.Popups().IsPopupActive());
+}
+
 TEST(BadgePicker, EightyCellsFromBadgeOneRecycledWhileScrolling) {
   TeamPageGame game(20);
   game.OpenTeamPage();
