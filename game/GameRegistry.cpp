@@ -77,6 +77,7 @@
 #include "game/rewards/RewardController.h"
 #include "game/rewards/RewardsContent.h"
 #include "game/arcade/ArcadeContent.h"
+#include "game/teams/TeamsContent.h"
 #include "game/rewards/WheelOfFortuneController.h"
 #include "game/teams/chat/ChatController.h"
 #include "game/teams/GuildBadgeController.h"
@@ -237,6 +238,7 @@ ControllerManager* BuildControllerRegistry() {
   RegisterArcadeContent();
   RegisterMonetisationContent(*popups);
   RegisterTeamEventContent(*popups);
+  RegisterTeamsContent(*popups);
   cm->PopupController = popups;
 
   // The floating information text.

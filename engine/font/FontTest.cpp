@@ -61,6 +61,34 @@ TEST(FontTest, StyleTagsAreLeftOutAndOtherAngleBracketsStay) {
   EXPECT_EQ(laid.glyphs.size(), 2u);
 }
 
+TEST(FontTest, ColourSpansMarkTheirGlyphsAndPlainTextShowsItsTagsAsTyped) {
+  const FontFace& face = TextFace();
+  const float inf = std::numeric_limits<float>::infinity();
+  LaidOutText laid;
+  TextLayout::Layout(face, "a<color=red>bc<color=#00FF0080>d</color>e</color>f<color=nope>g</color>", 30, inf, true,
+                     laid);
+  ASSERT_EQ(laid.glyphs.size(), 7u);
+  const std::vector<bool> colored = {false, true, true, true, true, false, false};
+  for (std::size_t i = 0; i < colored.size(); ++i) EXPECT_EQ(laid.glyphs[i].colored, colored[i]) << i;
+  EXPECT_EQ(laid.glyphs[1].color, Color(1, 0, 0, 1));
+  EXPECT_EQ(laid.glyphs[3].color, Color::FromBytes(0, 255, 0, 128));
+  EXPECT_EQ(laid.glyphs[4].color, Color(1, 0, 0, 1));  // the outer span again after the inner one
+
+  // A <noparse> stretch stands as it is, tags and all.
+  auto width = [&](const char* text, bool rich) { return TextLayout::Measure(face, text, 30, inf, true, rich).x; };
+  EXPECT_FLOAT_EQ(width("<color=red><noparse><b>Bo</b></noparse></color>", true), width("<b>Bo</b>", false));
+  // Plain mode reads no tag: every character is a glyph.
+  EXPECT_GT(width("<color=red>Red</color>", false), width("Red", false));
+  TextLayout::Layout(face, "<b>x</b>", 30, inf, true, laid, false);
+  EXPECT_EQ(laid.glyphs.size(), 8u);
+  EXPECT_FALSE(laid.glyphs.front().colored);
+  // A very long plain name lays out (wrapped) without trouble.
+  const std::string longName(2000, 'W');
+  TextLayout::Layout(face, longName, 30, 400, true, laid, false);
+  EXPECT_EQ(laid.glyphs.size(), 2000u);
+  EXPECT_GT(laid.lines.size(), 10u);
+}
+
 TEST(FontTest, WrappingBreaksAtSpacesOrInsideWordsLongerThanTheLine) {
   const FontFace& face = TextFace();
   const float inf = std::numeric_limits<float>::infinity();

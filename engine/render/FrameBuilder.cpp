@@ -535,7 +535,7 @@ void FrameBuilder::AddText(const UiNode& node, float alpha, float tint) {
   if (rect.width <= 0.0f || rect.height <= 0.0f) return;
   const bool wrap = text.GetHorizontalOverflow() == Text::HorizontalOverflow::Wrap;
   const float fontSize = static_cast<float>(text.GetFontSize());
-  TextLayout::Layout(*face, text.GetText(), fontSize, rect.width, wrap, laid_);
+  TextLayout::Layout(*face, text.GetText(), fontSize, rect.width, wrap, laid_, text.GetRichText());
   // Text units to pixels, along the rectangle's own axes.
   const Vec2 ux = (node.corners[3] - node.corners[0]) / rect.width;
   const Vec2 uy = (node.corners[1] - node.corners[0]) / rect.height;
@@ -569,7 +569,9 @@ void FrameBuilder::AddText(const UiNode& node, float alpha, float tint) {
     const Vec2 snap = glm::round(quad[0]) - quad[0];
     for (Vec2& corner : quad) corner += snap;
     const std::size_t firstVertex = frame_.uiVertices.size();
-    AddQuad(quad, g.size, g.uvMin, g.uvMax, color, Vec4(faced ? 2 : 1, 0, 1, -1));
+    const Vec4 glyphColor =
+        pg.colored ? Vec4(pg.color.r * tint, pg.color.g * tint, pg.color.b * tint, pg.color.a * alpha) : color;
+    AddQuad(quad, g.size, g.uvMin, g.uvMax, glyphColor, Vec4(faced ? 2 : 1, 0, 1, -1));
     if (!faced) continue;
     // The quad's corners are its own (0, 0) to its size: the face runs over the glyph.
     for (std::size_t k = firstVertex; k < frame_.uiVertices.size(); ++k) {

@@ -48,6 +48,15 @@ class Text : public Graphic {
     MarkLayoutChanged();
   }
 
+  // Whether the text's style tags are read (<color>, <size>, ...); off, the text shows as typed,
+  // tags and all, as text that comes from other players must.
+  bool GetRichText() const { return richText_; }
+  void SetRichText(bool richText) {
+    if (richText == richText_) return;
+    richText_ = richText;
+    MarkLayoutChanged();
+  }
+
   // The material the text is drawn with; null draws the plain colour. Shared: a change through
   // any holder shows on every text that has it.
   const std::shared_ptr<Material>& GetMaterial() const { return material_; }
@@ -62,6 +71,7 @@ class Text : public Graphic {
   int fontSize_ = 14;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   HorizontalOverflow overflow_ = HorizontalOverflow::Wrap;
+  bool richText_ = true;
   std::shared_ptr<Material> material_;
 };
 

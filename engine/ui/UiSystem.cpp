@@ -301,7 +301,7 @@ Vec2 UiSystem::MeasureText(const Text& text, float maxWidth) const {
   if (measurer_) return measurer_(text, maxWidth);
   if (const FontFace* face = FontLibrary::Text()) {
     return TextLayout::Measure(*face, text.GetText(), static_cast<float>(text.GetFontSize()), maxWidth,
-                               text.GetHorizontalOverflow() == Text::HorizontalOverflow::Wrap);
+                               text.GetHorizontalOverflow() == Text::HorizontalOverflow::Wrap, text.GetRichText());
   }
   return EstimateTextSize(text, maxWidth);
 }

@@ -12,6 +12,7 @@
 #include "game/core/InformationTextController.h"
 #include "game/menu/LifeInventoryItem.h"
 #include "game/menu/MenuTestSupport.h"
+#include "game/teams/GuildMenuPage.h"
 #include "game/teams/chat/ChatController.h"
 #include "testing/BackendTestSupport.h"
 
@@ -145,7 +146,11 @@ TEST_F(LifePage, TheAskButtonLeadsToTheTeamsPage) {
   game.Tap(engine::GameObject::Find(std::string(testing_support::kLifePage) + "/EmptyLifeState/AskLivesButton")
                ->GetRectTransform());
   EXPECT_EQ(game.Pager().CurrentMenuPage(), MenuPages::GuildMenu);
-  EXPECT_TRUE(game.world.HasLog("GuildMenuPage: the teams page is not in this build; its first tab is not opened"));
+  // The teams page opened its first tab for a player in a team: the chat.
+  auto* guildPage = testing_support::Find<GuildMenuPage>("MenuCanvas/SafeArea/PageStrip/GuildMenuPage");
+  ASSERT_NE(guildPage, nullptr);
+  EXPECT_EQ(guildPage->CurrentGuildTab, GuildTabs::Tab1);
+  EXPECT_EQ(guildPage->CurrentGuildPage, GuildPages::GuildChat);
 }
 
 TEST_F(LifePage, AHelpMessageForAnotherPlayerChangesNothing) {

@@ -40,6 +40,7 @@
 #include "game/rankings/LeaderboardMenuPage.h"
 #include "game/teams/GuildMenuPage.h"
 #include "game/teams/screens/TeamEventScreens.h"
+#include "game/teams/screens/TeamScreensBuilder.h"
 
 namespace orvane {
 namespace {
@@ -508,8 +509,9 @@ void BuildMenuScene(const engine::Scene&) {
   RectTransform* storeRect = PageRect("StoreMenuPage", strip, MenuPages::StoreMenu);
   auto* storePage = StorePopupTemplates::BuildStoreMenuPage(
       storeRect, PageReferences(MenuPages::StoreMenu, pager, storeRect), goldBar);
-  auto* guildPage =
-      BuildEmptyPage<GuildMenuPage>("GuildMenuPage", strip, MenuPages::GuildMenu, pager, "战队", "GuildPageIcon");
+  RectTransform* guildRect = PageRect("GuildMenuPage", strip, MenuPages::GuildMenu);
+  auto* guildPage = TeamScreensBuilder::BuildGuildMenuPage(
+      guildRect, PageReferences(MenuPages::GuildMenu, pager, guildRect), tabItems[3].Get());
   auto* leaderboardPage = BuildEmptyPage<LeaderboardMenuPage>("LeaderboardMenuPage", strip, MenuPages::LeaderboardMenu,
                                                               pager, "排行榜", "LeaderboardPageIcon");
   std::vector<engine::Ref<GameObject>> lifeParents;
