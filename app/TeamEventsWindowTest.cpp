@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 
-#include "app/TeamWindowTestSupport.h"
 #include "app/WindowTestSupport.h"
 #include "engine/core/Json.h"
 #include "engine/core/Settings.h"
@@ -31,28 +30,37 @@ using testing_support::BackendScript;
 using testing_support::GameWindow;
 using testing_support::Screenshot;
 
-// The player joins team "t1", for which the fake backend names `event`; what the join brings up is
-// closed.
-bool JoinTeamWithEvent(GameWindow& w, testing_support::FakeBackend& backend,
-                       const testing_support::FakeTeamEvent& event) {
-  ControllerManager& registry = *ControllerManager::Instance();
-  registry.UserController->SetUserLevel(12);
-  backend.Teams([&](testing_support::FakeTeamWorld& t) {
-    t.AddTeam("t1", testing_support::TeamBody("Night Owls", 1, "lead1", {"m2", "m3", "m4"}, "co1"));
-    t.SetEvent(event);
-  });
-  std::optional<ReturnCodes> joined;
-  registry.GuildController->JoinGuild("t1", [&](ReturnCodes c, const GuildInfoDTO*) { joined = c; });
-  if (!testing_support::StepUntilAnswered(w.World(), [&] { return joined.has_value(); }) ||
-      *joined != ReturnCodes::OK) {
-    return false;
+// The window with the player in a team, the fake backend naming the team event.
+struct TeamEventWindow {
+  TeamEventWindow() {
+    EXPECT_TRUE(backend.Start());
+    testing_support::UseBackend(backend);
+    engine::Settings::Override("testing.sessionToken", testing_support::kToken);
   }
-  w.World().StepSeconds(0.5);
-  registry.PopupController->ClearPopupQueue();
-  registry.PopupController->CloseActivePopupImmediate(nullptr);
-  w.World().Step(3);
-  return true;
-}
+  ~TeamEventWindow() { engine::Settings::ClearOverrides(); }
+
+  bool Start(const testing_support::FakeTeamEvent& event) {
+    if (!w.Ok() || !w.StartGame()) return false;
+    Registry().UserController->SetUserLevel(12);
+    backend.Teams([&](testing_support::FakeTeamWorld& t) {
+      t.AddTeam("t1", testing_support::TeamBody("Night Owls", 1, "lead1", {"m2", "m3", "m4"}, "co1"));
+      t.SetEvent(event);
+    });
+    std::optional<ReturnCodes> joined;
+    Registry().GuildController->JoinGuild("t1", [&](ReturnCodes c, const GuildInfoDTO*) { joined = c; });
+    if (!Answered([&] { return joined.has_value(); }) || *joined != ReturnCodes::OK) return false;
+    w.World().StepSeconds(0.5);
+    Registry().PopupController->ClearPopupQueue();
+    Registry().PopupController->CloseActivePopupImmediate(nullptr);
+    w.World().Step(3);
+    return true;
+  }
+  ControllerManager& Registry() { return *ControllerManager::Instance(); }
+  bool Answered(const std::function<bool()>& done) { return testing_support::StepUntilAnswered(w.World(), done); }
+
+  testing_support::FakeBackend backend{testing_support::kPepper, testing_support::kAdminKey};
+  GameWindow w;
+};
 
 // A picture of many colours, not one flat fill.
 void ExpectManyColours(const Screenshot& shot) {
@@ -97,35 +105,37 @@ BackendScript ChestAnswer(bool completed) {
                                  {{"guildId", "t1"}, {"guildStarChestEndTimestamp", end}, {"guildStarChest", chest}}}}};
 }
 
-TEST_F(TeamWindow, TheStarChestAndItsOpenedRewardAreDrawn) {
+TEST(TeamEventsWindow, TheStarChestAndItsOpenedRewardAreDrawn) {
+  ORVANE_NEED_DISPLAY();
+  TeamEventWindow t;
   testing_support::FakeTeamEvent event;
   event.type = 1;
   event.chestEnd = BackendNow() + 5 * 3600;
-  ASSERT_TRUE(JoinTeamWithEvent(w, backend, event));
-  GuildStarChestController& chest = *Registry().GuildStarChestController;
+  ASSERT_TRUE(t.Start(event)) << t.w.Error();
+  GuildStarChestController& chest = *t.Registry().GuildStarChestController;
   // The menu with the chest's bar and its countdown in the right column.
-  w.World().StepSeconds(1.2);
-  Screenshot menu = w.Shoot();
+  t.w.World().StepSeconds(1.2);
+  Screenshot menu = t.w.Shoot();
   menu.Keep("teams-chest-bar");
   ExpectManyColours(menu);
 
-  backend.ScriptNext("/guild/getActiveGuildEvent", ChestAnswer(false));
+  t.backend.ScriptNext("/guild/getActiveGuildEvent", ChestAnswer(false));
   chest.ShowGuildStarChestPopup();
-  auto* popup = testing_support::StepUntilPopupShown<GuildStarChestPopup>(w.World());
+  auto* popup = testing_support::StepUntilPopupShown<GuildStarChestPopup>(t.w.World());
   ASSERT_NE(popup, nullptr);
-  ASSERT_TRUE(Answered([&] { return popup->MemberRowCount() == 6; }));
-  w.World().StepSeconds(1.2);
-  Screenshot running = w.Shoot();
+  ASSERT_TRUE(t.Answered([&] { return popup->MemberRowCount() == 6; }));
+  t.w.World().StepSeconds(1.2);
+  Screenshot running = t.w.Shoot();
   running.Keep("teams-chest");
   ExpectManyColours(running);
-  Registry().PopupController->CloseActivePopupImmediate(nullptr);
-  w.World().Step(3);
+  t.Registry().PopupController->CloseActivePopupImmediate(nullptr);
+  t.w.World().Step(3);
 
-  Registry().UserController->SetLastClaimedGuildStarChestId("chest-before");
-  backend.ScriptNext("/guild/getActiveGuildEvent", ChestAnswer(true));
+  t.Registry().UserController->SetLastClaimedGuildStarChestId("chest-before");
+  t.backend.ScriptNext("/guild/getActiveGuildEvent", ChestAnswer(true));
   Json powerUps =
       Json::array({Json{{"powerUpType", 1}, {"powerUpAmount", 2}}, Json{{"powerUpType", 3}, {"powerUpAmount", 1}}});
-  backend.ScriptNext(
+  t.backend.ScriptNext(
       "/guild/claimGuildStarChestReward",
       BackendScript{.members =
                         Json{{"serverReturnCode", 0},
@@ -133,18 +143,18 @@ TEST_F(TeamWindow, TheStarChestAndItsOpenedRewardAreDrawn) {
                              {"guildStarChestReward",
                               {{"lifeRewardAmount", 2}, {"goldRewardAmount", 150}, {"powerUpRewardList", powerUps}}}}});
   chest.ShowGuildStarChestPopup();
-  popup = testing_support::StepUntilPopupShown<GuildStarChestPopup>(w.World());
+  popup = testing_support::StepUntilPopupShown<GuildStarChestPopup>(t.w.World());
   ASSERT_NE(popup, nullptr);
-  ASSERT_TRUE(Answered([&] { return popup->MemberRowCount() == 6; }));
-  w.World().StepSeconds(0.5);
+  ASSERT_TRUE(t.Answered([&] { return popup->MemberRowCount() == 6; }));
+  t.w.World().StepSeconds(0.5);
   popup->OnClaimGuildStarChestRewardButtonClicked();
-  auto* reward = testing_support::StepUntilPopupShown<GuildStarChestRewardPopup>(w.World(), 1200);
+  auto* reward = testing_support::StepUntilPopupShown<GuildStarChestRewardPopup>(t.w.World(), 1200);
   ASSERT_NE(reward, nullptr);
-  w.World().StepSeconds(0.5);
+  t.w.World().StepSeconds(0.5);
   reward->OnClaimRewardButtonClicked();
-  w.World().StepSeconds(1.2);
+  t.w.World().StepSeconds(1.2);
   ASSERT_TRUE(reward->IsChestOpened());
-  Screenshot opened = w.Shoot();
+  Screenshot opened = t.w.Shoot();
   opened.Keep("teams-chest-reward");
   ExpectManyColours(opened);
 }
@@ -153,12 +163,14 @@ Json TournamentTeam(const std::string& id, const std::string& name, int rank, in
   return Json{{"teamId", id}, {"teamName", name}, {"teamRank", rank}, {"badgeId", 10 + rank}, {"starAmount", stars}};
 }
 
-TEST_F(TeamWindow, TheFinishedTournamentIsDrawnWithItsRankingAndTheShare) {
+TEST(TeamEventsWindow, TheFinishedTournamentIsDrawnWithItsRankingAndTheShare) {
+  ORVANE_NEED_DISPLAY();
+  TeamEventWindow t;
   testing_support::FakeTeamEvent event;
   event.type = 2;
   event.tournamentFinished = true;
   event.tournamentEnd = BackendNow() - 10;
-  ASSERT_TRUE(JoinTeamWithEvent(w, backend, event));
+  ASSERT_TRUE(t.Start(event)) << t.w.Error();
 
   const int end = BackendNow() - 10;
   Json ranking = Json::array({TournamentTeam("t5", "Falcons", 1, 2210), TournamentTeam("t1", "Night Owls", 2, 1980),
@@ -179,17 +191,17 @@ TEST_F(TeamWindow, TheFinishedTournamentIsDrawnWithItsRankingAndTheShare) {
                  {{"tournamentBaseId", "tour-1"}, {"tournamentGroupId", "group-1"}, {"endTimestamp", end}}},
                 {"guildTournamentRewards", rewards},
                 {"guildTournamentRanking", ranking}};
-  backend.ScriptNext("/guild/getActiveGuildEvent",
-                     BackendScript{.members = Json{{"serverReturnCode", 213},
-                                                   {"activeGuildEventType", 2},
-                                                   {"guildTournamentResponse", response}}});
-  Registry().GuildTournamentController->ShowGuildTournamentPopup();
-  auto* popup = testing_support::StepUntilPopupShown<GuildTournamentPopup>(w.World());
+  t.backend.ScriptNext("/guild/getActiveGuildEvent",
+                       BackendScript{.members = Json{{"serverReturnCode", 213},
+                                                     {"activeGuildEventType", 2},
+                                                     {"guildTournamentResponse", response}}});
+  t.Registry().GuildTournamentController->ShowGuildTournamentPopup();
+  auto* popup = testing_support::StepUntilPopupShown<GuildTournamentPopup>(t.w.World());
   ASSERT_NE(popup, nullptr);
-  ASSERT_TRUE(Answered([&] { return popup->TeamRowCount() == 5; }));
-  w.World().StepSeconds(0.8);
+  ASSERT_TRUE(t.Answered([&] { return popup->TeamRowCount() == 5; }));
+  t.w.World().StepSeconds(0.8);
   EXPECT_EQ(popup->EarnedMemberReward().GoldRewardAmount, 60);
-  Screenshot finished = w.Shoot();
+  Screenshot finished = t.w.Shoot();
   finished.Keep("teams-tournament");
   ExpectManyColours(finished);
 }
