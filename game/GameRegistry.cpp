@@ -43,6 +43,7 @@
 #include "game/menu/UpdateBlockerUI.h"
 #include "game/monetisation/OfferContent.h"
 #include "game/monetisation/AdvertisementController.h"
+#include "game/monetisation/AppsFlyerController.h"
 #include "game/monetisation/CrossPromotionController.h"
 #include "game/monetisation/InAppOfferController.h"
 #include "game/monetisation/IncrementalOfferController.h"
@@ -59,6 +60,8 @@
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
+#include "game/rankings/RankingController.h"
+#include "game/rankings/RankingsContent.h"
 #include "game/rankings/ReferralController.h"
 #include "game/rankings/TournamentController.h"
 #include "game/rewards/DailyRewardController.h"
@@ -184,6 +187,8 @@ ControllerManager* BuildControllerRegistry() {
   cm->SpecialOfferController = root->AddComponent<orvane::SpecialOfferController>();
   cm->IncrementalOfferController = root->AddComponent<orvane::IncrementalOfferController>();
   cm->ReferralController = root->AddComponent<orvane::ReferralController>();
+  cm->RankingController = root->AddComponent<orvane::RankingController>();
+  cm->AppsFlyerController = root->AddComponent<orvane::AppsFlyerController>();
   cm->TournamentController = root->AddComponent<orvane::TournamentController>();
   cm->GuildController = root->AddComponent<orvane::GuildController>();
   cm->GuildStarChestController = root->AddComponent<orvane::GuildStarChestController>();
@@ -219,6 +224,7 @@ ControllerManager* BuildControllerRegistry() {
   RegisterRewardsContent(*popups);
   RegisterArcadeContent();
   RegisterMonetisationContent(*popups);
+  RegisterRankingsContent(*popups);
   cm->PopupController = popups;
 
   // The floating information text.
