@@ -59,7 +59,6 @@ class RankingController : public engine::Component {
 
   // ---- Offline store (every operation returns at once unless _shouldWorkOffline) --------------
   bool _shouldWorkOffline = false;
-  static constexpr const char* kDefaultDataKey = "DefaultRankingData";
 
   void LoadOfflineRankingDatas();
   void LoadOfflineGlobalRankingData(RankingTypes type);

@@ -22,7 +22,7 @@ struct RankingsPrefabs {
   static constexpr const char* kTeamItem = "Rankings/LeaderboardTeamItem";
   static constexpr const char* kFriendItem = "Rankings/LeaderboardFriendItem";
   static constexpr const char* kSeparator = "Rankings/LeaderboardSeparator";
-  static constexpr const char* kInviteFriendsPopup = "Rankings/InviteFriendsPopup";
+  static constexpr const char* kInviteFriendsPopup = "Popups/InviteFriendsPopup";
 };
 
 // Builds the leaderboard page of the menu pager in `pageRect` (a page of the strip), with its
