@@ -34,7 +34,8 @@ std::size_t Colours(const Screenshot& shot) {
   std::set<std::uint32_t> seen;
   for (int y = 0; y < shot.height; y += 7) {
     for (int x = 0; x < shot.width; x += 7) {
-      const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) + static_cast<std::size_t>(x)) * 4;
+      const std::size_t i =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) + static_cast<std::size_t>(x)) * 4;
       seen.insert(static_cast<std::uint32_t>(shot.rgba[i]) << 16 | static_cast<std::uint32_t>(shot.rgba[i + 1]) << 8 |
                   shot.rgba[i + 2]);
     }
@@ -43,8 +44,14 @@ std::size_t Colours(const Screenshot& shot) {
 }
 
 Json Player(const std::string& id, int rank, int level, const std::string& nick, const std::string& team) {
-  return Json{{"userId", id}, {"nickname", nick}, {"countryCode", rank % 2 ? "fr" : "de"}, {"teamId", team.empty() ? "" : "t-" + team},
-              {"teamName", team}, {"rank", rank}, {"currentLevel", level}, {"highScore", 1000 - rank}};
+  return Json{{"userId", id},
+              {"nickname", nick},
+              {"countryCode", rank % 2 ? "fr" : "de"},
+              {"teamId", team.empty() ? "" : "t-" + team},
+              {"teamName", team},
+              {"rank", rank},
+              {"currentLevel", level},
+              {"highScore", 1000 - rank}};
 }
 
 // The leaderboard page as the desktop window draws it, against the fake backend.
@@ -55,20 +62,32 @@ class LeaderboardWindowTest : public ::testing::Test {
     ASSERT_TRUE(backend.Start());
     testing_support::UseBackend(backend);
     engine::Settings::Override("testing.sessionToken", testing_support::kToken);
-    const char* names[] = {"Mira", "Tobias", "Ines", "Kenji", "Sofia", "Luca", "Amara", "Noah", "Elif", "Jonas", "Priya"};
+    const char* names[] = {"Mira",  "Tobias", "Ines", "Kenji", "Sofia", "Luca",
+                           "Amara", "Noah",   "Elif", "Jonas", "Priya"};
     Json players = Json::array();
-    for (int i = 0; i < 11; ++i) players.push_back(Player("p" + std::to_string(i), i + 1, 300 - i * 17, names[i], i % 3 ? "Owls" : ""));
-    players.push_back(Player("", 57, 12, "", "Night Owls"));
+    for (int i = 0; i < 11; ++i)
+      players.push_back(Player("p" + std::to_string(i), i + 1, 300 - i * 17, names[i], i % 3 ? "Owls" : ""));
+    // The player's own row (the player's id is empty in this edition), fourth by level.
+    players.push_back(Player("", 4, 250, "", "Night Owls"));
     Json teams = Json::array();
     for (int i = 0; i < 8; ++i) {
-      teams.push_back(Json{{"teamId", "t" + std::to_string(i)}, {"teamName", std::string("Team ") + names[i]},
-                           {"teamDescription", ""}, {"countryCode", "fr"}, {"teamRank", i + 1},
-                           {"badgeId", 3 + i * 7}, {"totalTeamScore", 90000 - i * 4100}});
+      teams.push_back(Json{{"teamId", "t" + std::to_string(i)},
+                           {"teamName", std::string("Team ") + names[i]},
+                           {"teamDescription", ""},
+                           {"countryCode", "fr"},
+                           {"teamRank", i + 1},
+                           {"badgeId", 3 + i * 7},
+                           {"totalTeamScore", 90000 - i * 4100}});
     }
     Json friends = Json::array();
     for (int i = 0; i < 5; ++i) {
-      friends.push_back(Json{{"userId", "f" + std::to_string(i)}, {"nickname", names[10 - i]}, {"countryCode", "it"},
-                             {"teamId", ""}, {"teamName", ""}, {"currentLevel", 40 - i * 6}, {"highScore", 0}});
+      friends.push_back(Json{{"userId", "f" + std::to_string(i)},
+                             {"nickname", names[10 - i]},
+                             {"countryCode", "it"},
+                             {"teamId", ""},
+                             {"teamName", ""},
+                             {"currentLevel", 40 - i * 6},
+                             {"highScore", 0}});
     }
     backend.Rankings([&](testing_support::FakeRankingWorld& world) {
       world.SetWorldPlayers(players);
@@ -84,8 +103,9 @@ class LeaderboardWindowTest : public ::testing::Test {
 
   LeaderboardMenuPageAB& Page() { return *engine::Engine::Instance().FindObjectOfType<LeaderboardMenuPageAB>(); }
   bool Settle() {
-    return testing_support::StepUntilAnswered(
-        w.World(), [this] { return !Page().IsSyncInProgress() && !Page().GetSceneReferences()._preloader->ActiveSelf(); });
+    return testing_support::StepUntilAnswered(w.World(), [this] {
+      return !Page().IsSyncInProgress() && !Page().GetSceneReferences()._preloader->ActiveSelf();
+    });
   }
   Screenshot ShootKept(const std::string& name) {
     w.World().StepSeconds(0.6);

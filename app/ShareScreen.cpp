@@ -43,7 +43,8 @@ ShareScreen* ShareScreen::Open() {
 
 void ShareScreen::OnShared(const platform::SharedText& shared) {
   SDL_SetClipboardText(shared.text.c_str());
-  if (engine::Text* text = _text.Get()) text->SetText(shared.chooserTitle + ": copied to the clipboard\n" + shared.text);
+  if (engine::Text* text = _text.Get())
+    text->SetText(shared.chooserTitle + ": copied to the clipboard\n" + shared.text);
   if (engine::GameObject* strip = _strip.Get()) strip->SetActive(true);
   _remaining = kShownSeconds;
 }

@@ -25,9 +25,14 @@ using namespace orvane;
 constexpr const char* kPepper = "BenchPep9";
 
 PlayerDTO Player(int i) {
-  return PlayerDTO{"user-" + std::to_string(i), "Player" + std::to_string(10000 + i), i % 3 ? "fr" : "tr",
-                   i % 4 ? "team-" + std::to_string(i % 40) : "", i % 4 ? "Team " + std::to_string(i % 40) : "",
-                   i + 1, 900 - (i * 7) % 600, 10000 - i};
+  return PlayerDTO{"user-" + std::to_string(i),
+                   "Player" + std::to_string(10000 + i),
+                   i % 3 ? "fr" : "tr",
+                   i % 4 ? "team-" + std::to_string(i % 40) : "",
+                   i % 4 ? "Team " + std::to_string(i % 40) : "",
+                   i + 1,
+                   900 - (i * 7) % 600,
+                   10000 - i};
 }
 
 engine::HttpResponse FiveBoards() {
@@ -72,8 +77,8 @@ void BM_LeaderboardAnswerOfFiveBoards(benchmark::State& state) {
     const auto answer = NetworkController::ReadSignedAnswer<GetAllLeaderboardsResponseDTO>(response);
     if (answer.serverReturnCode != 0) state.SkipWithError("the answer did not verify");
     controller.OnGetAllLeaderboardsComplete(
-        answer, [&](ReturnCodes, const RankingController::PlayerBoards* players, const RankingController::TeamBoards* teams,
-                    const RankingController::FriendBoard* friends) {
+        answer, [&](ReturnCodes, const RankingController::PlayerBoards* players,
+                    const RankingController::TeamBoards* teams, const RankingController::FriendBoard* friends) {
           rows = players->at("global").size() + players->at("local").size() + teams->at("global").size() +
                  teams->at("local").size() + friends->size();
         });

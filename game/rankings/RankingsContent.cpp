@@ -41,8 +41,8 @@ constexpr Vec2 kRight{1.0f, 0.5f};
 constexpr Vec2 kRowSize{960, 130};
 constexpr float kRowScale = 2.0f;
 // The lists fill the page between the title switch and the menu's tab bar.
-constexpr Vec2 kListSize{1000, 1000};
-constexpr float kListY = -1200;
+constexpr Vec2 kListSize{1000, 950};
+constexpr float kListY = -1175;
 const engine::Color kDarkText = engine::Color::FromBytes(74, 63, 96);
 const engine::Color kCaption = engine::Color::FromBytes(230, 230, 240);
 
@@ -176,7 +176,7 @@ void BuildInviteFriendsPopup(GameObject& root) {
   UiBuilder::Image("GoldIcon", bg, kCentre, {-90, -220}, {110, 110}, "GoldIcon");
   InviteFriendsPopup::SceneReferences r;
   r._inviteFriendsGoldCountText =
-      UiBuilder::Label("GoldCount", bg, kCentre, {60, -220}, {200, 110}, "", 84, TextAnchor::MiddleLeft, kDarkText);
+      UiBuilder::Label("GoldCount", bg, kCentre, {90, -220}, {200, 110}, "", 84, TextAnchor::MiddleLeft, kDarkText);
   engine::Button* invite =
       UiBuilder::Button("InviteButton", bg, kCentre, {0, -440}, {800, 220}, "ButtonGreen", "Invite");
   invite->OnClick().Subscribe(popup, [popup] { popup->OnInviteFriendsButtonClicked(); });
@@ -356,12 +356,12 @@ LeaderboardMenuPageAB* BuildLeaderboardMenuPage(RectTransform* rt, BaseMenuPage:
     GameObject* hidden = Group("Hidden", content->GetTransform());
     hidden->SetActive(false);
     fr._hiddenParent = hidden;
-    const Vec2 friendList{kListSize.x, kListSize.y - 170};
-    ListParts list = BuildList(board->GetRectTransform(), friendList, kListY + 85);
+    const Vec2 friendList{kListSize.x, kListSize.y - 160};
+    ListParts list = BuildList(board->GetRectTransform(), friendList, kListY + 80);
     fr._container = list.content;
     fr._scrollView = list.scroll;
     engine::Button* invite =
-        UiBuilder::Button("InviteButton", board->GetRectTransform(), kTop, {0, -1620}, {640, 140}, "ButtonGreen");
+        UiBuilder::Button("InviteButton", board->GetRectTransform(), kTop, {0, -1570}, {640, 140}, "ButtonGreen");
     UiBuilder::Label("Text", invite->GetTransform(), kCentre, {-80, 0}, {360, 120}, "Invite", 56);
     UiBuilder::Image("GoldIcon", invite->GetTransform(), kCentre, {140, 0}, {70, 70}, "GoldIcon");
     fr._inviteGoldCountText =
