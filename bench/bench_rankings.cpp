@@ -88,6 +88,25 @@ void BM_LeaderboardAnswerOfFiveBoards(benchmark::State& state) {
   engine::Settings::ClearOverrides();
 }
 
+// The answer steps alone, on the record already read: the five stable sorts and the board maps.
+void BM_LeaderboardAnswerStepsOfFiveBoards(benchmark::State& state) {
+  testing_support::HeadlessWorld world;
+  engine::Settings::Override(std::string(GameConstants::TOKEN_HASH_SALT_PASSWORD), kPepper);
+  RankingController controller;
+  const auto answer = NetworkController::ReadSignedAnswer<GetAllLeaderboardsResponseDTO>(FiveBoards());
+  if (answer.serverReturnCode != 0) state.SkipWithError("the answer did not verify");
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    controller.OnGetAllLeaderboardsComplete(
+        answer, [&](ReturnCodes, const RankingController::PlayerBoards* players, const RankingController::TeamBoards* teams,
+                    const RankingController::FriendBoard* friends) {
+          rows = players->at("global").size() + teams->at("local").size() + friends->size();
+        });
+  }
+  if (rows != 1500) state.SkipWithError("not every row was handed on");
+  engine::Settings::ClearOverrides();
+}
+
 void BM_PlayersTabOfHundredRows(benchmark::State& state) {
   testing_support::ShippedGame game;
   if (!game.Start()) {
@@ -116,4 +135,5 @@ void BM_PlayersTabOfHundredRows(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LeaderboardAnswerOfFiveBoards)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeaderboardAnswerStepsOfFiveBoards)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayersTabOfHundredRows)->Unit(benchmark::kMillisecond);
