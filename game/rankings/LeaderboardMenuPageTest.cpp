@@ -235,3 +235,33 @@ TEST_F(LeaderboardPage, TheGiftBadgeFollowsAnUploadAndTheRankUpBadgeARaisedTotal
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Bad answers ----------------------------------------------------------------------------
+
+TEST(LeaderboardBadInput, WrongTypesGiveTheWarningMarkupIsShownAsGivenAndAHugeBoardIsListedWhole) {
+  LeaderboardGame game;
+  // A member of the wrong type: the whole answer is refused with a log line, the warning shows.
+  game.backend.ScriptNext(
+      kLeaderboardsPath,
+      BackendScript{.members =
+                        engine::Json{{"leaderboards", engine::Json::array({engine::Json{{"leaderboardType", 5}}})}}});
+  ASSERT_TRUE(game.OpenLeaderboard());
+  EXPECT_TRUE(LeaderboardGame::Active(game.Parts()._warningPanel));
+  EXPECT_FALSE(LeaderboardGame::Active(game.Parts()._tabsParent));
+  EXPECT_TRUE(game.world.HasLog("leaderboardType"));
+
+  // Markup in a nickname is text; ten thousand rows are all listed.
+  engine::Json rows = Rows(10000, [](int i) { return PlayerRow("p" + std::to_string(i), i + 1, 20000 - i); });
+  rows[0]["nickname"] = "<color=red><b>Boss</b></color>";
+  game.backend.Rankings([&](FakeRankingWorld& w) { w.SetWorldPlayers(rows); });
+  game.registry->GuildController->OnGuildUpdate.Invoke();
+  game.LeaveLeaderboard();
+  ASSERT_TRUE(game.OpenLeaderboard());
+  ASSERT_EQ(game.Players().RowCount(), 10000u);
+  EXPECT_EQ(game.Players().RowAt(0)->GetSceneReferences()._nicknameText->GetText(), "<color=red><b>Boss</b></color>");
+  EXPECT_EQ(game.Players().RowAt(9999)->Rank, 10000);
+}
+
+}  // namespace
