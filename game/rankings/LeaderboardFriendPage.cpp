@@ -15,7 +15,7 @@
 #include "game/menu/MenuUI.h"
 #include "game/monetisation/AppsFlyerController.h"
 #include "game/profile/UserController.h"
-#include "game/rankings/LeaderboardRows.h"
+#include "game/rankings/LeaderboardFriendItem.h"
 #include "game/rankings/ReferralController.h"
 #include "platform/device/ShareExtension.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "game/profile/ReturnCodes.h"
 #include "game/rankings/LeaderboardBasePage.h"
-#include "game/rankings/LeaderboardRows.h"
+#include "game/rankings/LeaderboardFriendItem.h"
 #include "game/rankings/RankingController.h"
 
 namespace engine {

@@ -145,6 +145,7 @@ TEST_F(LeaderboardPage, AJoinMakesTheBoardsStaleAndTheNextShowRefreshesSilently)
 TEST_F(LeaderboardPage, TheCountryTitleRebuildsTheTeamRowsFromTheLocalBoardWithoutARequest) {
   SeedBoards();
   ASSERT_TRUE(game.OpenLeaderboard());
+  game.SettlePager();
   game.TapPath(std::string(kLeaderboardPagePath) + "/ActiveState/Tabs/Tab2/UnselectButton");
   ASSERT_EQ(game.Page().CurrentLeaderboardTab, LeaderboardTabs::Tab2);
   EXPECT_EQ(game.Teams().RowCount(), 4u);

@@ -7,7 +7,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/profile/UserController.h"
 #include "game/rankings/LeaderboardMenuPageAB.h"
-#include "game/rankings/LeaderboardRows.h"
+#include "game/rankings/LeaderboardPlayerItem.h"
+#include "game/rankings/LeaderboardPlayerOperationsItem.h"
 
 namespace orvane {
 

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "game/rankings/LeaderboardRows.h"
+#include "game/rankings/LeaderboardPlayerItem.h"
+#include "game/rankings/LeaderboardPlayerOperationsItem.h"
 #include "game/rankings/LeaderboardRowsPage.h"
 #include "game/rankings/RankingController.h"
 

@@ -10,7 +10,7 @@
 #include "game/core/PopupController.h"
 #include "game/menu/MenuUI.h"
 #include "game/profile/UserController.h"
-#include "game/rankings/LeaderboardRows.h"
+#include "game/rankings/LeaderboardItem.h"
 #include "game/teams/GuildChangeTeamAlertPopupArgs.h"
 #include "game/teams/GuildController.h"
 #include "game/teams/GuildInfoAdvancedPopupArgs.h"

@@ -6,7 +6,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/profile/UserController.h"
 #include "game/rankings/LeaderboardMenuPageAB.h"
-#include "game/rankings/LeaderboardRows.h"
+#include "game/rankings/LeaderboardTeamItem.h"
+#include "game/rankings/LeaderboardTeamOperationsItem.h"
 
 namespace orvane {
 

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "game/rankings/LeaderboardRows.h"
 #include "game/rankings/LeaderboardRowsPage.h"
+#include "game/rankings/LeaderboardTeamItem.h"
+#include "game/rankings/LeaderboardTeamOperationsItem.h"
 #include "game/rankings/RankingController.h"
 
 namespace orvane {

@@ -103,11 +103,13 @@ class LeaderboardGame : public ShippedGameWorld {
   // Lets the pager's snap finish.
   void SettlePager() { world.StepSeconds(1.0); }
 
-  // Taps the menu's leaderboard tab and steps until the page has settled: its preloader gone
-  // and no upload of its own under way.
+  // Taps the menu's leaderboard tab and steps until the page has settled: its preloader gone,
+  // no upload of its own under way and the pager's snap over.
   bool OpenLeaderboard() {
     TapPath(kLeaderboardTabPath);
-    return WaitForPage();
+    const bool settled = WaitForPage();
+    SettlePager();
+    return settled;
   }
   bool WaitForPage() {
     return StepUntil([this] { return !Active(Parts()._preloader) && !Page().IsSyncInProgress(); });
