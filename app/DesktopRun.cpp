@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ChannelScreen.h"
+#include "app/ShareScreen.h"
 #include "app/DesktopFrontEnd.h"
 #include "app/GameRun.h"
 #include "engine/audio/Audio.h"
@@ -43,6 +44,8 @@ int WindowMode(const RunOptions& options) {
   engine::Renderer renderer(engine);
   // What the phone's channel would show (videos, the banner, the payment dialog), over the game.
   ChannelScreen::Open(*window);
+  // What the phone's share sheet would show: the shared text, also put on the clipboard.
+  ShareScreen::Open();
   StartGame(engine, options);
 
   using Clock = std::chrono::steady_clock;

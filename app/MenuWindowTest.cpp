@@ -113,6 +113,8 @@ TEST_F(MenuWindowTest, AtLevelFiveAndWithoutAdsTheSideButtonsAreDrawnWhereTheyAc
 }
 
 TEST_F(MenuWindowTest, EveryMenuPageIsDrawnWhenItsTabIsClicked) {
+  // The leaderboard page asks a player with a default nickname for one; this player has one.
+  ControllerManager::Instance()->UserController->SetNickname("Tester");
   const Screenshot main = w.Shoot();
   for (const char* tab : {"StoreTab", "LifeTab", "GuildTab", "LeaderboardTab", "MainTab"}) {
     SCOPED_TRACE(tab);

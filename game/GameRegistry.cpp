@@ -67,6 +67,8 @@
 #include "game/profile/SaveProgressController.h"
 #include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
+#include "game/rankings/RankingController.h"
+#include "game/rankings/RankingsContent.h"
 #include "game/rankings/ReferralController.h"
 #include "game/rankings/TournamentController.h"
 #include "game/rewards/DailyRewardController.h"
@@ -202,6 +204,7 @@ ControllerManager* BuildControllerRegistry() {
   cm->SpecialOfferController = root->AddComponent<orvane::SpecialOfferController>();
   cm->IncrementalOfferController = root->AddComponent<orvane::IncrementalOfferController>();
   cm->ReferralController = root->AddComponent<orvane::ReferralController>();
+  cm->RankingController = root->AddComponent<orvane::RankingController>();
   cm->TournamentController = root->AddComponent<orvane::TournamentController>();
   cm->GuildController = root->AddComponent<orvane::GuildController>();
   cm->GuildStarChestController = root->AddComponent<orvane::GuildStarChestController>();
@@ -239,6 +242,7 @@ ControllerManager* BuildControllerRegistry() {
   RegisterMonetisationContent(*popups);
   RegisterTeamEventContent(*popups);
   RegisterTeamsContent(*popups);
+  RegisterRankingsContent(*popups);
   cm->PopupController = popups;
 
   // The floating information text.

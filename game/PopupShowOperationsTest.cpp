@@ -191,7 +191,7 @@ std::vector<ShowCase> AllShowOperations() {
        "Popups/PiggyBankCollectPopup", "", true},
       {"SwitchAccount", Show(&P::ShowSwitchAccountPopup), "ShowSwitchAccountPopupPopup", "Popups/SwitchAccountPopup",
        ""},
-      {"InviteFriends", Show(&P::ShowInviteFriendsPopup), "ShowInviteFriendsPopup", "", "InviteFriendsPopup"},
+      {"InviteFriends", Show(&P::ShowInviteFriendsPopup), "ShowInviteFriendsPopup", "Popups/InviteFriendsPopup", ""},
       {"WheelOfFortune", Show(&P::ShowWheelOfFortunePopup), "ShowWheelOfFortunePopup", "Popups/WheelOfFortunePopup",
        ""},
       {"DailyReward", Show(&P::ShowDailyRewardPopup), "ShowDailyRewardPopup", "Popups/DailyRewardPopup", ""},

@@ -391,6 +391,11 @@ void FakeBackend::Teams(const std::function<void(FakeTeamWorld&)>& use) {
   use(teams_);
 }
 
+void FakeBackend::Rankings(const std::function<void(FakeRankingWorld&)>& use) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  use(rankings_);
+}
+
 ScriptedResponse FakeBackend::Signed(engine::Json answer, const BackendScript& script) const {
   const std::string salt = std::to_string(engine::SecureRandomBelow(2147483647));
   Json body = Json::object();
@@ -504,6 +509,8 @@ ScriptedResponse FakeBackend::Handle(const RecordedRequest& request) {
     answer = Json{{"success", true}, {"userId", "fb-user"}, {"password", ""}, {"nickname", ""}, {"trophy", 0}};
   } else if (teams_.Handle(path, token, body, Account(token), answer)) {
     // A team path, answered from the team world.
+  } else if (rankings_.Handle(path, token, body, Account(token), answer)) {
+    // A leaderboard or referral path.
   } else if (path == "/payment/verifyPayment") {
     answer = Json{{"productType", 0}, {"priceInUsd", 0.99}, {"purchaseTimestamp", NowSeconds()}};
   }

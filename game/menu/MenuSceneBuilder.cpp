@@ -37,7 +37,8 @@
 #include "game/monetisation/OfferContent.h"
 #include "game/monetisation/StoreMenuPage.h"
 #include "game/monetisation/StorePopupTemplates.h"
-#include "game/rankings/LeaderboardMenuPage.h"
+#include "game/rankings/LeaderboardMenuPageAB.h"
+#include "game/rankings/RankingsContent.h"
 #include "game/teams/GuildMenuPage.h"
 #include "game/teams/screens/TeamEventScreens.h"
 #include "game/teams/screens/TeamScreensBuilder.h"
@@ -485,6 +486,7 @@ void BuildMenuScene(const engine::Scene&) {
           ->GetRectTransform();
   engine::Text* lifeTabCaption = nullptr;
   RectTransform* lifeTab = nullptr;
+  RectTransform* leaderboardTab = nullptr;
   const std::array<TabSpec, 5> tabs = {{
       {"StoreTab", "TabIconShop", "Shop", &MenuUI::OnStoreMenuPageButtonClicked},
       {"LifeTab", "TabIconLives", "Lifes", &MenuUI::OnLifeMenuPageButtonClicked},
@@ -495,7 +497,8 @@ void BuildMenuScene(const engine::Scene&) {
   std::vector<engine::Ref<MenuScrollItemUI>> tabItems(tabs.size());
   // Drawn in this order, so the tabs that rest on the store and main tabs lie under them.
   for (std::size_t i : {1u, 3u, 4u, 0u, 2u}) {
-    tabItems[i] = BuildTab(bottomBar, pager, tabs[i], i == 1 ? &lifeTabCaption : nullptr, i == 1 ? &lifeTab : nullptr);
+    RectTransform** badgeHolder = i == 1 ? &lifeTab : i == 4 ? &leaderboardTab : nullptr;
+    tabItems[i] = BuildTab(bottomBar, pager, tabs[i], i == 1 ? &lifeTabCaption : nullptr, badgeHolder);
   }
 
   // The top bar and the layer the flying icons cross, above the pages.
@@ -512,8 +515,10 @@ void BuildMenuScene(const engine::Scene&) {
   RectTransform* guildRect = PageRect("GuildMenuPage", strip, MenuPages::GuildMenu);
   auto* guildPage = TeamScreensBuilder::BuildGuildMenuPage(
       guildRect, PageReferences(MenuPages::GuildMenu, pager, guildRect), tabItems[3].Get());
-  auto* leaderboardPage = BuildEmptyPage<LeaderboardMenuPage>("LeaderboardMenuPage", strip, MenuPages::LeaderboardMenu,
-                                                              pager, "排行榜", "LeaderboardPageIcon");
+  RectTransform* leaderboardRect = PageRect("LeaderboardMenuPage", strip, MenuPages::LeaderboardMenu);
+  auto* leaderboardPage =
+      BuildLeaderboardMenuPage(leaderboardRect, PageReferences(MenuPages::LeaderboardMenu, pager, leaderboardRect),
+                               goldBar, guildPage, leaderboardTab);
   std::vector<engine::Ref<GameObject>> lifeParents;
   std::vector<engine::Ref<GameObject>> energyParents;
   LifeMenuPage* lifePage = BuildLifePage(strip, pager, lifeBar, guildPage, lifeTab, lifeParents, energyParents);

@@ -16,6 +16,7 @@
 #include "game/profile/GuildStarChestDTO.h"
 #include "game/profile/GuildTournamentDTO.h"
 #include "game/profile/GuildTournamentDataDTO.h"
+#include "game/profile/ReferralGiftDTO.h"
 #include "game/profile/WaitingHelpDTO.h"
 
 namespace orvane {
@@ -370,13 +371,76 @@ struct ClaimReferralGiftsRequestDTO : BaseRequestDTO {
 };
 ORVANE_REQUEST_JSON(ClaimReferralGiftsRequestDTO, claimUserIds)
 
-struct GetAllLeaderboardsResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(GetAllLeaderboardsResponseDTO)
+// One row of a player board. `rank` is the server's (1 is the best) and travels with the row.
+struct PlayerDTO {
+  std::string userId;
+  std::string nickname;
+  std::string countryCode;
+  std::string teamId;
+  std::string teamName;
+  std::int32_t rank = 0;
+  std::int32_t currentLevel = 0;
+  std::int32_t highScore = 0;
+};
+ORVANE_JSON(PlayerDTO, userId, nickname, countryCode, teamId, teamName, rank, currentLevel, highScore)
+
+// One row of a team board; `badgeId` is a team badge id.
+struct TeamLeaderboardDTO {
+  std::string teamId;
+  std::string teamName;
+  std::string teamDescription;
+  std::string countryCode;
+  std::int32_t teamRank = 0;
+  std::int32_t badgeId = 0;
+  std::int32_t totalTeamScore = 0;
+};
+ORVANE_JSON(TeamLeaderboardDTO, teamId, teamName, teamDescription, countryCode, teamRank, badgeId, totalTeamScore)
+
+// One referred friend; its place in the list is its rank.
+struct FriendLeaderboardDTO {
+  std::string userId;
+  std::string nickname;
+  std::string countryCode;
+  std::string teamId;
+  std::string teamName;
+  std::int32_t currentLevel = 0;
+  std::int32_t highScore = 0;
+};
+ORVANE_JSON(FriendLeaderboardDTO, userId, nickname, countryCode, teamId, teamName, currentLevel, highScore)
+
+// A player board under its key ("global" or "local").
+struct UserLeaderboardResponseDTO {
+  std::string leaderboardType;
+  std::vector<PlayerDTO> leaderboard;
+};
+ORVANE_JSON(UserLeaderboardResponseDTO, leaderboardType, leaderboard)
+
+struct TeamLeaderboardResponseDTO {
+  std::string teamLeaderboardType;
+  std::vector<TeamLeaderboardDTO> teamLeaderboard;
+};
+ORVANE_JSON(TeamLeaderboardResponseDTO, teamLeaderboardType, teamLeaderboard)
+
+// The friend board; its envelope is carried and never read.
+struct FriendLeaderboardResponseDTO : BaseResponseDTO {
+  std::vector<FriendLeaderboardDTO> friendLeaderboard;
+};
+ORVANE_RESPONSE_JSON(FriendLeaderboardResponseDTO, friendLeaderboard)
+
+struct GetAllLeaderboardsResponseDTO : BaseResponseDTO {
+  std::vector<UserLeaderboardResponseDTO> leaderboards;
+  std::vector<TeamLeaderboardResponseDTO> teamLeaderboards;
+  std::vector<FriendLeaderboardResponseDTO> friendLeaderboards;
+};
+ORVANE_RESPONSE_JSON(GetAllLeaderboardsResponseDTO, leaderboards, teamLeaderboards, friendLeaderboards)
 struct GetTournamentResponseDTO : BaseResponseDTO {};
 ORVANE_RESPONSE_JSON(GetTournamentResponseDTO)
 struct AddReferralFriendResponseDTO : BaseResponseDTO {};
 ORVANE_RESPONSE_JSON(AddReferralFriendResponseDTO)
-struct ClaimReferralGiftsResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(ClaimReferralGiftsResponseDTO)
+// The gifts still waiting after the claim: the whole list, which replaces the stored one.
+struct ClaimReferralGiftsResponseDTO : BaseResponseDTO {
+  std::vector<ReferralGiftDTO> remainingReferralGifts;
+};
+ORVANE_RESPONSE_JSON(ClaimReferralGiftsResponseDTO, remainingReferralGifts)
 
 }  // namespace orvane
