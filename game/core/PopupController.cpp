@@ -79,6 +79,7 @@ void PopupController::ShowPopup(std::shared_ptr<PopupArgs> popupArgs) {
     }
     return;
   }
+  _lastShownPopupArgs = popupArgs;
   popup->ArrangePopup(popupArgs);
   if (popupArgs->ShowWithoutScale) {
     popup->Show(false);

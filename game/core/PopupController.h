@@ -166,6 +166,8 @@ class PopupController : public engine::Component {
   void AutoShowOfferPopup(Action callback);
   // The record the not-available path was given last; null before.
   const std::shared_ptr<PopupArgs>& LastUnavailablePopupArgs() const { return _lastUnavailablePopupArgs; }
+  // The record the popup shown last was arranged with; null before.
+  const std::shared_ptr<PopupArgs>& LastShownPopupArgs() const { return _lastShownPopupArgs; }
 
   void Awake() override;
   void Start() override;
@@ -203,6 +205,7 @@ class PopupController : public engine::Component {
   std::vector<Action> _afterHideCallbacks;
 
   std::shared_ptr<PopupArgs> _lastUnavailablePopupArgs;
+  std::shared_ptr<PopupArgs> _lastShownPopupArgs;
 };
 
 }  // namespace orvane

@@ -140,7 +140,7 @@ void LeaderboardRowsPage::JoinGuild(const GuildInfoDTO* guildInfo) {
   auto showFirstTab = [target] {
     if (GuildMenuPage* page = target.Get()) page->ShowGuildFirstTab();
   };
-  if (GuildChatPage* chat = guildPage->GuildChatPage()) {
+  if (GuildChatPage* chat = guildPage->GetSceneReferences().GuildChatPage.Get()) {
     chat->SendChatLeaveGuildMessage(showFirstTab);
   } else {
     // No chat page: no chat is connected, so the completion runs at once, as the chat would.

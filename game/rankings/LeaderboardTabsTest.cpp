@@ -138,12 +138,14 @@ TEST(LeaderboardRows, ViewTeamOpensTheDetailsAndItsOutcomesJoinTellOrRemove) {
   ASSERT_TRUE(bubble->IsShown());
   game.Tap(bubble->GetSceneReferences()._viewTeamButton.Get());
   EXPECT_FALSE(bubble->IsShown());
-  // The details popup is not in this build: it closes without a choice, granting nothing.
+  // The team's details popup opens over the page; closed, it leaves the page as it was.
   EXPECT_TRUE(game.HasSupportLine("ShowGuildAdvancedInfoPopup"));
-  auto args = std::dynamic_pointer_cast<GuildInfoAdvancedPopupArgs>(game.Popups().LastUnavailablePopupArgs());
+  game.world.Step(3);
+  auto args = std::dynamic_pointer_cast<GuildInfoAdvancedPopupArgs>(game.Popups().LastShownPopupArgs());
   ASSERT_NE(args, nullptr);
   EXPECT_EQ(args->GuildId, "t2");
   EXPECT_EQ(args->CurrentGuildId, "");
+  game.Popups().CloseActivePopupImmediate(nullptr);
   game.world.Step(3);
   EXPECT_EQ(game.Pager().CurrentMenuPage(), MenuPages::LeaderboardMenu);
 
@@ -166,8 +168,8 @@ TEST(LeaderboardRows, ViewTeamOpensTheDetailsAndItsOutcomesJoinTellOrRemove) {
   GuildMenuPage& guildPage =
       *engine::GameObject::Find("MenuCanvas/SafeArea/PageStrip/GuildMenuPage")->GetComponent<GuildMenuPage>();
   EXPECT_TRUE(guildPage.IsJoinToNewGuild);
-  ASSERT_TRUE(guildPage.GuildInfo().has_value());
-  EXPECT_EQ(guildPage.GuildInfo()->guildId, "t2");
+  ASSERT_TRUE(guildPage.GuildInfo.has_value());
+  EXPECT_EQ(guildPage.GuildInfo->guildId, "t2");
 }
 
 // ---- Friends ----------------------------------------------------------------------------------
