@@ -56,7 +56,22 @@ class CrowdSceneTest : public ::testing::Test {
     const SkinConfig* skin = Skins()->GetAppropriateSkinConfigFromSkinType(User()->GetEquippedSkinType());
     ASSERT_NE(skin, nullptr);
     crowd_->InitializeCrowd(amount, *skin, checkpoints_);
-    World().Step(2);
+  }
+
+  // Counts of each crowd event.
+  struct EventCounts {
+    int join = 0, die = 0, allDie = 0, leaderChange = 0, finish = 0;
+    std::vector<std::pair<SupportTypes, engine::GameObject*>> supports;
+  };
+  EventCounts& Listen() {
+    crowd_->OnCrowdJoin.Subscribe([this] { ++events_.join; });
+    crowd_->OnCrowdDie.Subscribe([this] { ++events_.die; });
+    crowd_->OnAllCrowdDie.Subscribe([this] { ++events_.allDie; });
+    crowd_->OnCrowdLeaderChange.Subscribe([this] { ++events_.leaderChange; });
+    crowd_->OnCrowdFinishLevel.Subscribe([this] { ++events_.finish; });
+    crowd_->OnCrowdHitSupport.Subscribe(
+        [this](SupportTypes type, engine::GameObject* go) { events_.supports.emplace_back(type, go); });
+    return events_;
   }
 
   std::vector<CrowdAIController*> Members() const {
@@ -71,6 +86,7 @@ class CrowdSceneTest : public ::testing::Test {
   CrowdRunLevelController* level_ = nullptr;
   CrowdController* crowd_ = nullptr;
   std::vector<engine::Ref<engine::Transform>> checkpoints_;
+  EventCounts events_;
 };
 
 }  // namespace orvane
