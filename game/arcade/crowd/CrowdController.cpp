@@ -282,7 +282,8 @@ void CrowdController::ReachCheckpoint(CrowdAIController* /*member*/) {
 }
 
 void CrowdController::CollectDiamond(engine::GameObject* diamond) {
-  if (diamond == nullptr) return;
+  // A pickup destroyed in this frame is not reported again.
+  if (!engine::IsAlive(diamond)) return;
   for (const auto& ref : _collectedDiamonds) {
     if (ref.Get() == diamond) return;
   }
@@ -291,7 +292,7 @@ void CrowdController::CollectDiamond(engine::GameObject* diamond) {
 }
 
 void CrowdController::CollectBonus(engine::GameObject* bonus) {
-  if (bonus == nullptr) return;
+  if (!engine::IsAlive(bonus)) return;
   for (const auto& ref : _collectedBonuses) {
     if (ref.Get() == bonus) return;
   }
