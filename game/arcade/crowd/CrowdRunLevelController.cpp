@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -9,6 +10,9 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/mesh/MeshFilter.h"
+#include "engine/mesh/MeshRenderer.h"
+#include "engine/mesh/PrimitiveMesh.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/arcade/crowd/Bonus.h"
 #include "game/arcade/crowd/CrowdAIController.h"
@@ -128,6 +132,11 @@ bool CrowdRunLevelController::StartCourse(std::int32_t courseId) {
                         ->GetTransform();
     line.LineTo = CourseObject("LaneTo" + std::to_string(i), {-side * TrafficController::kLaneEnd, kLaneY, lane.z})
                       ->GetTransform();
+    // The road the lane's cars drive on, across the course.
+    engine::GameObject* road = CourseObject("LaneRoad" + std::to_string(i), {0, 0.01f, lane.z});
+    road->AddComponent<engine::MeshFilter>()->SetMesh(
+        std::make_shared<engine::Mesh>(engine::PrimitiveMesh::Box({2.0f * TrafficController::kLaneEnd, 0.02f, 4.4f})));
+    road->AddComponent<engine::MeshRenderer>()->SetColor(engine::Color::FromBytes(55, 58, 66));
     line.LineMinSpeed = lane.minSpeed;
     line.LineMaxSpeed = lane.maxSpeed;
     line.LineMinSpawnOffset = lane.minWait;
