@@ -19,6 +19,13 @@ const std::vector<std::string>& ArcadeGames() {
   return names;
 }
 
+std::string ArcadeSceneName(const std::string& game) {
+  if (game == "bricks") return "BrickBreakerScene";
+  if (game == "sidescroller") return "SideScrollerScene";
+  if (game == "crowd") return "CrowdRunnerScene";
+  return {};
+}
+
 namespace {
 
 template <class T>

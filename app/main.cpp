@@ -223,11 +223,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.arcade.empty()) {
-    if (options.mode != RunOptions::Mode::Headless) {
-      std::fprintf(stderr, "orvane: --arcade runs only with --headless in this build\n");
+    // In the window or a screenshot the arcade game opens after the menu (see StartGame); its
+    // scripted player plays only headless.
+    if (options.mode != RunOptions::Mode::Headless && options.autoplayAttempts > 0) {
+      std::fprintf(stderr, "orvane: --arcade with --autoplay runs only with --headless\n");
       return 2;
     }
-    return orvane_app::RunArcade(options);
+    if (options.mode == RunOptions::Mode::Headless) return orvane_app::RunArcade(options);
   }
   switch (options.mode) {
     case RunOptions::Mode::Headless:
