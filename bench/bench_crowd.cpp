@@ -23,7 +23,7 @@ namespace {
 using engine::GameObject;
 
 // The crowd runner's scene with a crowd of 150 heading far down the course and 12 lanes of
-// traffic just ahead of it, one car on each.
+// traffic ahead of it, one car on each (out of its reach while the bench runs, so all 150 live).
 struct CrowdRun {
   testing_support::ShippedGame game;
   orvane::CrowdRunLevelController* level = nullptr;
@@ -51,9 +51,9 @@ struct CrowdRun {
     for (int i = 0; i < 12; ++i) {
       orvane::TrafficLineConfig line;
       GameObject* from = GameObject::Create("BenchLaneFrom");
-      from->GetTransform()->SetPosition({i % 2 == 0 ? -40.0f : 40.0f, 0, -30.0f + 12.0f * i});
+      from->GetTransform()->SetPosition({i % 2 == 0 ? -40.0f : 40.0f, 0, 120.0f + 12.0f * i});
       GameObject* to = GameObject::Create("BenchLaneTo");
-      to->GetTransform()->SetPosition({i % 2 == 0 ? 40.0f : -40.0f, 0, -30.0f + 12.0f * i});
+      to->GetTransform()->SetPosition({i % 2 == 0 ? 40.0f : -40.0f, 0, 120.0f + 12.0f * i});
       line.LineFrom = from->GetTransform();
       line.LineTo = to->GetTransform();
       line.LineMinSpeed = 2.0f;

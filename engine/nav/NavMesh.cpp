@@ -287,9 +287,9 @@ dtCrowdAgentParams NavMesh::Impl::Params(const NavMeshAgent& agent) const {
   params.height = agent.GetHeight();
   params.maxAcceleration = agent.GetAcceleration();
   params.maxSpeed = agent.IsStopped() ? 0.0f : agent.GetSpeed();
-  params.collisionQueryRange = agent.GetRadius() * 8.0f;
+  params.collisionQueryRange = agent.GetRadius() * 5.0f;
   params.pathOptimizationRange = agent.GetRadius() * 30.0f;
-  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_SEPARATION;
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
   params.obstacleAvoidanceType = 0;
   params.separationWeight = 1.0f;
   return params;

@@ -121,6 +121,7 @@ void CrowdAIController::SetAsLeader(bool /*fromFollower*/) {
     binder->SkinAnimator->SetSpeed(_animatorDefaultSpeed);
   }
   SetRigidbodyMass(_leaderMass);
+  if (engine::Rigidbody* body = _rigidbody.Get()) body->SetUseGravity(false);
   SetRigidbodyConstraints(_leaderRigidbodyConstraints);
   ChangeLayerAndTag();
   StopLerpMaterialColorVexo();
@@ -143,6 +144,7 @@ void CrowdAIController::SetAsFollower(bool fromVagabond) {
     binder->SkinAnimator->SetSpeed(_animatorDefaultSpeed);
   }
   SetRigidbodyMass(_followerMass);
+  if (engine::Rigidbody* body = _rigidbody.Get()) body->SetUseGravity(false);
   SetRigidbodyConstraints(_leaderRigidbodyConstraints);
   ChangeLayerAndTag();
   CrowdController* crowd = _crowdController.Get();
@@ -170,6 +172,7 @@ void CrowdAIController::SetAsVagabond() {
     binder->SkinAnimator->Play(_idle2AnimationKey, 0, engine::Random::Value());
   }
   SetRigidbodyMass(_vagabondMass);
+  if (engine::Rigidbody* body = _rigidbody.Get()) body->SetUseGravity(false);
   SetRigidbodyConstraints(_leaderRigidbodyConstraints);
   ChangeLayerAndTag();
   ChangeMaterial();
@@ -296,6 +299,8 @@ void CrowdAIController::DieAI() {
   }
   SetRigidbodyKinematicStatus(false);
   SetRigidbodyConstraints(_dieRigidbodyConstraints);
+  // Carried by its agent while it lived; now it falls.
+  if (engine::Rigidbody* body = _rigidbody.Get()) body->SetUseGravity(true);
   StopLerpMaterialColorVexo();
   if (engine::NavMeshAgent* agent = _aiNavMeshAgent.Get()) {
     agent->SetUpdatePosition(false);

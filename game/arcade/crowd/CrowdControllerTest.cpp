@@ -6,6 +6,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/arcade/crowd/CarController.h"
@@ -403,6 +404,19 @@ TEST_F(CrowdSceneTest, TheDelayedFinishAndRagdollFreezeDoNothingOnceTheSceneIsGo
   World().StepScaledSeconds(3.0);
   EXPECT_EQ(events.finish, 0);
   EXPECT_EQ(World().CountLog(engine::LogType::Exception), 0);
+}
+
+// The members' layers are shared with the puzzle board (its active items collide on 21): leaving
+// the run gives the board its collisions back.
+TEST_F(CrowdSceneTest, LeavingTheRunPutsTheLayerMatrixBack) {
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Current();
+  EXPECT_TRUE(physics.GetIgnoreLayerCollision(CrowdLayers::kLeader, CrowdLayers::kLeader));
+  EXPECT_TRUE(physics.GetIgnoreLayerCollision(CrowdLayers::kFollower, CrowdLayers::kDead));
+  EXPECT_FALSE(physics.GetIgnoreLayerCollision(CrowdLayers::kDead, CrowdLayers::kDead));
+  engine::SceneManager::LoadScene("MenuScene");
+  World().Step(5);
+  EXPECT_FALSE(physics.GetIgnoreLayerCollision(CrowdLayers::kLeader, CrowdLayers::kLeader));
+  EXPECT_FALSE(physics.GetIgnoreLayerCollision(CrowdLayers::kFollower, CrowdLayers::kDead));
 }
 
 }  // namespace

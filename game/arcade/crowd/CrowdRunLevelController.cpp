@@ -13,6 +13,7 @@
 #include "engine/mesh/MeshFilter.h"
 #include "engine/mesh/MeshRenderer.h"
 #include "engine/mesh/PrimitiveMesh.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/arcade/crowd/Bonus.h"
 #include "game/arcade/crowd/CrowdAIController.h"
@@ -47,7 +48,30 @@ const SkinConfig& EquippedConfig() {
 
 }  // namespace
 
-void CrowdRunLevelController::Awake() { _courses = CrowdCourses::LoadShipped(); }
+namespace {
+constexpr int kMemberLayers[] = {CrowdLayers::kLeader, CrowdLayers::kFollower, CrowdLayers::kVagabond,
+                                 CrowdLayers::kDead};
+}  // namespace
+
+void CrowdRunLevelController::Awake() {
+  _courses = CrowdCourses::LoadShipped();
+  // Members do not push each other or the dead about (cars and the floor they meet). The puzzle
+  // board uses some of these layers too, so the matrix is put back when the run's scene goes.
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Current();
+  _savedLayerPairs.clear();
+  for (int a : kMemberLayers) {
+    for (int b : kMemberLayers) {
+      if (b < a || (a == CrowdLayers::kDead && b == CrowdLayers::kDead)) continue;
+      _savedLayerPairs.push_back({a, b, physics.GetIgnoreLayerCollision(a, b)});
+      physics.IgnoreLayerCollision(a, b, true);
+    }
+  }
+  // The living stand where their agents put them, so only the dead meet the floor.
+  for (int a : {CrowdLayers::kLeader, CrowdLayers::kFollower, CrowdLayers::kVagabond}) {
+    _savedLayerPairs.push_back({a, CrowdLayers::kGround, physics.GetIgnoreLayerCollision(a, CrowdLayers::kGround)});
+    physics.IgnoreLayerCollision(a, CrowdLayers::kGround, true);
+  }
+}
 
 void CrowdRunLevelController::Start() {
   if (CrowdController* crowd = Crowd()) {
@@ -59,6 +83,10 @@ void CrowdRunLevelController::Start() {
 }
 
 void CrowdRunLevelController::OnDestroy() {
+  if (engine::PhysicsWorld* physics = engine::PhysicsWorld::FindCurrent()) {
+    for (const LayerPair& pair : _savedLayerPairs) physics->IgnoreLayerCollision(pair.a, pair.b, pair.ignored);
+  }
+  _savedLayerPairs.clear();
   if (CrowdController* crowd = Crowd()) {
     crowd->OnCrowdHitSupport.Unsubscribe(this, &CrowdRunLevelController::HandleHitSupport);
     crowd->OnCrowdFinishLevel.Unsubscribe(this, &CrowdRunLevelController::HandleFinish);

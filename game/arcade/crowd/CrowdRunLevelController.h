@@ -101,6 +101,12 @@ class CrowdRunLevelController : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> _bonuses;
   std::vector<engine::Ref<engine::GameObject>> _courseObjects;
   engine::Ref<FinishLine> _finishLine;
+  struct LayerPair {
+    int a;
+    int b;
+    bool ignored;
+  };
+  std::vector<LayerPair> _savedLayerPairs;
 };
 
 }  // namespace orvane

@@ -17,7 +17,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/sprite/WorldText.h"
@@ -243,6 +242,7 @@ void BuildCrowdRunnerScene(const engine::Scene& /*scene*/) {
   GameObject* world = GameObject::Create("CrowdRunner");
   const float length = farZ - kFloorBackZ;
   GameObject* floor = GameObject::Create("Floor", world->GetTransform());
+  floor->SetLayer(CrowdLayers::kGround);
   floor->GetTransform()->SetPosition({0, -0.5f, kFloorBackZ + length * 0.5f});
   const Vec3 floorSize{CrowdCourses::kHalfWidth * 2.0f + 1.2f, 1.0f, length};
   floor->AddComponent<engine::MeshFilter>()->SetMesh(
@@ -257,16 +257,6 @@ void BuildCrowdRunnerScene(const engine::Scene& /*scene*/) {
   }
   Solid(*world, "Grass", PrimitiveType::Box, {120.0f, 0.2f, length + 40.0f}, {0, -0.7f, kFloorBackZ + length * 0.5f},
         Color::FromBytes(110, 180, 90));
-
-  // Members do not push each other or the dead about; cars and the floor they meet.
-  engine::PhysicsWorld& physics = engine::PhysicsWorld::Current();
-  const int roles[] = {CrowdLayers::kLeader, CrowdLayers::kFollower, CrowdLayers::kVagabond, CrowdLayers::kDead};
-  for (int a : roles) {
-    for (int b : roles) {
-      if (a == CrowdLayers::kDead && b == CrowdLayers::kDead) continue;
-      physics.IgnoreLayerCollision(a, b, true);
-    }
-  }
 
   GameObject* course = GameObject::Create("Course", world->GetTransform());
   GameObject* crowdObject = GameObject::Create("Crowd", world->GetTransform());

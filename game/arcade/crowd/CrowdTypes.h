@@ -24,6 +24,7 @@ inline constexpr const char* kFinishLine = "FinishLine";
 }  // namespace CrowdTags
 
 namespace CrowdLayers {
+inline constexpr int kGround = 8;  // the course floor: the dead fall on it, the living are carried
 inline constexpr int kDead = 9;
 inline constexpr int kLeader = 21;
 inline constexpr int kFollower = 22;
