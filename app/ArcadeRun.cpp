@@ -6,15 +6,24 @@
 #include "engine/core/SceneManager.h"
 #include "game/arcade/BrickBreakerLevelController.h"
 #include "game/arcade/SideScrollerLevelController.h"
+#include "game/arcade/crowd/CrowdRunLevelController.h"
 #include "testing/BrickBreakerPlayer.h"
+#include "testing/CrowdRunPlayer.h"
 #include "testing/ShippedGame.h"
 #include "testing/SideScrollerPlayer.h"
 
 namespace orvane_app {
 
 const std::vector<std::string>& ArcadeGames() {
-  static const std::vector<std::string> names = {"bricks", "sidescroller"};
+  static const std::vector<std::string> names = {"bricks", "sidescroller", "crowd"};
   return names;
+}
+
+std::string ArcadeSceneName(const std::string& game) {
+  if (game == "bricks") return "BrickBreakerScene";
+  if (game == "sidescroller") return "SideScrollerScene";
+  if (game == "crowd") return "CrowdRunnerScene";
+  return {};
 }
 
 namespace {
@@ -59,6 +68,28 @@ int RunArcade(const RunOptions& options) {
       const auto result = player.PlayLevel();
       std::cout << testing_support::BrickBreakerPlayer::Line(id, result) << std::endl;
       if (result.won) index = (index + 1) % levels.size();
+    }
+    return 0;
+  }
+  if (options.arcade == "crowd") {
+    auto* level = OpenArcadeScene<orvane::CrowdRunLevelController>(game, "CrowdRunnerScene");
+    if (level == nullptr || level->Courses().courses.empty()) {
+      std::fprintf(stderr, "orvane: the crowd runner scene did not open with a course\n");
+      return kExitAutoplayStuck;
+    }
+    if (options.autoplayAttempts == 0) {
+      game.World().StepSeconds(options.seconds);
+      return 0;
+    }
+    const auto& courses = level->Courses().courses;
+    std::size_t index = 0;
+    testing_support::CrowdRunPlayer player(game.World(), *level);
+    for (long run = 1; run <= options.autoplayAttempts; ++run) {
+      if (run > 1 && !level->StartCourse(courses[index].id)) return kExitAutoplayStuck;
+      game.World().Step(2);
+      const auto result = player.PlayRun();
+      std::cout << testing_support::CrowdRunPlayer::Line(static_cast<int>(run), result) << std::endl;
+      if (result.finished) index = (index + 1) % courses.size();
     }
     return 0;
   }

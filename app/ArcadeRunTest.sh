@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the arcade games headless after the real start-up: the brick breaker's scripted player wins
-# the first level by touches alone, the side-scroller's run ends with its line, and an unknown
+# the first level by touches alone, the side-scroller's run ends with its line, the crowd runner's
+# player finishes the first course by drags alone and prints one line per run, and an unknown
 # game's name is refused with exit code 2 and the list of names.
 set -euo pipefail
 orvane="$1"
@@ -19,10 +20,17 @@ runner="$("$orvane" --headless --arcade sidescroller --autoplay 1 --seed 7 --dat
 grep -qE '^sidescroller run 1 (died|finished) seconds=[0-9]+\.[0-9]$' <<<"$runner" ||
   { echo "the side-scroller run printed no run line"; echo "$runner"; exit 1; }
 
+crowd="$("$orvane" --headless --arcade crowd --autoplay 3 --seed 7 --data-dir "$data/crowd")" ||
+  { echo "the crowd run failed"; echo "$crowd"; exit 1; }
+grep -qE '^crowd run 1 finished members=[0-9]+ diamonds=[0-9]+ bonuses=[0-9]+ seconds=[0-9]+\.[0-9]$' <<<"$crowd" ||
+  { echo "the first crowd course was not finished"; echo "$crowd"; exit 1; }
+[ "$(grep -cE '^crowd run [1-3] (finished members=[0-9]+ diamonds=[0-9]+ bonuses=[0-9]+|lost checkpoint=[0-9]+) seconds=[0-9]+\.[0-9]$' <<<"$crowd")" -eq 3 ] ||
+  { echo "the crowd run did not print three run lines"; echo "$crowd"; exit 1; }
+
 set +e
 err="$("$orvane" --headless --arcade pong 2>&1 >/dev/null)"
 code=$?
 set -e
 [ "$code" -eq 2 ] || { echo "an unknown game gave exit code $code"; exit 1; }
-grep -q 'bricks sidescroller' <<<"$err" || { echo "an unknown game did not list the names"; echo "$err"; exit 1; }
+grep -q 'bricks sidescroller crowd' <<<"$err" || { echo "an unknown game did not list the names"; echo "$err"; exit 1; }
 echo "arcade runs ok"

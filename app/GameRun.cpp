@@ -77,6 +77,15 @@ void StartGame(engine::Engine& engine, const RunOptions& options) {
     // At shutdown the objects are gone but the engine's services, the channel's among them, remain.
     engine.Shutdown().Subscribe([] { PrintChannelJournal(); });
   }
+  if (const std::string arcade = ArcadeSceneName(options.arcade); !arcade.empty()) {
+    // --arcade NAME: once the start-up reaches the menu, the arcade game's scene opens.
+    auto opened = std::make_shared<bool>(false);
+    engine.ActiveSceneChanged().Subscribe([arcade, opened](engine::Scene, engine::Scene to) {
+      if (*opened || to.name != orvane::GameConstants::TOKEN_SCENE_NAME_MENU) return;
+      *opened = true;
+      engine::SceneManager::LoadScene(arcade);
+    });
+  }
   orvane::RegisterGameScenes();
   engine::SceneManager::LoadScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAME_LOADER));
 }

@@ -76,8 +76,10 @@ struct AutoplayShot {
 };
 int RunAutoplay(const RunOptions& options, const AutoplayShot* shot = nullptr);
 
-// The names --arcade takes ("bricks", "sidescroller").
+// The names --arcade takes ("bricks", "sidescroller", "crowd").
 const std::vector<std::string>& ArcadeGames();
+// The scene of an arcade game ("crowd": "CrowdRunnerScene"); empty for an unknown name.
+std::string ArcadeSceneName(const std::string& game);
 // --headless --arcade NAME: the game started as it ships, then the arcade game's scene; with
 // --autoplay N its scripted player plays N rounds, one line each ("bricks level 1 won turns=9
 // balls=5 seconds=48.2", "sidescroller run 1 died seconds=17.5"); without, S seconds pass.

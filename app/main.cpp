@@ -6,7 +6,7 @@
 //                                            written to FILE as a PNG
 //   orvane --headless --autoplay N           no window: the scripted player plays N level attempts
 //                                            from the stored profile's level, one line each
-//   orvane --headless --arcade NAME [--autoplay N]   an arcade game (bricks, sidescroller) after the
+//   orvane --headless --arcade NAME [--autoplay N]   an arcade game (bricks, sidescroller, crowd) after the
 //                                            real start-up; its scripted player plays N rounds
 //   orvane --screenshot FILE --autoplay N    the same, then the next level entered and, S seconds
 //                                            (2 when not given) later, its board written to FILE
@@ -171,7 +171,7 @@ void Usage() {
   std::fprintf(
       stderr,
       "usage: orvane [--headless | --screenshot FILE] [--autoplay N] [--data-dir DIR] [--seconds S] [--seed N]\n"
-      "              [--arcade bricks|sidescroller]\n"
+      "              [--arcade bricks|sidescroller|crowd]\n"
       "              [--start-time YYYY-MM-DDTHH:MM:SS[.mmm]Z] [--channel-journal]\n");
 }
 
@@ -223,11 +223,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.arcade.empty()) {
-    if (options.mode != RunOptions::Mode::Headless) {
-      std::fprintf(stderr, "orvane: --arcade runs only with --headless in this build\n");
+    // In the window or a screenshot the arcade game opens after the menu (see StartGame); its
+    // scripted player plays only headless.
+    if (options.mode != RunOptions::Mode::Headless && options.autoplayAttempts > 0) {
+      std::fprintf(stderr, "orvane: --arcade with --autoplay runs only with --headless\n");
       return 2;
     }
-    return orvane_app::RunArcade(options);
+    if (options.mode == RunOptions::Mode::Headless) return orvane_app::RunArcade(options);
   }
   switch (options.mode) {
     case RunOptions::Mode::Headless:

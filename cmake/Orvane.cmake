@@ -130,11 +130,12 @@ function(orvane_bench name)
   set_property(GLOBAL APPEND PROPERTY ORVANE_BENCHMARKS ${name})
 endfunction()
 
-# orvane_game_folder([DEPS ...]): adds the calling folder's code to orvane_game, and its *Test.cpp
-# files to one test binary named after the folder's path below game/ (game_core_tests,
-# game_gameplay_board_tests), linked with orvane_game, orvane_testing and DEPS.
+# orvane_game_folder([DEPS ...] [LABEL label]): adds the calling folder's code to orvane_game, and
+# its *Test.cpp files to one test binary named after the folder's path below game/ (game_core_tests,
+# game_gameplay_board_tests), linked with orvane_game, orvane_testing and DEPS; LABEL adds a CTest
+# label (a subfolder's tests under its parent's label).
 function(orvane_game_folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
   file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/game" "${CMAKE_CURRENT_SOURCE_DIR}")
   string(REPLACE "/" "_" folder "${folder}")
   orvane_folder_sources(code tests)
@@ -142,7 +143,11 @@ function(orvane_game_folder)
     target_sources(orvane_game PRIVATE ${code})
   endif()
   if(tests)
-    orvane_test(game_${folder}_tests SOURCES ${tests} DEPS orvane_game orvane_testing ${ARG_DEPS})
+    if(ARG_LABEL)
+      orvane_test(game_${folder}_tests SOURCES ${tests} DEPS orvane_game orvane_testing ${ARG_DEPS} LABEL ${ARG_LABEL})
+    else()
+      orvane_test(game_${folder}_tests SOURCES ${tests} DEPS orvane_game orvane_testing ${ARG_DEPS})
+    endif()
   endif()
 endfunction()
 

@@ -80,6 +80,7 @@
 #include "game/rewards/RewardsContent.h"
 #include "game/arcade/ArcadeContent.h"
 #include "game/teams/TeamsContent.h"
+#include "game/arcade/crowd/SkinController.h"
 #include "game/rewards/WheelOfFortuneController.h"
 #include "game/teams/chat/ChatController.h"
 #include "game/teams/GuildBadgeController.h"
@@ -215,6 +216,7 @@ ControllerManager* BuildControllerRegistry() {
   cm->NotificationController = root->AddComponent<orvane::NotificationController>();
   cm->RemoteNotificationController = root->AddComponent<orvane::RemoteNotificationController>();
   cm->PerformanceController = root->AddComponent<orvane::PerformanceController>();
+  cm->SkinController = root->AddComponent<orvane::SkinController>();
   auto* audio = root->AddComponent<orvane::AudioController>();
   cm->AudioController = audio;
   BuildAudio(*root, *audio);

@@ -12,6 +12,7 @@
 #include "game/gameplay/course/GameplaySceneBuilder.h"
 #include "game/menu/MenuSceneBuilder.h"
 #include "game/arcade/ArcadeContent.h"
+#include "game/arcade/crowd/CrowdRunnerContent.h"
 #include "game/menu/SettingsPrefabs.h"
 #include "game/rewards/FlyingChestBuilder.h"
 
@@ -32,6 +33,7 @@ void RegisterGameScenes() {
   });
   scene("BrickBreakerScene", BuildBrickBreakerScene);
   scene("SideScrollerScene", BuildSideScrollerScene);
+  scene("CrowdRunnerScene", BuildCrowdRunnerScene);
 }
 
 }  // namespace orvane

@@ -30,8 +30,10 @@ enum class FramePhase {
   Render,            // last
 };
 
-// The order of the physics modules within FramePhase::Physics (lower runs first): the 3D world
-// steps before the 2D world in each fixed step.
+// The order of the physics modules within FramePhase::Physics (lower runs first): the navigation
+// agents step first (they write the transforms the bodies start the step from), then the 3D world,
+// then the 2D world in each fixed step.
+inline constexpr int kNavigationSystemOrder = -10;
 inline constexpr int kPhysics3DSystemOrder = 0;
 inline constexpr int kPhysics2DSystemOrder = 10;
 
@@ -61,8 +63,8 @@ std::filesystem::path DefaultAssetsDir();
 //   2. asynchronous completions (FramePhase::AsyncCompletions)
 //   3. pending scene loads and their notifications
 //   4. Start of new components
-//   5. fixed steps as the accumulator allows: FixedUpdate, physics (FramePhase::Physics: the 3D
-//      world, then the 2D world), then routines waiting for the fixed step
+//   5. fixed steps as the accumulator allows: FixedUpdate, physics (FramePhase::Physics: the
+//      navigation agents, the 3D world, then the 2D world), then routines waiting for the fixed step
 //   6. Update
 //   7. routines
 //   8. tweens (FramePhase::Tweens; the tween module runs scaled, then unscaled)

@@ -76,6 +76,17 @@ TEST(FrameLoopTest, TheTwoDimensionalWorldStepsAfterTheThreeDimensionalOne) {
   EXPECT_EQ(order, (std::vector<std::string>{"3D", "2D"}));
 }
 
+// Navigation agents write the transforms the 3D bodies start their step from.
+TEST(FrameLoopTest, NavigationAgentsStepBeforeTheThreeDimensionalWorld) {
+  HeadlessWorld world;
+  std::vector<std::string> order;
+  world.Engine().AddSystem(FramePhase::Physics, [&] { order.push_back("2D"); }, kPhysics2DSystemOrder);
+  world.Engine().AddSystem(FramePhase::Physics, [&] { order.push_back("3D"); }, kPhysics3DSystemOrder);
+  world.Engine().AddSystem(FramePhase::Physics, [&] { order.push_back("Navigation"); }, kNavigationSystemOrder);
+  world.Step(1, 0.02);
+  EXPECT_EQ(order, (std::vector<std::string>{"Navigation", "3D", "2D"}));
+}
+
 TEST(FrameLoopTest, TimeFollowsTheScaleAndRealTimeDoesNot) {
   HeadlessWorld world;
   world.Step(60);

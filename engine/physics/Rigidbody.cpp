@@ -128,6 +128,27 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   body.activate(true);
 }
 
+void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode) {
+  if (!IsFinite(force) || !IsFinite(position)) {
+    Debug::LogError("Rigidbody: refused a force or a point that is not finite.");
+    return;
+  }
+  if (isKinematic_) return;
+  if (!InWorld()) {
+    AddForce(force, mode);
+    return;
+  }
+  btRigidBody& body = *body_->body;
+  const btVector3 arm = ToBt(position) - body.getCenterOfMassPosition();
+  switch (mode) {
+    case ForceMode::Force: body.applyForce(ToBt(force), arm); break;
+    case ForceMode::Acceleration: body.applyForce(ToBt(force * mass_), arm); break;
+    case ForceMode::Impulse: body.applyImpulse(ToBt(force), arm); break;
+    case ForceMode::VelocityChange: body.applyImpulse(ToBt(force * mass_), arm); break;
+  }
+  body.activate(true);
+}
+
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   if (!IsFinite(torque)) {
     Debug::LogError("Rigidbody: refused a torque that is not finite.");

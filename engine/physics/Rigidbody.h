@@ -89,6 +89,9 @@ class Rigidbody : public Component {
   // out of the simulation keeps impulses and velocity changes in its velocity and drops the rest.
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
   void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+  // Adds a force at a world point: besides pushing the body it turns it about its centre of mass
+  // by the force's lever arm. Out of the simulation it acts as AddForce.
+  void AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode = ForceMode::Force);
 
   // The object's pose in the simulation as of the last step (the transform's while out of it), not
   // the centre of mass's.

@@ -305,3 +305,30 @@ TEST_F(RigidbodyTest, RefusesNonsenseValues) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A push off the centre both moves the body and spins it by the lever arm; at the centre it only
+// moves it.
+TEST_F(RigidbodyTest, AForceAtAPointPushesAndTurnsByItsLeverArm) {
+  world_.Engine();
+  Rigidbody* centred = DynamicBox("Centred", {-5, 5, 0}, {1, 1, 1}, 0, 2.0f);
+  Rigidbody* offset = DynamicBox("Offset", {5, 5, 0}, {1, 1, 1}, 0, 2.0f);
+  centred->SetUseGravity(false);
+  offset->SetUseGravity(false);
+  world_.Step(1);
+  centred->AddForceAtPosition({0, 0, 4}, {-5, 5, 0}, ForceMode::Impulse);
+  offset->AddForceAtPosition({0, 0, 4}, {5.5f, 5, 0}, ForceMode::Impulse);
+  EXPECT_NEAR(centred->GetVelocity().z, 2.0f, 1e-4f);
+  EXPECT_NEAR(offset->GetVelocity().z, 2.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(centred->GetAngularVelocity()), 0.0f, 1e-5f);
+  // Lever (0.5, 0, 0) × push (0, 0, 4) turns about -y.
+  EXPECT_LT(offset->GetAngularVelocity().y, -1.0f);
+  offset->AddForceAtPosition({0, std::numeric_limits<float>::quiet_NaN(), 0}, {5, 5, 0}, ForceMode::Impulse);
+  EXPECT_NEAR(offset->GetVelocity().z, 2.0f, 1e-4f);
+  EXPECT_EQ(world_.CountLog(LogType::Error, "not finite"), 1);
+}
+
+}  // namespace
+}  // namespace engine

@@ -12,10 +12,6 @@
 namespace engine {
 namespace {
 
-constexpr AnimatedProperty kProperties[] = {
-    AnimatedProperty::PositionX, AnimatedProperty::PositionY, AnimatedProperty::PositionZ, AnimatedProperty::Scale,
-    AnimatedProperty::ScaleX,    AnimatedProperty::ScaleY,    AnimatedProperty::RotationZ, AnimatedProperty::Alpha,
-};
 // A frame far longer than a state's pass raises each of its events at most this many times.
 constexpr int kMostPassesPerAdvance = 16;
 
@@ -174,9 +170,10 @@ void Animator::RaiseEvents(const AnimatorState& state, float before, float after
   }
 }
 
-float Animator::Sample(const AnimatorState& state, float time, AnimatedProperty property, bool& found) const {
+float Animator::Sample(const AnimatorState& state, float time, AnimatedProperty property, const std::string& path,
+                       bool& found) const {
   for (const AnimationTrack& track : state.tracks) {
-    if (track.property == property) {
+    if (track.property == property && track.path == path) {
       found = true;
       return track.curve.Evaluate(PassTime(state, time));
     }
@@ -186,22 +183,21 @@ float Animator::Sample(const AnimatorState& state, float time, AnimatedProperty 
 }
 
 void Animator::Pose() {
-  Transform* t = GetTransform();
-  if (t == nullptr) return;
-  CanvasGroup* group = nullptr;
-  bool groupLooked = false;
+  Transform* root = GetTransform();
+  if (root == nullptr) return;
   for (const Layer& l : layers_) {
     if (l.state < 0) continue;
     const AnimatorState& state = states_[static_cast<std::size_t>(l.state)];
-    for (AnimatedProperty property : kProperties) {
-      bool found = false;
-      float value = Sample(state, l.time, property, found);
-      if (!found) continue;
+    for (const AnimationTrack& track : state.tracks) {
+      const AnimatedProperty property = track.property;
+      Transform* t = track.path.empty() ? root : root->Find(track.path);
+      if (t == nullptr) continue;
+      float value = track.curve.Evaluate(PassTime(state, l.time));
       Vec3 position = t->GetLocalPosition();
       Vec3 scale = t->GetLocalScale();
-      if (property == AnimatedProperty::Alpha && !groupLooked) {
-        group = GetComponent<CanvasGroup>();
-        groupLooked = true;
+      CanvasGroup* group = nullptr;
+      if (property == AnimatedProperty::Alpha && t->GetGameObject() != nullptr) {
+        group = t->GetGameObject()->GetComponent<CanvasGroup>();
       }
       float current = 0.0f;
       switch (property) {
@@ -211,14 +207,17 @@ void Animator::Pose() {
         case AnimatedProperty::Scale:
         case AnimatedProperty::ScaleX: current = scale.x; break;
         case AnimatedProperty::ScaleY: current = scale.y; break;
+        case AnimatedProperty::RotationX: current = t->GetLocalEulerAngles().x; break;
+        case AnimatedProperty::RotationY: current = t->GetLocalEulerAngles().y; break;
         case AnimatedProperty::RotationZ: current = t->GetLocalEulerAngles().z; break;
         case AnimatedProperty::Alpha: current = group != nullptr ? group->GetAlpha() : 0.0f; break;
       }
       if (l.fadeLength > 0.0f) {
-        // Blend from the state left, or from where the object stands when it animated nothing here.
+        // Blend from the state left, or from where the part stands when it animated nothing here.
         bool fromFound = false;
         float from =
-            l.from >= 0 ? Sample(states_[static_cast<std::size_t>(l.from)], l.fromTime, property, fromFound) : 0.0f;
+            l.from >= 0 ? Sample(states_[static_cast<std::size_t>(l.from)], l.fromTime, property, track.path, fromFound)
+                        : 0.0f;
         if (!fromFound) from = current;
         float w = std::clamp(l.fadeElapsed / l.fadeLength, 0.0f, 1.0f);
         value = from + (value - from) * w;
@@ -245,9 +244,13 @@ void Animator::Pose() {
           scale.y = value;
           t->SetLocalScale(scale);
           break;
+        case AnimatedProperty::RotationX:
+        case AnimatedProperty::RotationY:
         case AnimatedProperty::RotationZ: {
           Vec3 euler = t->GetLocalEulerAngles();
-          euler.z = value;
+          (property == AnimatedProperty::RotationX   ? euler.x
+           : property == AnimatedProperty::RotationY ? euler.y
+                                                     : euler.z) = value;
           t->SetLocalEulerAngles(euler);
           break;
         }

@@ -22,12 +22,18 @@ enum class AnimatedProperty {
   ScaleY,
   RotationZ,  // local euler angle about z, degrees
   Alpha,      // the object's CanvasGroup alpha (nothing without one)
+  RotationX,  // local euler angle about x, degrees (a rig's swinging arms and legs)
+  RotationY,  // local euler angle about y, degrees
 };
 
 struct AnimationTrack {
   AnimatedProperty property = AnimatedProperty::Scale;
   // Keyed in seconds of one pass of the state (0 .. the state's length).
   AnimationCurve curve;
+  // The part of a rig the track moves: a path of child names below the animator's object
+  // ("Body/Head", as Transform::Find reads it); empty for the object itself. A path that names no
+  // child moves nothing.
+  std::string path = {};
 };
 
 // A named moment of a pass; the animator raises OnAnimationEvent with its name when a pass
@@ -55,7 +61,8 @@ struct AnimatorStateInfo {
   bool IsName(std::string_view n) const { return !name.empty() && name == n; }
 };
 
-// A small animator of named states. Each layer plays one state, posing the object from the
+// A small animator of named states, for interface motion and for 3D rigs alike. Each layer plays
+// one state, posing the object (and the parts of its rig that tracks name by path) from the
 // state's tracks; later layers are applied over earlier ones. Play jumps to a state at a
 // normalised time, CrossFade blends from the current pose to the target state over a fraction of
 // the target's length. Bool and float parameters are kept for the game's own use; they drive no
@@ -109,7 +116,8 @@ class Animator : public Component {
 
   int IndexOf(std::string_view name) const;
   Layer& LayerAt(int layer);
-  float Sample(const AnimatorState& state, float time, AnimatedProperty property, bool& found) const;
+  float Sample(const AnimatorState& state, float time, AnimatedProperty property, const std::string& path,
+               bool& found) const;
   void Pose();
   void RaiseEvents(const AnimatorState& state, float before, float after);
 

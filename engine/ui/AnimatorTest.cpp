@@ -130,3 +130,59 @@ TEST(AnimatorTest, RaisesEachEventOncePerPassAndOnlyWhileEnabled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rig of child parts, as the crowd runner's characters have: a run whose arms swing about x and
+// whose body bobs, an idle that holds the arms down, and a die clip with an event.
+TEST(AnimatorTest, ARigIsPosedPartByPartFromANormalisedTimeWithParametersAndEvents) {
+  HeadlessWorld world;
+  GameObject* character = GameObject::Create("Character");
+  GameObject* body = GameObject::Create("Body", character->GetTransform());
+  GameObject* arm = GameObject::Create("ArmL", body->GetTransform());
+  GameObject* leg = GameObject::Create("LegL", character->GetTransform());
+  auto* animator = character->AddComponent<Animator>();
+  animator->AddState({"idle", 1.0f, true, {{AnimatedProperty::RotationX, Line(0, 0, 1, 0), "Body/ArmL"}}, {}});
+  animator->AddState({"run",
+                      0.6f,
+                      true,
+                      {{AnimatedProperty::RotationX, Line(0, -40, 0.6f, 40), "Body/ArmL"},
+                       {AnimatedProperty::RotationX, Line(0, 30, 0.6f, -30), "LegL"},
+                       {AnimatedProperty::PositionY, Line(0, 0, 0.6f, 0.3f), "Body"},
+                       {AnimatedProperty::RotationX, Line(0, 5, 0.6f, 5), "Missing/Part"}},
+                      {}});
+  animator->AddState({"die", 0.5f, false, {{AnimatedProperty::RotationX, Line(0, 0, 0.5f, -80), "Body"}}, {{0.5f, "Fell"}}});
+  auto signedAngle = [](float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; };
+
+  animator->Play("run", 0, 0.75f);
+  EXPECT_NEAR(signedAngle(arm->GetTransform()->GetLocalEulerAngles().x), 20.0f, 0.05f);
+  EXPECT_NEAR(signedAngle(leg->GetTransform()->GetLocalEulerAngles().x), -15.0f, 0.05f);
+  EXPECT_NEAR(body->GetTransform()->GetLocalPosition().y, 0.225f, 1e-4f);
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.75f, 1e-4f);
+
+  // Parameters are the game's own; speed scales the clip; a disabled animator holds its pose.
+  animator->SetBool("isRun", true);
+  animator->SetFloat("blend", 0.5f);
+  EXPECT_TRUE(animator->GetBool("isRun"));
+  EXPECT_FALSE(animator->GetBool("isDead"));
+  EXPECT_FLOAT_EQ(animator->GetFloat("blend"), 0.5f);
+  animator->SetSpeed(0.5f);
+  animator->Play("run", 0, 0.0f);
+  world.Step(1, 0.3);  // 0.15 s of the clip at half speed
+  EXPECT_NEAR(signedAngle(arm->GetTransform()->GetLocalEulerAngles().x), -20.0f, 0.5f);
+  animator->SetEnabled(false);
+  const float held = arm->GetTransform()->GetLocalEulerAngles().x;
+  world.Step(10);
+  EXPECT_FLOAT_EQ(arm->GetTransform()->GetLocalEulerAngles().x, held);
+
+  std::vector<std::string> events;
+  animator->OnAnimationEvent.Subscribe([&](const std::string& name) { events.push_back(name); });
+  animator->SetEnabled(true);
+  animator->SetSpeed(1.0f);
+  animator->Play("die");
+  world.Step(40, 1.0 / 60.0);
+  EXPECT_EQ(events, (std::vector<std::string>{"Fell"}));
+  EXPECT_NEAR(signedAngle(body->GetTransform()->GetLocalEulerAngles().x), -80.0f, 0.5f);
+}
+
+}  // namespace

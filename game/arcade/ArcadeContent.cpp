@@ -33,6 +33,7 @@
 #include "game/arcade/RandomBlockController.h"
 #include "game/arcade/SideScrollerLevelController.h"
 #include "game/arcade/TargetLineDisplayer.h"
+#include "game/arcade/crowd/CrowdRunnerContent.h"
 #include "game/core/ControllerManager.h"
 #include "game/gameplay/board/GameplayEffectPrefabs.h"
 
@@ -397,6 +398,7 @@ GameObject* Zone(const std::string& name, const std::string& tag, Vec2 position,
 std::string BlockTemplateName(BlockType type) { return "Arcade/Blocks/" + ToString(type); }
 
 void RegisterArcadeContent() {
+  RegisterCrowdRunnerContent();
   engine::Resources::RegisterPrefab(kBallPrefab, BuildBall);
   engine::Resources::RegisterPrefab(kMiniTargetBallPrefab, [](GameObject& root) {
     root.GetTransform()->SetLocalScale({0.12f, 0.12f, 1});

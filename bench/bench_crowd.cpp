@@ -1,0 +1,88 @@
+// The crowd runner's hot paths, in its real scene after the real start-up: one frame of a run with
+// 150 members running (agents, bodies, animators, the crowd's rules) and 12 cars crossing (goal
+// 2 ms), and the navigation agents' step alone for the same 150 members (goal 0.5 ms).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "game/arcade/crowd/CrowdController.h"
+#include "game/arcade/crowd/CrowdRunLevelController.h"
+#include "game/arcade/crowd/SkinController.h"
+#include "game/arcade/crowd/TrafficController.h"
+#include "game/core/ControllerManager.h"
+#include "game/profile/UserController.h"
+#include "testing/ShippedGame.h"
+
+namespace {
+
+using engine::GameObject;
+
+// The crowd runner's scene with a crowd of 150 heading far down the course and 12 lanes of
+// traffic ahead of it, one car on each (out of its reach while the bench runs, so all 150 live).
+struct CrowdRun {
+  testing_support::ShippedGame game;
+  orvane::CrowdRunLevelController* level = nullptr;
+  std::vector<engine::Ref<engine::Transform>> checkpoints;
+
+  CrowdRun() {
+    game.Start();
+    engine::SceneManager::LoadScene("CrowdRunnerScene");
+    game.World().StepUntil(
+        [] { return engine::Engine::Instance().FindObjectOfType<orvane::CrowdRunLevelController>() != nullptr; }, 600);
+    game.World().Step(2);
+    level = engine::Engine::Instance().FindObjectOfType<orvane::CrowdRunLevelController>();
+    orvane::CrowdController* crowd = level->Crowd();
+    crowd->DestroyAllCrowd();
+    for (float z : {-60.0f, 150.0f, 200.0f}) {
+      GameObject* go = GameObject::Create("BenchCheckpoint");
+      go->GetTransform()->SetPosition({0, 0.8f, z});
+      checkpoints.emplace_back(go->GetTransform());
+    }
+    orvane::ControllerManager* registry = orvane::ControllerManager::Instance();
+    const orvane::SkinConfig* skin =
+        registry->SkinController->GetAppropriateSkinConfigFromSkinType(registry->UserController->GetEquippedSkinType());
+    crowd->InitializeCrowd(150, *skin, checkpoints);
+    std::vector<orvane::TrafficLineConfig> lines;
+    for (int i = 0; i < 12; ++i) {
+      orvane::TrafficLineConfig line;
+      GameObject* from = GameObject::Create("BenchLaneFrom");
+      from->GetTransform()->SetPosition({i % 2 == 0 ? -40.0f : 40.0f, 0, 120.0f + 12.0f * i});
+      GameObject* to = GameObject::Create("BenchLaneTo");
+      to->GetTransform()->SetPosition({i % 2 == 0 ? 40.0f : -40.0f, 0, 120.0f + 12.0f * i});
+      line.LineFrom = from->GetTransform();
+      line.LineTo = to->GetTransform();
+      line.LineMinSpeed = 2.0f;
+      line.LineMaxSpeed = 3.0f;
+      line.LineMinSpawnOffset = 1000.0f;
+      line.LineMaxSpawnOffset = 1000.0f;
+      lines.push_back(line);
+    }
+    level->Traffic()->SetLines(std::move(lines));
+    crowd->ReleaseCrowd();
+    level->Traffic()->StartCarSpawn();
+    game.World().Step(60, 0.02);  // running, every car on its lane
+  }
+};
+
+void BM_CrowdRunFrame150Members12Cars(benchmark::State& state) {
+  CrowdRun run;
+  for (auto _ : state) run.game.World().Step(1, 0.02);
+  state.counters["members"] = static_cast<double>(run.level->Crowd()->CurrentCrowdAmount);
+  state.counters["cars"] = static_cast<double>(run.level->Traffic()->InstantiatedCars().size());
+}
+BENCHMARK(BM_CrowdRunFrame150Members12Cars)->Unit(benchmark::kMicrosecond);
+
+void BM_CrowdAgentsStep150(benchmark::State& state) {
+  CrowdRun run;
+  engine::NavMesh& mesh = engine::NavMesh::Current();
+  for (auto _ : state) mesh.Step(0.02f);
+  state.counters["agents"] = static_cast<double>(mesh.ActiveAgentCount());
+}
+BENCHMARK(BM_CrowdAgentsStep150)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,112 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "game/arcade/crowd/CrowdController.h"
+#include "game/arcade/crowd/CrowdCourses.h"
+#include "game/arcade/crowd/CrowdTypes.h"
+#include "game/arcade/crowd/FinishLine.h"
+#include "game/arcade/crowd/TrafficController.h"
+#include "game/arcade/crowd/VagabondGroup.h"
+
+namespace orvane {
+
+// Drives one crowd run: lays out a course (checkpoints, vagabond rings prepared as members in the
+// equipped skin, traffic lanes, diamonds, bonuses, the finish line), starts the crowd in the
+// equipped skin and waits; the first touch releases the crowd and the traffic. A horizontal drag
+// steers the leader (desired yaw and sideways velocity). Diamonds burst with the run's count,
+// bonuses are collected (one more bonus in the profile, booster mode), the first finish plays the
+// finish line's particles and hides its diamonds (the crowd may report the finish twice), and the
+// death of the last member loses the run. The back key leads to the menu.
+class CrowdRunLevelController : public engine::Component {
+ public:
+  struct SceneReferences {
+    engine::Ref<engine::Camera> Camera;
+    engine::Ref<CrowdController> Crowd;
+    engine::Ref<TrafficController> Traffic;
+    engine::Ref<engine::Transform> CourseRoot;
+  };
+  void SetSceneReferences(SceneReferences references) {
+    AssignSceneReferences(_sceneReferences, std::move(references));
+  }
+
+  enum class State { Idle, Waiting, Running, Finished, Lost };
+  static constexpr const char* kVagabondGroupPrefab = "Arcade/Crowd/VagabondGroup";
+  static constexpr const char* kDiamondPrefab = "Arcade/Crowd/Diamond";
+  static constexpr const char* kBonusPrefab = "Arcade/Crowd/Bonus";
+  static constexpr const char* kFinishLinePrefab = "Arcade/Crowd/FinishLine";
+  static constexpr float kLaneY = 0.0f;
+  // Sideways speed of the leader per screen width of drag per second, and its cap.
+  static constexpr float kSteerWorldPerScreen = 14.0f;
+  static constexpr float kMaxSteerSpeed = 14.0f;
+  static constexpr float kSteerYawPerSpeed = 3.0f;
+  static constexpr float kMaxSteerYaw = 40.0f;
+
+  engine::Event<bool> OnRunEnded;  // true when the crowd finished
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void Update() override;
+  void LateUpdate() override;
+
+  // Lays out the course and prepares the crowd; false (logged) for an unknown course.
+  bool StartCourse(std::int32_t courseId);
+  // Releases the crowd and the traffic (the first touch does this).
+  void ReleaseRun();
+  // The horizontal drag this frame, in screen pixels.
+  void Steer(float dragPixels);
+
+  State GetState() const { return _state; }
+  const CrowdCourses& Courses() const { return _courses; }
+  const CrowdCourse* CurrentCourse() const { return _courses.Find(_courseId); }
+  std::int32_t CollectedDiamonds() const { return _collectedDiamonds; }
+  std::int32_t CollectedBonuses() const { return _collectedBonuses; }
+  int FinishCount() const { return _finishCount; }
+  double RunSeconds() const { return _runSeconds; }
+  CrowdController* Crowd() const { return _sceneReferences.Crowd.Get(); }
+  TrafficController* Traffic() const { return _sceneReferences.Traffic.Get(); }
+  FinishLine* GetFinishLine() const { return _finishLine.Get(); }
+  engine::Camera* GetCamera() const { return _sceneReferences.Camera.Get(); }
+  const std::vector<engine::Ref<engine::Transform>>& Checkpoints() const { return _checkpoints; }
+  const std::vector<engine::Ref<VagabondGroup>>& Rings() const { return _rings; }
+  const std::vector<engine::Ref<engine::GameObject>>& Diamonds() const { return _diamonds; }
+  const std::vector<engine::Ref<engine::GameObject>>& Bonuses() const { return _bonuses; }
+
+ private:
+  void ClearCourse();
+  void HandleHitSupport(SupportTypes type, engine::GameObject* support);
+  void HandleFinish();
+  void HandleAllDie();
+  engine::GameObject* CourseObject(const std::string& name, const engine::Vec3& position);
+
+  SceneReferences _sceneReferences;
+  CrowdCourses _courses;
+  std::int32_t _courseId = 0;
+  State _state = State::Idle;
+  std::int32_t _collectedDiamonds = 0;
+  std::int32_t _collectedBonuses = 0;
+  int _finishCount = 0;
+  double _runSeconds = 0.0;
+  bool _steeredLastFrame = false;
+  std::vector<engine::Ref<engine::Transform>> _checkpoints;
+  std::vector<engine::Ref<VagabondGroup>> _rings;
+  std::vector<engine::Ref<engine::GameObject>> _diamonds;
+  std::vector<engine::Ref<engine::GameObject>> _bonuses;
+  std::vector<engine::Ref<engine::GameObject>> _courseObjects;
+  engine::Ref<FinishLine> _finishLine;
+  struct LayerPair {
+    int a;
+    int b;
+    bool ignored;
+  };
+  std::vector<LayerPair> _savedLayerPairs;
+};
+
+}  // namespace orvane

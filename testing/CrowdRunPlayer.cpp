@@ -1,0 +1,133 @@
+#include "testing/CrowdRunPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "game/arcade/crowd/CarController.h"
+#include "game/arcade/crowd/CrowdAIController.h"
+#include "game/arcade/crowd/CrowdController.h"
+#include "game/arcade/crowd/TrafficController.h"
+#include "game/arcade/crowd/VagabondGroup.h"
+#include "testing/TouchInjector.h"
+
+namespace testing_support {
+
+using State = orvane::CrowdRunLevelController::State;
+
+namespace {
+constexpr int kFinger = 0;
+constexpr double kFrame = 1.0 / 60.0;
+}  // namespace
+
+CrowdRunPlayer::CrowdRunPlayer(HeadlessWorld& world, orvane::CrowdRunLevelController& level)
+    : world_(world), level_(&level) {}
+
+float CrowdRunPlayer::TargetX(float leaderX, float leaderZ) const {
+  const orvane::CrowdRunLevelController* level = level_.Get();
+  // The nearest thing worth having ahead: a ring first, then a bonus, then a diamond.
+  float best = 1e9f;
+  float target = 0.0f;
+  auto consider = [&](const engine::Vec3& p, float weight) {
+    const float ahead = p.z - leaderZ;
+    if (ahead < 1.0f || ahead > 35.0f) return;
+    const float cost = ahead * weight;
+    if (cost < best) {
+      best = cost;
+      target = p.x;
+    }
+  };
+  for (const auto& ref : level->Rings()) {
+    if (const orvane::VagabondGroup* ring = ref.Get(); ring != nullptr && !ring->IsDestroyed()) {
+      consider(ring->GetTransform()->GetPosition(), 0.5f);
+    }
+  }
+  for (const auto& ref : level->Bonuses()) {
+    if (ref) consider(ref->GetTransform()->GetPosition(), 0.7f);
+  }
+  for (const auto& ref : level->Diamonds()) {
+    if (ref && ref->ActiveInHierarchy()) consider(ref->GetTransform()->GetPosition(), 1.0f);
+  }
+  // A car coming towards the leader on a lane just ahead: step out of its way, to the side it
+  // has passed already.
+  if (const orvane::TrafficController* traffic = level->Traffic()) {
+    for (const auto& ref : traffic->InstantiatedCars()) {
+      const orvane::CarController* car = ref.Get();
+      if (car == nullptr || car->IsDestroyed() || !car->GetGameObject()->ActiveInHierarchy()) continue;
+      const engine::Vec3 p = car->GetTransform()->GetPosition();
+      const float ahead = p.z - leaderZ;
+      if (ahead < -2.0f || ahead > 14.0f) continue;
+      const float dir = car->To().x > car->From().x ? 1.0f : -1.0f;
+      const float gap = (leaderX - p.x) * dir;  // > 0: the car is still coming
+      if (gap > -3.0f && gap < 20.0f) return std::clamp(p.x - dir * 4.0f, -5.5f, 5.5f);
+    }
+  }
+  return std::clamp(target, -5.5f, 5.5f);
+}
+
+CrowdRunPlayer::Result CrowdRunPlayer::PlayRun() {
+  TouchInjector touch;
+  const float width = static_cast<float>(std::max(1, engine::Screen::Width()));
+  const float height = static_cast<float>(std::max(1, engine::Screen::Height()));
+  engine::Vec2 finger{width * 0.5f, height * 0.3f};
+  touch.PressScreen(finger, kFinger);
+  world_.Step(1, kFrame);
+  orvane::CrowdRunLevelController* level = level_.Get();
+  for (int frame = 0; level != nullptr && level->GetState() == State::Running && frame < 180 * 60; ++frame) {
+    const orvane::CrowdController* crowd = level->Crowd();
+    const orvane::CrowdAIController* leader = crowd != nullptr ? crowd->CrowdLeader.Get() : nullptr;
+    if (leader != nullptr) {
+      const engine::Vec3 p = leader->GetTransform()->GetPosition();
+      const float want = TargetX(p.x, p.z);
+      // A drag of this many pixels in a frame moves the leader sideways at about this speed.
+      const float speed = std::clamp((want - p.x) * 3.0f, -9.0f, 9.0f);
+      float dx = speed * static_cast<float>(kFrame) * width / orvane::CrowdRunLevelController::kSteerWorldPerScreen;
+      if (std::fabs(want - p.x) < 0.3f) dx = 0.0f;
+      if (finger.x + dx < 20.0f || finger.x + dx > width - 20.0f) {
+        // Out of room on the screen: lift the finger and put it down in the middle again.
+        touch.Release(kFinger);
+        world_.Step(1, kFrame);
+        finger.x = width * 0.5f;
+        touch.PressScreen(finger, kFinger);
+        world_.Step(1, kFrame);
+        level = level_.Get();
+        continue;
+      }
+      finger.x += dx;
+      touch.MoveScreen(finger, kFinger);
+    }
+    world_.Step(1, kFrame);
+    level = level_.Get();
+  }
+  touch.Release(kFinger);
+  world_.Step(1, kFrame);
+  level = level_.Get();
+  Result result;
+  if (level != nullptr) {
+    const orvane::CrowdController* crowd = level->Crowd();
+    result.finished = level->GetState() == State::Finished;
+    result.members = crowd != nullptr ? crowd->CurrentCrowdAmount : 0;
+    result.checkpoint = crowd != nullptr ? crowd->CurrentCheckpointIndex() : 0;
+    result.diamonds = level->CollectedDiamonds();
+    result.bonuses = level->CollectedBonuses();
+    result.seconds = level->RunSeconds();
+  }
+  return result;
+}
+
+std::string CrowdRunPlayer::Line(int run, const Result& result) {
+  char buffer[160];
+  if (result.finished) {
+    std::snprintf(buffer, sizeof buffer, "crowd run %d finished members=%d diamonds=%d bonuses=%d seconds=%.1f", run,
+                  result.members, result.diamonds, result.bonuses, result.seconds);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "crowd run %d lost checkpoint=%d seconds=%.1f", run, result.checkpoint,
+                  result.seconds);
+  }
+  return buffer;
+}
+
+}  // namespace testing_support
