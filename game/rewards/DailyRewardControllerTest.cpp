@@ -20,15 +20,8 @@ namespace {
 constexpr std::int64_t kDay = 86400;
 // Midnight UTC of an ordinary day.
 constexpr std::int64_t kMidnight = 20815 * kDay;
-// A seed of the engine's generator with which the claimed chest holds two shuffles.
-constexpr int kShuffleSeed = 10;
-
-int Stock(const std::vector<PowerUpDTO>& powerUps, PowerUpTypes type) {
-  for (const PowerUpDTO& p : powerUps) {
-    if (p.powerUpType == type) return p.powerUpAmount;
-  }
-  return 0;
-}
+// A seed of the engine's generator with which the claimed chest holds the gold.
+constexpr int kGoldSeed = 174;
 
 TEST(DailyGiftRulesTest, BothAutomaticRulesFollowNetworkSessionConfigurationLevelAndTheUtcDay) {
   GiftGame game;
@@ -121,7 +114,7 @@ TEST(DailyRewardControllerTest, TheBackendsAnswerGrantsStampsOrChangesNothing) {
     const std::vector<PowerUpDTO> powerUps = game.User().GetPowerUpList();
     game.backend.ScriptNext("/app/claimDailyReward", c.script);
     Claim claim;
-    engine::Random::InitState(kShuffleSeed);  // the content is drawn when the answer comes
+    engine::Random::InitState(kGoldSeed);  // the content is drawn when the answer comes
     daily.ClaimDailyReward(
         [&claim](ReturnCodes code, const ClaimDailyRewardResponseDTO&, const std::optional<DailyReward>& reward) {
           claim.code = code;
@@ -136,11 +129,11 @@ TEST(DailyRewardControllerTest, TheBackendsAnswerGrantsStampsOrChangesNothing) {
     EXPECT_EQ(claim.reward.has_value(), c.granted);
     if (c.granted) {
       const DailyReward& reward = *claim.reward;
-      EXPECT_EQ(reward.GoldRewardAmount, -1);
-      EXPECT_EQ(reward.PowerUpRewardList, (std::vector<PowerUpDTO>{{PowerUpTypes::Shuffle, 2}}));
-      EXPECT_EQ(game.User().GetGold(), gold);
-      EXPECT_EQ(game.PowerUps(PowerUpTypes::Shuffle), Stock(powerUps, PowerUpTypes::Shuffle) + 2);
-      EXPECT_TRUE(game.HasSupportLine("Daily Reward Claimed. Power Up Type: Shuffle - Power Up Amount: 2"));
+      EXPECT_EQ(reward.GoldRewardAmount, 30);
+      EXPECT_TRUE(reward.PowerUpRewardList.empty());
+      EXPECT_EQ(game.User().GetGold(), gold + 30);
+      EXPECT_EQ(game.User().GetPowerUpList(), powerUps);
+      EXPECT_TRUE(game.HasSupportLine("Daily Reward Claimed. Gold: 30"));
     } else {
       EXPECT_EQ(game.User().GetGold(), gold);
       EXPECT_EQ(game.User().GetPowerUpList(), powerUps);

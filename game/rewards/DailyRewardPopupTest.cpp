@@ -22,8 +22,15 @@ using testing_support::GiftGame;
 
 namespace {
 
-// A seed of the engine's generator with which a tapped chest holds the gold.
-constexpr int kGoldSeed = 8;
+// A seed of the engine's generator with which a tapped chest holds two shuffles.
+constexpr int kShuffleSeed = 53;
+
+int Stock(const std::vector<PowerUpDTO>& powerUps, PowerUpTypes type) {
+  for (const PowerUpDTO& p : powerUps) {
+    if (p.powerUpType == type) return p.powerUpAmount;
+  }
+  return 0;
+}
 
 class DailyRewardPopupTest : public ::testing::Test {
  protected:
@@ -73,8 +80,8 @@ TEST_F(DailyRewardPopupTest, ATappedChestOpensOnItsGrantAlongTheTimelineAndColle
   const std::string shownGold = game.GoldText();
 
   // The chest's content is drawn on the engine's generator when the answer comes; this seed draws
-  // the gold.
-  engine::Random::InitState(kGoldSeed);
+  // two shuffles.
+  engine::Random::InitState(kShuffleSeed);
   ASSERT_TRUE(game.Tap(popup, "Chest2"));
   EXPECT_TRUE(game.GoldBar().IsGoldBarFreezed());
   ASSERT_TRUE(game.StepUntilAnswered([&] { return popup->IsChestOpened(); }));
@@ -82,12 +89,12 @@ TEST_F(DailyRewardPopupTest, ATappedChestOpensOnItsGrantAlongTheTimelineAndColle
   EXPECT_NEAR(game.User().GetDailyRewardLastClaimTimestamp(), game.Now(), 2);
   EXPECT_EQ(game.GoldText(), shownGold) << "the bar waits for the fly-in";
   EXPECT_TRUE(game.HasSupportLine("DailyReward Claim Response. Return Code: OK - Is Popup Closed: False"));
-  EXPECT_EQ(reward.GoldRewardAmount, 30);
-  EXPECT_TRUE(reward.PowerUpRewardList.empty());
-  EXPECT_EQ(game.User().GetGold(), gold + 30);
-  EXPECT_EQ(game.User().GetPowerUpList(), powerUps);
-  EXPECT_EQ(Get<engine::Text>("RewardText")->GetText(), "30");
-  EXPECT_EQ(Get<engine::Image>("RewardImage")->GetSprite(), "GoldIcon");
+  EXPECT_EQ(reward.GoldRewardAmount, -1);
+  EXPECT_EQ(reward.PowerUpRewardList, (std::vector<PowerUpDTO>{{PowerUpTypes::Shuffle, 2}}));
+  EXPECT_EQ(game.PowerUps(PowerUpTypes::Shuffle), Stock(powerUps, PowerUpTypes::Shuffle) + 2);
+  EXPECT_EQ(game.User().GetGold(), gold);
+  EXPECT_EQ(Get<engine::Text>("RewardText")->GetText(), "x2");
+  EXPECT_EQ(Get<engine::Image>("RewardImage")->GetSprite(), "ShuffleIcon");
 
   // The timeline, sampled just before and after each of its moments.
   engine::Image* chest = Get<engine::Image>("Chest2");
@@ -127,7 +134,7 @@ TEST_F(DailyRewardPopupTest, ATappedChestOpensOnItsGrantAlongTheTimelineAndColle
   ASSERT_TRUE(game.StepUntilNoPopup());
   ASSERT_TRUE(game.world.StepUntil([&] { return !game.GoldBar().IsGoldBarFreezed(); }, 600));
   game.world.StepSeconds(1.0);
-  EXPECT_EQ(game.GoldText(), std::to_string(gold + 30));
+  EXPECT_EQ(game.GoldText(), std::to_string(game.User().GetGold()));
 }
 
 TEST_F(DailyRewardPopupTest, EveryOtherAnswerClosesThePopupUngrantedAndLeavesTheBarThawed) {
