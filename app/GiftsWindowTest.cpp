@@ -92,6 +92,7 @@ TEST_F(GiftsWindowTest, TheOpenedChestTheWheelsRewardTheQuestChestAndThePiggyBan
   w.World().Step(3);
 
   Registry().UserController->SetCollectStarQuest(CollectStarQuestDTO{1000, 1000});
+  engine::Random::InitState(5);  // the chest drawn: gold and one power-up
   Registry().QuestController->ShowCollectStarQuestPopup();
   auto* quest = testing_support::StepUntilPopupShown<QuestRewardPopup>(w.World());
   ASSERT_NE(quest, nullptr);

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ScriptedClock.h"
+#include "game/core/PerformanceController.h"
 #include "game/core/SessionDataController.h"
 #include "game/menu/CollectStarQuestUI.h"
 #include "game/menu/MenuTestSupport.h"
@@ -73,6 +74,10 @@ void BM_MenuFrameWithStarFlyInAndPulses(benchmark::State& state) {
   // The first fly-in warms the icon pool; each measured pass is a fresh one, started outside the
   // measured frames.
   game.world.StepUntil([&] { return !widget->IsCollecting(); }, 600);
+  // Past the start-up's timed work (the reminder notifications scheduled once, the frame-rate
+  // check's first verdict), so the frames measured are the menu's steady ones.
+  game.world.StepSeconds(orvane::PerformanceController::kStartDelaySeconds +
+                         orvane::PerformanceController::kWindowSeconds + 0.5);
   std::uint64_t allocations = 0;
   std::uint64_t frames = 0;
   for (auto _ : state) {

@@ -1,5 +1,10 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -92,7 +97,19 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     }
     if (activeInHierarchy_ != now) return;  // a hook toggled us again
   }
-  auto children = transform_->Children();
+  // The children as they are now (a hook may reparent them): on the stack for the usual few.
+  const std::vector<Transform*>& live = transform_->Children();
+  constexpr std::size_t kInline = 32;
+  std::array<Transform*, kInline> inlineChildren;
+  std::vector<Transform*> manyChildren;
+  std::span<Transform* const> children;
+  if (live.size() <= kInline) {
+    std::copy(live.begin(), live.end(), inlineChildren.begin());
+    children = std::span<Transform* const>(inlineChildren.data(), live.size());
+  } else {
+    manyChildren = live;
+    children = manyChildren;
+  }
   for (Transform* child : children) {
     GameObject* g = child->GetGameObject();
     if (g != nullptr && !g->IsDestroyed()) g->RefreshActiveInHierarchy(now);

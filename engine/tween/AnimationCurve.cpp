@@ -15,11 +15,11 @@ void AnimationCurve::AddKey(const Keyframe& key) {
   keys_.insert(at, key);
 }
 
-float AnimationCurve::Evaluate(float time) const {
-  if (keys_.empty()) return 0.0f;
-  if (!(time > keys_.front().time)) return keys_.front().value;  // also NaN
-  if (time >= keys_.back().time) return keys_.back().value;
-  auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+float AnimationCurve::Evaluate(std::span<const Keyframe> keys, float time) {
+  if (keys.empty()) return 0.0f;
+  if (!(time > keys.front().time)) return keys.front().value;  // also NaN
+  if (time >= keys.back().time) return keys.back().value;
+  auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& b = *next;
   const Keyframe& a = *(next - 1);
   const float dt = b.time - a.time;

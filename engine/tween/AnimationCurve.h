@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -23,7 +24,9 @@ class AnimationCurve {
   // Inserts a key in time order (after keys of the same time).
   void AddKey(const Keyframe& key);
   // The value at `time`; 0 for a curve without keys.
-  float Evaluate(float time) const;
+  float Evaluate(float time) const { return Evaluate(keys_, time); }
+  // The same for keys kept elsewhere, ordered by time.
+  static float Evaluate(std::span<const Keyframe> keys, float time);
 
   const std::vector<Keyframe>& Keys() const { return keys_; }
   bool Empty() const { return keys_.empty(); }

@@ -7,6 +7,7 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/tween/TweenCore.h"
+#include "engine/tween/TweenPool.h"
 
 namespace engine::detail {
 
@@ -119,8 +120,8 @@ struct ShakePlugin {
   float randomness = 90.0f;
   bool fadeOut = true;
   Vec3 start{0.0f};
-  std::vector<Vec3> offsets;   // the offset at the end of each leg; the last is zero
-  std::vector<float> legEnds;  // the progress at the end of each leg; the last is 1
+  std::vector<Vec3, TweenPoolAllocator<Vec3>> offsets;    // the offset at the end of each leg; the last is zero
+  std::vector<float, TweenPoolAllocator<float>> legEnds;  // the progress at the end of each leg; the last is 1
 
   void Startup();
   void Apply(const TweenCore& tween, float fraction);

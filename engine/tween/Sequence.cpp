@@ -30,12 +30,12 @@ Sequence& Sequence::AppendInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(TweenCallback callback) {
   if (auto core = Live()) AsSequence(core)->InsertCallback(core->duration, std::move(callback));
   return *this;
 }
 
-Sequence& Sequence::InsertCallback(float atTime, std::function<void()> callback) {
+Sequence& Sequence::InsertCallback(float atTime, TweenCallback callback) {
   if (auto core = Live()) AsSequence(core)->InsertCallback(atTime, std::move(callback));
   return *this;
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
@@ -23,9 +21,9 @@ class Sequence : public TweenOptions<Sequence> {
   // Adds `seconds` of nothing at the end.
   Sequence& AppendInterval(float seconds);
   // Runs `callback` when the play head reaches the end of the timeline as it is now.
-  Sequence& AppendCallback(std::function<void()> callback);
+  Sequence& AppendCallback(TweenCallback callback);
   // Runs `callback` when the play head reaches `atTime`.
-  Sequence& InsertCallback(float atTime, std::function<void()> callback);
+  Sequence& InsertCallback(float atTime, TweenCallback callback);
 
  private:
   friend class Tween;

@@ -59,11 +59,11 @@ void SequenceCore::AppendInterval(double seconds) {
   duration += ValidTime(seconds);
 }
 
-void SequenceCore::InsertCallback(double atTime, std::function<void()> callback) {
+void SequenceCore::InsertCallback(double atTime, TweenCallback callback) {
   if (!CanAdd("a callback")) return;
   if (!callback) return;
   Item item;
-  item.callback = std::make_shared<const std::function<void()>>(std::move(callback));
+  item.callback = std::move(callback);
   item.start = item.end = ValidTime(atTime);
   duration = std::max(duration, item.start);
   items_.push_back(std::move(item));
@@ -71,7 +71,21 @@ void SequenceCore::InsertCallback(double atTime, std::function<void()> callback)
 
 void SequenceCore::Startup() {
   // Items play in time order; items placed at the same time keep the order they were added in.
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.start < b.start; });
+  // Sequences are short and mostly built in order: a stable insertion sort in place allocates
+  // nothing (a long one out of order takes the library's stable sort).
+  auto earlier = [](const Item& a, const Item& b) { return a.start < b.start; };
+  if (std::is_sorted(items_.begin(), items_.end(), earlier)) return;
+  constexpr std::size_t kInsertionSortLimit = 64;
+  if (items_.size() > kInsertionSortLimit) {
+    std::stable_sort(items_.begin(), items_.end(), earlier);
+    return;
+  }
+  for (std::size_t i = 1; i < items_.size(); ++i) {
+    Item moving = std::move(items_[i]);
+    std::size_t j = i;
+    for (; j > 0 && earlier(moving, items_[j - 1]); --j) items_[j] = std::move(items_[j - 1]);
+    items_[j] = std::move(moving);
+  }
 }
 
 void SequenceCore::Kill() {
@@ -128,7 +142,7 @@ void SequenceCore::OnPassBoundary(bool restart, bool forward) {
 }
 
 void SequenceCore::Render(double passTime, float fraction) {
-  if (curve || ease != Ease::Linear) passTime = static_cast<double>(EasedFraction(fraction)) * duration;
+  if (!curve.empty() || ease != Ease::Linear) passTime = static_cast<double>(EasedFraction(fraction)) * duration;
   MoveTo(passTime);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/tween/TweenCore.h"
+#include "engine/tween/TweenPool.h"
 
 namespace engine::detail {
 
@@ -21,7 +22,7 @@ class SequenceCore final : public TweenCore {
   // At the start time of the tween placed last.
   bool Join(const std::shared_ptr<TweenCore>& tween) { return Insert(lastInsertTime_, tween); }
   void AppendInterval(double seconds);
-  void InsertCallback(double atTime, std::function<void()> callback);
+  void InsertCallback(double atTime, TweenCallback callback);
 
   void Rewind() override;
   void Kill() override;
@@ -43,7 +44,7 @@ class SequenceCore final : public TweenCore {
   void MoveTo(double to);
   static void GotoChild(TweenCore& child, double localTime);
 
-  std::vector<Item> items_;
+  std::vector<Item, TweenPoolAllocator<Item>> items_;
   double lastInsertTime_ = 0.0;
   double local_ = 0.0;     // the play head inside the current pass
   bool freshPass_ = true;  // callbacks at the start of the pass are still due

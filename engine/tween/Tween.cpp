@@ -14,7 +14,8 @@ namespace {
 
 template <class Plugin>
 std::shared_ptr<detail::TweenCore> Leaf(Plugin plugin) {
-  return std::make_shared<detail::LeafTween<Plugin>>(std::move(plugin));
+  using Core = detail::LeafTween<Plugin>;
+  return std::allocate_shared<Core>(TweenPoolAllocator<Core>(), std::move(plugin));
 }
 
 bool Missing(const void* target, const char* what) {
@@ -239,7 +240,8 @@ Tween Tween::ShakeScale(Transform* t, float duration, float strength, int vibrat
 }
 
 engine::Sequence Tween::Sequence() {
-  Tween started = Start(std::make_shared<detail::SequenceCore>(), nullptr, 0.0f);
+  Tween started =
+      Start(std::allocate_shared<detail::SequenceCore>(TweenPoolAllocator<detail::SequenceCore>()), nullptr, 0.0f);
   return engine::Sequence(started.Core());
 }
 

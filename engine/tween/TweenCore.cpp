@@ -22,15 +22,15 @@ double TweenCore::FullDuration() const {
 }
 
 float TweenCore::EasedFraction(float fraction) const {
-  if (curve) return curve->Evaluate(fraction * curve->EndTime());
+  if (!curve.empty()) return AnimationCurve::Evaluate(curve, fraction * curve.back().time);
   return EvaluateEase(ease, fraction);
 }
 
 void TweenCore::Invoke(const TweenCallback& callback, const char* what) {
-  if (!callback || !*callback) return;
+  if (!callback) return;
   TweenCallback hold = callback;  // the callback may replace itself
   try {
-    (*hold)();
+    hold();
   } catch (...) {
     Debug::LogCurrentException(what);
   }

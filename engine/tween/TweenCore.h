@@ -1,19 +1,19 @@
 #pragma once
-#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenCallback.h"
+#include "engine/tween/TweenPool.h"
 #include "engine/tween/TweenTypes.h"
 
 namespace engine::detail {
 
-// A callback shared between a tween and the copy that runs it, so a callback may replace itself.
-using TweenCallback = std::shared_ptr<const std::function<void()>>;
-
 // The state and play head shared by every tween and sequence. Handles (Tween, Sequence) reach it
-// weakly; the manager owns running top-level tweens, a sequence owns the tweens inside it.
+// weakly; the manager owns running top-level tweens, a sequence owns the tweens inside it. Every
+// tween lives in the TweenPool (made with allocate_shared over TweenPoolAllocator).
 //
 // The timeline of a tween is its start delay followed by `loops` passes of `duration` seconds;
 // `position` is the play head on that timeline. Moving the play head (Goto) takes the start
@@ -32,7 +32,8 @@ class TweenCore {
   int loops = 1;  // -1: without end
   LoopType loopType = LoopType::Restart;
   Ease ease = Ease::OutQuad;
-  std::shared_ptr<const AnimationCurve> curve;  // replaces `ease` when set
+  // The keys of an ease curve, which replaces `ease` when there are any.
+  std::vector<Keyframe, TweenPoolAllocator<Keyframe>> curve;
   UpdateType updateType = UpdateType::Scaled;
   // The object the tween animates (its liveness and the key of KillTweensOf), and an optional
   // second object the tween lives and dies with.

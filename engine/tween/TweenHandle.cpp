@@ -49,7 +49,7 @@ void TweenHandle::Kill(bool complete) {
 void TweenHandle::ApplyEase(Ease ease) {
   if (auto core = Live()) {
     core->ease = ease;
-    core->curve.reset();
+    core->curve.clear();
   }
 }
 
@@ -60,7 +60,7 @@ void TweenHandle::ApplyCurve(const AnimationCurve& curve) {
     Debug::LogWarning("Tween: an ease curve without keys is ignored");
     return;
   }
-  core->curve = std::make_shared<const AnimationCurve>(curve);
+  core->curve.assign(curve.Keys().begin(), curve.Keys().end());
 }
 
 void TweenHandle::ApplyDelay(float seconds) {
@@ -87,12 +87,12 @@ void TweenHandle::ApplyLink(Object* owner) {
   core->linkBlock = owner != nullptr ? owner->RefBlock() : nullptr;
 }
 
-void TweenHandle::ApplyOnUpdate(std::function<void()> callback) {
-  if (auto core = Live()) core->onUpdate = std::make_shared<const std::function<void()>>(std::move(callback));
+void TweenHandle::ApplyOnUpdate(TweenCallback callback) {
+  if (auto core = Live()) core->onUpdate = std::move(callback);
 }
 
-void TweenHandle::ApplyOnComplete(std::function<void()> callback) {
-  if (auto core = Live()) core->onComplete = std::make_shared<const std::function<void()>>(std::move(callback));
+void TweenHandle::ApplyOnComplete(TweenCallback callback) {
+  if (auto core = Live()) core->onComplete = std::move(callback);
 }
 
 }  // namespace engine

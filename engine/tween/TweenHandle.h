@@ -1,10 +1,10 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <utility>
 
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenCallback.h"
 #include "engine/tween/TweenTypes.h"
 
 namespace engine {
@@ -45,8 +45,8 @@ class TweenHandle {
   void ApplyLoops(int loops, LoopType type);
   void ApplyUpdate(UpdateType type);
   void ApplyLink(Object* owner);
-  void ApplyOnUpdate(std::function<void()> callback);
-  void ApplyOnComplete(std::function<void()> callback);
+  void ApplyOnUpdate(TweenCallback callback);
+  void ApplyOnComplete(TweenCallback callback);
 
   std::weak_ptr<detail::TweenCore> core_;
 };
@@ -88,12 +88,12 @@ class TweenOptions : public TweenHandle {
     return Me();
   }
   // Runs after every update that applied new values.
-  Self& OnUpdate(std::function<void()> callback) {
+  Self& OnUpdate(TweenCallback callback) {
     ApplyOnUpdate(std::move(callback));
     return Me();
   }
   // Runs when the tween reaches its end, or is killed with completing.
-  Self& OnComplete(std::function<void()> callback) {
+  Self& OnComplete(TweenCallback callback) {
     ApplyOnComplete(std::move(callback));
     return Me();
   }

@@ -86,7 +86,10 @@ void TweenManager::Kill(detail::TweenCore& tween, bool complete) {
 
 int TweenManager::KillTweensOf(const Object* target, bool complete) {
   if (target == nullptr) return 0;
-  std::vector<std::shared_ptr<detail::TweenCore>> matches;
+  // The list kept from the last call, so a warm game kills without allocating; a call made by a
+  // completion of this one starts a list of its own.
+  std::vector<std::shared_ptr<detail::TweenCore>> matches = std::move(killList_);
+  matches.clear();
   auto collect = [&](const std::vector<std::shared_ptr<detail::TweenCore>>& list) {
     for (const auto& t : list) {
       if (!t->killed && !t->nested && (t->target == target || t->link == target)) matches.push_back(t);
@@ -101,6 +104,8 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
     ++killed;
   }
   if (killed > 0) dirty_ = true;
+  matches.clear();
+  if (matches.capacity() > killList_.capacity()) killList_ = std::move(matches);
   return killed;
 }
 

@@ -44,6 +44,7 @@ class TweenManager {
   int systemId_ = 0;
   std::vector<std::shared_ptr<detail::TweenCore>> active_;
   std::vector<std::shared_ptr<detail::TweenCore>> pending_;
+  std::vector<std::shared_ptr<detail::TweenCore>> killList_;  // KillTweensOf's list, kept for reuse
   bool updating_ = false;
   bool dirty_ = false;
 };

@@ -69,7 +69,9 @@ void PerformanceController::StopFpsLoggerCoroutine() {
 }
 
 void PerformanceController::ApplyPerformanceLevel(PerformanceLevel level) {
-  engine::Preferences::SetInt(std::string(kUserPerformanceLevelKey), static_cast<int>(level));
+  // Made once: each judgement stores the grade, and a judged frame allocates nothing.
+  static const std::string key(kUserPerformanceLevelKey);
+  engine::Preferences::SetInt(key, static_cast<int>(level));
   if (level == _currentPerformanceLevel) return;
   _currentPerformanceLevel = level;
   VexoActionExtension::SafeInvoke(OnPerformanceLevelUpdated, level);

@@ -71,7 +71,7 @@ void CollectFlyIn::ShakeIcon(engine::RectTransform* icon, const engine::Vec3& in
 }
 
 CollectFlyIn::Flight CollectFlyIn::Fly(engine::Transform* item, engine::RectTransform* target, float popScale,
-                                       float restScale, std::function<void()> onLand) {
+                                       float restScale, engine::TweenCallback onLand) {
   Flight flight;
   item->SetLocalScale(engine::Vec3(0.0f));
   flight.scale = engine::Tween::Sequence();

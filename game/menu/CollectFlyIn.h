@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/core/MathUtil.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenCallback.h"
 
 namespace engine {
 class RectTransform;
@@ -38,7 +38,7 @@ struct CollectFlyIn {
   // An item at scale 0 pops to `popScale` (0.2 s) and settles at `restScale` (0.8 s) while it
   // flies to the world position of `target` (taken now) in 1 s, InBack; `onLand` runs at the end.
   static Flight Fly(engine::Transform* item, engine::RectTransform* target, float popScale, float restScale,
-                    std::function<void()> onLand);
+                    engine::TweenCallback onLand);
 };
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,9 @@ TEST(QuestWidgetsTest, TheChestPopupGrantsOnTheFirstTapListsItsRowsAndTheBarsEnd
   ASSERT_TRUE(game.OpenMenuAgain());
   game.world.StepSeconds(0.5);
   const int gold = game.User().GetGold();
+  std::optional<QuestReward> drawn;
+  game.Registry().QuestController->OnCollectStarQuestChestOpen.Subscribe(
+      game.Registry().QuestController.Get(), [&](const QuestReward& reward) { drawn = reward; });
   game.Tap(Part(kStar, "ClaimRewardButton")->GetRectTransform());
   auto* popup = testing_support::StepUntilPopupShown<QuestRewardPopup>(game.world);
   ASSERT_NE(popup, nullptr);
@@ -140,11 +144,15 @@ TEST(QuestWidgetsTest, TheChestPopupGrantsOnTheFirstTapListsItsRowsAndTheBarsEnd
     engine::GameObject* go = testing_support::FindNamed(popup->GetGameObject(), name);
     return go != nullptr && go->ActiveInHierarchy();
   };
-  EXPECT_EQ(rowShown("GoldReward"), granted > 0);
-  int powerUpRows = 0;
-  for (int i = 1; i <= QuestRewardPopup::kPowerUpRows; ++i)
-    powerUpRows += rowShown("PowerUpReward" + std::to_string(i));
-  EXPECT_GE(powerUpRows, 1);
+  // The rows are those of the chest drawn (a given chest's rows are pinned by the popup's own test).
+  ASSERT_TRUE(drawn.has_value());
+  EXPECT_EQ(granted, drawn->GoldRewardAmount);
+  EXPECT_EQ(rowShown("GoldReward"), drawn->GoldRewardAmount > 0);
+  ASSERT_FALSE(drawn->PowerUpRewardList.empty());
+  for (int i = 1; i <= QuestRewardPopup::kPowerUpRows; ++i) {
+    EXPECT_EQ(rowShown("PowerUpReward" + std::to_string(i)),
+              static_cast<std::size_t>(i) <= drawn->PowerUpRewardList.size());
+  }
   EXPECT_TRUE(game.GoldBar().IsGoldBarFreezed() || granted == 0);
   game.world.StepSeconds(0.8);
   game.Tap(testing_support::FindNamed(popup->GetGameObject(), "ClaimRewardButton")->GetRectTransform());

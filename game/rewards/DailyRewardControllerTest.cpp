@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/DailyRewardController.h"
 #include "game/rewards/GiftTestSupport.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr std::int64_t kDay = 86400;
 // Midnight UTC of an ordinary day.
 constexpr std::int64_t kMidnight = 20815 * kDay;
+// A seed of the engine's generator with which the claimed chest holds the gold.
+constexpr int kGoldSeed = 174;
 
 TEST(DailyGiftRulesTest, BothAutomaticRulesFollowNetworkSessionConfigurationLevelAndTheUtcDay) {
   GiftGame game;
@@ -111,6 +114,7 @@ TEST(DailyRewardControllerTest, TheBackendsAnswerGrantsStampsOrChangesNothing) {
     const std::vector<PowerUpDTO> powerUps = game.User().GetPowerUpList();
     game.backend.ScriptNext("/app/claimDailyReward", c.script);
     Claim claim;
+    engine::Random::InitState(kGoldSeed);  // the content is drawn when the answer comes
     daily.ClaimDailyReward(
         [&claim](ReturnCodes code, const ClaimDailyRewardResponseDTO&, const std::optional<DailyReward>& reward) {
           claim.code = code;
@@ -125,15 +129,11 @@ TEST(DailyRewardControllerTest, TheBackendsAnswerGrantsStampsOrChangesNothing) {
     EXPECT_EQ(claim.reward.has_value(), c.granted);
     if (c.granted) {
       const DailyReward& reward = *claim.reward;
-      if (reward.GoldRewardAmount > 0) {
-        EXPECT_EQ(reward.GoldRewardAmount, 30);
-        EXPECT_EQ(game.User().GetGold(), gold + 30);
-      } else {
-        ASSERT_EQ(reward.PowerUpRewardList.size(), 1u);
-        EXPECT_EQ(game.User().GetGold(), gold);
-        EXPECT_NE(game.User().GetPowerUpList(), powerUps);
-      }
-      EXPECT_TRUE(game.HasSupportLine("Daily Reward Claimed."));
+      EXPECT_EQ(reward.GoldRewardAmount, 30);
+      EXPECT_TRUE(reward.PowerUpRewardList.empty());
+      EXPECT_EQ(game.User().GetGold(), gold + 30);
+      EXPECT_EQ(game.User().GetPowerUpList(), powerUps);
+      EXPECT_TRUE(game.HasSupportLine("Daily Reward Claimed. Gold: 30"));
     } else {
       EXPECT_EQ(game.User().GetGold(), gold);
       EXPECT_EQ(game.User().GetPowerUpList(), powerUps);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -20,6 +21,16 @@ using testing_support::BackendScript;
 using testing_support::GiftGame;
 
 namespace {
+
+// A seed of the engine's generator with which a tapped chest holds two shuffles.
+constexpr int kShuffleSeed = 53;
+
+int Stock(const std::vector<PowerUpDTO>& powerUps, PowerUpTypes type) {
+  for (const PowerUpDTO& p : powerUps) {
+    if (p.powerUpType == type) return p.powerUpAmount;
+  }
+  return 0;
+}
 
 class DailyRewardPopupTest : public ::testing::Test {
  protected:
@@ -65,8 +76,12 @@ TEST_F(DailyRewardPopupTest, ATappedChestOpensOnItsGrantAlongTheTimelineAndColle
   }
   EXPECT_NEAR(smallest, 0.925f, 0.01f);
   const int gold = game.User().GetGold();
+  const std::vector<PowerUpDTO> powerUps = game.User().GetPowerUpList();
   const std::string shownGold = game.GoldText();
 
+  // The chest's content is drawn on the engine's generator when the answer comes; this seed draws
+  // two shuffles.
+  engine::Random::InitState(kShuffleSeed);
   ASSERT_TRUE(game.Tap(popup, "Chest2"));
   EXPECT_TRUE(game.GoldBar().IsGoldBarFreezed());
   ASSERT_TRUE(game.StepUntilAnswered([&] { return popup->IsChestOpened(); }));
@@ -74,16 +89,12 @@ TEST_F(DailyRewardPopupTest, ATappedChestOpensOnItsGrantAlongTheTimelineAndColle
   EXPECT_NEAR(game.User().GetDailyRewardLastClaimTimestamp(), game.Now(), 2);
   EXPECT_EQ(game.GoldText(), shownGold) << "the bar waits for the fly-in";
   EXPECT_TRUE(game.HasSupportLine("DailyReward Claim Response. Return Code: OK - Is Popup Closed: False"));
-  if (reward.GoldRewardAmount > 0) {
-    EXPECT_EQ(reward.GoldRewardAmount, 30);
-    EXPECT_EQ(Get<engine::Text>("RewardText")->GetText(), "30");
-    EXPECT_EQ(Get<engine::Image>("RewardImage")->GetSprite(), "GoldIcon");
-  } else {
-    ASSERT_FALSE(reward.PowerUpRewardList.empty());
-    const PowerUpDTO& first = reward.PowerUpRewardList.front();
-    EXPECT_EQ(Get<engine::Text>("RewardText")->GetText(), "x" + std::to_string(first.powerUpAmount));
-    EXPECT_EQ(game.User().GetGold(), gold);
-  }
+  EXPECT_EQ(reward.GoldRewardAmount, -1);
+  EXPECT_EQ(reward.PowerUpRewardList, (std::vector<PowerUpDTO>{{PowerUpTypes::Shuffle, 2}}));
+  EXPECT_EQ(game.PowerUps(PowerUpTypes::Shuffle), Stock(powerUps, PowerUpTypes::Shuffle) + 2);
+  EXPECT_EQ(game.User().GetGold(), gold);
+  EXPECT_EQ(Get<engine::Text>("RewardText")->GetText(), "x2");
+  EXPECT_EQ(Get<engine::Image>("RewardImage")->GetSprite(), "ShuffleIcon");
 
   // The timeline, sampled just before and after each of its moments.
   engine::Image* chest = Get<engine::Image>("Chest2");

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/core/UiBuilder.h"
 #include "game/rewards/DailyRewardPopup.h"
 #include "game/rewards/FlyingChestRewardPopup.h"
@@ -176,22 +177,29 @@ void BuildQuestRewardPopup(GameObject& root) {
   r._chestImage = UiBuilder::Image("ChestImage", chestHolder, {0.5f, 0.5f}, {0, 0}, {360, 360}, "ChestClosed");
   RectTransform* rewards = UiBuilder::Rect("Rewards", panel, {0.5f, 0.5f}, {0, 250}, {900, 400});
   r._rewardsCanvasGroup = rewards->GetGameObject()->AddComponent<engine::CanvasGroup>();
-  auto row = [&](const std::string& name, float x, float y, const char* sprite, engine::Ref<RectTransform>& rect,
+  // The rows the chest holds show one under another, centred as a block, whichever are shown.
+  auto* rowsLayout = rewards->GetGameObject()->AddComponent<engine::VerticalLayoutGroup>();
+  rowsLayout->SetSpacing(10.0f);
+  rowsLayout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
+  rowsLayout->SetChildControlWidth(false);
+  rowsLayout->SetChildControlHeight(false);
+  rowsLayout->SetChildForceExpandWidth(false);
+  rowsLayout->SetChildForceExpandHeight(false);
+  auto row = [&](const std::string& name, const char* sprite, engine::Ref<RectTransform>& rect,
                  engine::Ref<engine::Text>& text) -> engine::Image* {
-    RectTransform* rowRect = UiBuilder::Rect(name, rewards, {0.5f, 0.5f}, {x, y}, {280, 150});
+    RectTransform* rowRect = UiBuilder::Rect(name, rewards, {0.5f, 0.5f}, {0, 0}, {280, 120});
     engine::Image* icon = UiBuilder::Image("Icon", rowRect, {0.5f, 0.5f}, {-60, 0}, {120, 120}, sprite);
     text = UiBuilder::Label("Text", rowRect, {0.5f, 0.5f}, {70, 0}, {160, 100}, "", 56, engine::TextAnchor::MiddleLeft,
                             kDarkText);
     rect = rowRect;
     return icon;
   };
-  row("LifeReward", -300, 110, "HeartIcon", r._lifeRewardRectTransform, r._lifeRewardText);
-  row("InfiniteLifeReward", 0, 110, "InfiniteBadge", r._infiniteLifeRewardRectTransform, r._infiniteLifeRewardText);
-  row("GoldReward", 300, 110, "GoldIcon", r._goldRewardRectTransform, r._goldRewardText);
-  const float xs[QuestRewardPopup::kPowerUpRows] = {-330, -110, 110, 330};
+  row("LifeReward", "HeartIcon", r._lifeRewardRectTransform, r._lifeRewardText);
+  row("InfiniteLifeReward", "InfiniteBadge", r._infiniteLifeRewardRectTransform, r._infiniteLifeRewardText);
+  row("GoldReward", "GoldIcon", r._goldRewardRectTransform, r._goldRewardText);
   for (int i = 0; i < QuestRewardPopup::kPowerUpRows; ++i) {
     const auto index = static_cast<std::size_t>(i);
-    r._powerUpRewardsImage[index] = row("PowerUpReward" + std::to_string(i + 1), xs[i], -70, "HintIcon",
+    r._powerUpRewardsImage[index] = row("PowerUpReward" + std::to_string(i + 1), "HintIcon",
                                         r._powerUpRewardsRectTransform[index], r._powerUpRewardsText[index]);
   }
   r._claimRewardButton =
