@@ -57,6 +57,10 @@ void StartGame(engine::Engine& engine, const RunOptions& options) {
     // At shutdown the objects are gone but the engine's services, the channel's among them, remain.
     engine.Shutdown().Subscribe([] { PrintChannelJournal(); });
   }
+  if (!options.debugRequests.empty() || options.debugList) {
+    orvane::DebugOptionRunner::Create(options.debugRequests, options.debugList,
+                                      [](const std::string& line) { std::cout << line << std::endl; });
+  }
   orvane::RegisterGameScenes();
   engine::SceneManager::LoadScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAME_LOADER));
 }
