@@ -96,16 +96,17 @@ void DebugOptionRunner::Update() {
   if (!_freshActivation || _activeScene != engine::SceneManager::GetActiveScene().name) return;
   // The scene's own components start in its first frame; the options run in the frame after.
   if (++_framesSinceActivation < 2) return;
-  _freshActivation = false;
   const std::string scene = _activeScene;
   if (_listEntries && scene == "MenuScene") {
     _listEntries = false;
     for (const DebugEntry* entry : DebugPanelModel().Ordered()) _print(DebugPanelModel::ListLine(*entry));
     engine::Application::Quit();
+    _freshActivation = false;
     return;
   }
-  // A request that changes the scene leaves the rest for the next activation of theirs.
-  while (!_requests.empty() && _requests.front().scene == scene && !_freshActivation) {
+  // A request is taken off before it runs: one that throws (the forced crash) is not run again,
+  // and the next frame goes on with the rest.
+  while (!_requests.empty() && _requests.front().scene == scene) {
     const DebugOptionRequest request = _requests.front();
     _requests.erase(_requests.begin());
     const DebugEntry& entry = *request.entry;
@@ -121,6 +122,7 @@ void DebugOptionRunner::Update() {
     }
     _print(why.empty() ? "debug: " + entry.Path() + " done" : "debug: " + entry.Path() + " did nothing: " + why);
   }
+  _freshActivation = false;
 }
 
 }  // namespace orvane
