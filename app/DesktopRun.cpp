@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ChannelScreen.h"
+#include "app/DebugPanelWindow.h"
 #include "app/DesktopFrontEnd.h"
 #include "app/GameRun.h"
 #include "engine/audio/Audio.h"
@@ -43,6 +44,8 @@ int WindowMode(const RunOptions& options) {
   engine::Renderer renderer(engine);
   // What the phone's channel would show (videos, the banner, the payment dialog), over the game.
   ChannelScreen::Open(*window);
+  // The testers' debug panel over everything, opened and closed by F12.
+  DebugPanelWindow debugPanel(*window);
   StartGame(engine, options);
 
   using Clock = std::chrono::steady_clock;
@@ -53,6 +56,7 @@ int WindowMode(const RunOptions& options) {
     const double dt = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
     last = now;
     engine.Frame(dt);
+    debugPanel.Draw();
     window->Swap();
     if (options.secondsGiven && std::chrono::duration<double>(now - start).count() >= options.seconds) break;
   }
