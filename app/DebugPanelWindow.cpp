@@ -1,9 +1,9 @@
 #include "app/DebugPanelWindow.h"
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <string>
 
@@ -69,6 +69,15 @@ bool DebugPanelWindow::Take(const SDL_Event& event) {
     return true;
   }
   if (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_F12) return true;
+  if (event.type == SDL_MOUSEMOTION) {
+    mouseX_ = static_cast<float>(event.motion.x);
+    mouseY_ = static_cast<float>(event.motion.y);
+  } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+    mouseX_ = static_cast<float>(event.button.x);
+    mouseY_ = static_cast<float>(event.button.y);
+  } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) {
+    mouseX_ = mouseY_ = -1.0f;
+  }
   bool kept = false;
   if (open_) {
     ImGui_ImplSDL2_ProcessEvent(&event);
@@ -86,11 +95,14 @@ void DebugPanelWindow::Draw() {
   if (!open_) return;
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // The SDL back end reads the pointer only while the window has the keyboard focus; without it
+  // (another window in front, a display without a window manager) the events say where it is.
+  if (!ImGui::IsMousePosValid() && mouseX_ >= 0.0f) ImGui::GetIO().MousePos = ImVec2(mouseX_, mouseY_);
   ImGui::NewFrame();
   ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(static_cast<float>(window_.PointWidth()) - 20.0f,
-                                  static_cast<float>(window_.PointHeight()) * 0.8f),
-                           ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(
+      ImVec2(static_cast<float>(window_.PointWidth()) - 20.0f, static_cast<float>(window_.PointHeight()) * 0.8f),
+      ImGuiCond_FirstUseEver);
   if (ImGui::Begin("Debug Options (F12)", &open_)) {
     static const orvane::DebugPanelModel model;
     for (const orvane::DebugPanelModel::Group& group : model.Groups()) {

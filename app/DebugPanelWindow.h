@@ -36,6 +36,9 @@ class DebugPanelWindow {
  private:
   engine::Window& window_;
   bool open_ = false;
+  // Where the last mouse event put the pointer (window points); x < 0 when it is not over the window.
+  float mouseX_ = -1.0f;
+  float mouseY_ = -1.0f;
   struct Chained;
   std::unique_ptr<Chained> chained_;
 };

@@ -7,7 +7,8 @@
 
 #include "app/DebugPanelWindow.h"
 #include "app/WindowTestSupport.h"
-#include "engine/input/Input.h"
+#include "game/core/ControllerManager.h"
+#include "game/profile/UserController.h"
 
 namespace {
 
@@ -19,6 +20,22 @@ void PushKey(SDL_Keycode key, bool down) {
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+void PushMouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+  }
   SDL_PushEvent(&e);
 }
 
@@ -69,6 +86,19 @@ TEST(DebugPanelWindowTest, F12OpensThePanelOverTheMenuAndClosesIt) {
     if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.1f) ++changed;
   }
   EXPECT_GT(changed, 3) << "no panel drawn over the menu";
+
+  // A click on "Add 1000 Gold" (window points, from the top left) acts at once and stays with the
+  // panel.
+  orvane::UserController& user = *orvane::ControllerManager::Instance()->UserController;
+  const int gold = user.GetGold();
+  PushMouse(SDL_MOUSEMOTION, 60, 276);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 60, 276);
+  w.Input().Pump(w.World().Engine());
+  panel.Draw();
+  PushMouse(SDL_MOUSEBUTTONUP, 60, 276);
+  w.Input().Pump(w.World().Engine());
+  panel.Draw();
+  EXPECT_EQ(user.GetGold(), gold + 1000);
 
   PushKey(SDLK_F12, true);
   PushKey(SDLK_F12, false);
