@@ -280,8 +280,10 @@ SROptions::SROptions() {
              }),
       Button("Pack", "Show Pack Reward Preview", 30,
              []() -> std::string {
+               // The designed path first, then where our gameplay HUD holds the screen.
                engine::GameObject* go =
                    engine::GameObject::Find("GameplayCanvas-MatchHeight/SafeArea/EndGameUI/PackRewardUI");
+               if (go == nullptr) go = engine::GameObject::Find("GameplayCanvas/SafeArea/PackRewardUI");
                PackRewardUI* screen = go != nullptr ? go->GetComponent<PackRewardUI>() : nullptr;
                if (screen == nullptr) return "no pack reward screen in this scene";
                screen->ShowPackRewardUI(nullptr);

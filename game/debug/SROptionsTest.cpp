@@ -12,12 +12,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/VexoLocalNotificationController.h"
 #include "game/debug/DebugOptionRunner.h"
 #include "game/debug/DebugPanelModel.h"
 #include "game/debug/SROptions.h"
 #include "game/gameplay/board/PairController.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
 #include "game/teams/GuildTestSupport.h"
+#include "platform/notifications/SimulatedLocalNotifications.h"
 
 namespace orvane {
 namespace {
@@ -235,6 +237,61 @@ TEST(SROptionsTest, UnlockUntilTargetPackEndsBelowTheTarget) {
       std::max(0, pairs.GetPairMatchPackLevelOffset(pairs.GetNextPairMatchPack(pairs.GetLastPairMatchPack())) - 1));
 }
 
+// Lives, the test notification, the ads, the event stars and the test level, through the started
+// game's registry and platform layers.
+TEST(SROptionsTest, LifeNotificationAdAndLevelOptionsReachTheirControllers) {
+  testing_support::CourseGame game;
+  LifeController& lives = game.Lives();
+  UserController& user = game.User();
+  Press("User/Full Life");
+  const int full = lives.GetCurrentLife();
+  EXPECT_TRUE(lives.IsLifeFull());
+  Press("User/Loose Life");
+  EXPECT_EQ(lives.GetCurrentLife(), full - 1);
+  Press("User/Earn Life");
+  EXPECT_EQ(lives.GetCurrentLife(), full);
+  Press("User/Loose Life");
+  Press("User/Infinite Life");
+  EXPECT_TRUE(lives.IsLifeFull());
+  EXPECT_TRUE(lives.IsLifeInfinite());
+  Press("User/Reset Infinite Life");
+  EXPECT_FALSE(lives.IsLifeInfinite());
+
+  platform::SimulatedLocalNotifications* phone = platform::SimulatedLocalNotifications::Current();
+  ASSERT_NE(phone, nullptr);
+  VexoLocalNotificationController::Instance()->Initialize(false);
+  const std::size_t sent = phone->Sent().size();
+  EXPECT_EQ(Press("Notification/Test Local Notification"), "");
+  ASSERT_EQ(phone->Sent().size(), sent + 1);
+  const platform::ScheduledNotification& note = phone->Sent().back();
+  EXPECT_EQ(note.notification.title, "Orvane");
+  EXPECT_EQ(note.notification.text, "❤️ Life is Full ❤️");
+  EXPECT_EQ(note.notification.smallIcon, "ic_stat_onesignal_default");
+  EXPECT_EQ(note.notification.largeIcon, "ic_onesignal_large_icon_default");
+  EXPECT_EQ(note.notification.repeatIntervalMilliseconds, 0);
+  EXPECT_EQ(note.notification.fireTimeLocalMilliseconds - note.scheduledAtLocalMilliseconds, 10000);
+
+  EXPECT_EQ(Press("Ad/Show Max Mediation Debugger"), "the ad mediation is not started in this build");
+  for (const char* path : {"Ad/Show Interstitial", "Ad/Show Rewarded", "Ad/Show Cross Promotion Interstitial",
+                           "Ad/Show Cross Promotion Rewarded", "Misc/Add 249900 Star for Events"}) {
+    EXPECT_EQ(Press(path), "") << path;
+  }
+  game.world.Step(10);
+
+  // The tier is capped at the configured highest tier.
+  Entry("User/User Difficulty Tier").write(2);
+  EXPECT_EQ(user.GetUserDifficultyTier(), 2);
+  Entry("User/User Difficulty Tier").write(100000);
+  EXPECT_LT(user.GetUserDifficultyTier(), 100000);
+
+  game.WaitForSceneChange();
+  EXPECT_EQ(Press("Level/Open Test Level"), "");
+  EXPECT_EQ(user.GetUserLevel(), -100);
+  EXPECT_EQ(user.GetLastEarnedPairMatchPack(), PairMatchPacks::Pack37);
+  EXPECT_EQ(user.GetPairMatchPackInventory().size(), 84u);
+  EXPECT_TRUE(game.world.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "GameplayScene"; }, 600));
+}
+
 // The level options act only inside a level entered as the menu enters it.
 TEST(SROptionsTest, LevelOptionsActInsideALevelOnly) {
   testing_support::CourseGame game;
@@ -252,6 +309,9 @@ TEST(SROptionsTest, LevelOptionsActInsideALevelOnly) {
   Press("Game/Decrease 180 Seconds");
   Press("Game/Decrease 180 Seconds");
   EXPECT_EQ(course.CountdownSeconds, 1) << "never below 1 s";
+  const std::size_t packsBefore = user.GetPairMatchPackInventory().size();
+  EXPECT_EQ(Press("Pack/Show Pack Reward Preview"), "");
+  EXPECT_EQ(user.GetPairMatchPackInventory().size(), packsBefore + 1) << "the preview grants the next pack";
   EXPECT_EQ(Press("Game/Finish Level"), "");
   game.world.StepUntil([&] { return course.CurrentState == GameStates::AfterGame; }, 300);
   EXPECT_EQ(course.CurrentState, GameStates::AfterGame);
