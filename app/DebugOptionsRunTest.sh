@@ -52,4 +52,6 @@ code=$?
 set -e
 [ "$code" -eq 2 ] || fail "a bad options file exited with $code, not 2" "$work/badfile.err"
 grep -q "bad.txt:2: " "$work/badfile.err" || fail "a bad options file did not name its line" "$work/badfile.err"
+# The panel's library is the desktop module's alone: the executable a headless run loads has none of it.
+if command -v nm > /dev/null && nm -C "$orvane" | grep -q "ImGui::"; then fail "the executable carries Dear ImGui"; fi
 echo "debug options: ok"
