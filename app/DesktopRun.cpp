@@ -8,6 +8,7 @@
 
 #include "app/ChannelScreen.h"
 #include "app/ShareScreen.h"
+#include "app/DebugPanelWindow.h"
 #include "app/DesktopFrontEnd.h"
 #include "app/GameRun.h"
 #include "engine/audio/Audio.h"
@@ -46,6 +47,8 @@ int WindowMode(const RunOptions& options) {
   ChannelScreen::Open(*window);
   // What the phone's share sheet would show: the shared text, also put on the clipboard.
   ShareScreen::Open();
+  // The testers' debug panel over everything, opened and closed by F12.
+  DebugPanelWindow debugPanel(*window);
   StartGame(engine, options);
 
   using Clock = std::chrono::steady_clock;
@@ -56,6 +59,7 @@ int WindowMode(const RunOptions& options) {
     const double dt = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
     last = now;
     engine.Frame(dt);
+    debugPanel.Draw();
     window->Swap();
     if (options.secondsGiven && std::chrono::duration<double>(now - start).count() >= options.seconds) break;
   }

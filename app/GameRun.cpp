@@ -86,6 +86,10 @@ void StartGame(engine::Engine& engine, const RunOptions& options) {
       engine::SceneManager::LoadScene(arcade);
     });
   }
+  if (!options.debugRequests.empty() || options.debugList) {
+    orvane::DebugOptionRunner::Create(options.debugRequests, options.debugList,
+                                      [](const std::string& line) { std::cout << line << std::endl; });
+  }
   orvane::RegisterGameScenes();
   engine::SceneManager::LoadScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_GAME_LOADER));
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScriptedClock.h"
+#include "game/debug/DebugOptionRunner.h"
 
 namespace orvane_app {
 
@@ -29,6 +30,10 @@ struct RunOptions {
   long autoplayAttempts = 0;
   // --arcade NAME: an arcade game's scene after the real start-up instead of the menu.
   std::string arcade;
+  // --debug-option / --debug-options FILE: the testers' debug options to run, in order, each when
+  // its scene is next active; --debug-list (headless): list every option and exit.
+  std::vector<orvane::DebugOptionRequest> debugRequests;
+  bool debugList = false;
 };
 
 // Exit codes besides 0: 2 for a bad command line, 3 when the window or its OpenGL context cannot

@@ -100,6 +100,9 @@ class GameWindow {
   testing_support::HeadlessWorld& World() { return world_; }
   engine::Renderer& Renderer() { return *renderer_; }
   orvane_app::ChannelScreen& Channel() { return *channel_; }
+  engine::Window& Win() { return *window_; }
+  engine::WindowInput& Input() { return *input_; }
+  engine::OffscreenTarget& Target() { return *target_; }
 
   // The real start-up, stepped until the menu is the active scene and its fade-in is over. The
   // channel's screen is opened first, as the desktop front end opens it.

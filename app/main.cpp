@@ -13,6 +13,11 @@
 // Every mode takes [--data-dir DIR] [--seed N] [--channel-journal]; the window also takes --seconds
 // (it closes after S real seconds). Each scene entered and every support-log line is printed; with
 // --channel-journal the statistics events sent to the distribution channel follow at exit.
+// --debug-option "[Scene:]Category/Display name[=value]" (repeatable) and --debug-options FILE (one
+// a line) run the testers' debug options, in order, each when its scene ("MenuScene" when none is
+// named) is next active, printing "debug: <entry> done" or why it did nothing; --headless
+// --debug-list prints every option (and a field's value) once the profile is loaded, then exits.
+// An unknown option or a bad value ends the run at once with exit code 2.
 // --seed N makes a headless or screenshot run reproducible: the random generator and the GUIDs
 // start from N and the simulated clock from 2026-01-01T00:00:00Z, so two runs on fresh data
 // folders write the same files and print the same lines. --start-time T (UTC in ISO-8601, as
@@ -26,6 +31,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +162,33 @@ const std::vector<OptionSpec>& Options() {
          }
          return true;
        }},
+      {"--debug-option", "[SCENE:]CATEGORY/NAME[=VALUE]",
+       [](RunOptions& o, const char* v) {
+         std::string error;
+         std::optional<orvane::DebugOptionRequest> request = orvane::ParseDebugOptionRequest(v, error);
+         if (!request) {
+           std::fprintf(stderr, "orvane: --debug-option: %s\n", error.c_str());
+           return false;
+         }
+         o.debugRequests.push_back(*request);
+         return true;
+       }},
+      {"--debug-options", "FILE",
+       [](RunOptions& o, const char* v) {
+         std::string error;
+         auto requests = orvane::ReadDebugOptionFile(v, error);
+         if (!requests) {
+           std::fprintf(stderr, "orvane: --debug-options: %s\n", error.c_str());
+           return false;
+         }
+         o.debugRequests.insert(o.debugRequests.end(), requests->begin(), requests->end());
+         return true;
+       }},
+      {"--debug-list", nullptr,
+       [](RunOptions& o, const char*) {
+         o.debugList = true;
+         return true;
+       }},
       {"--start-time", "T",
        [](RunOptions& o, const char* v) {
          std::int64_t ms = 0;
@@ -172,7 +205,9 @@ void Usage() {
       stderr,
       "usage: orvane [--headless | --screenshot FILE] [--autoplay N] [--data-dir DIR] [--seconds S] [--seed N]\n"
       "              [--arcade bricks|sidescroller|crowd]\n"
-      "              [--start-time YYYY-MM-DDTHH:MM:SS[.mmm]Z] [--channel-journal]\n");
+      "              [--start-time YYYY-MM-DDTHH:MM:SS[.mmm]Z] [--channel-journal]\n"
+      "              [--debug-option \"[Scene:]Category/Display name[=value]\"]... [--debug-options FILE]\n"
+      "              [--headless --debug-list]\n");
 }
 
 bool Parse(int argc, char** argv, RunOptions& o) {
@@ -219,6 +254,11 @@ int main(int argc, char** argv) {
   }
   if (options.autoplayAttempts > 0 && options.mode == RunOptions::Mode::Window) {
     std::fprintf(stderr, "orvane: --autoplay runs only with --headless or --screenshot\n");
+    Usage();
+    return 2;
+  }
+  if (options.debugList && options.mode != RunOptions::Mode::Headless) {
+    std::fprintf(stderr, "orvane: --debug-list runs only with --headless\n");
     Usage();
     return 2;
   }
