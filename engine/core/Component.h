@@ -13,6 +13,9 @@ namespace engine {
 
 class GameObject;
 class Transform;
+namespace detail {
+struct ComponentKind;
+}
 
 // A piece of behaviour attached to a game object. The engine calls the lifecycle hooks:
 //   Awake        once, when the object first becomes active (after the whole scene or prefab is
@@ -94,7 +97,13 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend class RoutineScheduler;
+  // For the engine, which hands a destroyed component's block to the one that takes its memory.
+  std::shared_ptr<detail::RefBlock> TakeOverBlock() { return TakeBlock(); }
+  void HandBlock(std::shared_ptr<detail::RefBlock> block) { AdoptBlock(std::move(block)); }
   GameObject* gameObject_ = nullptr;
+  // The class of the component when its memory may hold another of the same class once it is
+  // destroyed (set by whoever made it); null otherwise.
+  const detail::ComponentKind* storageKind_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool running_ = false;  // OnEnable delivered and not yet OnDisable

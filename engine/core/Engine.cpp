@@ -64,6 +64,7 @@ Engine::~Engine() {
   current_ = this;
   quitting_.Invoke();
   DestroyAllObjects();
+  FreeKeptInstances();
   routines_.DestroyAll();
   shutdown_.Invoke();
   while (!services_.empty()) services_.pop_back();
@@ -79,7 +80,18 @@ Engine& Engine::Instance() {
 // Objects and components
 
 GameObject* Engine::CreateGameObject(std::string name, Transform* parent, bool rect) {
-  auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), rect));
+  std::unique_ptr<GameObject> owned;
+  if (reuseDepth_ > 0) {
+    ReuseFrame& frame = *reuseFrames_[reuseDepth_ - 1];
+    if (!frame.family->objects.empty()) {
+      owned = std::move(frame.family->objects.back());
+      frame.family->objects.pop_back();
+      --keptObjectCount_;
+      owned->Revive(std::move(name), rect, &frame.family->shells);
+      frame.revived.push_back(owned.get());
+    }
+  }
+  if (!owned) owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), rect));
   GameObject* go = owned.get();
   go->index_ = objects_.size();
   go->sceneHandle_ = scenes_.SceneForNewObject();
@@ -96,6 +108,57 @@ void Engine::Attach(GameObject* go, Component* c) {
     return;
   }
   if (go->ActiveInHierarchy()) Activate(c);
+}
+
+void Engine::BeginInstanceReuse(const void* key) {
+  if (reuseFrames_.size() <= reuseDepth_) reuseFrames_.push_back(std::make_unique<ReuseFrame>());
+  ReuseFrame& frame = *reuseFrames_[reuseDepth_++];
+  frame.family = &kept_[key];
+  frame.revived.clear();
+}
+
+void Engine::EndInstanceReuse(GameObject* root, const void* key) {
+  if (reuseDepth_ == 0) return;
+  ReuseFrame& frame = *reuseFrames_[--reuseDepth_];
+  for (GameObject* go : frame.revived) go->shellSource_ = nullptr;
+  frame.revived.clear();
+  frame.family = nullptr;
+  if (root != nullptr && !root->IsDestroyed()) root->reuseKey_ = key;
+}
+
+void Engine::KeepDestroyedInstances(const std::vector<GameObject*>& dead) {
+  for (GameObject* root : dead) {
+    if (root->reuseKey_ == nullptr || root->retired_) continue;
+    // The instance is what hangs below its root now; it is kept only when all of it is destroyed
+    // (an object made under it since stays in the scene, and the instance is freed as usual).
+    std::vector<GameObject*>& tree = keepScratch_;
+    tree.clear();
+    keepStack_.assign(1, root);
+    bool whole = true;
+    while (!keepStack_.empty()) {
+      GameObject* g = keepStack_.back();
+      keepStack_.pop_back();
+      if (!g->IsDestroyed()) whole = false;
+      // An instance inside another kept before it is kept already.
+      if (g->retired_) continue;
+      tree.push_back(g);
+      for (Transform* child : g->transform_->Children()) keepStack_.push_back(child->GetGameObject());
+    }
+    if (!whole || keptObjectCount_ + tree.size() > kMaxKeptObjects) continue;
+    KeptFamily& family = kept_[root->reuseKey_];
+    for (GameObject* g : tree) {
+      // Retired in the free pass, which takes it out of objects_; owned by the family from here.
+      g->retired_ = true;
+      g->shellSource_ = &family.shells;
+      family.objects.emplace_back(g);
+    }
+    keptObjectCount_ += tree.size();
+  }
+}
+
+void Engine::FreeKeptInstances() {
+  kept_.clear();
+  keptObjectCount_ = 0;
 }
 
 void Engine::EndBatch() {
@@ -281,6 +344,9 @@ void Engine::FreeDestroyed() {
   for (Transform* parent : parents) {
     std::erase_if(parent->children_, [](const Transform* child) { return child->GetGameObject()->IsDestroyed(); });
   }
+  if (!kept_.empty() || std::any_of(dead.begin(), dead.end(), [](const GameObject* g) { return g->reuseKey_; })) {
+    KeepDestroyedInstances(dead);
+  }
   for (GameObject* g : dead) {
     std::size_t i = g->index_;
     std::unique_ptr<GameObject> owned = std::move(objects_[i]);
@@ -289,6 +355,11 @@ void Engine::FreeDestroyed() {
       objects_[i]->index_ = i;
     }
     objects_.pop_back();
+    if (owned->retired_) {
+      // Kept by kept_ now; its components end their life here as they would when freed.
+      owned.release()->Retire();
+      continue;
+    }
     owned->transform_->parent_ = nullptr;
     owned->transform_->children_.clear();
   }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -136,6 +137,18 @@ class Engine {
   void BeginBatch() { ++batchDepth_; }
   void EndBatch();
 
+  // Instances of prefabs whose objects are reused (Resources::ReuseInstances), by family `key`.
+  // Between the two calls, objects (and the components added to them) are made in the memory of
+  // destroyed instances of the family when some is kept; each starts as new: a new identity, its
+  // class's initial state, no old Ref reaching it. The end marks `root` an instance of the family:
+  // once it is destroyed whole, its objects and their components' memory are kept for the next
+  // instances instead of freed (their components' destructors run at the end of the frame as
+  // always). Main thread; the calls nest.
+  void BeginInstanceReuse(const void* key);
+  void EndInstanceReuse(GameObject* root, const void* key);
+  // Objects kept for reuse now, over every prefab.
+  std::size_t ReusableObjectCount() const { return keptObjectCount_; }
+
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (const auto& go : objects_) {
@@ -201,6 +214,10 @@ class Engine {
   void RunSystems(FramePhase phase);
   void SettleSystems();
   void FreeDestroyed();
+  // Moves the destroyed instances of reused prefabs among `dead` to the kept instances and marks
+  // their objects retired (the rest of `dead` is freed as usual).
+  void KeepDestroyedInstances(const std::vector<GameObject*>& dead);
+  void FreeKeptInstances();
   void DestroyAllObjects();
 
   struct SystemEntry {
@@ -235,6 +252,25 @@ class Engine {
   };
   std::vector<std::unique_ptr<DestroyScratch>> destroyScratch_;
   std::size_t destroyDepth_ = 0;
+  // The objects of destroyed instances of reused prefabs and their components' memory, by family
+  // of prefabs (the newest is taken first).
+  struct KeptFamily {
+    std::vector<std::unique_ptr<GameObject>> objects;
+    detail::ShellBins shells;
+  };
+  std::unordered_map<const void*, KeptFamily> kept_;
+  std::size_t keptObjectCount_ = 0;
+  // At most this many objects are kept; an instance beyond it is freed.
+  static constexpr std::size_t kMaxKeptObjects = std::size_t{1} << 15;
+  // One per nested reuse: the family it takes from, and the objects taken so far.
+  struct ReuseFrame {
+    KeptFamily* family = nullptr;
+    std::vector<GameObject*> revived;
+  };
+  std::vector<std::unique_ptr<ReuseFrame>> reuseFrames_;
+  std::size_t reuseDepth_ = 0;
+  std::vector<GameObject*> keepScratch_;
+  std::vector<GameObject*> keepStack_;
   std::vector<Component*> behaviours_;
   // Per frame hook, the behaviours that may override it, in the order of behaviours_; one found
   // not to override it leaves the list after the hook's pass. Each entry keeps its component's

@@ -12,16 +12,78 @@ namespace engine {
 
 GameObject::GameObject(std::string name, bool rect) {
   SetName(std::move(name));
-  std::unique_ptr<Transform> t = rect ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
-  t->gameObject_ = this;
-  t->awoken_ = true;
-  transform_ = t.get();
   // Room for the transform and the few components most objects get, so adding them grows nothing.
   components_.reserve(4);
-  components_.push_back(std::move(t));
+  MakeTransform(rect);
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  if (transformShell_.storage != nullptr) detail::FreeShell(transformShell_);
+}
+
+void GameObject::MakeTransform(bool rect) {
+  Transform* t = nullptr;
+  const detail::ComponentKind* kind =
+      rect ? &detail::kComponentKind<RectTransform> : &detail::kComponentKind<Transform>;
+  if (transformShell_.storage != nullptr && transformShell_.kind == kind) {
+    detail::UnpoisonShell(transformShell_);
+    void* shell = transformShell_.storage;
+    transformShell_.storage = nullptr;
+    t = rect ? ::new (shell) RectTransform() : ::new (shell) Transform();
+    t->HandBlock(std::move(transformShell_.block));
+  } else {
+    if (transformShell_.storage != nullptr) detail::FreeShell(transformShell_);
+    transformShell_.block.reset();
+    t = rect ? new RectTransform() : new Transform();
+  }
+  t->storageKind_ = kind;
+  t->gameObject_ = this;
+  t->awoken_ = true;
+  t->children_.swap(spareChildren_);
+  transform_ = t;
+  components_.push_back(std::unique_ptr<Component>(t));
+}
+
+void GameObject::Retire() {
+  retired_ = true;
+  transform_->parent_ = nullptr;
+  transform_->children_.clear();
+  spareChildren_.clear();
+  spareChildren_.swap(transform_->children_);
+  // In the order the object's own destruction would run them.
+  for (std::unique_ptr<Component>& owned : components_) {
+    Component* c = owned.release();
+    if (c->storageKind_ == nullptr || (c != transform_ && shellSource_ == nullptr)) {
+      delete c;
+      continue;
+    }
+    detail::ComponentShell shell{dynamic_cast<void*>(c), c->storageKind_, c->TakeOverBlock()};
+    const bool isTransform = c == transform_;
+    c->~Component();
+    if (isTransform) {
+      detail::PoisonShell(shell);
+      transformShell_ = std::move(shell);
+    } else {
+      shellSource_->Keep(std::move(shell));
+    }
+  }
+  components_.clear();
+  transform_ = nullptr;
+  shellSource_ = nullptr;
+}
+
+void GameObject::Revive(std::string name, bool rect, detail::ShellBins* bins) {
+  retired_ = false;
+  Renew();
+  SetName(std::move(name));
+  activeSelf_ = true;
+  activeInHierarchy_ = true;
+  layer_ = 0;
+  tag_ = "Untagged";
+  reuseKey_ = nullptr;
+  shellSource_ = bins;
+  MakeTransform(rect);
+}
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   return Engine::Instance().CreateGameObject(std::move(name), parent, false);

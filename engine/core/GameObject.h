@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentShell.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -48,9 +49,27 @@ class GameObject final : public Object {
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-    T* raw = owned.get();
-    Attach(std::move(owned));
+    T* raw = nullptr;
+    if constexpr (detail::ShellableComponent<T>) {
+      // An object of a reused prefab instance builds the component in the memory of a component of
+      // the same class from its last life; it starts as new as one made from fresh memory.
+      std::shared_ptr<detail::RefBlock> block;
+      if (void* shell = shellSource_ != nullptr ? shellSource_->Take(&detail::kComponentKind<T>, block) : nullptr) {
+        try {
+          raw = ::new (shell) T(std::forward<Args>(args)...);
+        } catch (...) {
+          ::operator delete(shell);
+          throw;
+        }
+        raw->HandBlock(std::move(block));
+      } else {
+        raw = new T(std::forward<Args>(args)...);
+      }
+      raw->storageKind_ = &detail::kComponentKind<T>;
+    } else {
+      raw = new T(std::forward<Args>(args)...);
+    }
+    Attach(std::unique_ptr<Component>(raw));
     return raw;
   }
 
@@ -98,6 +117,14 @@ class GameObject final : public Object {
   friend class Transform;
   GameObject(std::string name, bool rect);
   void Attach(std::unique_ptr<Component> component);
+  // Gives the object its transform (in the memory of its last one, when it has it).
+  void MakeTransform(bool rect);
+  // Object reuse (Resources::ReuseInstances), run by the engine. Retire ends the life of a
+  // destroyed object whose memory is kept: its components' destructors run, its transform's memory
+  // stays with it and the others' goes to `shellSource_`. Revive starts a new life as if the object
+  // were just made, its components taking memory from `bins` until the build ends.
+  void Retire();
+  void Revive(std::string name, bool rect, detail::ShellBins* bins);
   void OnParentChanged();
   void RefreshActiveInHierarchy(bool parentActive);
 
@@ -110,6 +137,17 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   int sceneHandle_ = 0;
   std::size_t index_ = 0;  // position in the engine's object list
+  // Set on the root of an instance of a reused prefab: which prefab (the engine keeps the instance's
+  // objects for the next instance of it once it is destroyed).
+  const void* reuseKey_ = nullptr;
+  // Kept by the engine for reuse (destroyed, in no list of the engine).
+  bool retired_ = false;
+  // Where its components take their memory from while it is rebuilt, and where a retiring object's
+  // components leave theirs.
+  detail::ShellBins* shellSource_ = nullptr;
+  // What a retired object keeps of its last life: its transform's memory and list of children.
+  detail::ComponentShell transformShell_;
+  std::vector<Transform*> spareChildren_;
 };
 
 // Destroys an object (with its children) or a component: from this call on it reads as destroyed,

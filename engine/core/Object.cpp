@@ -19,6 +19,18 @@ const std::shared_ptr<detail::RefBlock>& Object::RefBlock() {
   return block_;
 }
 
+void Object::Renew() {
+  instanceId_ = ++nextInstanceId;
+  destroyed_ = false;
+  AdoptBlock(std::move(block_));
+}
+
+void Object::AdoptBlock(std::shared_ptr<detail::RefBlock> block) {
+  if (block_ || !block || block.use_count() != 1) return;
+  block_ = std::move(block);
+  block_->object = destroyed_ ? nullptr : this;
+}
+
 void Object::MarkDestroyed() {
   destroyed_ = true;
   if (block_) block_->object = nullptr;

@@ -25,6 +25,14 @@ class Object {
  protected:
   // Marks the object destroyed: every Ref to it reads as null from now on.
   void MarkDestroyed();
+  // Gives a destroyed object whose memory is used again a new life: a new instance id, not
+  // destroyed, and a reference block no old Ref shares (its own one back when no Ref holds it).
+  void Renew();
+  // Hands over the block of a destroyed object, for AdoptBlock of the object that takes its memory.
+  std::shared_ptr<detail::RefBlock> TakeBlock() { return std::move(block_); }
+  // Takes over the block of a destroyed object when no Ref holds it any longer (a block some Ref
+  // still holds must keep reading null, so it is dropped and a new one made when needed).
+  void AdoptBlock(std::shared_ptr<detail::RefBlock> block);
 
  private:
   std::string name_;

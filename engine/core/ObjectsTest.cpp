@@ -375,4 +375,121 @@ TEST(ResourcesTest, PrefabsAwakenAfterTheWholeBuild) {
   EXPECT_FALSE(Resources::LoadText("../etc/passwd").has_value());
 }
 
+// Instances of a reused prefab: the next instance is built in the memory of a destroyed one, and
+// nothing of the old one shows in it (its own changes, components added to it, Refs to it).
+TEST(ResourcesTest, AnInstanceBuiltInTheMemoryOfADestroyedOneStartsAsNew) {
+  HeadlessWorld world;
+  std::vector<std::string> calls;
+  g_calls = &calls;
+  struct Counter : Component {
+    int taps = 0;
+    std::string note = "new";
+    Ref<GameObject> remembered;
+  };
+  struct Extra : Component {};
+  Resources::RegisterPrefab("Test/Reused", [](GameObject& root) {
+    root.AddComponent<Counter>();
+    GameObject* part = GameObject::Create("Part", root.GetTransform());
+    part->GetTransform()->SetLocalPosition(Vec3(0, 1, 0));
+    part->AddComponent<Recorder>("part");
+  });
+  Resources::ReuseInstances("Test/Reused", "Test/Reused");
+
+  GameObject* first = Resources::Instantiate("Test/Reused", Vec3(1, 0, 0), kQuatIdentity);
+  ASSERT_NE(first, nullptr);
+  world.Step(1);
+  // The first life changes everything it can.
+  Counter* firstCounter = first->GetComponent<Counter>();
+  firstCounter->taps = 7;
+  firstCounter->note = "old";
+  firstCounter->remembered = first;
+  first->SetLayer(5);
+  first->SetTag("Old");
+  first->GetTransform()->SetLocalScale(Vec3(3));
+  GameObject* firstPart = first->GetTransform()->GetChild(0)->GetGameObject();
+  firstPart->GetTransform()->SetLocalPosition(Vec3(9, 9, 9));
+  firstPart->AddComponent<Extra>();
+  firstPart->SetActive(false);
+  GameObject::Create("Added", first->GetTransform());
+  const Ref<Counter> oldCounter(firstCounter);
+  const Ref<GameObject> oldRoot(first);
+  const int firstId = first->GetInstanceID();
+  const void* firstCounterMemory = firstCounter;
+  Destroy(first);
+  world.Step(1);
+  EXPECT_GT(world.Engine().ReusableObjectCount(), 0u);
+
+  calls.clear();
+  GameObject* second = Resources::Instantiate("Test/Reused", Vec3(2, 0, 0), kQuatIdentity);
+  ASSERT_NE(second, nullptr);
+  Counter* counter = second->GetComponent<Counter>();
+  ASSERT_NE(counter, nullptr);
+  // It did take the old memory, so what follows is about reuse.
+  EXPECT_EQ(static_cast<const void*>(counter), firstCounterMemory);
+  EXPECT_NE(second->GetInstanceID(), firstId);
+  EXPECT_FALSE(oldCounter);
+  EXPECT_FALSE(oldRoot);
+  EXPECT_EQ(counter->taps, 0);
+  EXPECT_EQ(counter->note, "new");
+  EXPECT_FALSE(counter->remembered.IsBound());
+  EXPECT_EQ(second->GetName(), "Reused");
+  EXPECT_EQ(second->GetLayer(), 0);
+  EXPECT_EQ(second->GetTag(), "Untagged");
+  EXPECT_TRUE(second->ActiveSelf());
+  EXPECT_EQ(second->GetTransform()->GetLocalScale(), Vec3(1));
+  EXPECT_EQ(second->GetTransform()->GetPosition(), Vec3(2, 0, 0));
+  ASSERT_EQ(second->GetTransform()->GetChildCount(), 1);
+  GameObject* part = second->GetTransform()->GetChild(0)->GetGameObject();
+  EXPECT_EQ(part->GetName(), "Part");
+  EXPECT_TRUE(part->ActiveInHierarchy());
+  EXPECT_EQ(part->GetTransform()->GetLocalPosition(), Vec3(0, 1, 0));
+  EXPECT_EQ(part->GetComponent<Extra>(), nullptr);
+  EXPECT_EQ(part->Components().size(), 2u);  // its transform and its Recorder
+  EXPECT_EQ(Ref<GameObject>(second).Get(), second);
+  // Its components live one new life, hook by hook.
+  world.Step(1);
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"part.Awake", "part.OnEnable", "part.Start", "part.Update", "part.LateUpdate"}));
+  // A Ref taken in the old life keeps reading null while the new instance lives in its memory.
+  EXPECT_FALSE(oldCounter);
+  g_calls = nullptr;
+}
+
+// A builder that makes other objects or components than last time still gets exactly what it asks
+// for; what it does not take stays kept.
+TEST(ResourcesTest, AReusedInstanceFollowsItsBuilderWhenTheBuildChanges) {
+  HeadlessWorld world;
+  struct Box : Component {};
+  struct Ball : Component {};
+  static int build = 0;
+  build = 0;
+  Resources::RegisterPrefab("Test/Changing", [](GameObject& root) {
+    if (build++ == 0) {
+      root.AddComponent<Box>();
+      GameObject::Create("A", root.GetTransform())->AddComponent<Box>();
+      GameObject::Create("B", root.GetTransform());
+    } else {
+      root.AddComponent<Ball>();
+      root.AddComponent<Box>();
+    }
+  });
+  Resources::ReuseInstances("Test/Changing", "Test/Changing");
+  Destroy(Resources::Instantiate("Test/Changing"));
+  world.Step(1);
+  EXPECT_EQ(world.Engine().ReusableObjectCount(), 3u);
+  auto liveObjects = [&world] {
+    std::size_t n = 0;
+    for (const auto& go : world.Engine().Objects()) n += go->IsDestroyed() ? 0 : 1;
+    return n;
+  };
+  const std::size_t before = liveObjects();
+  GameObject* second = Resources::Instantiate("Test/Changing");
+  EXPECT_EQ(world.Engine().ReusableObjectCount(), 2u);  // the two objects it no longer makes
+  EXPECT_NE(second->GetComponent<Ball>(), nullptr);
+  EXPECT_NE(second->GetComponent<Box>(), nullptr);
+  EXPECT_EQ(second->Components().size(), 3u);
+  EXPECT_EQ(second->GetTransform()->GetChildCount(), 0);
+  EXPECT_EQ(liveObjects(), before + 1);
+}
+
 }  // namespace

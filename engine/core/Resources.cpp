@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,7 +15,14 @@ namespace {
 struct PrefabEntry {
   PrefabBuilder builder;
   bool uiRoot = false;
+  // The family whose kept instances it reuses (the address of its name in Families()), or null.
+  const void* reuseFamily = nullptr;
 };
+
+std::unordered_set<std::string>& Families() {
+  static std::unordered_set<std::string> families;
+  return families;
+}
 
 std::unordered_map<std::string, PrefabEntry>& Prefabs() {
   static std::unordered_map<std::string, PrefabEntry> prefabs;
@@ -65,6 +73,15 @@ void Resources::RegisterPrefab(const std::string& name, PrefabBuilder builder, b
   Prefabs()[name] = PrefabEntry{std::move(builder), uiRoot};
 }
 
+void Resources::ReuseInstances(const std::string& name, const std::string& family) {
+  auto it = Prefabs().find(name);
+  if (it == Prefabs().end()) {
+    Debug::LogError("Resources: no prefab named \"" + name + "\" to reuse");
+    return;
+  }
+  it->second.reuseFamily = &*Families().insert(family).first;
+}
+
 bool Resources::HasPrefab(const std::string& name) { return Prefabs().count(name) != 0; }
 
 std::vector<std::string> Resources::PrefabNames(const std::string& prefix) {
@@ -84,14 +101,17 @@ GameObject* Build(const std::string& name, Transform* parent, const Vec3* positi
     return nullptr;
   }
   Engine& engine = Engine::Instance();
+  const PrefabEntry& entry = it->second;
   engine.BeginBatch();
-  GameObject* root = CreateRoot(PrefabObjectName(name), it->second, parent);
+  if (entry.reuseFamily != nullptr) engine.BeginInstanceReuse(entry.reuseFamily);
+  GameObject* root = CreateRoot(PrefabObjectName(name), entry, parent);
   if (position != nullptr) root->GetTransform()->SetPositionAndRotation(*position, *rotation);
   try {
-    it->second.builder(*root);
+    entry.builder(*root);
   } catch (...) {
     Debug::LogCurrentException("building prefab " + name);
   }
+  if (entry.reuseFamily != nullptr) engine.EndInstanceReuse(root, entry.reuseFamily);
   engine.EndBatch();
   return root;
 }

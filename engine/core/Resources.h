@@ -24,6 +24,14 @@ class Resources {
   // A prefab whose root is a user-interface object (a RectTransform) says so with `uiRoot`; an
   // instance made under a RectTransform parent gets a UI root in any case.
   static void RegisterPrefab(const std::string& name, PrefabBuilder builder, bool uiRoot = false);
+  // Lets the instances of a registered prefab (one that comes and goes by the hundred) leave their
+  // memory to the next instances of any prefab of the same `family`: a destroyed instance's objects
+  // and components end their life at the end of the frame as any do, and the next instances build
+  // their objects and components in that memory, each as new as one made from fresh memory (a new
+  // identity, its class's own initial state, then what the builder sets; a Ref to the old one
+  // stays null). Prefabs of one family gain the most when their builders make alike objects and
+  // components. Registering the prefab again ends it.
+  static void ReuseInstances(const std::string& name, const std::string& family);
   static bool HasPrefab(const std::string& name);
   static std::vector<std::string> PrefabNames(const std::string& prefix = "");
   // Builds an instance of a prefab (its Awake calls run when it is complete). Null, with an error

@@ -223,10 +223,14 @@ void RegisterPairMatchItemPrefabs(const PairMatchItemCatalog& catalog) {
     // every instance.
     auto config = std::make_shared<const PairMatchItemConfig>(WithUsableShape(entry));
     auto model = std::make_shared<std::optional<ItemModel>>();
-    engine::Resources::RegisterPrefab(PairMatchItemPrefabPath(entry), [config, model](engine::GameObject& root) {
+    const std::string path = PairMatchItemPrefabPath(entry);
+    engine::Resources::RegisterPrefab(path, [config, model](engine::GameObject& root) {
       if (!model->has_value()) *model = MakeItemModel(*config);
       BuildModel(root, *config, **model);
     });
+    // A level's items are destroyed and made again by the hundred, level after level, and every
+    // template makes the same kinds of objects.
+    engine::Resources::ReuseInstances(path, std::string(kPairMatchItemsResourcesRootFolder));
   }
 }
 

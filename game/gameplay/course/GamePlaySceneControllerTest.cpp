@@ -14,6 +14,7 @@
 #include "game/core/SessionDataController.h"
 #include "game/gameplay/board/MatchPoint.h"
 #include "game/gameplay/board/PairController.h"
+#include "game/gameplay/board/PairMatchItem.h"
 #include "game/gameplay/course/CountdownBarUI.h"
 #include "game/gameplay/course/GameplayStarBarUI.h"
 #include "game/gameplay/course/GameplayUI.h"
@@ -639,6 +640,53 @@ TEST(GamePlaySceneControllerTest, AReplayFromPauseTakesAnotherLifeAndStartsTheLe
   EXPECT_EQ(game.LogCount("CrownRushUfoController: DestroyCrownRushUfo"), 1);
   EXPECT_EQ(game.LogCount("PreLevelPowerUpController: DestroyPreLevelPowerUps"), 1);
   game.StepScaled(2.5);
+  ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
+  EXPECT_EQ(game.User().GetUserLevel(), 13);
+}
+
+// The items of a level opened after another are built in the memory of the last level's items:
+// nothing of how those were played shows on the new board, and it plays to its end as a fresh one.
+TEST(GamePlaySceneControllerTest, ALevelBuiltOverTheLastLevelsItemsStartsFreshAndPlaysToItsEnd) {
+  CourseGame game;
+  ASSERT_TRUE(game.OpenLevel(12));
+  game.StepScaled(2.5);
+  {
+    ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+    player.PlayTriple();
+  }
+  std::set<const void*> played;
+  for (PairMatchItem* item : engine::Engine::Instance().FindObjectsOfType<PairMatchItem>(true)) {
+    played.insert(item);
+    // The last level's items leave changed: lifted, grown, turned to the row's layer.
+    item->EnterHighlightedState();
+    item->ActivatePairMatchItem();
+    item->GetTransform()->SetLocalScale(engine::Vec3(2.5f));
+    item->AddOutlineComponent();
+  }
+  ASSERT_FALSE(played.empty());
+  ASSERT_TRUE(game.OpenLevel(12));
+  const std::vector<PairMatchItem*> items = engine::Engine::Instance().FindObjectsOfType<PairMatchItem>(true);
+  ASSERT_FALSE(items.empty());
+  const auto reused =
+      std::count_if(items.begin(), items.end(), [&](PairMatchItem* item) { return played.count(item); });
+  EXPECT_GT(reused, 0) << "the new items take the old ones' memory";
+  const engine::Vec3 scale = items.front()->GetTransform()->GetLocalScale();
+  EXPECT_NE(scale, engine::Vec3(2.5f));
+  for (PairMatchItem* item : items) {
+    EXPECT_FALSE(item->IsActivated());
+    EXPECT_EQ(item->GetOutlinable(), nullptr);
+    EXPECT_EQ(item->GetTransform()->GetLocalScale(), scale);
+    EXPECT_EQ(item->InitialScale, scale);
+    EXPECT_TRUE(item->GetGameObject()->CompareTag("PairMatchItem"));
+    EXPECT_FALSE(item->GetRigidbody()->GetIsKinematic());
+    EXPECT_TRUE(item->GetRigidbody()->GetUseGravity());
+    for (engine::Transform* part : item->GetTransform()->Children()) {
+      EXPECT_EQ(part->GetGameObject()->GetLayer(), GameplayBoardLayout::kItemLayer);
+    }
+    EXPECT_EQ(item->GetGameObject()->GetLayer(), GameplayBoardLayout::kItemLayer);
+  }
+  game.StepScaled(2.5);
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
   ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
   EXPECT_EQ(game.User().GetUserLevel(), 13);
 }
