@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Json.h"
+#include "testing/FakeSoloTournaments.h"
 #include "testing/FakeTeamWorld.h"
 #include "testing/LocalHttpServer.h"
 
@@ -85,6 +86,8 @@ class FakeBackend {
   // lock: tests seed and read it here. Team paths are answered from it; scripts still lay over
   // every answer.
   void Teams(const std::function<void(FakeTeamWorld&)>& use);
+  // The solo tournaments under the backend's lock: tests open one and read the accounts' stars.
+  void SoloTournaments(const std::function<void(FakeSoloTournaments&)>& use);
   // The body the geolocation path answers from now on (scripts are laid over it).
   void SetGeolocationAnswer(engine::Json answer);
 
@@ -119,6 +122,7 @@ class FakeBackend {
   bool upperCaseHash_ = false;
   engine::Json geolocationAnswer_;
   FakeTeamWorld teams_;
+  FakeSoloTournaments soloTournaments_;
 };
 
 }  // namespace testing_support

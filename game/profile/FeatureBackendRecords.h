@@ -16,6 +16,9 @@
 #include "game/profile/GuildStarChestDTO.h"
 #include "game/profile/GuildTournamentDTO.h"
 #include "game/profile/GuildTournamentDataDTO.h"
+#include "game/profile/TournamentDataDTO.h"
+#include "game/profile/TournamentPlayerDTO.h"
+#include "game/profile/TournamentRewardDTO.h"
 #include "game/profile/WaitingHelpDTO.h"
 
 namespace orvane {
@@ -372,8 +375,15 @@ ORVANE_REQUEST_JSON(ClaimReferralGiftsRequestDTO, claimUserIds)
 
 struct GetAllLeaderboardsResponseDTO : BaseResponseDTO {};
 ORVANE_RESPONSE_JSON(GetAllLeaderboardsResponseDTO)
-struct GetTournamentResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(GetTournamentResponseDTO)
+struct GetTournamentResponseDTO : BaseResponseDTO {
+  bool isJoinedToTournament = false;
+  bool isTournamentFinished = false;
+  TournamentDataDTO tournamentData;
+  std::vector<TournamentRewardDTO> tournamentRewards;
+  std::vector<TournamentPlayerDTO> tournament;
+};
+ORVANE_RESPONSE_JSON(GetTournamentResponseDTO, isJoinedToTournament, isTournamentFinished, tournamentData,
+                     tournamentRewards, tournament)
 struct AddReferralFriendResponseDTO : BaseResponseDTO {};
 ORVANE_RESPONSE_JSON(AddReferralFriendResponseDTO)
 struct ClaimReferralGiftsResponseDTO : BaseResponseDTO {};
