@@ -73,6 +73,8 @@ bool FakeSoloTournaments::Handle(const std::string& path, const std::string& tok
     return true;
   }
   if (path == "/app/claimTournamentReward") {
+    // Without a tournament of a test, a claim is answered as any other path (0).
+    if (!open_ && !IsPlaced(token)) return false;
     if (!IsPlaced(token) || !Ended()) {
       answer["serverReturnCode"] = kNoTournamentToClaim;
       return true;

@@ -30,7 +30,8 @@ struct FakeSoloTournament {
 // in it with how many stars, and the claims. Get-data places an account that is not placed while
 // the tournament runs, adds the request's star delta and answers the ranking (by stars, the player
 // as the empty user id); update adds stars; claim of an ended tournament takes the account out
-// (code 0), anything else answers 85 (no tournament to claim). Not thread-safe: FakeBackend calls
+// (code 0), anything else answers 85 (no tournament to claim) once a test has opened a tournament;
+// before that a claim is answered 0 as every other path. Not thread-safe: FakeBackend calls
 // it under its lock.
 class FakeSoloTournaments {
  public:
