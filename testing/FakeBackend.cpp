@@ -187,6 +187,7 @@ FakeBackend::FakeBackend(std::string pepper, std::string adminKey, LocalHttpServ
       server_(scheme),
       geolocationAnswer_(Json{{"status", "success"}, {"country", "Turkey"}, {"countryCode", "TR"}}) {
   teams_.SetNow(&NowSeconds);
+  soloTournaments_.SetNow(&NowSeconds);
 }
 
 void FakeBackend::SetGeolocationAnswer(engine::Json answer) {
@@ -396,6 +397,11 @@ void FakeBackend::Rankings(const std::function<void(FakeRankingWorld&)>& use) {
   use(rankings_);
 }
 
+void FakeBackend::SoloTournaments(const std::function<void(FakeSoloTournaments&)>& use) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  use(soloTournaments_);
+}
+
 ScriptedResponse FakeBackend::Signed(engine::Json answer, const BackendScript& script) const {
   const std::string salt = std::to_string(engine::SecureRandomBelow(2147483647));
   Json body = Json::object();
@@ -507,6 +513,8 @@ ScriptedResponse FakeBackend::Handle(const RecordedRequest& request) {
     accounts_.erase(token);
   } else if (path == "/fbConnect") {
     answer = Json{{"success", true}, {"userId", "fb-user"}, {"password", ""}, {"nickname", ""}, {"trophy", 0}};
+  } else if (soloTournaments_.Handle(path, token, body, answer)) {
+    // A solo tournament path.
   } else if (teams_.Handle(path, token, body, Account(token), answer)) {
     // A team path, answered from the team world.
   } else if (rankings_.Handle(path, token, body, Account(token), answer)) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Json.h"
 #include "testing/FakeRankingWorld.h"
+#include "testing/FakeSoloTournaments.h"
 #include "testing/FakeTeamWorld.h"
 #include "testing/LocalHttpServer.h"
 
@@ -88,6 +89,8 @@ class FakeBackend {
   void Teams(const std::function<void(FakeTeamWorld&)>& use);
   // The leaderboards and referrals, under the backend's lock, the same way.
   void Rankings(const std::function<void(FakeRankingWorld&)>& use);
+  // The solo tournaments under the backend's lock: tests open one and read the accounts' stars.
+  void SoloTournaments(const std::function<void(FakeSoloTournaments&)>& use);
   // The body the geolocation path answers from now on (scripts are laid over it).
   void SetGeolocationAnswer(engine::Json answer);
 
@@ -123,6 +126,7 @@ class FakeBackend {
   engine::Json geolocationAnswer_;
   FakeTeamWorld teams_;
   FakeRankingWorld rankings_;
+  FakeSoloTournaments soloTournaments_;
 };
 
 }  // namespace testing_support

@@ -39,6 +39,7 @@
 #include "game/monetisation/StorePopupTemplates.h"
 #include "game/rankings/LeaderboardMenuPageAB.h"
 #include "game/rankings/RankingsContent.h"
+#include "game/rankings/RankingScreens.h"
 #include "game/teams/GuildMenuPage.h"
 #include "game/teams/screens/TeamEventScreens.h"
 #include "game/teams/screens/TeamScreensBuilder.h"
@@ -267,6 +268,9 @@ MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* gold
   s._inAppOfferRemoveUI = offerBar("InAppOfferRemoveUI", 120, "OfferButton");
   s._specialOfferBarUI = offerBar("SpecialOfferBarUI", -60, "OfferButton");
   s._incrementalOfferBarUI = offerBar("IncrementalOfferBarUI", -60, "OfferButton");
+  // The solo tournament's bar under the offers; it shows itself.
+  s._tournamentBarUI = offerBar("TournamentBarUI", -280, "EventButton");
+  s._tournamentBarUI->SetActive(true);
 
   RectTransform* right = UiBuilder::Rect("RightSideBars", rt, kRight, {-110, 270}, {170, 640});
   auto eventBar = [right](const std::string& name, float y, const std::string& sprite) {
@@ -566,6 +570,7 @@ void BuildMenuScene(const engine::Scene&) {
   OfferContent::BuildSubscriptionBar(topBar, flyLayer, goldBar, lifeBar);
   TeamEventScreens::BuildMenuBars(s._guildStarChestBarUI.Get(), s._guildTournamentBarUI.Get(), pager, guildPage,
                                   goldBar, lifeBar);
+  RankingScreens::BuildTournamentBar(s._tournamentBarUI.Get(), goldBar);
   controller->SetSceneReferences(std::move(s));
 }
 

@@ -104,6 +104,7 @@ class MenuSceneController : public engine::Component {
     engine::Ref<engine::GameObject> _guildStarChestBarUI;
     engine::Ref<engine::GameObject> _guildTournamentBarUI;
     engine::Ref<engine::GameObject> _piggyBankBarUI;
+    engine::Ref<engine::GameObject> _tournamentBarUI;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));

@@ -17,6 +17,9 @@
 #include "game/profile/GuildTournamentDTO.h"
 #include "game/profile/GuildTournamentDataDTO.h"
 #include "game/profile/ReferralGiftDTO.h"
+#include "game/profile/TournamentDataDTO.h"
+#include "game/profile/TournamentPlayerDTO.h"
+#include "game/profile/TournamentRewardDTO.h"
 #include "game/profile/WaitingHelpDTO.h"
 
 namespace orvane {
@@ -433,8 +436,15 @@ struct GetAllLeaderboardsResponseDTO : BaseResponseDTO {
   std::vector<FriendLeaderboardResponseDTO> friendLeaderboards;
 };
 ORVANE_RESPONSE_JSON(GetAllLeaderboardsResponseDTO, leaderboards, teamLeaderboards, friendLeaderboards)
-struct GetTournamentResponseDTO : BaseResponseDTO {};
-ORVANE_RESPONSE_JSON(GetTournamentResponseDTO)
+struct GetTournamentResponseDTO : BaseResponseDTO {
+  bool isJoinedToTournament = false;
+  bool isTournamentFinished = false;
+  TournamentDataDTO tournamentData;
+  std::vector<TournamentRewardDTO> tournamentRewards;
+  std::vector<TournamentPlayerDTO> tournament;
+};
+ORVANE_RESPONSE_JSON(GetTournamentResponseDTO, isJoinedToTournament, isTournamentFinished, tournamentData,
+                     tournamentRewards, tournament)
 struct AddReferralFriendResponseDTO : BaseResponseDTO {};
 ORVANE_RESPONSE_JSON(AddReferralFriendResponseDTO)
 // The gifts still waiting after the claim: the whole list, which replaces the stored one.
