@@ -268,8 +268,9 @@ MainPageParts BuildMainPage(RectTransform* strip, MenuUI* pager, GoldBarUI* gold
   s._inAppOfferRemoveUI = offerBar("InAppOfferRemoveUI", 120, "OfferButton");
   s._specialOfferBarUI = offerBar("SpecialOfferBarUI", -60, "OfferButton");
   s._incrementalOfferBarUI = offerBar("IncrementalOfferBarUI", -60, "OfferButton");
-  // The solo tournament's bar under the offers; it shows itself.
-  s._tournamentBarUI = offerBar("TournamentBarUI", -280, "EventButton");
+  // The solo tournament's bar under the offers' three slots (placed by the offer content); it
+  // shows itself.
+  s._tournamentBarUI = offerBar("TournamentBarUI", -405, "EventButton");
   s._tournamentBarUI->SetActive(true);
 
   RectTransform* right = UiBuilder::Rect("RightSideBars", rt, kRight, {-110, 270}, {170, 640});
