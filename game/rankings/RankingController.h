@@ -87,8 +87,8 @@ class RankingController : public engine::Component {
   void Start() override;
 
  private:
-  // A board list from the stored key or the shipped resource, sorted as the Part of its source
-  // asks: stored as live data, shipped (with the own row) as default data.
+  // A board list from the stored key or the shipped resource, each sorted in its own way: a
+  // stored list as live data, a shipped one (with the own row) as default data.
   std::vector<BasicRanking> LoadBoard(const std::string& keyPrefix, RankingTypes type);
   void SaveBoard(const char* logText, const std::string& keyPrefix, RankingTypes type, const std::string& json);
   void UpdateUser(std::map<RankingTypes, std::vector<BasicRanking>>& boards, const std::string& keyPrefix,
