@@ -13,6 +13,7 @@
 #endif
 #if defined(ORVANE_TWEEN_POOL_ASAN)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace engine {
@@ -85,6 +86,11 @@ void* TweenPool::Allocate(std::size_t bytes, std::size_t alignment) {
     }
   }
   void* block = ::operator new(size);
+#if defined(ORVANE_TWEEN_POOL_ASAN)
+  // The pool keeps its blocks for the whole run; one on a free list is reached only through the
+  // poisoned link of the one before it, which the leak checker does not read.
+  __lsan_ignore_object(block);
+#endif
   std::lock_guard<std::mutex> lock(state.mutex);
   ++state.counts.heapBlocks;
   return block;
