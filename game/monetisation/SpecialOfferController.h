@@ -15,18 +15,18 @@ class PopupController;
 class PurchaseController;
 class TimeController;
 
-// The holiday offer, a long-lived controller of the registry. The holiday on sale arrives with the
-// player's profile data; the game itself never picks it. Its bundle can be bought once per holiday
-// and local calendar year, never in the first session; its popup comes by itself at most once per
-// UTC day; and whichever screen sold the bundle, its delivery records the holiday and the year.
-// A holiday this build has no picture for still sells its bundle, shown without a picture.
+// The holiday offer, a long-lived controller of the registry. The player's profile names the
+// holiday on sale. Its bundle can be bought once per holiday and local calendar year, from the
+// second session on; its popup opens by itself at most once per UTC day; and a delivered bundle,
+// bought from any screen, stores the holiday and the year. A holiday the menu has no picture for
+// still sells its bundle.
 class SpecialOfferController : public engine::Component {
  public:
   static constexpr const char* kLastShowKeyPrefix = "LastShowSpecialOfferPopupTime_";
 
   engine::Event<> OnSpecialOfferPurchaseStart;
   engine::Event<> OnSpecialOfferPurchaseSuccess;
-  // Raised by the popup's open action; no popup opens through it yet.
+  // Raised through the holiday popup's open action.
   engine::Event<> OnSpecialOfferPopupOpen;
   engine::Event<> OnSpecialOfferPopupClose;
   engine::Event<SpecialOfferTypes> OnSpecialOfferPurchased;
@@ -35,8 +35,8 @@ class SpecialOfferController : public engine::Component {
   void OnDestroy() override;
 
   bool IsSpecialOfferAvailable() const;
-  // After the first session, while a holiday is on sale and its popup has not come by itself
-  // today (UTC). A holiday already bought still gets its daily popup.
+  // From the second session on, while a holiday is on sale and its popup has not opened by itself
+  // today (UTC), bought or not.
   bool ShouldShowSpecialOfferPopupAutomatic() const;
   void ShowSpecialOfferPopupAutomatic();
   void ShowSpecialOfferPopup(SpecialOfferTypes type);
