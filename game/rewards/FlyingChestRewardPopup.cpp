@@ -9,6 +9,7 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/VexoActionExtension.h"
 #include "game/gameplay/powerups/PowerUpController.h"
+#include "game/rewards/ChestRewardRows.h"
 #include "game/rewards/FlyingChestRewardPopupArgs.h"
 
 namespace orvane {
@@ -21,11 +22,6 @@ constexpr float kRewardsFadeSeconds = 0.2f;
 template <class T>
 void SetShown(const engine::Ref<T>& component, bool shown) {
   if (T* c = component.Get()) c->GetGameObject()->SetActive(shown);
-}
-void SetRow(const engine::Ref<engine::RectTransform>& row, const engine::Ref<engine::Text>& text,
-            const std::string& value) {
-  SetShown(row, true);
-  if (engine::Text* t = text.Get()) t->SetText(value);
 }
 
 }  // namespace
@@ -50,12 +46,7 @@ void FlyingChestRewardPopup::Start() {
   if (!_isChestOpened) ArrangeClosedState();
 }
 
-void FlyingChestRewardPopup::HideRows() {
-  SetShown(_sceneReferences._lifeRewardRectTransform, false);
-  SetShown(_sceneReferences._infiniteLifeRewardRectTransform, false);
-  SetShown(_sceneReferences._goldRewardRectTransform, false);
-  for (const auto& row : _sceneReferences._powerUpRewardsRectTransform) SetShown(row, false);
-}
+void FlyingChestRewardPopup::HideRows() { HideChestRewardRows(_sceneReferences); }
 
 void FlyingChestRewardPopup::ArrangeClosedState() {
   if (engine::Text* text = _sceneReferences._claimRewardText.Get()) text->SetText(kOpenText);
@@ -71,26 +62,8 @@ void FlyingChestRewardPopup::ArrangeOpenedState() {
   if (engine::Image* chest = _sceneReferences._chestImage.Get())
     chest->SetSprite(_sceneReferences._flyingChestOpenSprite);
   const FlyingChestReward& reward = _flyingChestReward;
-  if (reward.LifeRewardAmount > 0) {
-    SetRow(_sceneReferences._lifeRewardRectTransform, _sceneReferences._lifeRewardText,
-           "+" + std::to_string(reward.LifeRewardAmount));
-  }
-  if (reward.GoldRewardAmount > 0) {
-    SetRow(_sceneReferences._goldRewardRectTransform, _sceneReferences._goldRewardText,
-           "+" + std::to_string(reward.GoldRewardAmount));
-  }
-  const PowerUpController* powerUps = _powerUpController.Get();
-  for (std::size_t i = 0; i < reward.PowerUpRewardList.size() && i < kPowerUpRows; ++i) {
-    const PowerUpDTO& entry = reward.PowerUpRewardList[i];
-    SetRow(_sceneReferences._powerUpRewardsRectTransform[i], _sceneReferences._powerUpRewardsText[i],
-           "+" + std::to_string(entry.powerUpAmount));
-    engine::Image* image = _sceneReferences._powerUpRewardsImage[i].Get();
-    if (image != nullptr && powerUps != nullptr) {
-      if (auto config = powerUps->GetAppropriatePowerUpConfigFromType(entry.powerUpType)) {
-        image->SetSprite(config->PowerUpSpriteBig);
-      }
-    }
-  }
+  ShowChestRewardRows(_sceneReferences, reward.LifeRewardAmount, 0, reward.GoldRewardAmount, reward.PowerUpRewardList,
+                      _powerUpController.Get());
   if (engine::Image* chest = _sceneReferences._chestImage.Get()) {
     engine::Tween::AnchorPosY(chest->GetGameObject()->GetRectTransform(), _chestMoveTargetY, kChestMoveSeconds)
         .SetEase(engine::Ease::OutSine)

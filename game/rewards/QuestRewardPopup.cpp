@@ -14,6 +14,7 @@
 #include "game/core/VexoActionExtension.h"
 #include "game/gameplay/powerups/PowerUpController.h"
 #include "game/profile/UserController.h"
+#include "game/rewards/ChestRewardRows.h"
 #include "game/rewards/QuestRewardPopupArgs.h"
 #include "platform/channel/ChannelStatisticsService.h"
 
@@ -23,11 +24,6 @@ namespace {
 template <class T>
 void SetShown(const engine::Ref<T>& component, bool shown) {
   if (T* c = component.Get()) c->GetGameObject()->SetActive(shown);
-}
-void SetRow(const engine::Ref<engine::RectTransform>& row, const engine::Ref<engine::Text>& text,
-            const std::string& value) {
-  SetShown(row, true);
-  if (engine::Text* t = text.Get()) t->SetText(value);
 }
 
 }  // namespace
@@ -56,12 +52,7 @@ void QuestRewardPopup::Start() {
   if (!_isChestOpened) ArrangeClosedState();
 }
 
-void QuestRewardPopup::HideRows() {
-  SetShown(_sceneReferences._lifeRewardRectTransform, false);
-  SetShown(_sceneReferences._infiniteLifeRewardRectTransform, false);
-  SetShown(_sceneReferences._goldRewardRectTransform, false);
-  for (const auto& row : _sceneReferences._powerUpRewardsRectTransform) SetShown(row, false);
-}
+void QuestRewardPopup::HideRows() { HideChestRewardRows(_sceneReferences); }
 
 const std::string& QuestRewardPopup::GetAppropriateCloseChestSprite(QuestTypes questType) const {
   return questType == QuestTypes::ReachLevel ? _sceneReferences._reachLevelChestClose
@@ -89,30 +80,8 @@ void QuestRewardPopup::ArrangeOpenedState() {
     chest->SetSprite(GetAppropriateOpenChestSprite(_questReward.QuestType));
   }
   const QuestReward& reward = _questReward;
-  if (reward.LifeRewardAmount > 0) {
-    SetRow(_sceneReferences._lifeRewardRectTransform, _sceneReferences._lifeRewardText,
-           "+" + std::to_string(reward.LifeRewardAmount));
-  }
-  if (reward.InfiniteLifeRewardMinutes > 0) {
-    SetRow(_sceneReferences._infiniteLifeRewardRectTransform, _sceneReferences._infiniteLifeRewardText,
-           TimeController::GetPrettyTimeText(reward.InfiniteLifeRewardMinutes * 60, false));
-  }
-  if (reward.GoldRewardAmount > 0) {
-    SetRow(_sceneReferences._goldRewardRectTransform, _sceneReferences._goldRewardText,
-           "+" + std::to_string(reward.GoldRewardAmount));
-  }
-  const PowerUpController* powerUps = _powerUpController.Get();
-  for (std::size_t i = 0; i < reward.PowerUpRewardList.size() && i < kPowerUpRows; ++i) {
-    const PowerUpDTO& entry = reward.PowerUpRewardList[i];
-    SetRow(_sceneReferences._powerUpRewardsRectTransform[i], _sceneReferences._powerUpRewardsText[i],
-           "+" + std::to_string(entry.powerUpAmount));
-    engine::Image* image = _sceneReferences._powerUpRewardsImage[i].Get();
-    if (image != nullptr && powerUps != nullptr) {
-      if (auto config = powerUps->GetAppropriatePowerUpConfigFromType(entry.powerUpType)) {
-        image->SetSprite(config->PowerUpSpriteBig);
-      }
-    }
-  }
+  ShowChestRewardRows(_sceneReferences, reward.LifeRewardAmount, reward.InfiniteLifeRewardMinutes,
+                      reward.GoldRewardAmount, reward.PowerUpRewardList, _powerUpController.Get());
   if (engine::Image* chest = _sceneReferences._chestImage.Get()) {
     engine::RectTransform* rect = chest->GetGameObject()->GetRectTransform();
     engine::Tween::AnchorPosY(rect, kChestMoveTargetY, 0.6f).SetEase(engine::Ease::OutSine).SetLink(this);

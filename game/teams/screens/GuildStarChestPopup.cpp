@@ -14,14 +14,12 @@
 #include "game/core/CommonUtil.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/InformationTextController.h"
-#include "game/core/MessagePopupArgs.h"
 #include "game/core/PopupController.h"
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
 #include "game/core/VexoActionExtension.h"
 #include "game/profile/FeatureBackendRecords.h"
 #include "game/profile/NetworkController.h"
-#include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
 #include "game/teams/GuildBadgeController.h"
 #include "game/teams/GuildController.h"
@@ -29,7 +27,6 @@
 #include "game/teams/GuildStarChestController.h"
 #include "game/teams/GuildStarChestPopupArgs.h"
 #include "game/teams/screens/GuildChestMemberItem.h"
-#include "game/teams/screens/TeamEventCountdown.h"
 
 namespace orvane {
 namespace {
@@ -55,37 +52,19 @@ void GuildStarChestPopup::ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) {
   VexoActionExtension::SafeInvoke(args->OnPopupOpen);
 }
 
-void GuildStarChestPopup::TakeServices() {
-  ControllerManager* registry = ControllerManager::Instance();
-  if (registry == nullptr) return;
-  _userController = registry->UserController;
-  _popupController = registry->PopupController;
-  _syncController = registry->SyncController;
-  _timeController = registry->TimeController;
-  _networkController = registry->NetworkController;
-  _guildController = registry->GuildController;
-  _guildBadgeController = registry->GuildBadgeController;
-  _guildStarChestController = registry->GuildStarChestController;
-  _informationTextController = registry->InformationTextController;
-  _supportLogController = registry->SupportLogController;
-}
-
 void GuildStarChestPopup::Start() {
-  TakeServices();
-  ResetView();
-  SetPreloader(true);
-  const SyncController* sync = _syncController.Get();
-  if (sync == nullptr || sync->IsUserFullySynced()) {
-    RequestActiveGuildEvent();
-    return;
+  TakeTeamEventServices();
+  if (ControllerManager* registry = ControllerManager::Instance()) {
+    _guildBadgeController = registry->GuildBadgeController;
+    _guildStarChestController = registry->GuildStarChestController;
+    _informationTextController = registry->InformationTextController;
   }
-  SubscribeSync();
-  _syncController->SyncNow();
+  ResetView();
+  LoadActiveEvent();
 }
 
 void GuildStarChestPopup::OnDestroy() {
-  UnsubscribeSync();
-  StopCountdown();
+  TeamEventPopup::OnDestroy();
   for (const auto& row : _instantiatedGuildChestMemberItems) engine::Destroy(row);
   _instantiatedGuildChestMemberItems.clear();
 }
@@ -113,78 +92,8 @@ void GuildStarChestPopup::SetPreloader(bool visible) {
   if (engine::Button* claim = _sceneReferences._claimGuildChestRewardButton.Get()) claim->SetInteractable(!visible);
 }
 
-void GuildStarChestPopup::ShowWarning() {
-  SetPreloader(false);
-  const NetworkController* network = _networkController.Get();
-  SetText(_sceneReferences._warningText,
-          network != nullptr && network->IsNetworkConnected() ? "Server Error!\nTry Again Later" : "No Connection");
-  SetActive(_sceneReferences._warning, true);
-}
-
-bool GuildStarChestPopup::IsClosed() const {
-  return IsDestroyed() || IsPopupAlreadyClosed() || !GetGameObject()->ActiveInHierarchy();
-}
-
-Popup::Action GuildStarChestPopup::TakeCloseCallback() {
-  if (_closeCallbackTaken) return nullptr;
-  _closeCallbackTaken = true;
-  return _onClose;
-}
-
-// ---- Sync, then the active event --------------------------------------------------------------
-
-void GuildStarChestPopup::SubscribeSync() {
-  SyncController* sync = _syncController.Get();
-  if (sync == nullptr || _syncSubscribed) return;
-  _syncSubscribed = true;
-  sync->OnSyncSuccess.Subscribe(this, &GuildStarChestPopup::OnSyncSuccess);
-  sync->OnSyncFail.Subscribe(this, &GuildStarChestPopup::OnSyncFail);
-}
-
-void GuildStarChestPopup::UnsubscribeSync() {
-  if (!_syncSubscribed) return;
-  _syncSubscribed = false;
-  if (SyncController* sync = _syncController.Get()) {
-    sync->OnSyncSuccess.Unsubscribe(this, &GuildStarChestPopup::OnSyncSuccess);
-    sync->OnSyncFail.Unsubscribe(this, &GuildStarChestPopup::OnSyncFail);
-  }
-}
-
-void GuildStarChestPopup::OnSyncSuccess() {
-  UnsubscribeSync();
-  if (!IsClosed()) RequestActiveGuildEvent();
-}
-
-void GuildStarChestPopup::OnSyncFail() {
-  UnsubscribeSync();
-  if (!IsClosed()) ShowWarning();
-}
-
-void GuildStarChestPopup::RequestActiveGuildEvent() {
-  GuildController* guild = _guildController.Get();
-  if (guild == nullptr) {
-    ShowWarning();
-    return;
-  }
-  engine::Ref<GuildStarChestPopup> self(this);
-  guild->GetActiveGuildEvent([self](ReturnCodes code, const GetActiveGuildEventResponseDTO* answer) {
-    if (GuildStarChestPopup* popup = self.Get()) popup->OnActiveGuildEventReceived(code, answer);
-  });
-}
-
-void GuildStarChestPopup::OnActiveGuildEventReceived(ReturnCodes code, const GetActiveGuildEventResponseDTO* answer) {
-  if (IsClosed()) return;
-  if ((code != ReturnCodes::OK && code != ReturnCodes::AlreadyCompletedGuildStarChest) || answer == nullptr) {
-    ShowWarning();
-    return;
-  }
-  if (answer->activeGuildEventType != GuildEventTypes::GuildStarChest) {
-    ClosePopup(true, TakeCloseCallback());
-    return;
-  }
-  SetPreloader(false);
-  SetActive(_sceneReferences._warning, false);
-  const GuildStarChestDTO& chest = answer->guildStarChestResponse.guildStarChest;
+void GuildStarChestPopup::OnActiveEventReceived(const GetActiveGuildEventResponseDTO& answer) {
+  const GuildStarChestDTO& chest = answer.guildStarChestResponse.guildStarChest;
   _currentGuildStarChestDataDto = chest.starChestData;
   ArrangeState();
   FillHeaderAndMembers(chest);
@@ -241,8 +150,7 @@ void GuildStarChestPopup::ArrangeState() {
       SetText(r._progressText,
               TimeController::GetPrettyTimeTextAlternate(chest->GetRemainingTimestampToGuildStarChestFinish(), true));
     }
-    StopCountdown();
-    _countdown = StartCoroutine(TeamEventCountdown([this] { RefreshCountdown(); }));
+    StartCountdown([this] { RefreshCountdown(); });
   }
 }
 
@@ -255,10 +163,6 @@ void GuildStarChestPopup::RefreshCountdown() {
   }
   SetText(_sceneReferences._progressText,
           TimeController::GetPrettyTimeTextAlternate(chest->GetRemainingTimestampToGuildStarChestFinish(), true));
-}
-
-void GuildStarChestPopup::StopCountdown() {
-  if (_countdown.IsRunning()) StopCoroutine(_countdown);
 }
 
 void GuildStarChestPopup::FillHeaderAndMembers(const GuildStarChestDTO& chest) {
@@ -299,28 +203,13 @@ void GuildStarChestPopup::FillHeaderAndMembers(const GuildStarChestDTO& chest) {
 
 // ---- Buttons ----------------------------------------------------------------------------------
 
-void GuildStarChestPopup::OnCloseButtonClicked() {
-  if (IsPopupAlreadyClosed()) return;
-  PlayClickButtonAudio();
-  ClosePopup(true, TakeCloseCallback());
-}
-
 void GuildStarChestPopup::OnClaimGuildStarChestRewardButtonClicked() {
   if (IsPopupAlreadyClosed()) return;
   PlayClickButtonAudio();
   SetPreloader(true);
   const NetworkController* network = _networkController.Get();
   if (network == nullptr || !network->IsNetworkConnected()) {
-    const std::string message =
-        network != nullptr && network->IsNetworkConnected() ? "连接服务器失败!\n请稍候重试" : "网络未连接!";
-    engine::Ref<PopupController> popups = _popupController;
-    // The overlay stays for the message that follows. The bar still hears the close, so its popup
-    // flag goes with this popup.
-    ClosePopup(false, [popups, message, onClose = TakeCloseCallback()] {
-      VexoActionExtension::SafeInvoke(onClose);
-      if (PopupController* p = popups.Get())
-        p->ShowMessagePopup(std::make_shared<MessagePopupArgs>(message, nullptr, nullptr));
-    });
+    CloseForMissingNetwork();
     return;
   }
   GuildStarChestController* chest = _guildStarChestController.Get();

@@ -7,10 +7,10 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "game/core/Popup.h"
 #include "game/profile/GuildStarChestDTO.h"
 #include "game/profile/ReturnCodes.h"
 #include "game/rewards/GuildStarChestReward.h"
+#include "game/teams/screens/TeamEventPopup.h"
 
 namespace engine {
 class Button;
@@ -36,19 +36,15 @@ class SupportLogController;
 struct GetActiveGuildEventResponseDTO;
 
 // The team star chest: the team's progress, its members' stars and, for a member who earned a
-// completed chest, the claim. When it starts it uploads the profile (unless fully synced), then
-// asks for the active team event; a failed upload or an unusable answer shows the warning, an
-// answer naming another event closes the popup. The state (five of them, from the chest data and
-// the last opened chest id) decides which parts show and where the member list sits.
+// completed chest, the claim. It loads the active team event as every team event popup does. The state (five of them,
+// from the chest data and the last opened chest id) decides which parts show and where the member list sits.
 //
 // A claim without network closes the popup keeping the overlay and then queues a message popup;
 // a claim answered 0 hands the reward to the caller (which queues the reward popup) and closes;
-// 196 re-arranges as opened; other codes only tell the player to try again. An answer that
-// arrives after the popup closed is ignored, except a claim answered 0: the backend has recorded
-// it, so the reward is still handed on. The record's close callback runs once however the popup
-// goes, the no-network path included, so the bar's popup flag never outlives the popup; its open
-// callback runs as it shows (the popup framework leaves that to the popup).
-class GuildStarChestPopup : public Popup {
+// 196 re-arranges as opened; other codes only tell the player to try again. A claim answered 0
+// after the popup closed still hands the reward on: the backend has recorded it. The record's open
+// callback runs as the popup shows (the popup framework leaves that to the popup).
+class GuildStarChestPopup : public TeamEventPopup {
  public:
   struct SceneReferences {
     engine::Ref<engine::GameObject> _activeStateParent;
@@ -83,7 +79,6 @@ class GuildStarChestPopup : public Popup {
   void ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) override;
   void Start() override;
   void OnDestroy() override;
-  void OnCloseButtonClicked() override;
   void OnClaimGuildStarChestRewardButtonClicked();
 
   const std::optional<GuildStarChestDataDTO>& CurrentGuildStarChestData() const {
@@ -94,43 +89,28 @@ class GuildStarChestPopup : public Popup {
   // completed and empty otherwise.
   static float ProgressFill(const GuildStarChestDataDTO& data);
 
+ protected:
+  GuildEventTypes ShownEventType() const override { return GuildEventTypes::GuildStarChest; }
+  ReturnCodes AlreadyCompletedCode() const override { return ReturnCodes::AlreadyCompletedGuildStarChest; }
+  StatusParts GetStatusParts() const override {
+    return {_sceneReferences._preloader, _sceneReferences._warning, _sceneReferences._warningText};
+  }
+  void SetPreloader(bool visible) override;
+  void OnActiveEventReceived(const GetActiveGuildEventResponseDTO& answer) override;
+
  private:
-  void TakeServices();
   void ResetView();
-  void SetPreloader(bool visible);
-  void ShowWarning();
-  void RequestActiveGuildEvent();
-  void SubscribeSync();
-  void UnsubscribeSync();
-  void OnSyncSuccess();
-  void OnSyncFail();
-  void OnActiveGuildEventReceived(ReturnCodes code, const GetActiveGuildEventResponseDTO* answer);
   void ArrangeState();
   void FillHeaderAndMembers(const GuildStarChestDTO& chest);
   void RefreshCountdown();
-  void StopCountdown();
-  bool IsClosed() const;
-  // The record's close callback, handed out once.
-  Action TakeCloseCallback();
 
   SceneReferences _sceneReferences;
-  engine::Ref<UserController> _userController;
-  engine::Ref<PopupController> _popupController;
-  engine::Ref<SyncController> _syncController;
-  engine::Ref<TimeController> _timeController;
-  engine::Ref<NetworkController> _networkController;
-  engine::Ref<GuildController> _guildController;
   engine::Ref<GuildBadgeController> _guildBadgeController;
   engine::Ref<GuildStarChestController> _guildStarChestController;
   engine::Ref<InformationTextController> _informationTextController;
-  engine::Ref<SupportLogController> _supportLogController;
 
   std::function<void(const GuildStarChestReward&)> _onClaim;
-  Action _onClose;
-  bool _closeCallbackTaken = false;
-  bool _syncSubscribed = false;
 
-  engine::Coroutine _countdown;
   std::optional<GuildStarChestDataDTO> _currentGuildStarChestDataDto;
   std::vector<engine::Ref<engine::GameObject>> _instantiatedGuildChestMemberItems;
   float _guildChestMembersScrollRectHeightMultiplier = 1294.0f;

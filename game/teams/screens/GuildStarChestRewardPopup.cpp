@@ -12,6 +12,7 @@
 #include "game/core/SupportLogController.h"
 #include "game/core/VexoActionExtension.h"
 #include "game/gameplay/powerups/PowerUpController.h"
+#include "game/rewards/ChestRewardRows.h"
 #include "game/teams/GuildStarChestRewardPopupArgs.h"
 
 namespace orvane {
@@ -33,10 +34,7 @@ void GuildStarChestRewardPopup::Awake() {
   _isChestOpened = false;
   const SceneReferences& r = _sceneReferences;
   if (engine::Image* chest = r._chestImage.Get()) chest->GetTransform()->SetLocalPosition({0, 0, 0});
-  SetActive(r._lifeRewardRectTransform, false);
-  SetActive(r._infiniteLifeRewardRectTransform, false);
-  SetActive(r._goldRewardRectTransform, false);
-  for (const auto& slot : r._powerUpRewardsRectTransform) SetActive(slot, false);
+  HideChestRewardRows(r);
 }
 
 void GuildStarChestRewardPopup::ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) {
@@ -89,25 +87,8 @@ void GuildStarChestRewardPopup::ArrangeOpenState() {
   if (button != nullptr) button->SetInteractable(false);
   engine::Image* chest = r._chestImage.Get();
   if (chest != nullptr) chest->SetSprite(r._guildChestOpenSprite);
-  if (reward.LifeRewardAmount > 0) {
-    SetActive(r._lifeRewardRectTransform, true);
-    if (engine::Text* text = r._lifeRewardText.Get()) text->SetText("+" + std::to_string(reward.LifeRewardAmount));
-  }
-  if (reward.GoldRewardAmount > 0) {
-    SetActive(r._goldRewardRectTransform, true);
-    if (engine::Text* text = r._goldRewardText.Get()) text->SetText("+" + std::to_string(reward.GoldRewardAmount));
-  }
-  const PowerUpController* powerUps = _powerUpController.Get();
-  for (std::size_t j = 0; j < reward.PowerUpRewardList.size() && j < kPowerUpSlotCount; ++j) {
-    const PowerUpDTO& entry = reward.PowerUpRewardList[j];
-    SetActive(r._powerUpRewardsRectTransform[j], true);
-    if (engine::Text* text = r._powerUpRewardsText[j].Get()) text->SetText("+" + std::to_string(entry.powerUpAmount));
-    if (engine::Image* image = r._powerUpRewardsImage[j].Get(); image != nullptr && powerUps != nullptr) {
-      if (auto config = powerUps->GetAppropriatePowerUpConfigFromType(entry.powerUpType)) {
-        image->SetSprite(config->PowerUpSpriteBig);
-      }
-    }
-  }
+  ShowChestRewardRows(r, reward.LifeRewardAmount, 0, reward.GoldRewardAmount, reward.PowerUpRewardList,
+                      _powerUpController.Get());
   engine::CanvasGroup* group = r._rewardsCanvasGroup.Get();
   if (group != nullptr) {
     group->SetAlpha(0.0f);

@@ -12,7 +12,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/core/ControllerManager.h"
-#include "game/core/MessagePopupArgs.h"
 #include "game/core/PopupController.h"
 #include "game/core/SupportLogController.h"
 #include "game/core/TimeController.h"
@@ -20,7 +19,6 @@
 #include "game/core/VexoCoroutineController.h"
 #include "game/profile/FeatureBackendRecords.h"
 #include "game/profile/NetworkController.h"
-#include "game/profile/SyncController.h"
 #include "game/profile/UserController.h"
 #include "game/teams/GuildController.h"
 #include "game/teams/GuildEventTypes.h"
@@ -28,7 +26,6 @@
 #include "game/teams/GuildTournamentPopupArgs.h"
 #include "game/teams/screens/GuildTournamentMemberItem.h"
 #include "game/teams/screens/GuildTournamentTeamItem.h"
-#include "game/teams/screens/TeamEventCountdown.h"
 
 namespace orvane {
 namespace {
@@ -62,21 +59,11 @@ void GuildTournamentPopup::ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) {
   VexoActionExtension::SafeInvoke(args->OnPopupOpen);
 }
 
-void GuildTournamentPopup::TakeServices() {
-  ControllerManager* registry = ControllerManager::Instance();
-  if (registry == nullptr) return;
-  _userController = registry->UserController;
-  _popupController = registry->PopupController;
-  _syncController = registry->SyncController;
-  _timeController = registry->TimeController;
-  _networkController = registry->NetworkController;
-  _guildController = registry->GuildController;
-  _guildTournamentController = registry->GuildTournamentController;
-  _supportLogController = registry->SupportLogController;
-}
-
 void GuildTournamentPopup::Start() {
-  TakeServices();
+  TakeTeamEventServices();
+  if (ControllerManager* registry = ControllerManager::Instance()) {
+    _guildTournamentController = registry->GuildTournamentController;
+  }
   ResetView();
   _guildTournamentTeamRank = 0;
   _rewardsByRank.clear();
@@ -84,19 +71,11 @@ void GuildTournamentPopup::Start() {
   _earnedGuildTournamentMemberReward = GuildTournamentReward();
   DestroyRows(_instantiatedGuildTournamentTeamItems);
   DestroyRows(_instantiatedGuildTournamentMemberItems);
-  SetPreloader(true);
-  const SyncController* sync = _syncController.Get();
-  if (sync == nullptr || sync->IsUserFullySynced()) {
-    RequestActiveGuildEvent();
-    return;
-  }
-  SubscribeSync();
-  _syncController->SyncNow();
+  LoadActiveEvent();
 }
 
 void GuildTournamentPopup::OnDestroy() {
-  UnsubscribeSync();
-  StopCountdown();
+  TeamEventPopup::OnDestroy();
   DestroyRows(_instantiatedGuildTournamentTeamItems);
   DestroyRows(_instantiatedGuildTournamentMemberItems);
 }
@@ -123,24 +102,6 @@ void GuildTournamentPopup::SetPreloader(bool visible) {
   if (auto* group = GetGameObject()->GetComponent<engine::CanvasGroup>()) group->SetInteractable(!visible);
 }
 
-void GuildTournamentPopup::ShowWarning() {
-  SetPreloader(false);
-  const NetworkController* network = _networkController.Get();
-  SetText(_sceneReferences._warningText,
-          network != nullptr && network->IsNetworkConnected() ? "Server Error!\nTry Again Later" : "No Connection");
-  SetActive(_sceneReferences._warning, true);
-}
-
-bool GuildTournamentPopup::IsClosed() const {
-  return IsDestroyed() || IsPopupAlreadyClosed() || !GetGameObject()->ActiveInHierarchy();
-}
-
-Popup::Action GuildTournamentPopup::TakeCloseCallback() {
-  if (_closeCallbackTaken) return nullptr;
-  _closeCallbackTaken = true;
-  return _onClose;
-}
-
 std::string GuildTournamentPopup::OwnTeamId() const {
   const UserController* user = _userController.Get();
   if (user == nullptr) return {};
@@ -148,60 +109,10 @@ std::string GuildTournamentPopup::OwnTeamId() const {
   return data ? data->guildId : std::string();
 }
 
-// ---- Sync, then the active event --------------------------------------------------------------
+// ---- The active event ------------------------------------------------------------------------
 
-void GuildTournamentPopup::SubscribeSync() {
-  SyncController* sync = _syncController.Get();
-  if (sync == nullptr || _syncSubscribed) return;
-  _syncSubscribed = true;
-  sync->OnSyncSuccess.Subscribe(this, &GuildTournamentPopup::OnSyncSuccess);
-  sync->OnSyncFail.Subscribe(this, &GuildTournamentPopup::OnSyncFail);
-}
-
-void GuildTournamentPopup::UnsubscribeSync() {
-  if (!_syncSubscribed) return;
-  _syncSubscribed = false;
-  if (SyncController* sync = _syncController.Get()) {
-    sync->OnSyncSuccess.Unsubscribe(this, &GuildTournamentPopup::OnSyncSuccess);
-    sync->OnSyncFail.Unsubscribe(this, &GuildTournamentPopup::OnSyncFail);
-  }
-}
-
-void GuildTournamentPopup::OnSyncSuccess() {
-  UnsubscribeSync();
-  if (!IsClosed()) RequestActiveGuildEvent();
-}
-
-void GuildTournamentPopup::OnSyncFail() {
-  UnsubscribeSync();
-  if (!IsClosed()) ShowWarning();
-}
-
-void GuildTournamentPopup::RequestActiveGuildEvent() {
-  GuildController* guild = _guildController.Get();
-  if (guild == nullptr) {
-    ShowWarning();
-    return;
-  }
-  engine::Ref<GuildTournamentPopup> self(this);
-  guild->GetActiveGuildEvent([self](ReturnCodes code, const GetActiveGuildEventResponseDTO* answer) {
-    if (GuildTournamentPopup* popup = self.Get()) popup->OnActiveGuildEventReceived(code, answer);
-  });
-}
-
-void GuildTournamentPopup::OnActiveGuildEventReceived(ReturnCodes code, const GetActiveGuildEventResponseDTO* answer) {
-  if (IsClosed()) return;
-  if ((code != ReturnCodes::OK && code != ReturnCodes::AlreadyCompletedGuildTournament) || answer == nullptr) {
-    ShowWarning();
-    return;
-  }
-  if (answer->activeGuildEventType != GuildEventTypes::GuildTournament) {
-    ClosePopup(true, TakeCloseCallback());
-    return;
-  }
-  const GetGuildTournamentResponseDTO& response = answer->guildTournamentResponse;
-  SetPreloader(false);
-  SetActive(_sceneReferences._warning, false);
+void GuildTournamentPopup::OnActiveEventReceived(const GetActiveGuildEventResponseDTO& answer) {
+  const GetGuildTournamentResponseDTO& response = answer.guildTournamentResponse;
   _rewardsByRank.clear();
   for (std::size_t i = 0; i < response.guildTournamentRewards.size(); ++i) {
     _rewardsByRank[static_cast<std::int32_t>(i + 1)] =
@@ -244,8 +155,7 @@ void GuildTournamentPopup::ArrangeView(bool active) {
       SetText(r._tournamentTimerText, TimeController::GetPrettyTimeTextAlternate(
                                           tournament->GetRemainingTimestampToGuildTournamentFinish(), true));
     }
-    StopCountdown();
-    _countdown = StartCoroutine(TeamEventCountdown([this] { RefreshCountdown(); }));
+    StartCountdown([this] { RefreshCountdown(); });
     return;
   }
   SetText(r._tournamentTimerText, "Finished");
@@ -339,10 +249,6 @@ void GuildTournamentPopup::RefreshCountdown() {
           TimeController::GetPrettyTimeTextAlternate(tournament->GetRemainingTimestampToGuildTournamentFinish(), true));
 }
 
-void GuildTournamentPopup::StopCountdown() {
-  if (_countdown.IsRunning()) StopCoroutine(_countdown);
-}
-
 // ---- Tabs -------------------------------------------------------------------------------------
 
 void GuildTournamentPopup::OpenTab(GuildTournamentTabs tab) {
@@ -379,28 +285,12 @@ void GuildTournamentPopup::OnGuildTournamentTabButtonClicked(int guildTournament
 
 // ---- Buttons ----------------------------------------------------------------------------------
 
-void GuildTournamentPopup::OnCloseButtonClicked() {
-  if (IsPopupAlreadyClosed()) return;
-  PlayClickButtonAudio();
-  ClosePopup(true, TakeCloseCallback());
-}
-
 void GuildTournamentPopup::OnClaimGuildTournamentRewardButtonClicked() {
   if (IsPopupAlreadyClosed()) return;
   SetPreloader(true);
   const NetworkController* network = _networkController.Get();
   if (network == nullptr || !network->IsNetworkConnected()) {
-    const std::string message =
-        network != nullptr && network->IsNetworkConnected() ? "连接服务器失败!\n请稍候重试" : "网络未连接!";
-    engine::Ref<PopupController> popups = _popupController;
-    // The overlay stays for the message; the bar still hears the close, so its popup flag goes
-    // with this popup.
-    ClosePopup(false, [popups, message, onClose = TakeCloseCallback()] {
-      VexoActionExtension::SafeInvoke(onClose);
-      if (PopupController* p = popups.Get()) {
-        p->ShowMessagePopup(std::make_shared<MessagePopupArgs>(message, nullptr, nullptr));
-      }
-    });
+    CloseForMissingNetwork();
     return;
   }
   GuildTournamentController* tournament = _guildTournamentController.Get();

@@ -10,9 +10,9 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "game/core/Popup.h"
 #include "game/profile/ReturnCodes.h"
 #include "game/rewards/GuildTournamentReward.h"
+#include "game/teams/screens/TeamEventPopup.h"
 
 namespace engine {
 class Animator;
@@ -40,8 +40,7 @@ struct GetGuildTournamentResponseDTO;
 enum class GuildTournamentTabs : std::uint8_t { Tab1 = 1, Tab2 = 2 };
 
 // The team tournament: tab 1 ranks the teams of the group, tab 2 lists the own team's members.
-// It opens as the star chest popup does (profile upload, then the active team event; a failure
-// shows the warning, another event closes it). While the tournament runs it counts down; once
+// It loads the active team event as every team event popup does. While the tournament runs it counts down; once
 // it is finished it shows the team's rank and the player's share of the team's prize (the team's
 // gold ÷ 50, remainder dropped) with "Claim", or "Continue" for no gold, which claims all the same.
 //
@@ -50,7 +49,7 @@ enum class GuildTournamentTabs : std::uint8_t { Tab1 = 1, Tab2 = 2 };
 // popup went still hands it on, since the backend has paid it out; any other code only lifts the
 // preloader. Without network the popup closes keeping the overlay and a message popup follows.
 // The record's open callback runs as it shows, its close callback once however the popup goes.
-class GuildTournamentPopup : public Popup {
+class GuildTournamentPopup : public TeamEventPopup {
  public:
   static constexpr std::int32_t kMissingTeamRank = 50;
   static constexpr std::int32_t kMemberShareDivisor = 50;
@@ -100,7 +99,6 @@ class GuildTournamentPopup : public Popup {
   void ArrangePopup(std::shared_ptr<PopupArgs> popupArgs) override;
   void Start() override;
   void OnDestroy() override;
-  void OnCloseButtonClicked() override;
   void OnGuildTournamentTabButtonClicked(int guildTournamentTab);
   void OnClaimGuildTournamentRewardButtonClicked();
 
@@ -111,49 +109,35 @@ class GuildTournamentPopup : public Popup {
   // The player's share of the team's prize.
   static GuildTournamentReward MemberShare(const GuildTournamentReward& teamReward);
 
+ protected:
+  GuildEventTypes ShownEventType() const override { return GuildEventTypes::GuildTournament; }
+  ReturnCodes AlreadyCompletedCode() const override { return ReturnCodes::AlreadyCompletedGuildTournament; }
+  StatusParts GetStatusParts() const override {
+    return {_sceneReferences._preloader, _sceneReferences._warning, _sceneReferences._warningText};
+  }
+  void SetPreloader(bool visible) override;
+  void OnActiveEventReceived(const GetActiveGuildEventResponseDTO& answer) override;
+
  private:
-  void TakeServices();
   void ResetView();
-  void SetPreloader(bool visible);
-  void ShowWarning();
-  void RequestActiveGuildEvent();
-  void SubscribeSync();
-  void UnsubscribeSync();
-  void OnSyncSuccess();
-  void OnSyncFail();
-  void OnActiveGuildEventReceived(ReturnCodes code, const GetActiveGuildEventResponseDTO* answer);
   void ArrangeView(bool active);
   void FillTeams(const GetGuildTournamentResponseDTO& response);
   void FillMembers(const GetGuildTournamentResponseDTO& response);
   void OpenTab(GuildTournamentTabs tab);
   void PlayPressed(GuildTournamentTabs tab);
   void RefreshCountdown();
-  void StopCountdown();
   void DestroyRows(std::vector<engine::Ref<engine::GameObject>>& rows);
   std::string OwnTeamId() const;
-  bool IsClosed() const;
-  Action TakeCloseCallback();
 
   SceneReferences _sceneReferences;
-  engine::Ref<UserController> _userController;
-  engine::Ref<PopupController> _popupController;
-  engine::Ref<SyncController> _syncController;
-  engine::Ref<TimeController> _timeController;
-  engine::Ref<NetworkController> _networkController;
-  engine::Ref<GuildController> _guildController;
   engine::Ref<GuildTournamentController> _guildTournamentController;
-  engine::Ref<SupportLogController> _supportLogController;
 
   std::function<void(const GuildTournamentReward&)> _onClaim;
-  Action _onClose;
-  bool _closeCallbackTaken = false;
-  bool _syncSubscribed = false;
 
   std::int32_t _guildTournamentTeamRank = 0;
   std::map<std::int32_t, GuildTournamentReward> _rewardsByRank;
   GuildTournamentReward _earnedGuildTournamentTeamReward;
   GuildTournamentReward _earnedGuildTournamentMemberReward;
-  engine::Coroutine _countdown;
   std::vector<engine::Ref<engine::GameObject>> _instantiatedGuildTournamentTeamItems;
   std::vector<engine::Ref<engine::GameObject>> _instantiatedGuildTournamentMemberItems;
 };
