@@ -23,17 +23,9 @@ class Text;
 
 namespace orvane {
 
-class UserController;
-class PopupController;
-class SyncController;
-class TimeController;
-class NetworkController;
-class GuildController;
 class GuildBadgeController;
 class GuildStarChestController;
 class InformationTextController;
-class SupportLogController;
-struct GetActiveGuildEventResponseDTO;
 
 // The team star chest: the team's progress, its members' stars and, for a member who earned a
 // completed chest, the claim. It loads the active team event as every team event popup does. The state (five of them,

@@ -25,15 +25,7 @@ class Text;
 
 namespace orvane {
 
-class UserController;
-class PopupController;
-class SyncController;
-class TimeController;
-class NetworkController;
-class GuildController;
 class GuildTournamentController;
-class SupportLogController;
-struct GetActiveGuildEventResponseDTO;
 struct GetGuildTournamentResponseDTO;
 
 // The tabs of the team tournament popup.
