@@ -104,7 +104,8 @@ engine::Routine GoldBarUI::CollectGoldRoutine(std::int32_t coinAmount, engine::V
   collect->shownAmount = ShownAmount();
   collect->finalAmount = _userController ? _userController->GetGold() : 0;
   collect->onComplete = std::move(onCollectComplete);
-  for (int i = 0; i < collect->coinCount; ++i) {
+  _activeCollect = collect;
+  while (collect->launchedCount < collect->coinCount) {
     LaunchCoin(collect, collectStartPos);
     co_await engine::WaitForSeconds{kCoinLaunchGap};
   }
@@ -116,7 +117,13 @@ void GoldBarUI::LaunchCoin(const std::shared_ptr<Collect>& collect, engine::Vec2
   engine::RectTransform* container = _sceneReferences._goldCollectItemContainer.Get();
   engine::GameObject* coin = engine::ObjectPool::Current().Spawn(_sceneReferences._goldCollectItemTemplate,
                                                                  engine::Vec3(0.0f), engine::kQuatIdentity, container);
-  if (coin == nullptr) return;
+  if (coin == nullptr) {
+    // No coin to fly: the fly-in counts one coin fewer, so it still ends.
+    collect->coinCount -= 1;
+    if (collect->landedCount >= collect->coinCount) FinishCollect(collect);
+    return;
+  }
+  collect->launchedCount += 1;
   engine::Ref<engine::GameObject> coinRef(coin);
   engine::Vec2 start(0.0f, 0.0f);
   if (collectStartPos != engine::Vec2(0.0f, 0.0f) && container != nullptr) {
@@ -153,17 +160,24 @@ void GoldBarUI::LandCoin(const engine::Ref<engine::GameObject>& coin, const std:
   collect->shownAmount += static_cast<std::int32_t>(std::floor(collect->sharePerCoin));
   if (engine::Text* text = _sceneReferences._goldAmountText.Get()) text->SetText(std::to_string(collect->shownAmount));
   collect->landedCount += 1;
-  if (collect->landedCount >= collect->coinCount) {
-    _goldBarFreezed = false;
-    if (engine::Text* text = _sceneReferences._goldAmountText.Get())
-      text->SetText(std::to_string(collect->finalAmount));
-    VexoActionExtension::SafeInvoke(collect->onComplete);
-  }
+  if (collect->landedCount >= collect->coinCount) FinishCollect(collect);
+}
+
+void GoldBarUI::FinishCollect(const std::shared_ptr<Collect>& collect) {
+  if (collect->finished) return;
+  collect->finished = true;
+  if (_activeCollect == collect) _activeCollect.reset();
+  _goldBarFreezed = false;
+  if (engine::Text* text = _sceneReferences._goldAmountText.Get()) text->SetText(std::to_string(collect->finalAmount));
+  VexoActionExtension::SafeInvoke(collect->onComplete);
 }
 
 void GoldBarUI::CompleteCollectGoldAnimationsImmediately() {
   if (_collectGoldCoroutine.IsRunning()) StopCoroutine(_collectGoldCoroutine);
   _collectGoldCoroutine = {};
+  // Coins not launched yet never will be: the fly-in ends with its last coin in flight.
+  std::shared_ptr<Collect> interrupted = std::move(_activeCollect);
+  if (interrupted) interrupted->coinCount = interrupted->launchedCount;
   // Completing a coin's flight lands it, which takes it off the list; work on a copy.
   std::vector<CoinFlight> flying = _collectingGolds;
   for (auto it = flying.rbegin(); it != flying.rend(); ++it) {
@@ -171,6 +185,7 @@ void GoldBarUI::CompleteCollectGoldAnimationsImmediately() {
     it->move.Kill(true);
   }
   _collectingGolds.clear();
+  if (interrupted && interrupted->landedCount >= interrupted->coinCount) FinishCollect(interrupted);
 }
 
 void GoldBarUI::PlayCollectAmountText(std::int32_t coinAmount) {

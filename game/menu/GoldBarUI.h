@@ -76,8 +76,9 @@ class GoldBarUI : public engine::Component {
   void OnGoldButtonClicked(int showStoreLocation);
   void OnGoldUpdated(std::int32_t deltaGold);
   void UpdateGoldText();
-  // Lands every coin in flight at once (counter, shake, and for a fly-in's last coin the unfreeze
-  // and its callback); coins not yet launched are never launched.
+  // Lands every coin in flight at once (counter, shake); coins not yet launched are never
+  // launched, and the fly-in ends as if they had landed: the counter shows the fly-in's final
+  // amount, the bar unfreezes and the callback runs.
   void CompleteCollectGoldAnimationsImmediately();
 
   // Coins in flight, in launch order.
@@ -92,8 +93,10 @@ class GoldBarUI : public engine::Component {
     int coinCount = 0;
     float sharePerCoin = 0.0f;
     std::int32_t shownAmount = 0;
+    int launchedCount = 0;
     int landedCount = 0;
     std::int32_t finalAmount = 0;
+    bool finished = false;
     Action onComplete;
   };
 
@@ -102,6 +105,7 @@ class GoldBarUI : public engine::Component {
   engine::Routine CollectGoldRoutine(std::int32_t coinAmount, engine::Vec2 collectStartPos, Action onCollectComplete);
   void LaunchCoin(const std::shared_ptr<Collect>& collect, engine::Vec2 collectStartPos);
   void LandCoin(const engine::Ref<engine::GameObject>& coin, const std::shared_ptr<Collect>& collect);
+  void FinishCollect(const std::shared_ptr<Collect>& collect);
   void StopCoinScale(const engine::Ref<engine::GameObject>& coin);
   void PlayCollectAmountText(std::int32_t coinAmount);
   std::int32_t ShownAmount() const;
@@ -116,6 +120,8 @@ class GoldBarUI : public engine::Component {
   bool _goldBarFreezed = false;
   engine::Vec3 _initialGoldImageScale{1.0f};
   engine::Coroutine _collectGoldCoroutine;
+  // The fly-in whose coins are being launched or are in flight.
+  std::shared_ptr<Collect> _activeCollect;
   // One coin in flight: its object, its two-step scale and its flight to the icon.
   struct CoinFlight {
     engine::Ref<engine::GameObject> coin;

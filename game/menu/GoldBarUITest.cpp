@@ -147,6 +147,31 @@ TEST_F(GoldBar, ASecondFlyInLandsTheCoinsOfTheFirstAtOnce) {
             (std::vector<int>{before + 100, before + 102, before + 104, before + 106, before + 108, before + 110}));
 }
 
+TEST_F(GoldBar, AFlyInCutShortWhileItsCoinsLaunchStillEndsOnItsFinalNumber) {
+  // A second grant while only some coins of the first are out: those land at once and the first
+  // fly-in ends as if the rest had landed, instead of leaving the counter part-way.
+  const int before = Shown();
+  Bar().SetGoldBarFreezeStatus(true);
+  game.User().AddGold(120);
+  int first = 0;
+  Bar().CollectCoin(120, true, {0, 0}, [&] { ++first; });
+  game.world.Step(4);  // the fixed step, then two or three of the five coins
+  ASSERT_GT(Bar().CollectingGoldCount(), 0u);
+  ASSERT_LT(Bar().CollectingGoldCount(), 5u);
+  Bar().SetGoldBarFreezeStatus(true);
+  game.User().AddGold(10);
+  int second = 0;
+  Bar().CollectCoin(10, false, {0, 0}, [&] { ++second; });
+  EXPECT_EQ(first, 1) << "the first fly-in ended";
+  EXPECT_EQ(Shown(), before + 120) << "on its final number";
+  Count(game, Counter(), [&] { return second > 0; });
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(Shown(), game.User().GetGold());
+  game.world.StepSeconds(1.5);
+  EXPECT_EQ(Shown(), game.User().GetGold()) << "the first fly-in's coins never come back";
+  EXPECT_FALSE(Bar().IsGoldBarFreezed());
+}
+
 TEST_F(GoldBar, WithTheCollectSwitchOnEveryCoinStartsAtTheStartPoint) {
   for (int ab : {0, 1}) {
     SCOPED_TRACE(ab);
