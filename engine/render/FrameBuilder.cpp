@@ -18,6 +18,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TextureLibrary.h"
 #include "engine/sprite/SpriteRenderer.h"
+#include "engine/sprite/WorldText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -106,6 +107,7 @@ void FrameBuilder::Gather(Engine& engine) {
   scene_.particles.clear();
   scene_.lights.clear();
   scene_.sprites.clear();
+  scene_.texts.clear();
   for (const auto& go : engine.Objects()) {
     if (go->IsDestroyed() || !go->ActiveInHierarchy()) continue;
     for (const auto& c : go->Components()) {
@@ -123,6 +125,8 @@ void FrameBuilder::Gather(Engine& engine) {
         scene_.lights.push_back(l);
       } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(component)) {
         scene_.sprites.push_back(sprite);
+      } else if (auto* text = dynamic_cast<WorldText*>(component)) {
+        scene_.texts.push_back(text);
       }
     }
   }
@@ -413,10 +417,18 @@ bool FrameBuilder::IsPressed(const UiNode& node) const {
 void FrameBuilder::BuildUi() {
   frame_.uiVertices.clear();
   frame_.uiCommands.clear();
-  UiSystem* ui = UiSystem::Find();
-  if (ui == nullptr) return;
+  AddWorldTexts();
+  if (UiSystem* ui = UiSystem::Find()) AddUiNodes(*ui);
+  if (!frame_.uiCommands.empty()) {
+    UiCommand& last = frame_.uiCommands.back();
+    last.vertexCount = frame_.uiVertices.size() - last.firstVertex;
+  }
+  std::erase_if(frame_.uiCommands, [](const UiCommand& c) { return c.vertexCount == 0; });
+}
+
+void FrameBuilder::AddUiNodes(UiSystem& ui) {
   CollectPressed();
-  for (const UiNode& node : ui->Nodes()) {
+  for (const UiNode& node : ui.Nodes()) {
     const Graphic* graphic = node.graphic;
     if (graphic == nullptr || graphic->IsDestroyed() || !graphic->IsActiveAndEnabled()) continue;
     if (!IsAlive(node.gameObject) || !node.gameObject->ActiveInHierarchy()) continue;
@@ -432,11 +444,47 @@ void FrameBuilder::BuildUi() {
       AddImage(node, alpha, tint);
     }
   }
-  if (!frame_.uiCommands.empty()) {
-    UiCommand& last = frame_.uiCommands.back();
-    last.vertexCount = frame_.uiVertices.size() - last.firstVertex;
+}
+
+void FrameBuilder::AddWorldTexts() {
+  if (scene_.texts.empty()) return;
+  const FontFace* face = FontLibrary::Text();
+  if (face == nullptr) return;
+  SetCommand(UiNode{}, std::string());
+  for (const WorldText* text : scene_.texts) {
+    if (text->GetText().empty() || text->GetColor().a <= 0.002f) continue;
+    const unsigned layerBit = 1u << (text->GetGameObject()->GetLayer() & 31);
+    const Camera* camera = nullptr;
+    for (const Camera* c : scene_.cameras) {
+      if (!c->drawOverUi && (c->cullingMask & layerBit) != 0) {
+        camera = c;
+        break;
+      }
+    }
+    if (camera == nullptr) continue;
+    const Vec3 at = text->GetTransform()->GetPosition();
+    const Vec3 centre = camera->WorldToScreenPoint(at);
+    if (centre.z <= 0.0f) continue;  // behind the camera
+    const Vec3 above = camera->WorldToScreenPoint(at + camera->GetTransform()->Up() * text->GetSize());
+    const float pixels = glm::length(Vec2(above) - Vec2(centre));
+    if (pixels < 1.0f) continue;
+    TextLayout::Layout(*face, text->GetText(), pixels, 0.0f, false, laid_, false);
+    const Color& c = text->GetColor();
+    const Vec4 color(c.r, c.g, c.b, c.a);
+    const Vec2 topLeft = Vec2(centre) + Vec2(-laid_.size.x, laid_.size.y) * 0.5f;
+    for (const PlacedGlyph& pg : laid_.glyphs) {
+      const AtlasGlyph g = atlas_.Get(*face, pg.glyph, static_cast<int>(std::lround(pg.size)));
+      if (g.size.x <= 0.0f) continue;
+      const float left = (laid_.size.x - laid_.lines[pg.line].width) * 0.5f + pg.pen.x + g.offset.x;
+      const float down = pg.pen.y - g.offset.y;
+      auto px = [&](float x, float y) { return topLeft + Vec2(x, -y); };
+      std::array<Vec2, 4> quad = {px(left, down + g.size.y), px(left, down), px(left + g.size.x, down),
+                                  px(left + g.size.x, down + g.size.y)};
+      const Vec2 snap = glm::round(quad[0]) - quad[0];
+      for (Vec2& corner : quad) corner += snap;
+      AddQuad(quad, g.size, g.uvMin, g.uvMax, color, Vec4(1, 0, 1, -1));
+    }
   }
-  std::erase_if(frame_.uiCommands, [](const UiCommand& c) { return c.vertexCount == 0; });
 }
 
 const std::string& FrameBuilder::FaceTextureOf(const UiNode& node) {

@@ -11,6 +11,7 @@
 namespace engine {
 
 class SpriteRenderer;
+class WorldText;
 
 class Camera;
 class Engine;
@@ -19,6 +20,7 @@ class MeshRenderer;
 class Outlinable;
 class ParticleSystem;
 struct UiNode;
+class UiSystem;
 
 // Turns what the scenes of an engine hold into a FrameData, with no display and no game-specific
 // code. Per camera (by depth; the first one clears to its background): every enabled mesh renderer
@@ -32,7 +34,9 @@ struct UiNode;
 // batches into a shadow map fitted to what it sees of them. Then the UI tree of the last layout pass, back to
 // front: images as flat sprite shapes (SpriteTable) with their fills and symbols, texts laid out
 // by the font module exactly as the UI measured them, canvas-group alphas, scissors for masks, and
-// a darker tint on a button while a pointer holds it.
+// a darker tint on a button while a pointer holds it. World texts (WorldText) come first in the UI
+// list, so the UI lies over them: each is centred on its object's screen point as the first world
+// camera that takes its layer sees it, a line as tall on screen as `size` world units there.
 //
 // Life cycle: one per renderer; Build may run every frame, reusing its buffers. A missing font
 // leaves texts undrawn (the font module logs it once).
@@ -64,6 +68,7 @@ class FrameBuilder {
     std::vector<ParticleSystem*> particles;
     std::vector<Light*> lights;
     std::vector<SpriteRenderer*> sprites;
+    std::vector<WorldText*> texts;
   };
   void Gather(Engine& engine);
   void BuildCamera(const Camera& camera, std::size_t index, bool first);
@@ -75,6 +80,8 @@ class FrameBuilder {
   // by its sorting order.
   void AddSprite(CameraPass& pass, const SpriteRenderer& sprite);
   void BuildUi();
+  void AddWorldTexts();
+  void AddUiNodes(UiSystem& ui);
   void AddImage(const UiNode& node, float alpha, float tint);
   void AddText(const UiNode& node, float alpha, float tint);
   void AddQuad(const std::array<Vec2, 4>& corners, Vec2 size, Vec2 uvMin, Vec2 uvMax, const Vec4& color,

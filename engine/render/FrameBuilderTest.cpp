@@ -11,6 +11,7 @@
 #include "engine/mesh/PrimitiveMesh.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/FrameBuilder.h"
+#include "engine/sprite/WorldText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
@@ -169,6 +170,46 @@ TEST(FrameBuilderTest, TheUiDrawsShapesGlyphsMasksAndPressedTints) {
   Input::ReleaseFinger(0, {540, 960});
   world.Step(2);
   EXPECT_EQ(builder.Build(world.Engine(), 1080, 1920).uiVertices[0].color, normal);
+}
+
+// A world text is drawn where the camera sees its object, as tall as its size there, under the UI;
+// one behind the camera or on a layer the camera leaves out is not drawn.
+TEST(FrameBuilderTest, WorldTextsStandOnTheirObjectsUnderTheUi) {
+  HeadlessWorld world;
+  Camera* camera = MakeCamera();
+  camera->cullingMask = ~(1u << 7);
+  auto place = [](const char* name, Vec3 at, int layer) {
+    GameObject* go = GameObject::Create(name);
+    go->SetLayer(layer);
+    go->GetTransform()->SetPosition(at);
+    auto* text = go->AddComponent<WorldText>();
+    text->SetText("12");
+    text->SetSize(1.0f);
+    return text;
+  };
+  WorldText* shown = place("Shown", {2, 1, 0}, 0);
+  place("Behind", {0, 0, -20}, 0);
+  place("Culled", {0, 0, 0}, 7);
+  Canvas* canvas = testing_support::MakeCanvas();
+  testing_support::MakeImage("Panel", canvas->GetTransform(), {0, 0}, {300, 120});
+  world.Step();
+
+  FrameBuilder builder;
+  const FrameData& frame = builder.Build(world.Engine(), 1080, 1920);
+  ASSERT_EQ(frame.uiVertices.size(), 6u * (2 + 1)) << "two glyphs, then the panel";
+  EXPECT_FLOAT_EQ(frame.uiVertices[12].params.x, 0.0f) << "the panel comes after the text";
+  Vec2 low(1e9f), high(-1e9f);
+  for (std::size_t i = 0; i < 12; ++i) {
+    low = glm::min(low, frame.uiVertices[i].position);
+    high = glm::max(high, frame.uiVertices[i].position);
+  }
+  const Vec3 centre = camera->WorldToScreenPoint(shown->GetTransform()->GetPosition());
+  const float unit = camera->WorldToScreenPoint({2, 2, 0}).y - centre.y;  // one world unit, in pixels
+  EXPECT_NEAR((low.x + high.x) * 0.5f, centre.x, unit * 0.1f);
+  EXPECT_NEAR((low.y + high.y) * 0.5f, centre.y, unit * 0.25f);
+  EXPECT_GT(high.y - low.y, unit * 0.4f);
+  EXPECT_LT(high.y - low.y, unit * 1.1f);
+  EXPECT_EQ(frame.uiVertices[0].color, Vec4(1, 1, 1, 1));
 }
 
 // The sun's shadow map follows the active pipeline asset and the light's own settings, and the
