@@ -35,17 +35,19 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kTop{0.5f, 1.0f};
 const engine::Color kDarkText = engine::Color::FromBytes(74, 63, 96);
 
-// The frame every offer popup shares: a dimmed card with a header text and a close button, a buy
-// button with its price label and waiting indicator. Returns the card.
+// The frame every offer popup shares: a dimmed card with a close button, a header band when the
+// popup has a title (`title` set), a buy button with its price label and waiting indicator.
+// Returns the card.
 RectTransform* OfferFrame(GameObject& root, OfferPopup* popup, engine::Text** title, OfferPopup::OfferViews& views,
                           const std::string& buyCaption = "购买") {
   RectTransform* screen = root.GetRectTransform();
   RectTransform* card = UiBuilder::Image("Background", screen, kCentre, {0, 40}, {900, 1100}, "PopupBackground")
                             ->GetGameObject()
                             ->GetRectTransform();
-  engine::Image* header = UiBuilder::Image("Header", card, kTop, {0, -70}, {820, 110}, "PopupHeader");
-  engine::Text* titleText = UiBuilder::Label("TitleText", header->GetTransform(), kCentre, {0, 0}, {760, 100}, "", 56);
-  if (title != nullptr) *title = titleText;
+  if (title != nullptr) {
+    engine::Image* header = UiBuilder::Image("Header", card, kTop, {0, -70}, {820, 110}, "PopupHeader");
+    *title = UiBuilder::Label("TitleText", header->GetTransform(), kCentre, {0, 0}, {760, 100}, "", 56);
+  }
   engine::Button* close = UiBuilder::Button("CloseButton", card, kTop, {410, -40}, {100, 100}, "CloseButton");
   close->OnClick().Subscribe(popup, [popup] { popup->OnCloseButtonClicked(); });
   engine::Button* buy = UiBuilder::Button("PurchaseButton", card, {0.5f, 0.0f}, {0, 120}, {560, 150}, "ButtonGreen");
