@@ -307,33 +307,13 @@ void StoreMenuPage::InitializeFreeGoldUI() {
   const StoreRows& rows = _sceneReferences._rows;
   const engine::GameObject* row = rows._freeGoldParent.Get();
   if (row == nullptr || !row->ActiveInHierarchy()) return;
-  const FreeGoldController* freeGold = _freeGoldController.Get();
-  if (freeGold != nullptr && freeGold->IsFreeGoldClaimable()) {
-    StoreRowRules::SetFreeGoldButtonClaimable(rows, true);
-    UpdateFreeGoldUI();
-    const UserController* user = _userController.Get();
-    const SessionDataController* session = _sessionDataController.Get();
-    if ((user != nullptr && user->GetSessionCount() > 1) || (session != nullptr && session->MainMenuShowAmount > 0)) {
-      if (engine::RectTransform* badge = rows._freeGoldWarning.Get()) badge->GetGameObject()->SetActive(true);
-    }
-  } else {
-    StoreRowRules::SetFreeGoldButtonClaimable(rows, false);
-    UpdateFreeGoldUI();
-    if (!_freeGoldCountdown.IsRunning()) {
-      _freeGoldCountdown = StartCoroutine(StoreRowRules::CountdownRoutine([this] { UpdateFreeGoldUI(); }));
-    }
-  }
+  StoreRowRules::InitializeFreeGold(rows, _freeGoldController.Get(), _userController.Get(),
+                                    _sessionDataController.Get(), *this, _freeGoldCountdown,
+                                    [this] { UpdateFreeGoldUI(); });
 }
 
 void StoreMenuPage::UpdateFreeGoldUI() {
-  const FreeGoldController* freeGold = _freeGoldController.Get();
-  if (freeGold == nullptr) return;
-  if (freeGold->IsFreeGoldClaimable()) {
-    if (_freeGoldCountdown.IsRunning()) StopCoroutine(_freeGoldCountdown);
-    StoreRowRules::SetFreeGoldButtonClaimable(_sceneReferences._rows, true);
-    return;
-  }
-  StoreRowRules::WriteFreeGoldTime(_sceneReferences._rows, *freeGold);
+  StoreRowRules::UpdateFreeGold(_sceneReferences._rows, _freeGoldController.Get(), *this, _freeGoldCountdown);
 }
 
 void StoreMenuPage::OnFreeGoldButtonClicked() {

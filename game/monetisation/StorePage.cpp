@@ -245,41 +245,17 @@ void StorePage::OnMoreOfferButtonClicked() {
 
 // ---- Free gold --------------------------------------------------------------------------------
 
-void StorePage::SetFreeGoldButtonClaimable(bool claimable) {
-  StoreRowRules::SetFreeGoldButtonClaimable(_sceneReferences._rows, claimable);
-}
-
 void StorePage::InitializeFreeGoldUI() {
   const StoreRows& rows = _sceneReferences._rows;
   const engine::GameObject* row = rows._freeGoldParent.Get();
   if (row == nullptr || !row->ActiveInHierarchy()) return;
-  const FreeGoldController* freeGold = _freeGoldController.Get();
-  if (freeGold != nullptr && freeGold->IsFreeGoldClaimable()) {
-    SetFreeGoldButtonClaimable(true);
-    UpdateFreeGoldUI();
-    const UserController* user = _userController.Get();
-    const SessionDataController* session = _sessionDataController.Get();
-    if ((user != nullptr && user->GetSessionCount() > 1) || (session != nullptr && session->MainMenuShowAmount > 0)) {
-      SetActiveOf(rows._freeGoldWarning, true);
-    }
-  } else {
-    SetFreeGoldButtonClaimable(false);
-    UpdateFreeGoldUI();
-    if (!_freeGoldCountdown.IsRunning()) {
-      _freeGoldCountdown = StartCoroutine(CountdownRoutine(&StorePage::UpdateFreeGoldUI));
-    }
-  }
+  StoreRowRules::InitializeFreeGold(rows, _freeGoldController.Get(), _userController.Get(),
+                                    _sessionDataController.Get(), *this, _freeGoldCountdown,
+                                    [this] { UpdateFreeGoldUI(); });
 }
 
 void StorePage::UpdateFreeGoldUI() {
-  const FreeGoldController* freeGold = _freeGoldController.Get();
-  if (freeGold == nullptr) return;
-  if (freeGold->IsFreeGoldClaimable()) {
-    if (_freeGoldCountdown.IsRunning()) StopCoroutine(_freeGoldCountdown);
-    SetFreeGoldButtonClaimable(true);
-    return;
-  }
-  StoreRowRules::WriteFreeGoldTime(_sceneReferences._rows, *freeGold);
+  StoreRowRules::UpdateFreeGold(_sceneReferences._rows, _freeGoldController.Get(), *this, _freeGoldCountdown);
 }
 
 engine::Routine StorePage::CountdownRoutine(void (StorePage::*tick)()) {

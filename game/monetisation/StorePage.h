@@ -123,7 +123,6 @@ class StorePage : public Popup {
   void UpdatePriceTexts();
   void InitializeFreeGoldUI();
   void UpdateFreeGoldUI();
-  void SetFreeGoldButtonClaimable(bool claimable);
   void StartFreeGold();
   void OnFreeGoldClaimComplete(bool success);
   void InitializeFreeGoldAdUI();

@@ -190,36 +190,15 @@ void StorePopup::OnPurchaseItemFailed(PurchaseFailureTypes reason) {
 // ---- Free gold --------------------------------------------------------------------------------
 
 void StorePopup::InitializeFreeGoldUI() {
-  const StoreRows& rows = _sceneReferences._rows;
   const engine::RectTransform* row = _sceneReferences._freeGoldParent.Get();
   if (row == nullptr || !row->GetGameObject()->ActiveInHierarchy()) return;
-  const FreeGoldController* freeGold = _freeGoldController.Get();
-  if (freeGold != nullptr && freeGold->IsFreeGoldClaimable()) {
-    StoreRowRules::SetFreeGoldButtonClaimable(rows, true);
-    UpdateFreeGoldUI();
-    const UserController* user = _userController.Get();
-    const SessionDataController* session = _sessionDataController.Get();
-    if ((user != nullptr && user->GetSessionCount() > 1) || (session != nullptr && session->MainMenuShowAmount > 0)) {
-      SetActiveOf(rows._freeGoldWarning, true);
-    }
-  } else {
-    StoreRowRules::SetFreeGoldButtonClaimable(rows, false);
-    UpdateFreeGoldUI();
-    if (!_freeGoldCountdown.IsRunning()) {
-      _freeGoldCountdown = StartCoroutine(StoreRowRules::CountdownRoutine([this] { UpdateFreeGoldUI(); }));
-    }
-  }
+  StoreRowRules::InitializeFreeGold(_sceneReferences._rows, _freeGoldController.Get(), _userController.Get(),
+                                    _sessionDataController.Get(), *this, _freeGoldCountdown,
+                                    [this] { UpdateFreeGoldUI(); });
 }
 
 void StorePopup::UpdateFreeGoldUI() {
-  const FreeGoldController* freeGold = _freeGoldController.Get();
-  if (freeGold == nullptr) return;
-  if (freeGold->IsFreeGoldClaimable()) {
-    if (_freeGoldCountdown.IsRunning()) StopCoroutine(_freeGoldCountdown);
-    StoreRowRules::SetFreeGoldButtonClaimable(_sceneReferences._rows, true);
-    return;
-  }
-  StoreRowRules::WriteFreeGoldTime(_sceneReferences._rows, *freeGold);
+  StoreRowRules::UpdateFreeGold(_sceneReferences._rows, _freeGoldController.Get(), *this, _freeGoldCountdown);
 }
 
 void StorePopup::OnFreeGoldButtonClicked() {

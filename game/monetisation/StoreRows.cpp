@@ -11,8 +11,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/core/SessionDataController.h"
 #include "game/core/TimeController.h"
 #include "game/monetisation/PurchaseController.h"
+#include "game/profile/UserController.h"
 #include "game/rewards/FreeGoldController.h"
 
 namespace orvane {
@@ -141,6 +143,34 @@ void StoreRowRules::ShrinkBadge(engine::RectTransform* badge) {
       .OnComplete([badgeRef] {
         if (engine::RectTransform* b = badgeRef.Get()) b->GetGameObject()->SetActive(false);
       });
+}
+
+void StoreRowRules::InitializeFreeGold(const StoreRows& rows, const FreeGoldController* freeGold,
+                                       const UserController* user, const SessionDataController* session,
+                                       engine::Component& owner, engine::Coroutine& countdown,
+                                       std::function<void()> refresh) {
+  if (freeGold != nullptr && freeGold->IsFreeGoldClaimable()) {
+    SetFreeGoldButtonClaimable(rows, true);
+    UpdateFreeGold(rows, freeGold, owner, countdown);
+    if ((user != nullptr && user->GetSessionCount() > 1) || (session != nullptr && session->MainMenuShowAmount > 0)) {
+      SetActiveOf(rows._freeGoldWarning, true);
+    }
+    return;
+  }
+  SetFreeGoldButtonClaimable(rows, false);
+  UpdateFreeGold(rows, freeGold, owner, countdown);
+  if (!countdown.IsRunning()) countdown = owner.StartCoroutine(CountdownRoutine(std::move(refresh)));
+}
+
+void StoreRowRules::UpdateFreeGold(const StoreRows& rows, const FreeGoldController* freeGold, engine::Component& owner,
+                                   engine::Coroutine& countdown) {
+  if (freeGold == nullptr) return;
+  if (freeGold->IsFreeGoldClaimable()) {
+    if (countdown.IsRunning()) owner.StopCoroutine(countdown);
+    SetFreeGoldButtonClaimable(rows, true);
+    return;
+  }
+  WriteFreeGoldTime(rows, *freeGold);
 }
 
 engine::Routine StoreRowRules::CountdownRoutine(std::function<void()> tick) {

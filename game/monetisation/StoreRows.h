@@ -13,6 +13,7 @@
 
 namespace engine {
 class Button;
+class Component;
 class GameObject;
 class Image;
 class RectTransform;
@@ -24,6 +25,8 @@ namespace orvane {
 
 class PurchaseController;
 class FreeGoldController;
+class UserController;
+class SessionDataController;
 
 // The rows of the store list and what the store screens do with them alike: reset them, order the
 // bundles by descending price, show a layout, fill the price labels. The rows are children of one
@@ -125,6 +128,16 @@ struct StoreRowRules {
   static void SetVideoLimitAvailable(const StoreRows& rows, bool available);
   // Stops the badge's animations, shrinks it to 0 in 0.25 s (OutQuad, real time) and hides it.
   static void ShrinkBadge(engine::RectTransform* badge);
+  // The free gold row's state: claimable (the claim look, and the warning badge from the second
+  // session or menu visit on) or waiting (the time left, with `countdown` started on `owner`
+  // unless it runs, ticking `refresh` every real second).
+  static void InitializeFreeGold(const StoreRows& rows, const FreeGoldController* freeGold, const UserController* user,
+                                 const SessionDataController* session, engine::Component& owner,
+                                 engine::Coroutine& countdown, std::function<void()> refresh);
+  // One refresh of the free gold row: the time left, or, once claimable, the claim look with
+  // `countdown` stopped.
+  static void UpdateFreeGold(const StoreRows& rows, const FreeGoldController* freeGold, engine::Component& owner,
+                             engine::Coroutine& countdown);
   // Waits the fractional part of the real time since the start, then runs `tick` every real
   // second until stopped.
   static engine::Routine CountdownRoutine(std::function<void()> tick);
