@@ -59,6 +59,8 @@ void PanelTournament::TakeServices() {
   _supportLogController = registry->SupportLogController;
 }
 
+TournamentItem* PanelTournament::UserTournamentItem() const { return _userTournamentItem.Get(); }
+
 // ---- Opening ------------------------------------------------------------------------------------
 
 void PanelTournament::Start() {

@@ -99,7 +99,7 @@ class PanelTournament : public engine::Component {
   void SetWarningStatus(bool status);
 
   std::int32_t UserTournamentRank() const { return _userTournamentRank; }
-  TournamentItem* UserTournamentItem() const { return _userTournamentItem.Get(); }
+  TournamentItem* UserTournamentItem() const;
   const TournamentReward& EarnedTournamentReward() const { return _earnedTournamentReward; }
   std::size_t RowCount() const { return _instantiatedTournamentItems.size(); }
   bool IsCountdownRunning() const { return _tournamentTimerCoroutine.IsRunning(); }

@@ -38,6 +38,8 @@ constexpr Vec2 kDoubleResolution{2160, 3840};
 constexpr Vec2 kRowSize{1860, 150};
 const engine::Color kDarkText = engine::Color::FromBytes(58, 76, 130);
 const engine::Color kGoldText = engine::Color::FromBytes(255, 214, 90);
+// Row texts stay readable on both row backgrounds.
+const engine::Color kWhite = engine::Color::FromBytes(255, 255, 255);
 
 RectTransform* Face(const std::string& name, RectTransform* parent) {
   engine::Image* face = UiBuilder::Image(name, parent, kCentre, {0, -62}, {170, 44}, "PanelDark");
@@ -56,11 +58,12 @@ engine::Text* LeftLabel(const std::string& name, RectTransform* parent, Vec2 pos
 
 // A prize block of a row or of the final block: an icon and its count.
 GameObject* RewardBlock(const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 position, float iconSize,
-                        const std::string& icon, engine::Ref<engine::Text>& text, int fontSize, float textWidth) {
+                        const std::string& icon, engine::Ref<engine::Text>& text, int fontSize, float textWidth,
+                        engine::Color colour) {
   GameObject* block = Group(name, parent);
   UiBuilder::Image("Icon", block->GetTransform(), anchor, position, {iconSize, iconSize}, icon);
   text = UiBuilder::Label("Text", block->GetTransform(), anchor, {position.x + iconSize * 0.5f + textWidth * 0.5f, 0},
-                          {textWidth, iconSize}, "", fontSize, TextAnchor::MiddleLeft, kGoldText);
+                          {textWidth, iconSize}, "", fontSize, TextAnchor::MiddleLeft, colour);
   block->SetActive(false);
   return block;
 }
@@ -85,9 +88,9 @@ void BuildTournamentItem(GameObject& root) {
           ->GetGameObject();
   r._rewardSeparator->SetActive(false);
   r._goldRewardParent =
-      RewardBlock("GoldRewardParent", rt, kRight, {-290, 0}, 90, "GoldIcon", r._goldRewardText, 56, 190);
+      RewardBlock("GoldRewardParent", rt, kRight, {-290, 0}, 90, "GoldIcon", r._goldRewardText, 56, 190, kWhite);
   r._powerUpRewardParent =
-      RewardBlock("PowerUpRewardParent", rt, kRight, {-290, 0}, 90, "HintIcon", r._powerUpRewardText, 56, 190);
+      RewardBlock("PowerUpRewardParent", rt, kRight, {-290, 0}, 90, "HintIcon", r._powerUpRewardText, 56, 190, kWhite);
   GameObject* none = Group("NoRewardParent", rt);
   UiBuilder::Label("Text", none->GetTransform(), kRight, {-180, 0}, {260, 100}, "-", 56);
   none->SetActive(false);
@@ -124,10 +127,10 @@ void BuildTournamentPopup(GameObject& root) {
   r._tournamentRankText = UiBuilder::Label("RankText", inactiveRect, kCentre, {-560, -45}, {500, 110}, "", 90,
                                            TextAnchor::MiddleCenter, kGoldText);
   UiBuilder::Label("RewardCaption", inactiveRect, kCentre, {440, 70}, {700, 70}, "Reward", 52);
-  r._goldRewardParent =
-      RewardBlock("GoldRewardParent", inactiveRect, kCentre, {330, -30}, 130, "GoldIcon", r._goldRewardText, 90, 300);
+  r._goldRewardParent = RewardBlock("GoldRewardParent", inactiveRect, kCentre, {330, -30}, 130, "GoldIcon",
+                                    r._goldRewardText, 90, 300, kGoldText);
   r._powerUpRewardParent = RewardBlock("PowerUpRewardParent", inactiveRect, kCentre, {330, -30}, 130, "HintIcon",
-                                       r._powerUpRewardText, 90, 300);
+                                       r._powerUpRewardText, 90, 300, kGoldText);
   GameObject* none = Group("NoRewardParent", inactiveRect);
   UiBuilder::Label("Text", none->GetTransform(), kCentre, {440, -30}, {700, 110}, "No reward", 72);
   none->SetActive(false);
