@@ -409,16 +409,46 @@ TEST(TournamentPopupTest, ARefusedClaimOnlyLiftsThePreloaderAndTheButtonWorksAga
 }
 
 TEST(TournamentPopupTest, AFailedUploadOrLoadShowsTheWarningWithTheCloseButton) {
-  TournamentPopupGame game;
-  game.Place(50, Rivals(3));
-  game.w.backend.ScriptNext(kGetData, BackendScript{.code = 5});
-  ASSERT_NE(game.Open(), nullptr);
-  EXPECT_TRUE(game.Shown(game.R()._warning));
-  EXPECT_EQ(game.R()._warningText->GetText(), "Server Error!\nTry Again Later");
-  EXPECT_TRUE(game.CloseButton());
-  EXPECT_EQ(game.Rows().size(), 0u);
-  EXPECT_FALSE(game.Shown(game.R()._claimRewardButton));
-  EXPECT_EQ(game.SupportLines("Tournament Popup Opened"), 0);
+  struct Case {
+    const char* name;
+    std::function<void(TournamentPopupGame&)> fail;
+    bool loads;  // the failure is the load's, after a good upload
+  } cases[] = {
+      {"load refused", [](TournamentPopupGame& g) { g.w.backend.ScriptNext(kGetData, BackendScript{.code = 5}); },
+       true},
+      {"load of the wrong types",
+       [](TournamentPopupGame& g) {
+         g.w.backend.ScriptNext(kGetData, BackendScript{.members = Json{{"tournament", "rows"}}});
+       },
+       true},
+      {"upload fails",
+       [](TournamentPopupGame& g) {
+         g.w.user->AddGold(5);  // a change waiting for the upload
+         g.w.backend.ScriptNext("/app/updateUserData", BackendScript{.fault = testing_support::BackendFault::Http500});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TournamentPopupGame game;
+    game.Place(50, Rivals(3));
+    c.fail(game);
+    const std::size_t loads = game.w.backend.RequestCount(kGetData);
+    testing_support::Tap(game.w.world,
+                         engine::RectLayout::GetScreenCenter(game.Bar().GetGameObject()->GetRectTransform()));
+    game.popup = testing_support::StepUntilPopupShown<TournamentPopup>(game.w.world);
+    ASSERT_NE(game.popup, nullptr);
+    game.panel = game.popup->GetGameObject()->GetComponentInChildren<PanelTournament>();
+    ASSERT_TRUE(game.w.StepUntil([&] { return game.Shown(game.R()._warning); }));
+    game.w.world.Step(5);
+    EXPECT_EQ(game.w.backend.RequestCount(kGetData), loads + (c.loads ? 1 : 0));
+    EXPECT_FALSE(game.Preloader());
+    EXPECT_EQ(game.R()._warningText->GetText(), "Server Error!\nTry Again Later");
+    EXPECT_TRUE(game.CloseButton());
+    EXPECT_EQ(game.Rows().size(), 0u);
+    EXPECT_FALSE(game.Shown(game.R()._claimRewardButton));
+    EXPECT_EQ(game.SupportLines("Tournament Popup Opened"), 0);
+  }
 }
 
 TEST(TournamentPopupTest, AClaimWithoutNetworkClosesToTheMessageAndTheBarHearsTheClose) {
