@@ -1,7 +1,8 @@
 // The leaderboards' hot paths without the network: handling one leaderboard answer of five boards
 // of 500 rows (reading the signed body into its record, then the ranking controller's answer
 // steps: the stable sorts and the board maps), and building the players tab of 100 rows in the
-// shipped menu (the rows made from their template and filled, the list laid out).
+// shipped menu (the rows made from their template and filled, the list laid out), and filling the
+// solo tournament popup's panel with a ranking of 50 rows and its reward list.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,11 +11,18 @@
 #include "engine/core/Settings.h"
 #include "engine/crypto/Hash.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
+#include "game/core/PopupController.h"
 #include "game/profile/NetworkController.h"
+#include "game/profile/PowerUpTypes.h"
+#include "game/profile/UserController.h"
 #include "game/rankings/LeaderboardMenuPageAB.h"
 #include "game/rankings/LeaderboardPlayerPage.h"
+#include "game/rankings/PanelTournament.h"
 #include "game/rankings/RankingController.h"
+#include "game/rankings/TournamentController.h"
+#include "game/rankings/TournamentPopup.h"
 #include "testing/HeadlessWorld.h"
 #include "testing/ShippedGame.h"
 
@@ -98,8 +106,8 @@ void BM_LeaderboardAnswerStepsOfFiveBoards(benchmark::State& state) {
   std::size_t rows = 0;
   for (auto _ : state) {
     controller.OnGetAllLeaderboardsComplete(
-        answer, [&](ReturnCodes, const RankingController::PlayerBoards* players, const RankingController::TeamBoards* teams,
-                    const RankingController::FriendBoard* friends) {
+        answer, [&](ReturnCodes, const RankingController::PlayerBoards* players,
+                    const RankingController::TeamBoards* teams, const RankingController::FriendBoard* friends) {
           rows = players->at("global").size() + teams->at("local").size() + friends->size();
         });
   }
@@ -132,8 +140,56 @@ void BM_PlayersTabOfHundredRows(benchmark::State& state) {
   }
 }
 
+// The tournament panel's fill of an answer: the layout of the ended state with the final block,
+// 50 rows made from their template and filled with their rank's prize, the sticky row and the
+// list laid out.
+void BM_TournamentPanelOfFiftyRows(benchmark::State& state) {
+  testing_support::ShippedGame game;
+  if (!game.Start()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  ControllerManager& registry = *ControllerManager::Instance();
+  registry.UserController->SetTournamentData(TournamentDataDTO("solo-1", "group-1", 0, 1));
+  registry.PopupController->ClearPopupQueue();
+  registry.PopupController->CloseActivePopupImmediate(nullptr);
+  registry.TournamentController->ShowTournamentPopup();
+  TournamentPopup* popup = nullptr;
+  game.World().StepUntil(
+      [&] {
+        popup = dynamic_cast<TournamentPopup*>(registry.PopupController->GetCurrentActivePopup());
+        return popup != nullptr;
+      },
+      600);
+  PanelTournament* panel =
+      popup != nullptr ? popup->GetGameObject()->GetComponentInChildren<PanelTournament>() : nullptr;
+  if (panel == nullptr) {
+    state.SkipWithError("the popup did not open");
+    return;
+  }
+  // Its own load (no backend here) answers first.
+  game.World().StepSeconds(1.0);
+  std::vector<TournamentPlayerDTO> ranking;
+  for (int i = 0; i < 50; ++i) {
+    ranking.push_back(TournamentPlayerDTO{i == 37 ? "" : "user-" + std::to_string(i), "Player" + std::to_string(i),
+                                          i % 3 ? "fr" : "TR", i + 1, 2000 - 13 * i});
+  }
+  std::vector<TournamentRewardDTO> rewards{{1000, {}}, {500, {}}, {250, {}}};
+  for (int rank = 4; rank <= 10; ++rank) rewards.push_back({0, PowerUpDTO{PowerUpTypes::Hint, 5}});
+  for (auto _ : state) {
+    panel->OnTournamentDataReceived(true, false, &ranking, &rewards);
+    engine::Canvas::ForceUpdateCanvases();
+    state.PauseTiming();
+    if (panel->RowCount() != 50 || panel->UserTournamentRank() != 38) state.SkipWithError("the rows were not built");
+    // The rows of the previous fill are freed at the end of a frame.
+    game.World().Step();
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_LeaderboardAnswerOfFiveBoards)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeaderboardAnswerStepsOfFiveBoards)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayersTabOfHundredRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TournamentPanelOfFiftyRows)->Unit(benchmark::kMillisecond);

@@ -114,7 +114,7 @@ std::vector<ShowCase> AllShowOperations() {
        ""},
       {"ContactUs", Show(&P::ShowContactUsPopup), "ShowContactUsPopup", "Popups/ContactUsPopup", ""},
       {"Leaderboard", Show(&P::ShowLeaderboardPopup), "ShowLeaderboardPopup", "", "LeaderboardPopup"},
-      {"Tournament", Show(&P::ShowTournamentPopup), "ShowTournamentPopup", "", "TournamentPopup"},
+      {"Tournament", Show(&P::ShowTournamentPopup), "ShowTournamentPopup", "Popups/TournamentPopup", ""},
       {"GuildUpdate", Show(&P::ShowGuildUpdatePopup), "ShowGuildUpdatePopup", "Popups/GuildUpdatePopup", ""},
       {"GuildBasicInfo", Show(&P::ShowGuildBasicInfoPopup), "ShowGuildBasicInfoPopup", "Popups/GuildBasicInfoPopup",
        ""},

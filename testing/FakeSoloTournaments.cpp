@@ -61,7 +61,9 @@ bool FakeSoloTournaments::Handle(const std::string& path, const std::string& tok
       return true;
     }
     placed_[token] += std::max(0, DeltaOf(body));
-    answer = Json{{"isJoinedToTournament", true},
+    // An ended tournament's player is no longer in a running one: the final ranking comes as
+    // "not joined, finished" until the claim takes them out.
+    answer = Json{{"isJoinedToTournament", !Ended()},
                   {"isTournamentFinished", Ended()},
                   {"tournamentData", data},
                   {"tournamentRewards", tournament_.rewards},

@@ -29,7 +29,8 @@ struct FakeSoloTournament {
 // The fake backend's solo tournaments: the open tournament, which account (session token) is placed
 // in it with how many stars, and the claims. Get-data places an account that is not placed while
 // the tournament runs, adds the request's star delta and answers the ranking (by stars, the player
-// as the empty user id); update adds stars; claim of an ended tournament takes the account out
+// as the empty user id), as joined while it runs and as not joined and finished once it has ended;
+// update adds stars; claim of an ended tournament takes the account out
 // (code 0), anything else answers 85 (no tournament to claim) once a test has opened a tournament;
 // before that a claim is answered 0 as every other path. Not thread-safe: FakeBackend calls
 // it under its lock.

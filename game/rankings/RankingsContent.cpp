@@ -27,6 +27,7 @@
 #include "game/rankings/LeaderboardTeamItem.h"
 #include "game/rankings/LeaderboardTeamOperationsItem.h"
 #include "game/rankings/LeaderboardTeamPage.h"
+#include "game/rankings/RankingScreens.h"
 #include "game/teams/GuildMenuPage.h"
 
 namespace orvane {
@@ -266,6 +267,7 @@ void RegisterRankingsContent(PopupController& popups) {
   engine::Resources::RegisterPrefab(RankingsPrefabs::kSeparator, BuildSeparator, true);
   engine::Resources::RegisterPrefab(RankingsPrefabs::kInviteFriendsPopup, BuildInviteFriendsPopup, true);
   popups._inviteFriendsPopup = RankingsPrefabs::kInviteFriendsPopup;
+  RankingScreens::RegisterTournamentPopup(popups);
 }
 
 LeaderboardMenuPageAB* BuildLeaderboardMenuPage(RectTransform* rt, BaseMenuPage::SceneReferences page,

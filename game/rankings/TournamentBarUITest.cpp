@@ -3,7 +3,9 @@
 // the nickname popup first once per run, and the claimed gold's fly-in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +22,7 @@
 #include "game/profile/UserController.h"
 #include "game/rankings/TournamentBarUI.h"
 #include "game/rankings/TournamentController.h"
+#include "game/rankings/TournamentPopup.h"
 #include "game/rewards/QuestController.h"
 #include "game/rewards/RewardPopupTemplates.h"
 #include "testing/BackendTestSupport.h"
@@ -108,6 +111,34 @@ TEST(TournamentBarUITest, TheFacesFollowTheTournamentAndTheCountdownEndsOnFinish
   EXPECT_EQ(game.Timer(), TimeController::GetPrettyTimeTextAlternate(0, true));
 }
 
+TEST(TournamentBarUITest, TheCountdownFirstTicksAfterTheClocksFractionThenEverySecond) {
+  BarGame game;
+  // The bar is shown at t = n.3 s of the unscaled clock: the first tick comes at n.6 s.
+  ASSERT_TRUE(game.w.world.StepUntil(
+      [] {
+        const double t = engine::Time::UnscaledTime();
+        const double fraction = t - std::floor(t);
+        return fraction >= 0.3 && fraction < 0.3 + 1.0 / 60;
+      },
+      600));
+  const double start = engine::Time::UnscaledTime();
+  game.JoinEndingIn(600);
+  game.Reenable();
+  ASSERT_TRUE(game.Bar().IsCountdownRunning());
+  std::vector<double> ticks;
+  for (int i = 0; i < 3; ++i) {
+    // Each tick now shows a time of its own.
+    game.JoinEndingIn(5000 + 1000 * i);
+    const std::string shown = game.Timer();
+    ASSERT_TRUE(game.w.world.StepUntil([&] { return game.Timer() != shown; }, 200));
+    ticks.push_back(engine::Time::UnscaledTime());
+  }
+  constexpr double kFrame = 1.0 / 60;
+  EXPECT_NEAR(ticks[0] - start, start - std::floor(start), 1.5 * kFrame) << "first tick at about n.6 s";
+  EXPECT_NEAR(ticks[1] - ticks[0], 1.0, 1.5 * kFrame);
+  EXPECT_NEAR(ticks[2] - ticks[1], 1.0, 1.5 * kFrame);
+}
+
 TEST(TournamentBarUITest, TheLastLevelsStarsFlyInOnlyWhileTheTournamentRuns) {
   struct Case {
     const char* name;
@@ -152,11 +183,16 @@ TEST(TournamentBarUITest, ATapOffersTheNicknameOncePerRunThenOpensTheTournament)
   ASSERT_TRUE(testing_support::TapNamed(game.w.world, testing_support::ActivePopup<NicknamePopup>()->GetGameObject(),
                                         "CloseButton"));
   ASSERT_TRUE(game.w.world.StepUntil([&] { return game.SupportLines("ShowTournamentPopup") == 1; }, 300));
-  game.w.world.Step(10);
+  auto* popup = testing_support::StepUntilPopupShown<TournamentPopup>(game.w.world);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(game.Bar().IsTournamentPopupShowing());
+  ASSERT_TRUE(testing_support::TapNamed(game.w.world, popup->GetGameObject(), "CloseButton"));
+  ASSERT_TRUE(game.w.world.StepUntil([&] { return !game.popups->IsPopupActive(); }, 300));
   EXPECT_FALSE(game.Bar().IsTournamentPopupShowing()) << "the popup closed again";
 
   game.TapBar();
   ASSERT_TRUE(game.w.world.StepUntil([&] { return game.SupportLines("ShowTournamentPopup") == 2; }, 300));
+  EXPECT_NE(testing_support::StepUntilPopupShown<TournamentPopup>(game.w.world), nullptr);
   EXPECT_EQ(game.SupportLines("ShowNicknamePopup"), 1);
 }
 

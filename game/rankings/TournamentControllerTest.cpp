@@ -281,11 +281,16 @@ TEST(TournamentControllerTest, TheClaimLeavesAnEndedTournamentWithoutGrantingAnd
 TEST(TournamentControllerTest, EachCallGetsItsOwnAnswerOnce) {
   TournamentGame game;
   game.Open(3600);
-  game.w.backend.ScriptNext(kGetData, BackendScript{.code = 5});
+  // The first call's answer, a refusal, is held until the second call has its own.
+  game.w.backend.ScriptNext(kGetData, BackendScript{.code = 5, .held = true});
   std::vector<bool> first, second;
   game.tournament->GetTournamentData([&](bool ok, bool, auto*, auto*) { first.push_back(ok); });
+  ASSERT_TRUE(game.w.StepUntil([&] { return game.w.backend.HeldAnswerCount() == 1; }));
   game.tournament->GetTournamentData([&](bool ok, bool, auto*, auto*) { second.push_back(ok); });
-  ASSERT_TRUE(game.w.StepUntil([&] { return !first.empty() && !second.empty(); }));
+  ASSERT_TRUE(game.w.StepUntil([&] { return !second.empty(); }));
+  EXPECT_TRUE(first.empty());
+  game.w.backend.ReleaseHeldAnswers();
+  ASSERT_TRUE(game.w.StepUntil([&] { return !first.empty(); }));
   game.Settle();
   EXPECT_EQ(first, std::vector<bool>{false});
   EXPECT_EQ(second, std::vector<bool>{true});
