@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalScrollSnap.h"
@@ -18,6 +19,7 @@
 #include "game/arcade/crowd/SkinGroupUI.h"
 #include "game/arcade/crowd/SkinItemUI.h"
 #include "game/arcade/crowd/SkinUI.h"
+#include "game/core/InformationTextController.h"
 #include "game/menu/GoldBarUI.h"
 #include "platform/channel/SimulatedChannelAdService.h"
 #include "testing/PopupTestSupport.h"
@@ -235,6 +237,7 @@ TEST_F(SkinShopTest, TheHighlightJumpsThreeTimesPerLockedCellNeverTwiceOnOneCell
       EXPECT_EQ(User()->GetEquippedSkinType(), locked.front());
     } else {
       int mostBordersAtOnce = 0;
+      const double start = engine::Time::TimeSinceStart();
       ASSERT_TRUE(World().StepUntil(
           [&] {
             mostBordersAtOnce = std::max(mostBordersAtOnce, BordersShown());
@@ -243,6 +246,13 @@ TEST_F(SkinShopTest, TheHighlightJumpsThreeTimesPerLockedCellNeverTwiceOnOneCell
           3000));
       const auto& jumps = page->HighlightJumps();
       ASSERT_EQ(jumps.size(), c.jumps);
+      // Each jump waits one physics step longer than the last, from 0.16 s.
+      double expected = 0.0;
+      for (std::size_t k = 1; k <= c.jumps; ++k) expected += 0.16 + k * engine::Time::FixedDeltaTime();
+      // (every wait ends on the first frame past it, so up to a frame more each)
+      const double elapsed = engine::Time::TimeSinceStart() - start;
+      EXPECT_GE(elapsed, expected - 0.01);
+      EXPECT_LE(elapsed, expected + static_cast<double>(c.jumps) / 60.0 + 0.02);
       for (std::size_t i = 1; i < jumps.size(); ++i) EXPECT_NE(jumps[i], jumps[i - 1]) << "jump " << i;
       for (const SkinItemUI* cell : jumps) {
         EXPECT_NE(std::find(locked.begin(), locked.end(), cell->GetSkinType()), locked.end());
@@ -339,6 +349,11 @@ TEST_F(SkinShopTest, WithoutAVideoTheShopSaysSoAndWaitsUpToSixSeconds) {
   ads.SetDefaultReady(false);
   ASSERT_TRUE(Tap("EarnCurrencyButton"));
   EXPECT_EQ(ads.OpenCount("EarnGoldSkin"), 0);
+  engine::Text* info =
+      ControllerManager::Instance()->InformationTextController->GetSceneReferences()._informationText.Get();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetText(), "广告未填充,请稍候重试");
+  EXPECT_TRUE(info->GetGameObject()->ActiveInHierarchy());
   EXPECT_TRUE(shop_->IsAdCheckRunning());
   EXPECT_FALSE(shop_->GetSceneReferences()._earnCurrencyButton->IsInteractable());
   EXPECT_TRUE(shop_->GetSceneReferences()._earnCurrencyPreloader->ActiveSelf());
