@@ -289,6 +289,25 @@ TEST_F(SkinShopTest, TheUnlockButtonIsOffOnAFullPageAndAForcedUnlockThereDoesNot
   EXPECT_EQ(Page(0)->GetUnavailableSkinItemCount(), ownedCommons);
 }
 
+TEST_F(SkinShopTest, ClosingTheShopDuringThePickChargesNothingAndTheNextOpeningSellsAgain) {
+  User()->SetGold(5000);
+  OpenShop();
+  SwipeTo(1);
+  ASSERT_TRUE(Tap("UnlockSkinButton"));
+  World().StepSeconds(0.5);
+  ASSERT_TRUE(Page(1)->IsSelectingRandomSkin());
+  ASSERT_TRUE(Tap("CloseButton"));
+  World().StepSeconds(5.0);
+  EXPECT_EQ(User()->GetGold(), 5000);
+  EXPECT_EQ(Page(1)->GetUnavailableSkinItemCount(), 0);
+  OpenShop();
+  SwipeTo(1);
+  EXPECT_FALSE(shop_->IsUnlockSkinInProgress());
+  EXPECT_TRUE(UnlockEnabled());
+  // The highlight the pick left on a Rare cell is gone with the new opening.
+  for (const SkinItemUI* cell : Page(1)->GetSkinItemUIList()) EXPECT_FALSE(cell->IsBorderShown());
+}
+
 TEST_F(SkinShopTest, BeforeThePagerReportsAPageTheHandlersUseThePageTheShopOpenedOn) {
   Own({SkinTypes::Skin11});
   Skins()->EquipSkin(SkinTypes::Skin11);
