@@ -77,6 +77,14 @@ std::vector<SkinItemUI*> SkinGroupUI::GetSkinItemUIList() const {
   return out;
 }
 
+std::vector<SkinItemUI*> SkinGroupUI::HighlightJumps() const {
+  std::vector<SkinItemUI*> out;
+  for (const auto& ref : _highlightJumps) {
+    if (SkinItemUI* item = ref.Get()) out.push_back(item);
+  }
+  return out;
+}
+
 void SkinGroupUI::SelectRandomSkin(SkinItemCallback onRandomSkinSelected) {
   StopSelectRandomSkinCoroutine();
   StartSelectRandomSkinCoroutine(std::move(onRandomSkinSelected));
@@ -105,19 +113,18 @@ void SkinGroupUI::StopSelectRandomSkinCoroutine() {
 engine::Routine SkinGroupUI::SelectRandomSkinRoutine(SkinItemCallback onRandomSkinSelected) {
   float wait = kFirstJumpWait;
   const int jumps = kJumpsPerLockedCell * static_cast<int>(_availableSkinItemUIList.size());
-  SkinItemUI* highlighted = nullptr;
+  engine::Ref<SkinItemUI> highlighted;
   for (int jump = 0; jump < jumps; ++jump) {
+    std::erase_if(_availableSkinItemUIList, [](const engine::Ref<SkinItemUI>& ref) { return ref.Get() == nullptr; });
     const int count = static_cast<int>(_availableSkinItemUIList.size());
-    SkinItemUI* next = nullptr;
-    if (count == 1) {
-      next = _availableSkinItemUIList.front().Get();
-    } else if (count > 1) {
+    if (count == 0) break;
+    engine::Ref<SkinItemUI> next = _availableSkinItemUIList.front();
+    if (count > 1) {
       do {
-        next = _availableSkinItemUIList[static_cast<std::size_t>(engine::Random::Range(0, count))].Get();
-      } while (next == highlighted);
+        next = _availableSkinItemUIList[static_cast<std::size_t>(engine::Random::Range(0, count))];
+      } while (next.Get() == highlighted.Get());
     }
-    if (next == nullptr) break;
-    if (highlighted != nullptr) highlighted->UnselectSkinBorderImage();
+    if (SkinItemUI* previous = highlighted.Get()) previous->UnselectSkinBorderImage();
     next->SelectSkinBorderImage();
     highlighted = next;
     _highlightJumps.push_back(next);
@@ -125,7 +132,7 @@ engine::Routine SkinGroupUI::SelectRandomSkinRoutine(SkinItemCallback onRandomSk
     co_await engine::WaitForSeconds{wait};
   }
   _selectRandomSkinCoroutine = {};
-  if (highlighted != nullptr && onRandomSkinSelected) onRandomSkinSelected(highlighted);
+  if (SkinItemUI* result = highlighted.Get(); result != nullptr && onRandomSkinSelected) onRandomSkinSelected(result);
 }
 
 }  // namespace orvane

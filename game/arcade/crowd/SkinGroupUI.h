@@ -51,7 +51,7 @@ class SkinGroupUI : public engine::Component {
   int GetUnavailableSkinItemCount() const;
   std::vector<SkinItemUI*> GetSkinItemUIList() const;
   // The cells the highlight visited in the running or last pick, in order.
-  const std::vector<SkinItemUI*>& HighlightJumps() const { return _highlightJumps; }
+  std::vector<SkinItemUI*> HighlightJumps() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -65,7 +65,7 @@ class SkinGroupUI : public engine::Component {
   engine::Ref<UserController> _userController;
   engine::Ref<SkinController> _skinController;
   std::vector<engine::Ref<SkinItemUI>> _availableSkinItemUIList;
-  std::vector<SkinItemUI*> _highlightJumps;
+  std::vector<engine::Ref<SkinItemUI>> _highlightJumps;
   engine::Coroutine _selectRandomSkinCoroutine;
   bool _listening = false;
 };
