@@ -1,6 +1,7 @@
 // The crowd runner's hot paths, in its real scene after the real start-up: one frame of a run with
 // 150 members running (agents, bodies, animators, the crowd's rules) and 12 cars crossing (goal
 // 2 ms), and the navigation agents' step alone for the same 150 members (goal 0.5 ms).
+// Opening the skin shop (3 pages, 20 cells, the worn skin bound to the preview): goal 5 ms.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -12,7 +13,10 @@
 #include "engine/nav/NavMesh.h"
 #include "game/arcade/crowd/CrowdController.h"
 #include "game/arcade/crowd/CrowdRunLevelController.h"
+#include "game/arcade/crowd/SkinBarUI.h"
+#include "game/arcade/crowd/SkinBinder.h"
 #include "game/arcade/crowd/SkinController.h"
+#include "game/arcade/crowd/SkinUI.h"
 #include "game/arcade/crowd/TrafficController.h"
 #include "game/core/ControllerManager.h"
 #include "game/profile/UserController.h"
@@ -84,5 +88,36 @@ void BM_CrowdAgentsStep150(benchmark::State& state) {
   state.counters["agents"] = static_cast<double>(mesh.ActiveAgentCount());
 }
 BENCHMARK(BM_CrowdAgentsStep150)->Unit(benchmark::kMicrosecond);
+
+// The skin shop's button tapped on the waiting run: the panel opens, binds the worn skin to its
+// preview and initialises its three pages of cells. Each closing (untimed) is followed by a frame,
+// so the preview model of the last opening is gone before the next one.
+void BM_SkinShopOpen(benchmark::State& state) {
+  testing_support::ShippedGame game;
+  game.Start();
+  engine::SceneManager::LoadScene("CrowdRunnerScene");
+  game.World().StepUntil(
+      [] { return engine::Engine::Instance().FindObjectOfType<orvane::CrowdRunLevelController>() != nullptr; }, 600);
+  game.World().Step(2);
+  auto* bar = engine::Engine::Instance().FindObjectOfType<orvane::SkinBarUI>();
+  auto* shop = engine::Engine::Instance().FindObjectOfType<orvane::SkinUI>(true);
+  if (bar == nullptr || shop == nullptr) {
+    state.SkipWithError("no skin shop in the crowd runner's scene");
+    return;
+  }
+  for (auto _ : state) {
+    bar->OnSkinButtonClicked();
+    state.PauseTiming();
+    benchmark::DoNotOptimize(shop->SkinItems().size());
+    shop->HideSkinUI();
+    game.World().Step(1);
+    state.ResumeTiming();
+  }
+  bar->OnSkinButtonClicked();
+  state.counters["pages"] = static_cast<double>(shop->GetSceneReferences()._skinGroupUIList.size());
+  state.counters["cells"] = static_cast<double>(shop->SkinItems().size());
+  state.counters["preview"] = shop->GetSceneReferences()._skinBinderPreview->ActiveSkinPrefab() != nullptr ? 1 : 0;
+}
+BENCHMARK(BM_SkinShopOpen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

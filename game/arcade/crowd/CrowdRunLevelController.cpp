@@ -15,6 +15,7 @@
 #include "engine/mesh/PrimitiveMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/ui/EventSystem.h"
 #include "game/arcade/crowd/Bonus.h"
 #include "game/arcade/crowd/CrowdAIController.h"
 #include "game/arcade/crowd/CrowdController.h"
@@ -237,7 +238,10 @@ void CrowdRunLevelController::Update() {
     }
     return;
   }
-  const bool touching = engine::Input::TouchCount() > 0;
+  // A touch on the interface (the skin shop's button, the shop itself) is not the player's run.
+  const bool touching =
+      engine::Input::TouchCount() > 0 &&
+      !engine::EventSystem::Current().IsPointerOverGameObject(engine::Input::GetTouch(0).fingerId);
   if (_state == State::Waiting && touching && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began)
     ReleaseRun();
   if (_state != State::Running) return;

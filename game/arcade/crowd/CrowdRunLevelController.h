@@ -74,6 +74,8 @@ class CrowdRunLevelController : public engine::Component {
   TrafficController* Traffic() const { return _sceneReferences.Traffic.Get(); }
   FinishLine* GetFinishLine() const { return _finishLine.Get(); }
   engine::Camera* GetCamera() const { return _sceneReferences.Camera.Get(); }
+  // The run's camera, which screens over the run (the skin shop) turn off while they are shown.
+  engine::Camera* GameCamera() const { return GetCamera(); }
   const std::vector<engine::Ref<engine::Transform>>& Checkpoints() const { return _checkpoints; }
   const std::vector<engine::Ref<VagabondGroup>>& Rings() const { return _rings; }
   const std::vector<engine::Ref<engine::GameObject>>& Diamonds() const { return _diamonds; }

@@ -30,6 +30,7 @@
 #include "game/arcade/crowd/FinishLine.h"
 #include "game/arcade/crowd/SkinBinder.h"
 #include "game/arcade/crowd/SkinModels.h"
+#include "game/arcade/crowd/SkinShopBuilder.h"
 #include "game/arcade/crowd/TrafficController.h"
 #include "game/arcade/crowd/VagabondGroup.h"
 
@@ -276,6 +277,7 @@ void BuildCrowdRunnerScene(const engine::Scene& /*scene*/) {
 
   auto* level = world->AddComponent<CrowdRunLevelController>();
   level->SetSceneReferences({camera, crowd, traffic, course->GetTransform()});
+  BuildSkinShop(level);
   engine::NavMesh::Current().Build();
 }
 

@@ -306,6 +306,17 @@ void AddStates(engine::Animator& animator, float bodyY) {
                       {P::RotationX, Swing(0.8f, 0, 0), "LegR"},
                       {P::RotationY, Swing(0.8f, -20, 20), "Body"}},
                      {}});
+  // The skin shop's showcase: a slow turn with a wave.
+  animator.AddState({"HammerPreviewAnimation",
+                     2.4f,
+                     true,
+                     {{P::PositionY, Swing(2.4f, bodyY, bodyY + 0.06f), "Body"},
+                      {P::RotationY, Keys({{0, -25}, {1.2f, 25}, {2.4f, -25}}), "Body"},
+                      {P::RotationZ, Swing(2.4f, 20, 150), "Body/ArmR"},
+                      {P::RotationX, Swing(2.4f, 0, 0), "Body/ArmL"},
+                      {P::RotationX, Swing(2.4f, 0, 0), "LegL"},
+                      {P::RotationX, Swing(2.4f, 0, 0), "LegR"}},
+                     {}});
   animator.AddState({"die",
                      0.5f,
                      false,
