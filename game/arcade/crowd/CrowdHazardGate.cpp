@@ -352,7 +352,7 @@ const CrowdHazardGate& CrowdHazardGate::Shipped() {
     h.from = {3.6f, 0.4f}, h.to = {3.6f, 1.9f}, h.releaseFirst = false, h.startTime = 0.3f;
     add(h);
     h = {};
-    h.kind = K::Spike, h.from = {1.5f, 3.8f}, h.centre = {0.0f, 3.8f}, h.revolveSpeed = 120.0f;
+    h.kind = K::Spike, h.from = {1.5f, 4.0f}, h.centre = {0.0f, 4.0f}, h.revolveSpeed = 120.0f;
     add(h);
     // Diamonds within the crowd's reach.
     h = {};
