@@ -42,6 +42,8 @@ struct CrowdRun {
     level = engine::Engine::Instance().FindObjectOfType<orvane::CrowdRunLevelController>();
     orvane::CrowdController* crowd = level->Crowd();
     crowd->DestroyAllCrowd();
+    // The hazard gate would cut into the crowd as it passes; it is timed on its own below.
+    if (GameObject* gate = level->HazardGate()) engine::Destroy(gate);
     for (float z : {-60.0f, 150.0f, 200.0f}) {
       GameObject* go = GameObject::Create("BenchCheckpoint");
       go->GetTransform()->SetPosition({0, 0.8f, z});
