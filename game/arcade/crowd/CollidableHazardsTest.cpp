@@ -14,6 +14,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/arcade/crowd/BaseProjectileController.h"
+#include "game/arcade/crowd/CollidableCollisionWrapper.h"
 #include "game/arcade/crowd/CollidablePath.h"
 #include "game/arcade/crowd/CrowdHazardGate.h"
 #include "game/arcade/crowd/CrowdTestSupport.h"
@@ -527,6 +528,44 @@ TEST_F(CrowdSceneTest, AFreshCourseBringsBackTheGateWithItsSupports) {
   auto* again = fresh->GetComponentInChildren<DiamondSupportStableController>();
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(again->GetGameObject()->ActiveSelf());
+}
+
+// A wrapper on a child collider hands its contacts to the collidable above it; without one they
+// are dropped quietly.
+TEST_F(HazardTest, AChildColliderReportsToTheCollidableAboveItThroughItsWrapper) {
+  auto intrude = [&](const Vec3& at) {
+    GameObject* intruder = GameObject::Create("Intruder");
+    intruder->SetTag("Leader");
+    intruder->GetTransform()->SetPosition(at);
+    intruder->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    intruder->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
+    return intruder;
+  };
+  auto childTrigger = [](GameObject* parent, const Vec3& at) {
+    GameObject* child = GameObject::Create("Trigger", parent->GetTransform());
+    child->GetTransform()->SetPosition(at);
+    auto* sphere = child->AddComponent<engine::SphereCollider>();
+    sphere->SetIsTrigger(true);
+    sphere->SetRadius(0.5f);
+    child->AddComponent<CollidableCollisionWrapper>();
+    return child;
+  };
+  GameObject* support = GameObject::Create("Support");
+  support->AddComponent<DiamondSupportStableController>()->_isParticleEnabled = false;
+  GameObject* grandchild = childTrigger(childTrigger(support, {0, 3, 0}), {0, 3, 0});
+  GameObject* lone = childTrigger(GameObject::Create("Nothing"), {4, 3, 0});
+  World().Step(1);
+  EXPECT_EQ(grandchild->GetComponent<CollidableCollisionWrapper>()->Collidable(),
+            support->GetComponent<BaseCollidableController>());
+  EXPECT_EQ(lone->GetComponent<CollidableCollisionWrapper>()->Collidable(), nullptr);
+  World().ClearLog();
+  intrude({0, 3, 0});
+  intrude({4, 3, 0});
+  World().Step(3);
+  EXPECT_FALSE(support->ActiveSelf());
+  EXPECT_TRUE(lone->ActiveInHierarchy());
+  EXPECT_EQ(World().CountLog(engine::LogType::Exception), 0);
+  EXPECT_EQ(World().CountLog(engine::LogType::Error), 0);
 }
 
 TEST(CollidablePathTest, PingPongRunsUpAndBackWithAPeriodOfTwo) {
