@@ -22,8 +22,8 @@ void GunObstacleStraightMoveController::InitializeVariables() {
                                       _movePathSpriteHeight);
   if (!IsGunUsable()) return;
   if (engine::Transform* body = BodyTransform()) {
-    body->SetPosition(CollidablePath::Straight(start->GetPosition(), end->GetPosition(),
-                                               CollidablePath::PingPong(_moveStartTime / _moveTotalTime)));
+    body->SetPosition(
+        CollidablePath::StraightAt(start->GetPosition(), end->GetPosition(), _moveStartTime, _moveTotalTime));
   }
 }
 
@@ -31,10 +31,9 @@ void GunObstacleStraightMoveController::Update() {
   if (!IsGunUsable()) return;
   FireIfDue();
   if (_isMoving) {
-    const double t = (engine::Time::TimeSinceStart() - _moveStartTimeOffset + _moveStartTime) / _moveTotalTime;
-    MoveRigidbodyByTargetVector(CollidablePath::Straight(_sceneReferences._moveStartTransform->GetPosition(),
-                                                         _sceneReferences._moveEndTransform->GetPosition(),
-                                                         CollidablePath::PingPong(t)));
+    MoveRigidbodyByTargetVector(CollidablePath::StraightAt(
+        _sceneReferences._moveStartTransform->GetPosition(), _sceneReferences._moveEndTransform->GetPosition(),
+        engine::Time::TimeSinceStart() - _moveStartTimeOffset + _moveStartTime, _moveTotalTime));
   }
   if (_rotateSpeed != 0.0f)
     RotateRigidbodyByRotateAngle(CollidablePath::ZRotation(_rotateSpeed * engine::Time::DeltaTime()));
