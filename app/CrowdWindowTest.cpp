@@ -1,5 +1,5 @@
 // The crowd runner as the desktop window draws it after the real start-up: the crowd in rows in
-// the equipped skin, a vagabond ring, cars on their lanes and the finish line.
+// the equipped skin, a vagabond ring, cars on their lanes, the finish line and the hazard gate.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -82,6 +82,27 @@ TEST(CrowdWindowTest, TheCrowdRingsCarsAndFinishLineAreDrawn) {
   const Screenshot finish = w.Shoot();
   finish.Keep("crowd-finish");
   EXPECT_GT(ColourCount(finish), 6);
+}
+
+// The gate of moving hazards across the course, with shots in the air and the lasers' beams.
+TEST(CrowdWindowTest, TheHazardGateIsDrawn) {
+  ORVANE_NEED_DISPLAY();
+  GameWindow w;
+  ASSERT_TRUE(w.Ok()) << w.Error();
+  ASSERT_TRUE(w.StartGame());
+  engine::SceneManager::LoadScene("CrowdRunnerScene");
+  w.World().StepUntil([] { return engine::Engine::Instance().FindObjectOfType<CrowdRunLevelController>() != nullptr; },
+                      600);
+  w.World().Step(3);
+  auto* level = engine::Engine::Instance().FindObjectOfType<CrowdRunLevelController>();
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(level->HazardGate(), nullptr);
+  w.World().Step(40);
+  LookAt(*level, {0, 3.5f, 0}, 27.0f, 1.0f);
+  level->GetCamera()->GetTransform()->SetRotation(engine::EulerToQuat({4, 0, 0}));
+  const Screenshot gate = w.Shoot();
+  gate.Keep("crowd-gate");
+  EXPECT_GT(ColourCount(gate), 8);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The crowd runner's hot paths, in its real scene after the real start-up: one frame of a run with
 // 150 members running (agents, bodies, animators, the crowd's rules) and 12 cars crossing (goal
-// 2 ms), and the navigation agents' step alone for the same 150 members (goal 0.5 ms).
+// 2 ms), the navigation agents' step alone for the same 150 members (goal 0.5 ms), and one frame
+// of the course's hazard gate alone (10 obstacles and supports, 2 guns, 2 lasers; goal 0.3 ms).
 // Opening the skin shop (3 pages, 20 cells, the worn skin bound to the preview): goal 5 ms.
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,10 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "game/arcade/crowd/CrowdController.h"
+#include "game/arcade/crowd/CrowdHazardGate.h"
 #include "game/arcade/crowd/CrowdRunLevelController.h"
+#include "game/arcade/crowd/GunObstacleController.h"
+#include "game/arcade/crowd/LaserObstacleStraightMoveController.h"
 #include "game/arcade/crowd/SkinBarUI.h"
 #include "game/arcade/crowd/SkinBinder.h"
 #include "game/arcade/crowd/SkinController.h"
@@ -42,6 +46,8 @@ struct CrowdRun {
     level = engine::Engine::Instance().FindObjectOfType<orvane::CrowdRunLevelController>();
     orvane::CrowdController* crowd = level->Crowd();
     crowd->DestroyAllCrowd();
+    // The hazard gate would cut into the crowd as it passes; it is timed on its own below.
+    if (GameObject* gate = level->HazardGate()) engine::Destroy(gate);
     for (float z : {-60.0f, 150.0f, 200.0f}) {
       GameObject* go = GameObject::Create("BenchCheckpoint");
       go->GetTransform()->SetPosition({0, 0.8f, z});
@@ -88,6 +94,32 @@ void BM_CrowdAgentsStep150(benchmark::State& state) {
   state.counters["agents"] = static_cast<double>(mesh.ActiveAgentCount());
 }
 BENCHMARK(BM_CrowdAgentsStep150)->Unit(benchmark::kMicrosecond);
+
+// The crowd runner's scene as it opens, with the crowd and the traffic gone, so a frame is the
+// gate's: its bodies moved and stepped, the guns' shots flying and tested against the blockers, the
+// lasers' rays cast, the hit effects played.
+void BM_CrowdHazardGateFrame(benchmark::State& state) {
+  testing_support::ShippedGame game;
+  game.Start();
+  engine::SceneManager::LoadScene("CrowdRunnerScene");
+  game.World().StepUntil(
+      [] { return engine::Engine::Instance().FindObjectOfType<orvane::CrowdRunLevelController>() != nullptr; }, 600);
+  game.World().Step(2);
+  auto* level = engine::Engine::Instance().FindObjectOfType<orvane::CrowdRunLevelController>();
+  level->Crowd()->DestroyAllCrowd();
+  level->Traffic()->StopCarSpawn();
+  level->Traffic()->DestroyCars();
+  game.World().Step(300, 0.02);  // every gun has shots in the air
+  for (auto _ : state) game.World().Step(1, 0.02);
+  GameObject* gate = level->HazardGate();
+  state.counters["collidables"] =
+      static_cast<double>(gate->GetComponentsInChildren<orvane::BaseCollidableController>().size());
+  state.counters["guns"] = static_cast<double>(gate->GetComponentsInChildren<orvane::GunObstacleController>().size());
+  state.counters["lasers"] =
+      static_cast<double>(gate->GetComponentsInChildren<orvane::LaserObstacleStraightMoveController>().size());
+}
+BENCHMARK(BM_CrowdHazardGateFrame)->Unit(benchmark::kMicrosecond);
+
 
 // The skin shop's button tapped on the waiting run: the panel opens, binds the worn skin to its
 // preview and initialises its three pages of cells. Each closing (untimed) is followed by a frame,

@@ -10,6 +10,7 @@
 #include "game/arcade/crowd/CarController.h"
 #include "game/arcade/crowd/CrowdAIController.h"
 #include "game/arcade/crowd/CrowdController.h"
+#include "game/arcade/crowd/CrowdHazardGate.h"
 #include "game/arcade/crowd/TrafficController.h"
 #include "game/arcade/crowd/VagabondGroup.h"
 #include "testing/TouchInjector.h"
@@ -64,6 +65,12 @@ float CrowdRunPlayer::TargetX(float leaderX, float leaderZ) const {
       const float gap = (leaderX - p.x) * dir;  // > 0: the car is still coming
       if (gap > -3.0f && gap < 20.0f) return std::clamp(p.x - dir * 4.0f, -5.5f, 5.5f);
     }
+  }
+  // The hazard gate just ahead: through its opening, where nothing that kills reaches the crowd.
+  const float toGate = orvane::CrowdHazardGate::kZ - leaderZ;
+  if (level->HazardGate() != nullptr && toGate > -1.5f && toGate < 12.0f) {
+    const float half = orvane::CrowdHazardGate::kOpeningHalfWidth - 1.0f;
+    return std::clamp(target, -half, half);
   }
   return std::clamp(target, -5.5f, 5.5f);
 }

@@ -9,7 +9,7 @@ namespace testing_support {
 
 // Plays the open crowd run by touch alone: a press releases the crowd, then horizontal drags
 // steer the leader towards the next vagabond ring, diamond or bonus ahead, and away from a lane
-// on which a car is coming towards it.
+// on which a car is coming towards it, and through the hazard gate's opening.
 class CrowdRunPlayer {
  public:
   struct Result {

@@ -19,6 +19,7 @@
 #include "game/arcade/crowd/Bonus.h"
 #include "game/arcade/crowd/CrowdAIController.h"
 #include "game/arcade/crowd/CrowdController.h"
+#include "game/arcade/crowd/CrowdHazardGate.h"
 #include "game/arcade/crowd/Diamond.h"
 #include "game/arcade/crowd/FinishLine.h"
 #include "game/arcade/crowd/SkinController.h"
@@ -188,6 +189,8 @@ bool CrowdRunLevelController::StartCourse(std::int32_t courseId) {
       _bonuses.emplace_back(go);
     }
   }
+  _hazardGate = BuildCrowdHazardGate(CrowdHazardGate::Shipped(), _sceneReferences.CourseRoot.Get());
+  _courseObjects.emplace_back(_hazardGate.Get());
   if (engine::GameObject* go = engine::ObjectPool::Current().Spawn(kFinishLinePrefab, {0, 0, course->finish},
                                                                    engine::kQuatIdentity, GetTransform())) {
     _finishLine = go->GetComponent<FinishLine>();

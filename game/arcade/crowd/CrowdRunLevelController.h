@@ -80,6 +80,8 @@ class CrowdRunLevelController : public engine::Component {
   const std::vector<engine::Ref<VagabondGroup>>& Rings() const { return _rings; }
   const std::vector<engine::Ref<engine::GameObject>>& Diamonds() const { return _diamonds; }
   const std::vector<engine::Ref<engine::GameObject>>& Bonuses() const { return _bonuses; }
+  // The gate of moving hazards across the course (rebuilt with every course).
+  engine::GameObject* HazardGate() const { return _hazardGate.Get(); }
 
  private:
   void ClearCourse();
@@ -103,6 +105,7 @@ class CrowdRunLevelController : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> _bonuses;
   std::vector<engine::Ref<engine::GameObject>> _courseObjects;
   engine::Ref<FinishLine> _finishLine;
+  engine::Ref<engine::GameObject> _hazardGate;
   struct LayerPair {
     int a;
     int b;

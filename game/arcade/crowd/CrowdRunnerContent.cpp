@@ -25,6 +25,7 @@
 #include "game/arcade/crowd/CrowdAIController.h"
 #include "game/arcade/crowd/CrowdController.h"
 #include "game/arcade/crowd/CrowdCourses.h"
+#include "game/arcade/crowd/CrowdHazardGate.h"
 #include "game/arcade/crowd/CrowdRunLevelController.h"
 #include "game/arcade/crowd/Diamond.h"
 #include "game/arcade/crowd/FinishLine.h"
@@ -222,6 +223,7 @@ void RegisterCrowdRunnerContent() {
     const Color paint = paints[i];
     engine::Resources::RegisterPrefab(kCrowdCarPrefabs[i], [paint](GameObject& root) { BuildCar(root, paint); });
   }
+  RegisterCrowdHazardContent();
 }
 
 void BuildCrowdRunnerScene(const engine::Scene& /*scene*/) {
