@@ -328,11 +328,12 @@ TEST(MenuSceneControllerTest, TwoQuickLeaderboardClicksOpenOneScreen) {
   EXPECT_EQ(game.SupportLinesContaining("ShowLeaderboardPopup"), 1);
   EXPECT_TRUE(game.Menu().IsLeaderboardPopupShowing());
   button->OnClick().Invoke();
-  game.world.Step(3);
+  game.world.StepSeconds(0.35);  // the popup has grown in
   EXPECT_EQ(game.SupportLinesContaining("ShowLeaderboardPopup"), 1);
   for (engine::Button* b : board->GetGameObject()->GetComponentsInChildren<engine::Button>()) {
     if (b->GetGameObject()->GetName() == "CloseButton") game.Tap(b);
   }
+  EXPECT_TRUE(board->IsPopupAlreadyClosed());
   ASSERT_TRUE(game.StepUntilNoPopup(120));
   game.world.Step(4);
   EXPECT_EQ(game.SupportLinesContaining("ShowLeaderboardPopup"), 1);

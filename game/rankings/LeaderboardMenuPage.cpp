@@ -45,7 +45,8 @@ void LeaderboardMenuPage::Start() {
     pager->OnScrollPageEnd.Subscribe(this, &LeaderboardMenuPage::OnScrollPageEnd);
     pager->OnScrollPageSnap.Subscribe(this, &LeaderboardMenuPage::OnScrollPageSnap);
   }
-  if (engine::RectTransform* list = _rankingScrollRectTransform.Get()) SetBottomOffset(list, kRankingListBottomOffset);
+  if (engine::RectTransform* list = _sceneReferences._rankingScrollRectTransform.Get())
+    SetBottomOffset(list, kRankingListBottomOffset);
   if (IsRankUpApplicable()) ShowRankUp();
 }
 
@@ -70,7 +71,7 @@ void LeaderboardMenuPage::OnDestroy() {
 
 void LeaderboardMenuPage::SetFlag() {
   const UserController* user = _userController.Get();
-  const CountryFlagController* flags = _countryFlagController.Get();
+  const CountryFlagController* flags = _sceneReferences._countryFlagController.Get();
   if (user != nullptr && flags != nullptr) _board.SetFlag(flags->GetCountryFlag(user->GetCountryCode()));
 }
 
@@ -178,7 +179,7 @@ bool LeaderboardMenuPage::IsRankUpApplicable() const {
 }
 
 void LeaderboardMenuPage::ShowRankUp() {
-  engine::RectTransform* badge = _leaderboardRankUp.Get();
+  engine::RectTransform* badge = _sceneReferences._leaderboardRankUp.Get();
   if (badge == nullptr) return;
   _rankUpHideTween.Kill();
   badge->SetLocalScale(engine::Vec3(1.0f));
@@ -190,7 +191,7 @@ void LeaderboardMenuPage::ShowRankUp() {
 }
 
 void LeaderboardMenuPage::HideRankUp() {
-  engine::RectTransform* badge = _leaderboardRankUp.Get();
+  engine::RectTransform* badge = _sceneReferences._leaderboardRankUp.Get();
   if (badge == nullptr || !badge->GetGameObject()->ActiveSelf()) return;
   engine::Tween::KillTweensOf(badge);
   _rankUpBobTween.Kill();
@@ -222,11 +223,11 @@ void LeaderboardMenuPage::OnCountryCodeChanged(const std::string&) {
 }
 
 void LeaderboardMenuPage::OnScrollPageStart() {
-  if (engine::ScrollRect* list = _rankingScrollRect.Get()) list->SetVertical(false);
+  if (engine::ScrollRect* list = _sceneReferences._rankingScrollRect.Get()) list->SetVertical(false);
 }
 
 void LeaderboardMenuPage::OnScrollPageEnd() {
-  if (engine::ScrollRect* list = _rankingScrollRect.Get()) list->SetVertical(true);
+  if (engine::ScrollRect* list = _sceneReferences._rankingScrollRect.Get()) list->SetVertical(true);
 }
 
 void LeaderboardMenuPage::OnScrollPageSnap(MenuPages page) {

@@ -41,11 +41,7 @@ class LeaderboardMenuPage : public BaseMenuPage {
   };
   void SetSceneReferences(SceneReferences references) {
     SetPageReferences(references._page);
-    _board.SetSceneReferences(std::move(references._board));
-    _rankingScrollRect = std::move(references._rankingScrollRect);
-    _rankingScrollRectTransform = std::move(references._rankingScrollRectTransform);
-    _leaderboardRankUp = std::move(references._leaderboardRankUp);
-    _countryFlagController = std::move(references._countryFlagController);
+    AssignSceneReferences(_sceneReferences, std::move(references));
   }
 
   // The list's distance from the page's bottom edge.
@@ -90,11 +86,8 @@ class LeaderboardMenuPage : public BaseMenuPage {
   void OnScrollPageSnap(MenuPages page);
   void RenameOwnRow();
 
-  RankingBoard _board;
-  engine::Ref<engine::ScrollRect> _rankingScrollRect;
-  engine::Ref<engine::RectTransform> _rankingScrollRectTransform;
-  engine::Ref<engine::RectTransform> _leaderboardRankUp;
-  engine::Ref<CountryFlagController> _countryFlagController;
+  SceneReferences _sceneReferences;
+  RankingBoard _board{_sceneReferences._board};
   engine::Ref<RankingController> _rankingController;
   engine::Ref<LeaderboardItem> _userLeaderboardItem;
   bool _isSyncInProgress = false;

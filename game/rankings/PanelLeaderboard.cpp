@@ -74,7 +74,7 @@ void PanelLeaderboard::ShowWarning() {
   _board.SetPreloader(false);
   _board.SetWarning(true);
   const NetworkController* network = _networkController.Get();
-  if (engine::Text* text = _warningText.Get()) {
+  if (engine::Text* text = _sceneReferences._warningText.Get()) {
     text->SetText(network != nullptr && network->IsNetworkConnected() ? kServerErrorText : kNoConnectionText);
   }
 }

@@ -32,8 +32,7 @@ class PanelLeaderboard : public engine::Component {
     engine::Ref<engine::Text> _warningText;
   };
   void SetSceneReferences(SceneReferences references) {
-    _warningText = std::move(references._warningText);
-    _board.SetSceneReferences(std::move(references._board));
+    AssignSceneReferences(_sceneReferences, std::move(references));
   }
 
   static constexpr const char* kServerErrorText = "Server Error!\nTry Again Later";
@@ -53,8 +52,8 @@ class PanelLeaderboard : public engine::Component {
   void GetAllLeaderboards();
   void ShowWarning();
 
-  RankingBoard _board;
-  engine::Ref<engine::Text> _warningText;
+  SceneReferences _sceneReferences;
+  RankingBoard _board{_sceneReferences._board};
   engine::Ref<UserController> _userController;
   engine::Ref<RankingController> _rankingController;
   engine::Ref<SyncController> _syncController;

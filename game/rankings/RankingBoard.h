@@ -30,8 +30,8 @@ std::int32_t LeaderboardTotalScore(const UserController& user);
 // The one list of the older ranking screens (the leaderboard popup's panel and the older menu
 // page): a board set by key ("global", "local"), the world or the country board of it drawn as
 // rows from a template with a separator before the 11th row, the two tab buttons, the player's
-// flag, the preloader and the warning. The screen that holds it decides when to fill it; this
-// class keeps no controller and reads the profile only when it draws.
+// flag, the preloader and the warning. The screen that holds it owns its references and decides
+// when to fill it; this class keeps no controller and reads the profile only when it draws.
 class RankingBoard {
  public:
   struct SceneReferences {
@@ -53,7 +53,11 @@ class RankingBoard {
   // Rows before the separator.
   static constexpr std::size_t kRowsBeforeSeparator = 10;
 
-  void SetSceneReferences(SceneReferences references) { _sceneReferences = std::move(references); }
+  // Reads the owner's references, which outlive it, at each use.
+  explicit RankingBoard(const SceneReferences& references) : _sceneReferences(references) {}
+  RankingBoard(const RankingBoard&) = delete;
+  RankingBoard& operator=(const RankingBoard&) = delete;
+
   const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   // Fills the board: the old rows and separator go, a row per entry in list order (the separator
@@ -84,7 +88,7 @@ class RankingBoard {
   const std::optional<Boards>& AllRankings() const { return _allRankings; }
 
  private:
-  SceneReferences _sceneReferences;
+  const SceneReferences& _sceneReferences;
   // No title before the first tab step.
   RankingTitles _currentRankingTitle = static_cast<RankingTitles>(0);
   std::vector<engine::Ref<engine::GameObject>> _instantiatedRankingItems;
