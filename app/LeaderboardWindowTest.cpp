@@ -9,15 +9,20 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/PopupController.h"
+#include "game/menu/MenuSceneController.h"
 #include "game/menu/MenuUI.h"
 #include "game/profile/UserController.h"
 #include "game/rankings/LeaderboardFriendPage.h"
+#include "game/rankings/LeaderboardItem.h"
 #include "game/rankings/LeaderboardMenuPageAB.h"
+#include "game/rankings/LeaderboardPopup.h"
 #include "game/rankings/LeaderboardTeamPage.h"
+#include "game/rankings/PanelLeaderboard.h"
 #include "game/rankings/ReferralController.h"
 #include "testing/BackendTestSupport.h"
 
@@ -160,6 +165,25 @@ TEST_F(LeaderboardWindowTest, PlayersTeamsAndFriendsTabsAndTheInvitePopup) {
   w.World().StepSeconds(0.8);
   ASSERT_TRUE(ControllerManager::Instance()->PopupController->IsPopupActive());
   ShootKept("rankings-invite");
+}
+
+TEST_F(LeaderboardWindowTest, TheMenuButtonsLeaderboardPopupWithTheWorldBoard) {
+  auto* menu = engine::Engine::Instance().FindObjectOfType<MenuSceneController>();
+  ASSERT_NE(menu, nullptr);
+  engine::Button* button = menu->GetSceneReferences()._leaderboardButton.Get();
+  ASSERT_NE(button, nullptr);
+  w.Click(engine::RectLayout::GetScreenCenter(button->GetGameObject()->GetRectTransform()));
+  auto* popups = ControllerManager::Instance()->PopupController.Get();
+  ASSERT_TRUE(w.World().StepUntil(
+      [popups] { return dynamic_cast<LeaderboardPopup*>(popups->GetCurrentActivePopup()) != nullptr; }, 600));
+  PanelLeaderboard* panel =
+      popups->GetCurrentActivePopup()->GetGameObject()->GetComponentInChildren<PanelLeaderboard>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(testing_support::StepUntilAnswered(
+      w.World(), [panel] { return !panel->Board().GetSceneReferences()._preloader->ActiveSelf(); }));
+  ASSERT_EQ(panel->Board().RowCount(), 12u);
+  EXPECT_NE(panel->Board().Separator(), nullptr);
+  ShootKept("leaderboard-popup");
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ std::vector<ShowCase> AllShowOperations() {
       {"HelpAndSupport", Show(&P::ShowHelpAndSupportPopup), "ShowHelpAndSupportPopup", "Popups/HelpAndSupportPopup",
        ""},
       {"ContactUs", Show(&P::ShowContactUsPopup), "ShowContactUsPopup", "Popups/ContactUsPopup", ""},
-      {"Leaderboard", Show(&P::ShowLeaderboardPopup), "ShowLeaderboardPopup", "", "LeaderboardPopup"},
+      {"Leaderboard", Show(&P::ShowLeaderboardPopup), "ShowLeaderboardPopup", "Popups/LeaderboardPopup", ""},
       {"Tournament", Show(&P::ShowTournamentPopup), "ShowTournamentPopup", "Popups/TournamentPopup", ""},
       {"GuildUpdate", Show(&P::ShowGuildUpdatePopup), "ShowGuildUpdatePopup", "Popups/GuildUpdatePopup", ""},
       {"GuildBasicInfo", Show(&P::ShowGuildBasicInfoPopup), "ShowGuildBasicInfoPopup", "Popups/GuildBasicInfoPopup",
@@ -255,7 +255,9 @@ TEST_F(PopupShowOperationsTest, AKindNotInThisBuildRunsTheCloseCallbackOnTheNext
 
 TEST_F(PopupShowOperationsTest, TheTolerantOperationsAcceptAMissingRecordTheOthersShowNothing) {
   game.Popups().ShowLeaderboardPopup(nullptr);
-  EXPECT_EQ(game.CountSupportLines("LeaderboardPopup is not available"), 1);
+  ASSERT_NE(game.Popups().GetCurrentActivePopup(), nullptr) << "shown with a plain record";
+  EXPECT_EQ(game.Popups().GetCurrentActivePopup()->GetGameObject()->GetName(), "LeaderboardPopup");
+  Clear();
   game.Popups().ShowNoGoldWarningPopup(nullptr);
   EXPECT_EQ(game.CountSupportLines("ShowNoGoldWarningPopup"), 1);
   EXPECT_FALSE(game.Popups().IsPopupActive());

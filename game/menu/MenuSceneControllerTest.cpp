@@ -24,6 +24,7 @@
 #include "game/monetisation/InAppOfferPopup.h"
 #include "game/profile/Progress.h"
 #include "game/profile/SaveProgressController.h"
+#include "game/rankings/LeaderboardPopup.h"
 #include "game/teams/screens/GoldHelpPopup.h"
 #include "platform/device/SimulatedSystemActions.h"
 #include "platform/signin/SimulatedPlayGamesSignIn.h"
@@ -316,10 +317,23 @@ TEST(MenuSceneControllerTest, TwoQuickLeaderboardClicksOpenOneScreen) {
   game.world.Step(20);
   NicknamePopup* nickname = game.ActivePopup<NicknamePopup>();
   ASSERT_NE(nickname, nullptr);
-  // The player keeps the name: the leaderboard follows and closes.
+  // The player keeps the name: the leaderboard follows; a click while it is up is ignored, and
+  // its close button accepts the menu's button again.
   for (engine::Button* b : nickname->GetGameObject()->GetComponentsInChildren<engine::Button>()) {
     if (b->GetGameObject()->GetName() == "CloseButton") game.Tap(b);
   }
+  for (int i = 0; i < 120 && game.ActivePopup<LeaderboardPopup>() == nullptr; ++i) game.world.Step();
+  LeaderboardPopup* board = game.ActivePopup<LeaderboardPopup>();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(game.SupportLinesContaining("ShowLeaderboardPopup"), 1);
+  EXPECT_TRUE(game.Menu().IsLeaderboardPopupShowing());
+  button->OnClick().Invoke();
+  game.world.StepSeconds(0.35);  // the popup has grown in
+  EXPECT_EQ(game.SupportLinesContaining("ShowLeaderboardPopup"), 1);
+  for (engine::Button* b : board->GetGameObject()->GetComponentsInChildren<engine::Button>()) {
+    if (b->GetGameObject()->GetName() == "CloseButton") game.Tap(b);
+  }
+  EXPECT_TRUE(board->IsPopupAlreadyClosed());
   ASSERT_TRUE(game.StepUntilNoPopup(120));
   game.world.Step(4);
   EXPECT_EQ(game.SupportLinesContaining("ShowLeaderboardPopup"), 1);

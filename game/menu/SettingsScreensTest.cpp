@@ -28,6 +28,7 @@
 #include "game/menu/SupportMail.h"
 #include "game/menu/SwitchAccountPopup.h"
 #include "game/profile/SwitchAccountPopupArgs.h"
+#include "game/rankings/LeaderboardPopup.h"
 #include "platform/channel/SimulatedChannelAdService.h"
 #include "platform/channel/SimulatedChannelCoreService.h"
 #include "platform/device/SimulatedEmailComposer.h"
@@ -111,11 +112,16 @@ TEST_F(SettingsScreensTest, TheLeaderboardOffersTheNicknameOnceAndThreeTypedLett
   EXPECT_EQ(game.SupportLinesContaining("ShowLeaderboardPopup"), leaderboardBefore + 1)
       << "the close callback ran once and led to the board";
 
-  // Once per run: the next tap goes to the board.
+  // Once per run: with the board closed, the next tap goes to the board again.
   game.world.Step(10);
+  LeaderboardPopup* board = game.ActivePopup<LeaderboardPopup>();
+  ASSERT_NE(board, nullptr);
+  game.Tap(Child(board, "CloseButton"));
+  ASSERT_TRUE(game.StepUntilNoPopup(120));
   game.Tap(game.Menu().GetSceneReferences()._leaderboardButton.Get());
   game.world.Step(10);
   EXPECT_EQ(game.SupportLinesContaining("ShowNicknamePopup"), 1);
+  EXPECT_EQ(game.SupportLinesContaining("ShowLeaderboardPopup"), leaderboardBefore + 2);
 }
 
 TEST_F(SettingsScreensTest, RefusedNicknamesShowTheirReasonAndStayUnsaved) {

@@ -37,7 +37,6 @@ class LeaderboardPlayerItem : public LeaderboardItem {
   std::string UserName;
   std::string TeamId;
   std::string TeamName;
-  bool IsMe = false;
   const engine::Vec2 _teamNicknameTextPos = LeaderboardRowLook::kTeamNicknameTextPos;
 
   void Init(std::int32_t rank, const std::string& userId, const std::string& nickname, const std::string& countryCode,

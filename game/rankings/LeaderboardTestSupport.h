@@ -4,6 +4,7 @@
 // at hand and touches through the real input path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,11 @@ inline engine::Json Rows(int count, const std::function<engine::Json(int)>& row)
 
 class LeaderboardGame : public ShippedGameWorld {
  public:
-  // A player who chose a nickname, so the page's nickname prompt stays away unless a test asks.
-  explicit LeaderboardGame(bool withToken = true) : ShippedGameWorld(withToken) { user->SetNickname("Tester"); }
+  // A player who chose a nickname, so the page's nickname prompt stays away unless a test asks
+  // (`chosenNickname` false keeps the default name).
+  explicit LeaderboardGame(bool withToken = true, bool chosenNickname = true) : ShippedGameWorld(withToken) {
+    if (chosenNickname) user->SetNickname("Tester");
+  }
 
   LeaderboardMenuPageAB& Page() {
     return *engine::GameObject::Find(kLeaderboardPagePath)->GetComponent<LeaderboardMenuPageAB>();
@@ -119,6 +123,10 @@ class LeaderboardGame : public ShippedGameWorld {
     SettlePager();
   }
   std::size_t Requests() const { return backend.RequestCount(kLeaderboardsPath); }
+  int SupportLinesContaining(const std::string& part) const {
+    return static_cast<int>(std::count_if(supportLines.begin(), supportLines.end(),
+                                          [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+  }
 };
 
 }  // namespace testing_support

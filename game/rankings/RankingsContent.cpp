@@ -1,5 +1,6 @@
 #include "game/rankings/RankingsContent.h"
 
+#include <functional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -14,20 +15,26 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/core/ControllerManager.h"
 #include "game/core/PopupController.h"
 #include "game/core/UiBuilder.h"
 #include "game/menu/GoldBarUI.h"
+#include "game/profile/CountryFlagController.h"
+#include "game/rankings/FriendListItem.h"
 #include "game/rankings/InviteFriendsPopup.h"
 #include "game/rankings/LeaderboardFriendItem.h"
 #include "game/rankings/LeaderboardFriendPage.h"
+#include "game/rankings/LeaderboardMenuPage.h"
 #include "game/rankings/LeaderboardMenuPageAB.h"
 #include "game/rankings/LeaderboardPlayerItem.h"
 #include "game/rankings/LeaderboardPlayerOperationsItem.h"
 #include "game/rankings/LeaderboardPlayerPage.h"
+#include "game/rankings/LeaderboardPopup.h"
 #include "game/rankings/LeaderboardTeamItem.h"
 #include "game/rankings/LeaderboardTeamOperationsItem.h"
 #include "game/rankings/LeaderboardTeamPage.h"
 #include "game/rankings/RankingScreens.h"
+#include "game/rankings/PanelLeaderboard.h"
 #include "game/teams/GuildMenuPage.h"
 
 namespace orvane {
@@ -161,6 +168,55 @@ void BuildSeparator(GameObject& root) {
   }
 }
 
+// The row of the older one-board screens: the own row's highlight under the content, the rank
+// "{0}.", flag, nickname, level and the high-score block.
+void BuildOlderItem(GameObject& root) {
+  engine::Image* background = nullptr;
+  RectTransform* content = RowFrame(root, &background);
+  background->SetColor(LeaderboardRowLook::ForeignBackground());
+  engine::Image* highlight = UiBuilder::Image("Highlight", root.GetRectTransform(), kCentre, {0, 0}, kRowSize, "White",
+                                              LeaderboardRowLook::SelfBackground());
+  highlight->SetRaycastTarget(false);
+  highlight->GetGameObject()->SetActive(false);
+  highlight->GetTransform()->SetSiblingIndex(0);
+  auto* item = root.AddComponent<LeaderboardItem>();
+  LeaderboardItem::SceneReferences r;
+  r._highlightImage = highlight;
+  r._rankText = UiBuilder::Label("RankText", content, kLeft, {36, 0}, {64, 40}, "", 24);
+  r._flagImage = UiBuilder::Image("Flag", content, kLeft, {88, 0}, {30, 20}, "UnknownFlag");
+  r._nicknameText = LeftLabel("NicknameText", content, {108, 0}, 22);
+  UiBuilder::Label("LevelCaption", content, kRight, {-50, 13}, {90, 18}, "Level", 14);
+  r._currentLevelText = UiBuilder::Label("CurrentLevelText", content, kRight, {-50, -6}, {90, 26}, "", 22);
+  RectTransform* highScore = UiBuilder::Rect("HighScore", content, kRight, {-150, 0}, {100, 50});
+  UiBuilder::Label("HighScoreCaption", highScore, kCentre, {0, 13}, {100, 18}, "Score", 14);
+  r._highScoreText = UiBuilder::Label("HighScoreText", highScore, kCentre, {0, -6}, {100, 26}, "", 22);
+  highScore->GetGameObject()->SetActive(false);
+  r._highScoreParent = highScore->GetGameObject();
+  item->SetSceneReferences(std::move(r));
+}
+
+// A row of an older friend list (nothing in the game makes one).
+void BuildFriendListItem(GameObject& root) {
+  engine::Image* background = nullptr;
+  RectTransform* content = RowFrame(root, &background);
+  background->SetColor(LeaderboardRowLook::ForeignBackground());
+  GameObject* highlighter = UiBuilder::Image("Highlighter", root.GetRectTransform(), kCentre, {0, 0}, kRowSize, "White",
+                                             LeaderboardRowLook::SelfBackground())
+                                ->GetGameObject();
+  highlighter->GetComponent<engine::Image>()->SetRaycastTarget(false);
+  highlighter->SetActive(false);
+  highlighter->GetTransform()->SetSiblingIndex(0);
+  auto* item = root.AddComponent<FriendListItem>();
+  FriendListItem::SceneReferences r;
+  r.Highlighter = highlighter;
+  r.OrderText = UiBuilder::Label("OrderText", content, kLeft, {36, 0}, {64, 40}, "", 24);
+  r.ProfileImage = UiBuilder::Image("ProfileImage", content, kLeft, {96, 0}, {48, 48}, "");
+  r.NickNameText = LeftLabel("NickNameText", content, {130, 0}, 22);
+  UiBuilder::Image("TrophyIcon", content, kRight, {-110, 0}, {30, 30}, "StarIcon");
+  r.TrophyText = UiBuilder::Label("TrophyText", content, kRight, {-50, 0}, {90, 26}, "", 22);
+  item->SetSceneReferences(std::move(r));
+}
+
 // ---- Invite popup -----------------------------------------------------------------------------
 
 void BuildInviteFriendsPopup(GameObject& root) {
@@ -192,6 +248,93 @@ void BuildInviteFriendsPopup(GameObject& root) {
   preloader->SetActive(false);
   r._inviteButtonPreloader = preloader;
   popup->SetSceneReferences(std::move(r));
+}
+
+// ---- Older one-board screens ------------------------------------------------------------------
+
+// The list, the two tab buttons, the flag, the preloader and the warning of an older screen in
+// `parent`, the list stretched between `top` below the parent's top edge and its bottom.
+// `onTab` runs a tab button's title.
+RankingBoard::SceneReferences BuildRankingBoard(RectTransform* parent, float top,
+                                                const std::function<void(RankingTitles)>& onTab,
+                                                engine::Ref<engine::Text>* warningText) {
+  RankingBoard::SceneReferences r;
+  r._rankingItemPrefab = RankingsPrefabs::kOlderItem;
+  r._rankingSeperatorPrefab = RankingsPrefabs::kSeparator;
+  auto tabButton = [&](const std::string& name, float x, RankingTitles title, const std::string& caption) {
+    engine::Button* button = UiBuilder::Button(name, parent, kTop, {x, -top + 70}, {420, 90}, "White");
+    UiBuilder::Label("Text", button->GetTransform(), kCentre, {0, 0}, {400, 80}, caption, 44);
+    button->GetGameObject()->GetComponent<engine::Image>()->SetColor(r._unSelectedColor);
+    button->OnClick().Subscribe(button, [onTab, title] { onTab(title); });
+    return button->GetGameObject()->GetComponent<engine::Image>();
+  };
+  r._globalButtonImage = tabButton("GlobalButton", -215, RankingTitles::global, "World");
+  r._localButtonImage = tabButton("LocalButton", 215, RankingTitles::local, "Country");
+  r._localFlagImage =
+      UiBuilder::Image("LocalFlag", r._localButtonImage->GetTransform(), kLeft, {50, 0}, {54, 36}, "UnknownFlag");
+
+  RectTransform* view = UiBuilder::Stretched("RankingScrollView", parent);
+  view->SetSizeDelta({-40, -top - 20});
+  view->SetAnchoredPosition({0, -(top + 20) / 2 + 10});
+  view->GetGameObject()->AddComponent<engine::RectMask2D>();
+  view->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0.15f));
+  RectTransform* content = UiBuilder::Rect("Content", view, kTop, {0, 0}, {kRowSize.x, 0});
+  content->SetPivot({0.5f, 1.0f});
+  auto* layout = content->GetGameObject()->AddComponent<engine::VerticalLayoutGroup>();
+  layout->SetSpacing(12.0f);
+  layout->SetPadding({0, 0, 12, 12});
+  layout->SetChildAlignment(TextAnchor::UpperCenter);
+  layout->SetChildControlWidth(false);
+  layout->SetChildControlHeight(false);
+  layout->SetChildForceExpandWidth(false);
+  layout->SetChildForceExpandHeight(false);
+  content->GetGameObject()->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
+      engine::ContentSizeFitter::FitMode::PreferredSize);
+  auto* scroll = view->GetGameObject()->AddComponent<engine::ScrollRect>();
+  scroll->SetContent(content);
+  scroll->SetHorizontal(false);
+  r._rankingScrollView = scroll;
+  r._rankingContainer = content;
+
+  engine::Image* warning = UiBuilder::Image("Warning", parent, kCentre, {0, -100}, {860, 320}, "Panel");
+  warning->GetGameObject()->SetActive(false);
+  r._warning = warning->GetGameObject();
+  if (warningText != nullptr) {
+    *warningText = UiBuilder::Label("Text", warning->GetTransform(), kCentre, {0, 0}, {820, 280}, "", 56);
+  }
+  GameObject* preloader =
+      UiBuilder::Image("Preloader", parent, kCentre, {0, -100}, {200, 200}, "Preloader")->GetGameObject();
+  preloader->GetComponent<engine::Image>()->SetRaycastTarget(false);
+  preloader->SetActive(false);
+  r._preloader = preloader;
+  return r;
+}
+
+constexpr Vec2 kLeaderboardPopupSize{1020, 1560};
+
+void BuildLeaderboardPopup(GameObject& root) {
+  UiBuilder::PopupRoot(root);
+  auto* popup = root.AddComponent<LeaderboardPopup>();
+  RectTransform* bg =
+      UiBuilder::Image("Background", root.GetRectTransform(), kCentre, {0, 0}, kLeaderboardPopupSize, "PopupBackground")
+          ->GetGameObject()
+          ->GetRectTransform();
+  engine::Image* header = UiBuilder::Image("Header", bg, kTop, {0, -70}, {900, 110}, "PopupHeader");
+  UiBuilder::Label("HeaderText", header->GetTransform(), kCentre, {0, 0}, {860, 100}, "Leaderboard", 56);
+  engine::Button* close = UiBuilder::Button("CloseButton", bg, kTop, {450, -40}, {100, 100}, "CloseButton");
+  close->OnClick().Subscribe(popup, [popup] { popup->OnCloseButtonClicked(); });
+
+  RectTransform* panelRect = UiBuilder::Stretched("PanelLeaderboard", bg);
+  auto* panel = panelRect->GetGameObject()->AddComponent<PanelLeaderboard>();
+  engine::Ref<PanelLeaderboard> panelRef(panel);
+  PanelLeaderboard::SceneReferences r;
+  r._board = BuildRankingBoard(
+      panelRect, 280,
+      [panelRef](RankingTitles title) {
+        if (PanelLeaderboard* p = panelRef.Get()) p->OnRankingTabButtonClicked(title);
+      },
+      &r._warningText);
+  panel->SetSceneReferences(std::move(r));
 }
 
 // ---- Page -------------------------------------------------------------------------------------
@@ -268,6 +411,10 @@ void RegisterRankingsContent(PopupController& popups) {
   engine::Resources::RegisterPrefab(RankingsPrefabs::kInviteFriendsPopup, BuildInviteFriendsPopup, true);
   popups._inviteFriendsPopup = RankingsPrefabs::kInviteFriendsPopup;
   RankingScreens::RegisterTournamentPopup(popups);
+  engine::Resources::RegisterPrefab(RankingsPrefabs::kOlderItem, BuildOlderItem, true);
+  engine::Resources::RegisterPrefab(RankingsPrefabs::kFriendListItem, BuildFriendListItem, true);
+  engine::Resources::RegisterPrefab(RankingsPrefabs::kLeaderboardPopup, BuildLeaderboardPopup, true);
+  popups._leaderboardPopup = RankingsPrefabs::kLeaderboardPopup;
 }
 
 LeaderboardMenuPageAB* BuildLeaderboardMenuPage(RectTransform* rt, BaseMenuPage::SceneReferences page,
@@ -410,6 +557,38 @@ LeaderboardMenuPageAB* BuildLeaderboardMenuPage(RectTransform* rt, BaseMenuPage:
     RectTransform* rankUp = UiBuilder::Image("LeaderboardRankUp", tabItem, kCentre, {-50, 50}, {56, 56}, "StarIcon")
                                 ->GetGameObject()
                                 ->GetRectTransform();
+    rankUp->GetGameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    rankUp->GetGameObject()->SetActive(false);
+    r._leaderboardRankUp = rankUp;
+  }
+  component->SetSceneReferences(std::move(r));
+  return component;
+}
+
+LeaderboardMenuPage* BuildOlderLeaderboardMenuPage(RectTransform* rt, BaseMenuPage::SceneReferences page,
+                                                   RectTransform* rankUpParent) {
+  auto* component = rt->GetGameObject()->AddComponent<LeaderboardMenuPage>();
+  LeaderboardMenuPage::SceneReferences r;
+  r._page = std::move(page);
+  UiBuilder::Image("Header", rt, kTop, {0, -375}, {940, 150}, "PageHeader");
+  UiBuilder::Label("HeaderText", rt, kTop, {0, -375}, {640, 120}, "Leaderboard", 62);
+  engine::Ref<LeaderboardMenuPage> pageRef(component);
+  r._board = BuildRankingBoard(
+      rt, 560,
+      [pageRef](RankingTitles title) {
+        if (LeaderboardMenuPage* p = pageRef.Get()) p->OnRankingTabButtonClicked(title);
+      },
+      nullptr);
+  r._rankingScrollRect = r._board._rankingScrollView;
+  r._rankingScrollRectTransform = r._board._rankingScrollView->GetGameObject()->GetRectTransform();
+  if (ControllerManager* registry = ControllerManager::Instance()) {
+    r._countryFlagController = registry->CountryFlagController;
+  }
+  if (rankUpParent != nullptr) {
+    RectTransform* rankUp =
+        UiBuilder::Image("LeaderboardRankUp", rankUpParent, kCentre, {-50, 50}, {56, 56}, "StarIcon")
+            ->GetGameObject()
+            ->GetRectTransform();
     rankUp->GetGameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
     rankUp->GetGameObject()->SetActive(false);
     r._leaderboardRankUp = rankUp;
