@@ -122,38 +122,75 @@ class FrameClock {
   }
   const std::vector<double>& LevelChangesMs() const { return levelChangesMs_; }
   const std::vector<double>& SceneChangesMs() const { return sceneChangesMs_; }
+  // The frames from the one a level ends in to the next level's first, that one included.
+  const std::vector<double>& LevelChangeFrames() const { return levelChangeFrames_; }
+  // The frames of each scene change to the next level, its first frame included, and the longest.
+  const std::vector<double>& SceneChangeFrames() const { return sceneChangeFramesList_; }
+  const std::vector<double>& SceneChangeWorstMs() const { return sceneChangeWorstList_; }
+  // The same spans counting the game's frames alone (from a frame's first hook to its last), not
+  // the scripted player's work between frames: the level's end frame is not counted, the next
+  // level's first is.
+  const std::vector<double>& LevelChangesGameMs() const { return levelChangesGameMs_; }
+  const std::vector<double>& SceneChangesGameMs() const { return sceneChangesGameMs_; }
 
  private:
   void FrameEnded() {
     const Clock::time_point end = Clock::now();
     worstMs_ = std::max(worstMs_, std::chrono::duration<double, std::milli>(end - start_).count());
-    auto* course = engine_.FindObjectOfType<orvane::GamePlaySceneController>();
-    if (course != course_) {
+    const double frameMs = std::chrono::duration<double, std::milli>(end - start_).count();
+    if (endedAt_) {
+      ++framesSinceEnd_;
+      levelChangeGameMs_ += frameMs;
+    }
+    if (changeStartedAt_) {
+      ++sceneChangeFrames_;
+      sceneChangeGameMs_ += frameMs;
+      sceneChangeWorstMs_ = std::max(sceneChangeWorstMs_, frameMs);
+    }
+    // The course is searched for only while there is none: a search casts every component, which
+    // would cost more than a frame of the game.
+    orvane::GamePlaySceneController* course = course_.Get();
+    if (course == nullptr && (course = engine_.FindObjectOfType<orvane::GamePlaySceneController>()) != nullptr) {
       // A new level's scene, in its first frame.
-      if (course != nullptr) {
-        if (endedAt_) {
-          levelChangesMs_.push_back(std::chrono::duration<double, std::milli>(end - *endedAt_).count());
-        }
-        if (changeStartedAt_) {
-          sceneChangesMs_.push_back(std::chrono::duration<double, std::milli>(end - *changeStartedAt_).count());
-        }
-        endedAt_.reset();
-        changeStartedAt_.reset();
+      if (endedAt_) {
+        levelChangesMs_.push_back(std::chrono::duration<double, std::milli>(end - *endedAt_).count());
+        levelChangeFrames_.push_back(framesSinceEnd_);
+        levelChangesGameMs_.push_back(levelChangeGameMs_);
       }
-      course_ = course;
+      if (changeStartedAt_) {
+        sceneChangesMs_.push_back(std::chrono::duration<double, std::milli>(end - *changeStartedAt_).count());
+        sceneChangeFramesList_.push_back(sceneChangeFrames_);
+        sceneChangeWorstList_.push_back(sceneChangeWorstMs_);
+        sceneChangesGameMs_.push_back(sceneChangeGameMs_);
+      }
+      endedAt_.reset();
+      changeStartedAt_.reset();
+      course_ = engine::Ref<orvane::GamePlaySceneController>(course);
       wasInGame_ = false;
     }
     if (endedAt_) {
       orvane::ControllerManager* registry = orvane::ControllerManager::Instance();
       const bool changing = registry != nullptr && registry->SceneLoadingController &&
                             registry->SceneLoadingController->IsChangingScene();
-      if (changing && !changeStartedAt_) changeStartedAt_ = start_;
+      if (changing && !changeStartedAt_) {
+        changeStartedAt_ = start_;
+        sceneChangeFrames_ = 1;
+        sceneChangeGameMs_ = frameMs;
+        sceneChangeWorstMs_ = frameMs;
+      }
       // A change that ended in the menu is not the one to the next level.
       if (!changing && course == nullptr) changeStartedAt_.reset();
     }
-    if (course_ == nullptr) return;
-    const bool inGame = course_->CurrentState == orvane::GameStates::InGame;
-    if (wasInGame_ && course_->CurrentState == orvane::GameStates::AfterGame) endedAt_ = end;
+    if (course == nullptr) {
+      wasInGame_ = false;
+      return;
+    }
+    const bool inGame = course->CurrentState == orvane::GameStates::InGame;
+    if (wasInGame_ && course->CurrentState == orvane::GameStates::AfterGame) {
+      endedAt_ = end;
+      framesSinceEnd_ = 0;
+      levelChangeGameMs_ = 0.0;
+    }
     wasInGame_ = inGame;
   }
 
@@ -162,8 +199,18 @@ class FrameClock {
   int last_ = 0;
   Clock::time_point start_{};
   double worstMs_ = 0.0;
-  orvane::GamePlaySceneController* course_ = nullptr;
+  engine::Ref<orvane::GamePlaySceneController> course_;
   bool wasInGame_ = false;
+  int framesSinceEnd_ = 0;
+  std::vector<double> levelChangeFrames_;
+  int sceneChangeFrames_ = 0;
+  double sceneChangeWorstMs_ = 0.0;
+  std::vector<double> sceneChangeFramesList_;
+  std::vector<double> sceneChangeWorstList_;
+  double levelChangeGameMs_ = 0.0;
+  double sceneChangeGameMs_ = 0.0;
+  std::vector<double> levelChangesGameMs_;
+  std::vector<double> sceneChangesGameMs_;
   std::optional<Clock::time_point> endedAt_;
   std::optional<Clock::time_point> changeStartedAt_;  // the frame the scene change began in
   std::vector<double> levelChangesMs_;
@@ -214,6 +261,11 @@ void BM_WorstFrameOfWholeAttemptsWithDurableSaves(benchmark::State& state) {
   state.counters["worst_frame_ms_min"] = worst.empty() ? 0.0 : *std::min_element(worst.begin(), worst.end());
   state.counters["level_change_ms_median"] = median(frames.LevelChangesMs());
   state.counters["scene_change_ms_median"] = median(frames.SceneChangesMs());
+  state.counters["level_change_game_ms_median"] = median(frames.LevelChangesGameMs());
+  state.counters["scene_change_game_ms_median"] = median(frames.SceneChangesGameMs());
+  state.counters["level_change_frames_median"] = median(frames.LevelChangeFrames());
+  state.counters["scene_change_frames_median"] = median(frames.SceneChangeFrames());
+  state.counters["scene_change_worst_frame_ms_median"] = median(frames.SceneChangeWorstMs());
   state.counters["level_changes"] = static_cast<double>(frames.LevelChangesMs().size());
 }
 BENCHMARK(BM_WorstFrameOfWholeAttemptsWithDurableSaves)->Unit(benchmark::kSecond)->Iterations(10)->UseRealTime();

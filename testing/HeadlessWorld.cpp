@@ -50,7 +50,7 @@ void HeadlessWorld::Step(int frames, double dt) {
       clock_->AdvanceMilliseconds(whole);
     }
     engine_->Frame(dt);
-    if (settleDisk_) engine::DiskWriter::Instance().WaitIdle();
+    if (settleDisk_) engine::DiskWriter::Instance().WaitUnheld();
   }
 }
 

@@ -30,8 +30,9 @@ struct WorldOptions {
   // The screen in pixels (the phone's window), set before any scene is built.
   int screenWidth = 1080;
   int screenHeight = 1920;
-  // Each frame ends once the disk writer has written the frame's saves, so a test reads the disk
-  // as the frame left it. Off, the frames run as the game's do, the saves written meanwhile.
+  // Each frame ends once the disk writer has written the frame's saves (those a hold keeps back,
+  // engine::DiskWriter::Hold, stay waiting as in the game), so a test reads the disk as the frame
+  // left it. Off, the frames run as the game's do, the saves written meanwhile.
   bool settleDiskEachFrame = true;
 };
 

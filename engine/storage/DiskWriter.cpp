@@ -41,6 +41,8 @@ struct State {
   std::vector<Failure> failures;           // not yet logged
   std::set<std::filesystem::path> failed;  // not yet asked about
   std::uint64_t written = 0;
+  int holds = 0;    // Holds living
+  int waiters = 0;  // callers waiting for saves to be written, through any hold
 };
 
 State* g_state = nullptr;
@@ -48,7 +50,7 @@ State* g_state = nullptr;
 void Run(State* s) {
   std::unique_lock lock(s->mutex);
   while (true) {
-    s->work.wait(lock, [s] { return !s->queue.empty(); });
+    s->work.wait(lock, [s] { return !s->queue.empty() && (s->holds == 0 || s->waiters > 0); });
     s->running = std::move(s->queue.front());
     s->queue.pop_front();
     const Job& job = *s->running;
@@ -92,8 +94,9 @@ void AfterForkInChild() {
   fresh->failures = old->failures;
   fresh->failed = old->failed;
   fresh->written = old->written;
-  g_state = fresh;  // the old state, its mutex held, is left behind
-  if (!fresh->queue.empty()) StartThreadLocked(fresh);
+  fresh->holds = old->holds;  // the child's objects still hold what they held; nobody waits in it
+  g_state = fresh;            // the old state, its mutex held, is left behind
+  if (!fresh->queue.empty() && fresh->holds == 0) StartThreadLocked(fresh);
 }
 
 State& S() {
@@ -125,7 +128,49 @@ void HookInto(Engine& engine) {
   engine.Shutdown().Subscribe([] { DiskWriter::Instance().WaitIdleBounded("as the engine shuts down"); });
 }
 
+// A caller that waits for saves counts as a waiter for as long as it waits, so the writer writes
+// through any hold meanwhile.
+class Waiting {
+ public:
+  explicit Waiting(State& s) : s_(s) {
+    ++s_.waiters;
+    StartThreadLocked(&s_);
+    s_.work.notify_one();
+  }
+  ~Waiting() { --s_.waiters; }
+  Waiting(const Waiting&) = delete;
+  Waiting& operator=(const Waiting&) = delete;
+
+ private:
+  State& s_;
+};
+
 }  // namespace
+
+DiskWriter::Hold::Hold() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  ++s.holds;
+}
+
+DiskWriter::Hold& DiskWriter::Hold::operator=(Hold&& other) noexcept {
+  if (this != &other) {
+    Release();
+    held_ = other.held_;
+    other.held_ = false;
+  }
+  return *this;
+}
+
+void DiskWriter::Hold::Release() {
+  if (!held_) return;
+  held_ = false;
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (--s.holds > 0) return;
+  s.work.notify_one();
+  s.done.notify_all();  // a WaitUnheld waits for the line let go
+}
 
 DiskWriter::DiskWriter() = default;
 
@@ -156,13 +201,22 @@ void DiskWriter::Save(const std::filesystem::path& path, std::string content, bo
 void DiskWriter::Settle(const std::filesystem::path& path) {
   State& s = S();
   std::unique_lock lock(s.mutex);
+  if (!Pending(s, path)) return;
+  Waiting waiting(s);
   s.done.wait(lock, [&] { return !Pending(s, path); });
 }
 
 bool DiskWriter::WaitIdle(std::chrono::steady_clock::duration bound) {
   State& s = S();
   std::unique_lock lock(s.mutex);
+  Waiting waiting(s);
   return s.done.wait_for(lock, bound, [&] { return s.queue.empty() && !s.running; });
+}
+
+void DiskWriter::WaitUnheld() {
+  State& s = S();
+  std::unique_lock lock(s.mutex);
+  s.done.wait(lock, [&] { return !s.running && (s.queue.empty() || (s.holds > 0 && s.waiters == 0)); });
 }
 
 void DiskWriter::LogFailures() {
@@ -189,6 +243,12 @@ std::uint64_t DiskWriter::Written() const {
   State& s = S();
   std::lock_guard lock(s.mutex);
   return s.written;
+}
+
+bool DiskWriter::Held() const {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.holds > 0;
 }
 
 std::chrono::steady_clock::duration DiskWriter::WaitBound() {

@@ -23,8 +23,31 @@ namespace engine {
 // Reads, deletes and plain writes of a file through the engine wait for that file's saves first
 // (Settle). The writer survives fork(): a child starts a writer of its own with the saves that
 // were waiting or under way.
+//
+// Holding: while a Hold lives, saves asked for wait in line and are not started, so the saves of
+// a burst that spans many frames (a level's end and its result popups) replace one another and
+// each file is written once when the last hold ends. A wait for the disk (Settle, WaitIdle) goes
+// through any hold: the writer writes the line in its order while someone waits, so the points
+// where the game must not go on before a change is on disk keep their guarantee.
 class DiskWriter {
  public:
+  // Holds the saves back from its making until it is destroyed or Released. Movable; main thread
+  // or any thread.
+  class Hold {
+   public:
+    Hold();
+    ~Hold() { Release(); }
+    Hold(Hold&& other) noexcept : held_(other.held_) { other.held_ = false; }
+    Hold& operator=(Hold&& other) noexcept;
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    // Ends this hold now (again: nothing); the writer goes on once no other hold lives.
+    void Release();
+
+   private:
+    bool held_ = true;
+  };
+
   static DiskWriter& Instance();
 
   // Asks for a save; on the main thread of an engine, that engine also logs the writer's failures
@@ -35,12 +58,18 @@ class DiskWriter {
   // Waits until every save asked for so far is written, at most `bound`; false when the bound
   // passed first.
   bool WaitIdle(std::chrono::steady_clock::duration bound = std::chrono::hours(24));
+  // Waits until every save not held back is written: with a hold living, the saves waiting behind
+  // it stay where they are. For tests that settle the disk every frame without going through a
+  // hold.
+  void WaitUnheld();
   // Logs each failure since the last call as one error line. Main thread only.
   void LogFailures();
   // Whether the last save of `path` failed since the last call for it.
   bool TakeFailed(const std::filesystem::path& path);
   // Saves written since the process started (a replaced save counts once, as the one written).
   std::uint64_t Written() const;
+  // Whether a hold lives.
+  bool Held() const;
 
   // The bound on a wait for the disk where the game must not go on before a save is written (a
   // quit, a purchase): the setting "storage.saveWaitSeconds", 2 s by default.

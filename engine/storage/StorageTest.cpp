@@ -4,12 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DiskWriter.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "testing/HeadlessWorld.h"
@@ -216,6 +219,42 @@ TEST(StorageErrorsTest, AFailedBackgroundSaveKeepsThePreviousCopyAndTheNextSaveW
   EXPECT_EQ(*ReadWholeFile(file), "{\"a\":2}");
   EXPECT_FALSE(store.IsDirty());
   EXPECT_EQ(world.CountLog(LogType::Error, "prefs.json"), 1);
+}
+
+// Saves asked for while a hold lives wait, a newer one of a file replacing the older, and are
+// written once each when it ends; a wait for the disk (a read, WaitIdle) goes through the hold.
+TEST(DiskWriterTest, HeldSavesWaitReplaceOneAnotherAndAWaitForTheDiskGoesThrough) {
+  HeadlessWorld world;
+  DiskWriter& writer = DiskWriter::Instance();
+  const auto a = world.DataDir() / "a.json";
+  const auto b = world.DataDir() / "b.json";
+  const std::uint64_t before = writer.Written();
+  std::optional<DiskWriter::Hold> hold(std::in_place);
+  EXPECT_TRUE(writer.Held());
+  writer.Save(a, "1", true);
+  writer.Save(b, "x", true);
+  writer.Save(a, "2", true);
+  world.Step(5);
+  EXPECT_FALSE(std::filesystem::exists(a));
+  EXPECT_FALSE(std::filesystem::exists(b));
+  EXPECT_EQ(writer.Written(), before);
+
+  // A read waits for the file's saves, and the writer writes through the hold meanwhile.
+  EXPECT_EQ(*ReadWholeFile(b), "x");
+  hold.reset();
+  EXPECT_FALSE(writer.Held());
+  ASSERT_TRUE(writer.WaitIdle(std::chrono::seconds(10)));
+  EXPECT_EQ(*ReadWholeFile(a), "2");
+  EXPECT_EQ(writer.Written(), before + 2) << "the replaced save of a.json is never written";
+
+  // A quit's or a purchase's wait for the disk does not wait for a hold to end.
+  DiskWriter::Hold second;
+  writer.Save(a, "3", true);
+  EXPECT_TRUE(writer.WaitIdle(std::chrono::seconds(10)));
+  EXPECT_EQ(*ReadWholeFile(a), "3");
+  second.Release();
+  second.Release();
+  EXPECT_FALSE(writer.Held());
 }
 
 // The content of version v: a header line and a large body of one repeated letter.

@@ -147,6 +147,9 @@ void GamePlaySceneController::Start() {
 void GamePlaySceneController::OnDestroy() {
   UnregisterEvents();
   _shakeScreenSequence.Kill(false);
+  // The scene change has handed over the level end's last saves (the profile's, the preference
+  // store's); they are written now.
+  _levelEndSaves.reset();
 }
 
 void GamePlaySceneController::OnApplicationFocus(bool hasFocus) {
@@ -860,6 +863,7 @@ void GamePlaySceneController::FinishGame(bool isWin) {
   }
   CurrentState = GameStates::AfterGame;
   if (SaveProgressController* save = _saveProgressController.Get()) save->DeleteProgressDataFromLocal();
+  _levelEndSaves.emplace();
   UnregisterEvents();
   StopCountdown();
   StopComboCountdown();
@@ -1163,6 +1167,7 @@ void GamePlaySceneController::OnContinueRewardedWatched(int countdownSecondsRewa
 
 void GamePlaySceneController::ResumeAfterContinue() {
   if (CurrentState != GameStates::AfterGame) return;
+  _levelEndSaves.reset();
   // The combo timer restarts with the countdown after either kind of loss.
   StartCountdown();
   StartComboCountdown();
@@ -1268,6 +1273,7 @@ void GamePlaySceneController::RestartGameFromPause() {
 void GamePlaySceneController::ReturnHome() {
   CurrentState = GameStates::AfterGame;
   if (SaveProgressController* save = _saveProgressController.Get()) save->DeleteProgressDataFromLocal();
+  _levelEndSaves.emplace();
   if (SceneLoadingController* loader = _sceneLoadingController.Get()) {
     loader->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_MENU), true);
   }

@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/mesh/GraphicsSettings.h"
 #include "engine/mesh/Light.h"
+#include "engine/storage/DiskWriter.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/VexoLogController.h"
@@ -361,6 +362,9 @@ class GamePlaySceneController : public LevelCourse {
   bool _areEventsRegistered = false;
   engine::Vec3 _gameCameraInitialPosition{0.0f};
   FailTypes _failType = FailTypes::TimeOver;
+  // From the level's end until play goes on after a continue or the scene is left, the saves of
+  // the end and its result popups wait, so each stored file is written once per level end.
+  std::optional<engine::DiskWriter::Hold> _levelEndSaves;
   engine::Coroutine _interstitialWaitCoroutine;
   engine::Coroutine _countdownCoroutine;
   engine::Coroutine _comboCountdownCoroutine;

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Json.h"
 #include "engine/core/Resources.h"
+#include "engine/storage/DiskWriter.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ConfigController.h"
 #include "game/core/SessionDataController.h"
@@ -29,6 +32,7 @@
 #include "game/gameplay/screens/RewardedPopup.h"
 #include "game/monetisation/AdvertisementController.h"
 #include "game/profile/SaveProgressController.h"
+#include "game/profile/User.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/StarPopup.h"
 #include "game/rewards/StarPopupArgs.h"
@@ -787,6 +791,33 @@ TEST(GamePlaySceneControllerTest, TheSnapshotOfAFocusLossIsRestoredUpToAnHourLat
   const RestoreRun elsewhere = LeaveAndComeBack(10, false, true);
   EXPECT_FALSE(elsewhere.restored);
   EXPECT_FALSE(elsewhere.fileLeft);
+}
+
+// A level's end holds its saves back while its popups are up; a focus loss, after which the game
+// may be ended at any time, puts them on disk before the game goes on.
+TEST(GamePlaySceneControllerTest, AFocusLossAtALevelsEndPutsItsHeldSavesOnDisk) {
+  CourseGame game;
+  ASSERT_TRUE(game.OpenLevel(17));
+  game.User().SetWinSequence(4);
+  game.world.Step(2);
+  // The stored streak as the disk has it now, read past the engine (which would wait for the
+  // writer first).
+  auto onDisk = [&] {
+    std::ifstream in(game.world.DataDir() / "current_user", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::optional<User> user = ParseUser(text.str());
+    return user ? user->WinSequence : -1;
+  };
+  ASSERT_EQ(onDisk(), 4);
+  ASSERT_TRUE(game.LoseByTimeOver());
+  game.world.Step(10);
+  ASSERT_EQ(game.User().GetWinSequence(), 3) << "a loss from level 17 lowers the streak";
+  EXPECT_TRUE(engine::DiskWriter::Instance().Held());
+  EXPECT_EQ(onDisk(), 4) << "held while the level's end is not over";
+  game.world.Focus(false);
+  EXPECT_EQ(onDisk(), 3);
+  game.world.Focus(true);
 }
 
 TEST(GamePlaySceneControllerTest, AFocusLossOutsidePlaySavesNothing) {

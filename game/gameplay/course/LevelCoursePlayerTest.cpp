@@ -3,6 +3,9 @@
 // result popups answered through the touch path or as their stand-ins close.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,8 @@
 #include "engine/core/Json.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/DiskWriter.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,6 +27,8 @@
 #include "game/core/UiBuilder.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
 #include "game/gameplay/levels/LevelData.h"
+#include "game/profile/User.h"
+#include "testing/FileEventCounter.h"
 #include "testing/LevelCoursePlayer.h"
 
 namespace orvane {
@@ -194,6 +201,73 @@ TEST(LevelCoursePlayerTest, WithoutALifeThePlayerWaitsOnTheClockForTheRefill) {
   const std::int64_t waited = game.world.Clock().UtcNowMilliseconds() - before;
   EXPECT_GE(waited, LifeController::kUnitFillSeconds * 1000LL);
   EXPECT_LT(waited, (LifeController::kUnitFillSeconds + 15 * 60) * 1000LL) << "one refill, not more";
+}
+
+// A level's end, won or lost, through its result popups to the scene the player chose: the
+// profile file and the preference store are each written once at most, from the frame play ends
+// to the one the level's scene is left in, and the copies on disk hold the result.
+TEST(LevelCoursePlayerTest, ALevelsEndWritesEachStoredFileOnceAtMost) {
+  using Choice = LevelCoursePlayer::LevelEndChoice;
+  struct Case {
+    bool win;
+    Choice choice;
+  };
+  for (const Case c :
+       {Case{true, Choice::Next}, Case{true, Choice::Home}, Case{false, Choice::Replay}, Case{false, Choice::Home}}) {
+    SCOPED_TRACE(std::string(c.win ? "won, " : "lost, ") + (c.choice == Choice::Next   ? "next"
+                                                            : c.choice == Choice::Home ? "home"
+                                                                                       : "replay"));
+    CourseGame game;
+    game.User().SetUserLevel(17);
+    game.User().SetWinSequence(4);
+    Script script;
+    script.afterWin = c.choice;
+    script.afterLoss = c.choice;
+    if (!c.win) {
+      // Too slow a player for the countdown; the continue is refused.
+      script.play.secondsPerTap = 40.0;
+      script.play.stuckSeconds = 1e6;
+    }
+    LevelCoursePlayer player(game.world, script);
+    ASSERT_TRUE(player.EnterLevel());
+    const engine::Ref<GamePlaySceneController> course(player.Course());
+    testing_support::FileEventCounter files(game.world.DataDir());
+    ASSERT_TRUE(files.Watching());
+    // The count runs from the frame play ends in (every save before it is on disk by then) to the
+    // frame after the one the level's scene was left in.
+    std::optional<std::pair<int, int>> written;
+    const int counting = game.world.Engine().AddSystem(
+        engine::FramePhase::Input,
+        [&] {
+          if (course && course->CurrentState == GameStates::InGame) files.Reset();
+          if (!course && !written) written.emplace(files.Writes("current_user"), files.Writes("preferences.json"));
+        },
+        INT_MIN);
+    const auto attempt = player.PlayAttempt();
+    ASSERT_TRUE(attempt.has_value());
+    ASSERT_TRUE(attempt->finished);
+    ASSERT_EQ(attempt->won, c.win) << LevelCoursePlayer::Describe(*attempt);
+    // Next and replay go through the pre-level popup into the level's scene opened anew.
+    if (c.choice == Choice::Home) {
+      EXPECT_TRUE(game.world.StepUntil([] { return ActiveScene() == GameConstants::TOKEN_SCENE_NAME_MENU; }, 600));
+    } else {
+      EXPECT_TRUE(player.EnterLevel());
+    }
+    EXPECT_TRUE(game.world.StepUntil([&] { return written.has_value(); }, 600)) << "the level's scene is left";
+    game.world.Engine().RemoveSystem(counting);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->first, 1) << "current_user";
+    EXPECT_LE(written->second, 1) << "preferences.json";
+
+    // What the files hold is the level's result.
+    const int level = game.User().GetUserLevel();
+    EXPECT_EQ(level, c.win ? 18 : 17);
+    const std::optional<std::string> stored = engine::ReadWholeFile(game.world.DataDir() / "current_user");
+    ASSERT_TRUE(stored.has_value());
+    const std::optional<User> user = ParseUser(*stored);
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->WinSequence, c.win ? 5 : 3);
+  }
 }
 
 // A popup on screen, as the popups of the level's end will be, is answered by a press on its
