@@ -6,7 +6,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/core/TimeController.h"
 #include "game/menu/GoldBarUI.h"
-#include "game/menu/MenuSceneController.h"
 #include "game/teams/chat/GuildChatPageTestSupport.h"
 #include "game/teams/screens/GuildApplyItem.h"
 
@@ -416,6 +415,231 @@ TEST_F(GuildChatPageTest, PeerTextThatIsHugeOrMalformedShowsAsItCameAndBreaksNot
   const auto& longest = Page().ChatItems().front()->GetComponent<GuildUpdateChatItem>()->GetSceneReferences();
   EXPECT_GT(longest._guildChatItemRectTransform->GetSizeDelta().y, 1000.0f);
   EXPECT_TRUE(Chat().IsConnectedToChatServer());
+}
+
+}  // namespace
+
+namespace {
+
+using GuildChatPageHelpTest = ChatPageGame;
+
+nlohmann::json HelpState(const std::string& id, int remaining, std::vector<std::string> helped = {}) {
+  return {{"userId", id}, {"userName", id + "-name"}, {"remainingCount", remaining}, {"helpedMembers", helped}};
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->ActiveInHierarchy(); }
+template <class C>
+bool Shown(const engine::Ref<C>& c) {
+  return c && c->GetGameObject()->ActiveInHierarchy();
+}
+
+TEST_F(GuildChatPageHelpTest, CardsDrawTheirProgressTheirButtonAndTheirBarsPlaceForEachRequester) {
+  ASSERT_TRUE(peer.started);
+  ASSERT_TRUE(OpenChat());
+  struct Case {
+    const char* requester;
+    int remaining;
+    std::vector<std::string> helped;
+    const char* progress;
+    float fill;
+    bool button;
+    bool active;
+    engine::Vec2 bar;
+  };
+  const Case cases[] = {
+      {"m1", 5, {}, "0/5", 0.0f, true, true, {-16.0f, -21.6f}},
+      {"m2", 2, {"L1", "m1", ""}, "3/5", 0.6f, true, false, {-16.0f, -21.6f}},
+      {"", 4, {"m1"}, "1/5", 0.2f, false, false, {15.0f, -21.6f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.requester);
+    ASSERT_TRUE(Push(Kind::UpdateHelp, "server", "server", HelpState(c.requester, c.remaining, c.helped)));
+    GuildHelpItem* card = Page().HelpItem(c.requester);
+    ASSERT_NE(card, nullptr);
+    const auto& r = card->GetSceneReferences();
+    EXPECT_EQ(r._remainingText->GetText(), c.progress);
+    EXPECT_FLOAT_EQ(r._remainingFillImage->GetFillAmount(), c.fill);
+    EXPECT_EQ(Shown(r._helpButton), c.button);
+    EXPECT_EQ(Shown(r._activeState), c.button && c.active);
+    EXPECT_EQ(Shown(r._inactiveState), c.button && !c.active);
+    EXPECT_EQ(r._sliderRectTransform->GetAnchoredPosition(), c.bar);
+    EXPECT_EQ(r._senderNameText->GetText(), std::string(c.requester) + "-name");
+    EXPECT_EQ(r._senderDescText->GetText(), "Requesting life!");
+    EXPECT_EQ(r._senderDescText->GetColor(), engine::Color::FromBytes(240, 67, 73, 255));
+    EXPECT_EQ(r._helpReceivedDescText->GetText(), "Life Received:");
+    EXPECT_TRUE(Shown(r._lifeParent));
+    EXPECT_FALSE(Shown(r._energyParent));
+  }
+  // Only m1's card waits for the player: m2's was helped by the player, the third is the player's own.
+  EXPECT_EQ(Page().GetWaitingRequestHelpCount(), 1);
+
+  // The energy variant words and colours the same card its own way.
+  GuildHelpItem* card = Page().HelpItem("m1");
+  card->Init("", "m1", "m1-name", 5, card->GetHelpedMembers(), nullptr, true);
+  const auto& r = card->GetSceneReferences();
+  EXPECT_EQ(r._senderDescText->GetText(), "Requesting energy!");
+  EXPECT_EQ(r._senderDescText->GetColor(), engine::Color::FromBytes(255, 186, 0, 255));
+  EXPECT_EQ(r._helpReceivedDescText->GetText(), "Energy Received:");
+  EXPECT_TRUE(Shown(r._energyParent));
+  EXPECT_FALSE(Shown(r._lifeParent));
+}
+
+TEST_F(GuildChatPageHelpTest, AHelperAlreadyListedChangesNothingAndTheLastHelpRedrawsThenRemovesTheCard) {
+  ASSERT_TRUE(peer.started);
+  ASSERT_TRUE(OpenChat());
+  ASSERT_TRUE(Push(Kind::UpdateHelp, "server", "server", HelpState("m1", 2, {"L1"})));
+  ASSERT_TRUE(Push(Kind::SendHelp, "L1", "L1", {{"userId", "m1"}, {"nickname", "m1-name"}}));
+  GuildHelpItem* card = Page().HelpItem("m1");
+  EXPECT_EQ(card->GetSceneReferences()._remainingText->GetText(), "3/5");
+  EXPECT_EQ(card->GetHelpedMembers()->size(), 1u);
+
+  // The last help: 5/5, inactive and no button, then the card goes 0.2 s later.
+  ASSERT_TRUE(Push(Kind::SendHelp, "m2", "m2", {{"userId", "m1"}, {"nickname", "m1-name"}}));
+  ASSERT_EQ(Page().HelpItem("m1"), card);
+  ASSERT_TRUE(Push(Kind::UpdateHelp, "server", "server", HelpState("m2", 5)));
+  // Remaining 1 after m2's help: x's is the last.
+  const double at = engine::Time::TimeSinceStart();
+  ASSERT_TRUE(Push(Kind::SendHelp, "x", "x", {{"userId", "m1"}, {"nickname", "m1-name"}}));
+  const auto& r = card->GetSceneReferences();
+  EXPECT_EQ(r._remainingText->GetText(), "5/5");
+  EXPECT_FALSE(Shown(r._helpButton));
+  EXPECT_TRUE(Shown(r._inactiveState));
+  ASSERT_EQ(Page().HelpItem("m1"), card);
+  ASSERT_TRUE(StepUntil([&] { return Page().HelpItem("m1") == nullptr; }));
+  EXPECT_GE(engine::Time::TimeSinceStart() - at, 0.2);
+  EXPECT_NE(Page().HelpItem("m2"), nullptr);
+}
+
+TEST_F(GuildChatPageHelpTest, SendingHelpPaysAGoldTellsTheRoomAndAWindowOrBackendRefusalExplainsItself) {
+  ASSERT_TRUE(peer.started);
+  ASSERT_TRUE(OpenChat());
+  ASSERT_TRUE(Push(Kind::RequestHelp, "m1", "m1-name"));
+  GuildHelpItem* card = Page().HelpItem("m1");
+  ASSERT_NE(card, nullptr);
+  UserController& user = *game.w.user;
+  const int now = game.time->GetClientUTCTimestamp();
+
+  // 15 sends, the window's end passed: allowed, and the answer 0 pays a gold with the fly-in.
+  user.SetGuildSendHelpCount(15);
+  user.SetGuildSendHelpNextResetTimestamp(now - 1);
+  const int gold = user.GetGold();
+  const int before = messages;
+  game.TapChild(card, "HelpButton");
+  EXPECT_TRUE(Shown(card->GetSceneReferences()._inactiveState));
+  ASSERT_TRUE(game.WaitFor("/guild/sendGuildHelp", 1));
+  ASSERT_TRUE(StepUntil([&] { return user.GetGold() == gold + 1; }));
+  // The bar keeps its old number while the coin flies in.
+  ASSERT_NE(Refs()._goldBarUI.Get(), nullptr);
+  EXPECT_TRUE(Refs()._goldBarUI->IsGoldBarFreezed());
+  // The player's own SendHelp echo and the server's new state reach the page.
+  ASSERT_TRUE(StepUntil([&] { return messages >= before + 2; }));
+  Settle();
+  card = Page().HelpItem("m1");
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->GetSceneReferences()._remainingText->GetText(), "1/5");
+  EXPECT_TRUE(Shown(card->GetSceneReferences()._inactiveState));
+  EXPECT_EQ(Page().GetWaitingRequestHelpCount(), 0);
+
+  // Already helped: told, nothing sent.
+  game.TapChild(card, "HelpButton");
+  EXPECT_EQ(game.InfoText(), "You already helped this\nteammate.");
+  game.ClearInfoText();
+
+  // 15 sends inside the window: told the minutes left, nothing sent.
+  ASSERT_TRUE(Push(Kind::RequestHelp, "m2", "m2-name"));
+  user.SetGuildSendHelpCount(15);
+  user.SetGuildSendHelpNextResetTimestamp(now + 25 * 60 + 30);
+  GuildHelpItem* other = Page().HelpItem("m2");
+  game.TapChild(other, "HelpButton");
+  const int minutes = (game.guild->GetRemainingTimestampToNextGuildResetSendHelp() / 60) % 60;
+  EXPECT_EQ(game.InfoText(), "You must wait " + std::to_string(minutes) + " minutes\nto help!");
+  EXPECT_TRUE(minutes == 25 || minutes == 24) << minutes;
+  game.ClearInfoText();
+  StepFrames(20);
+  EXPECT_EQ(game.Requests("/guild/sendGuildHelp"), 1u);
+  EXPECT_TRUE(Shown(other->GetSceneReferences()._inactiveState));
+
+  // The backend refuses (8): the minutes are told and the card is active again.
+  user.SetGuildSendHelpCount(0);
+  game.w.backend.ScriptNext("/guild/sendGuildHelp", {.code = 8,
+                                                     .members = {{"guildSendHelpNextResetTimestamp", now + 600},
+                                                                 {"guildSendHelpRemainingResetTimestamp", 600},
+                                                                 {"guildSendHelpCount", 15},
+                                                                 {"requestUserId", "m2"}}});
+  game.TapChild(other, "HelpButton");
+  ASSERT_TRUE(game.WaitFor("/guild/sendGuildHelp", 2));
+  ASSERT_TRUE(StepUntil([&] { return Shown(other->GetSceneReferences()._activeState); }));
+  EXPECT_NE(game.InfoText().find("minutes\nto help!"), std::string::npos) << game.InfoText();
+  EXPECT_EQ(user.GetGold(), gold + 1);
+}
+
+TEST_F(GuildChatPageHelpTest, AskingWithAFullInboxSendsNothingAndAskingOtherwiseDrawsTheOwnCardAndStartsTheCountdown) {
+  ASSERT_TRUE(peer.started);
+  ASSERT_TRUE(OpenChat());
+  UserController& user = *game.w.user;
+  const auto& r = Refs();
+  ASSERT_TRUE(Shown(r._requestHelpButton));
+  EXPECT_FALSE(Shown(r._requestEnergyButton));
+  EXPECT_TRUE(Shown(r._requestLiveActiveStateParent));
+  EXPECT_EQ(r._requestButtonBackgroundImage->GetColor(), engine::Color::FromBytes(140, 176, 66, 255));
+  // The team tab's mark says a request can be made.
+  EXPECT_TRUE(game.IsShown(game.Page().GetSceneReferences()._selectHelpRequestWarningParent) ||
+              game.IsShown(game.Page().GetSceneReferences()._unselectHelpRequestWarningParent));
+
+  std::vector<LifeDTO> lives(10, LifeDTO{"g", LifeEarnTypes::GuildHelpRequest, "m1", "m1", 1});
+  user.SetLifeInventory(lives);
+  game.Tap(r._requestHelpButton.Get());
+  EXPECT_EQ(game.InfoText(), "Your inbox is full!\nYou already have\nmore than 10 lives!");
+  game.ClearInfoText();
+  StepFrames(20);
+  EXPECT_EQ(game.Requests("/guild/requestGuildHelp"), 0u);
+
+  lives.pop_back();
+  user.SetLifeInventory(lives);
+  const int before = messages;
+  game.Tap(r._requestHelpButton.Get());
+  ASSERT_TRUE(game.WaitFor("/guild/requestGuildHelp", 1));
+  ASSERT_TRUE(StepUntil([&] { return messages > before && Page().HelpItem("") != nullptr; }));
+  Settle();
+  GuildHelpItem* own = Page().HelpItem("");
+  EXPECT_EQ(own->GetSceneReferences()._remainingText->GetText(), "0/5");
+  EXPECT_FALSE(Shown(own->GetSceneReferences()._helpButton));
+  EXPECT_EQ(Page().GetWaitingRequestHelpCount(), 0);
+  EXPECT_FALSE(Page().IsRequestingGuildHelp());
+  // The button counts down, refreshed each second of real time.
+  EXPECT_TRUE(Shown(r._requestLiveInactiveStateParent));
+  EXPECT_FALSE(Shown(r._requestLiveActiveStateParent));
+  EXPECT_EQ(r._requestButtonBackgroundImage->GetColor(), engine::Color::FromBytes(113, 127, 140, 255));
+  EXPECT_TRUE(Page().IsRequestHelpTimerRunning());
+  // Written at the last whole second: now's remaining time or a second more.
+  const int remaining = game.guild->GetRemainingTimestampToNextRequestGuildHelp();
+  EXPECT_GT(remaining, 3 * 3600);
+  const std::string shown = r._requestLiveRemainingTimeText->GetText();
+  EXPECT_TRUE(shown == TimeController::GetPrettyTimeText(remaining, false) ||
+              shown == TimeController::GetPrettyTimeText(remaining + 1, false))
+      << shown;
+  game.Tap(r._requestHelpButton.Get());
+  EXPECT_EQ(game.InfoText(), "You have to wait until you\ncan request lives.");
+
+  // A team-mate's request now shows on the team tab's mark as one waiting help.
+  ASSERT_TRUE(Push(Kind::RequestHelp, "m1", "m1-name"));
+  EXPECT_EQ(game.Page().GetSceneReferences()._selectHelpRequestCountText->GetText(), "1");
+  EXPECT_TRUE(game.IsShown(game.Page().GetSceneReferences()._selectHelpRequestCountParent) ||
+              game.IsShown(game.Page().GetSceneReferences()._unselectHelpRequestCountParent));
+  // Hiding the page stops the countdown.
+  game.TapTab(3);
+  EXPECT_FALSE(Page().IsRequestHelpTimerRunning());
+}
+
+TEST_F(GuildChatPageHelpTest, AHelpSentToThePlayerReachesTheLivesInventory) {
+  ASSERT_TRUE(peer.started);
+  ASSERT_TRUE(OpenChat());
+  const std::size_t before = game.w.user->GetLifeInventory().size();
+  const WaitingHelpDTO help{LifeEarnTypes::GuildHelpRequest, "h-1", "m1", "m1-name", 1, 4};
+  ASSERT_TRUE(
+      Push(Kind::SendHelp, "m1", "m1-name",
+           {{"userId", ""}, {"nickname", "Player"}, {"waitingHelp", nlohmann::json::parse(engine::ToJson(help))}}));
+  EXPECT_TRUE(StepUntil([&] { return game.w.user->GetLifeInventory().size() == before + 1; }));
 }
 
 }  // namespace

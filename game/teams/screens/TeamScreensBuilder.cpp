@@ -741,18 +741,18 @@ void BuildGuildHelpItem(GameObject& root) {
   r._remainingFillImage = UiBuilder::FillBar("Fill", slider, "ButtonGreen", {0, 0}, {372, 32});
   r._remainingText = UiBuilder::Label("Remaining", slider, kCentre, {0, 0}, {360, 36}, "", 30);
   r._sliderRectTransform = slider;
-  engine::Button* help = UiBuilder::Button("HelpButton", rt, kRight, {-130, 0}, {220, 120}, "");
-  r._helpButton = help;
-  GameObject* active =
-      UiBuilder::Image("Active", help->GetTransform(), kCentre, {0, 0}, {220, 120}, "ButtonGreen")->GetGameObject();
+  // The two looks sit under the help button's touch area, so an inactive look shows without it.
+  GameObject* active = UiBuilder::Image("Active", rt, kRight, {-130, 0}, {220, 120}, "ButtonGreen")->GetGameObject();
   UiBuilder::Label("Text", active->GetTransform(), kCentre, {0, 0}, {210, 110}, "Help", 46);
-  GameObject* inactive =
-      UiBuilder::Image("Inactive", help->GetTransform(), kCentre, {0, 0}, {220, 120}, "ButtonGrey")->GetGameObject();
+  GameObject* inactive = UiBuilder::Image("Inactive", rt, kRight, {-130, 0}, {220, 120}, "ButtonGrey")->GetGameObject();
   UiBuilder::Label("Text", inactive->GetTransform(), kCentre, {0, 0}, {210, 110}, "Help", 46, TextAnchor::MiddleCenter,
                    kDim);
   for (GameObject* look : {active, inactive}) look->GetComponent<engine::Image>()->SetRaycastTarget(false);
   r._activeState = active;
   r._inactiveState = inactive;
+  engine::Button* help = UiBuilder::Button("HelpButton", rt, kRight, {-130, 0}, {220, 120}, "");
+  help->GetGameObject()->GetComponent<engine::Image>()->SetColor(engine::Color(1, 1, 1, 0));
+  r._helpButton = help;
   help->OnClick().Subscribe(item, [item] { item->OnSendHelpButtonClicked(); });
   item->SetSceneReferences(std::move(r));
 }
