@@ -212,7 +212,11 @@ void GuildChatPage::Connect() {
   chat->ConnectToChatServer(guildId, OwnId(), user->GetNickname(), user->GetUserLevel(), user->GetUserHighScore());
 }
 
-void GuildChatPage::UpdatePage(const GuildInfoDTO& guildInfo) { ShowHeader(guildInfo); }
+void GuildChatPage::UpdatePage(const GuildInfoDTO& guildInfo) {
+  ShowHeader(guildInfo);
+  // The members' number may have changed.
+  WriteOnlineCounter();
+}
 
 void GuildChatPage::HidePage() {
   SetContentActive(false);
