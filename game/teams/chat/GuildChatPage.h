@@ -125,6 +125,10 @@ class GuildChatPage : public GuildBasePage {
   void SendHelpToUser(const std::string& requestUserId, const std::string& requestUserName, std::int32_t remainingCount,
                       const std::shared_ptr<std::vector<std::string>>& helpedMembers);
 
+  // Writes the request button's countdown, or makes it active once a request can be made again
+  // (one tick of its refresh timer).
+  void UpdateRequestHelpUI();
+
   // The typed text less every Arabic-script character (malformed UTF-8 is kept byte for byte).
   static std::string RemoveArabicCharacters(std::string_view text);
 
@@ -200,7 +204,6 @@ class GuildChatPage : public GuildBasePage {
   void ShowSendHelpWaitMessage();
   void InitializeRequestHelpUI();
   void SetRequestHelpButtonInteractable(bool interactable);
-  void UpdateRequestHelpUI();
   void StopRequestHelpTimer();
   void RequestHelpFromGuild();
 
