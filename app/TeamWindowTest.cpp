@@ -4,12 +4,14 @@
 #include <set>
 #include <string>
 
+#include "app/KeyboardScreen.h"
 #include "app/WindowTestSupport.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/net/SocketIoClient.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/PopupController.h"
@@ -207,6 +209,29 @@ TEST_F(TeamWindow, TheChatWithBubblesNoticesAndCardsIsDrawn) {
   // An application does not move the list; the player scrolls down to it.
   GuildBasePage::ResetScrollRectReverse(chat.GetSceneReferences()._guildChatScrollRect.Get());
   KeepShot("teams-chat");
+
+  // The send button opens the keyboard; the window's text input types into it and its strip
+  // shows the line; Return sends it.
+  orvane_app::KeyboardScreen* keyboard = orvane_app::KeyboardScreen::Open();
+  chat.OnChatMessageButtonClicked();
+  for (const char* part : {"See you ", "at <b>level 300</b>", "!!"}) {
+    engine::Input::TypeText(part);
+    w.World().Step(2);
+  }
+  engine::Input::PressKey(engine::KeyCode::Backspace);
+  w.World().Step(1);
+  engine::Input::ReleaseKey(engine::KeyCode::Backspace);
+  w.World().Step(1);
+  ASSERT_TRUE(keyboard->Strip()->ActiveInHierarchy());
+  EXPECT_EQ(keyboard->Line()->GetText(), "See you at <b>level 300</b>!|");
+  KeepShot("teams-chat-keyboard");
+  const std::size_t items = chat.ChatItems().size();
+  engine::Input::PressKey(engine::KeyCode::Return);
+  w.World().Step(1);
+  engine::Input::ReleaseKey(engine::KeyCode::Return);
+  ASSERT_TRUE(ChatStep([&] { return chat.ChatItems().size() > items; }));
+  EXPECT_FALSE(keyboard->Strip()->ActiveInHierarchy());
+  engine::Destroy(keyboard->GetGameObject());
 }
 
 }  // namespace
