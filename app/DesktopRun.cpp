@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/ChannelScreen.h"
+#include "app/ShareScreen.h"
+#include "app/KeyboardScreen.h"
 #include "app/DebugPanelWindow.h"
 #include "app/DesktopFrontEnd.h"
 #include "app/GameRun.h"
-#include "app/KeyboardScreen.h"
-#include "app/ShareScreen.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SystemClock.h"
