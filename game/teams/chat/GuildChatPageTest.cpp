@@ -317,6 +317,12 @@ TEST_F(GuildChatPageTest, TheKeyboardClosesWhenThePageHidesAndWhenThePagerStarts
   game.Pager().OnScrollPageEnd.Invoke();
   EXPECT_TRUE(Refs()._guildChatScrollRect->GetVertical());
 
+  // Coming back to the game (the phone's keyboard may be left behind) closes it too.
+  game.Tap(Refs()._sendChatMessageButton.Get());
+  game.w.world.Focus(false);
+  game.w.world.Focus(true);
+  EXPECT_EQ(Keyboard().OpenSession(), nullptr);
+
   game.Tap(Refs()._sendChatMessageButton.Get());
   Keyboard().Type("typed, then the tab changes");
   game.TapTab(3);
@@ -386,6 +392,28 @@ TEST_F(GuildChatPageTest, ALevelDisconnectsAndTheMenuOnReturnConnectsAgainWithAF
   EXPECT_GT(welcomes, before);
   EXPECT_EQ(OpenConnections(), 1);
   EXPECT_EQ(Server().State()["connections"].size(), 2u);
+}
+
+TEST_F(GuildChatPageTest, ANewMemberAnnouncesItselfOnceConnectedAndAChatLeftOpenIsReplacedByAFreshOne) {
+  ASSERT_TRUE(peer.started);
+  History(nlohmann::json::array({Entry(Kind::UpdateChat, Text("m1", "Mia", 0, "welcome"))}));
+  // A connection left open by an earlier page: the chat page closes it and connects afresh, so the
+  // welcome fills its list.
+  Chat().ConnectToChatServer(testing_support::kChatRoom, "", "Player", 8, 0);
+  ASSERT_TRUE(StepUntil([&] { return Chat().IsConnectedToChatServer() && welcomes > 0; }));
+  game.Page().IsJoinToNewGuild = true;
+  const int before = welcomes;
+  game.Pager().OnGuildMenuPageButtonClicked();
+  ASSERT_TRUE(StepUntil([&] { return welcomes > before; }, 3000));
+  Settle();
+  EXPECT_EQ(Server().State()["connections"].size(), 2u);
+  EXPECT_EQ(OpenConnections(), 1);
+  EXPECT_FALSE(game.Page().IsJoinToNewGuild);
+  // The player's own JoinGuild comes back as its echo: the notice, the member list unchanged.
+  ASSERT_TRUE(StepUntil([&] { return Lines().size() == 2; }));
+  const std::vector<std::string> expected = {"Mia: welcome", "[notice] " + game.w.user->GetNickname() + " joined team"};
+  EXPECT_EQ(Lines(), expected);
+  EXPECT_EQ(Team().members.size(), 4u);
 }
 
 TEST_F(GuildChatPageTest, PeerTextThatIsHugeOrMalformedShowsAsItCameAndBreaksNothing) {
