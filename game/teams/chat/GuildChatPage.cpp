@@ -309,7 +309,10 @@ void GuildChatPage::OnChatMessageButtonClicked() {
 }
 
 engine::Routine GuildChatPage::WatchKeyboard(std::shared_ptr<platform::KeyboardSession> keyboard) {
-  co_await engine::WaitWhile{[keyboard] { return keyboard->IsActive(); }};
+  // The frame keeps the session alive; the wait's predicate holds only a plain pointer (a
+  // predicate that owns something must not be a temporary of a co_await with this compiler).
+  const platform::KeyboardSession* session = keyboard.get();
+  co_await engine::WaitWhile{[session] { return session->IsActive(); }};
   if (keyboard->Status() != platform::KeyboardStatus::Done) co_return;
   const std::string text = keyboard->Text();
   keyboard->SetText("");
