@@ -8,6 +8,7 @@
 
 #include "app/ChannelScreen.h"
 #include "app/ShareScreen.h"
+#include "app/KeyboardScreen.h"
 #include "app/DebugPanelWindow.h"
 #include "app/DesktopFrontEnd.h"
 #include "app/GameRun.h"
@@ -47,6 +48,8 @@ int WindowMode(const RunOptions& options) {
   ChannelScreen::Open(*window);
   // What the phone's share sheet would show: the shared text, also put on the clipboard.
   ShareScreen::Open();
+  // What the phone's on-screen keyboard would show: the line typed through the window's text input.
+  KeyboardScreen::Open();
   // The testers' debug panel over everything, opened and closed by F12.
   DebugPanelWindow debugPanel(*window);
   StartGame(engine, options);

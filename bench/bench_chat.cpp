@@ -4,18 +4,31 @@
 // - A welcome with 200 history entries read and its history sorted (goal: at most 5 ms).
 // - The client's share of a frame while an idle connection is open to the local chat peer: one
 //   Pump of the Socket.IO client (goal: at most 5 us). Needs Node and scripts/setup's packages.
+// - The chat page of the shipped game: a history of 200 text messages built into bubbles and laid
+//   out (goal: at most 16 ms); one live message added to a long list and followed (goal: at most
+//   1 ms); one tick of the request button's countdown (goal: at most 20 us).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/net/SocketIoClient.h"
+#include "engine/storage/PersistentFiles.h"
+#include "engine/storage/Preferences.h"
 #include "engine/text/UrlEscape.h"
+#include "engine/ui/Canvas.h"
+#include "game/core/ControllerManager.h"
+#include "game/core/TimeController.h"
+#include "game/profile/UserController.h"
+#include "game/teams/GuildMenuPage.h"
 #include "game/teams/chat/ChatController.h"
 #include "game/teams/chat/ChatMessageBodies.h"
 #include "game/teams/chat/ChatMessageReader.h"
 #include "game/teams/chat/Cipher.h"
+#include "game/teams/chat/GuildChatPage.h"
 #include "testing/ChatServer.h"
+#include "testing/ShippedGame.h"
 
 namespace {
 
@@ -114,5 +127,94 @@ void BM_ChatIdleConnectionFrame(benchmark::State& state) {
   state.counters["still_open"] = socket->Connected() ? 1 : 0;
 }
 BENCHMARK(BM_ChatIdleConnectionFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+using namespace orvane;
+
+// The shipped game at the menu, with its team page's chat page holding a team of 20 members.
+orvane::GuildChatPage* ChatPageOf(testing_support::ShippedGame& game, benchmark::State& state) {
+  engine::PersistentFiles::SetDurableWrites(false);
+  engine::Preferences::Store().SetDurable(false);
+  if (!game.Start()) {
+    state.SkipWithError("the game did not reach the menu");
+    return nullptr;
+  }
+  engine::GameObject* go = engine::GameObject::Find("MenuCanvas/SafeArea/PageStrip/GuildMenuPage");
+  auto* menu = go != nullptr ? go->GetComponent<GuildMenuPage>() : nullptr;
+  GuildChatPage* page = menu != nullptr ? menu->GetSceneReferences().GuildChatPage.Get() : nullptr;
+  if (page == nullptr) {
+    state.SkipWithError("no chat page");
+    return nullptr;
+  }
+  GuildInfoDTO team;
+  team.guildId = "t1";
+  team.guild.guildName = "Bench Team";
+  for (int i = 0; i < 20; ++i) team.guild.members.push_back(GuildMemberDTO{"m" + std::to_string(i)});
+  menu->SetGuildInfo(team);
+  // Teams open at this level: the team page's active state shows, and the chat page starts.
+  ControllerManager::Instance()->UserController->SetUserLevel(20);
+  menu->ArrangeAppropriateUI();
+  game.World().Step(2);
+  return page;
+}
+
+std::vector<ChatMessageDTO> TextHistory(int count) {
+  std::vector<ChatMessageDTO> history;
+  for (int i = 0; i < count; ++i) {
+    auto entry = std::make_shared<UpdateChatMessageDTO>(
+        "m" + std::to_string(i % 20), "Member " + std::to_string(i % 20),
+        engine::UrlEscape("message number " + std::to_string(i) + (i % 3 == 0 ? " with a longer tail of words" : "")));
+    entry->sentTimestamp = 1767225600 + i;
+    history.emplace_back(ChatMessageTypes::UpdateChat, entry);
+  }
+  return history;
+}
+
+void BM_ChatPageHistoryOf200Texts(benchmark::State& state) {
+  testing_support::ShippedGame game;
+  GuildChatPage* page = ChatPageOf(game, state);
+  if (page == nullptr) return;
+  ChatController& chat = *ControllerManager::Instance()->ChatController;
+  const std::vector<ChatMessageDTO> history = TextHistory(200);
+  for (auto _ : state) {
+    chat.OnChatHistoryReceive.Invoke(history, 5);
+    engine::Canvas::ForceUpdateCanvases();
+    state.PauseTiming();
+    game.World().Step(1);  // the replaced bubbles' memory is freed at the end of the frame
+    state.ResumeTiming();
+  }
+  if (page->ChatItems().size() != 200) state.SkipWithError("the list does not hold 200 bubbles");
+}
+BENCHMARK(BM_ChatPageHistoryOf200Texts)->Unit(benchmark::kMillisecond);
+
+void BM_ChatPageLiveTextOnALongList(benchmark::State& state) {
+  testing_support::ShippedGame game;
+  GuildChatPage* page = ChatPageOf(game, state);
+  if (page == nullptr) return;
+  ChatController& chat = *ControllerManager::Instance()->ChatController;
+  chat.OnChatHistoryReceive.Invoke(TextHistory(200), 5);
+  game.World().Step(1);
+  const UpdateChatMessageDTO live("m3", "Member 3", engine::UrlEscape("a live message of a usual length, just typed"));
+  for (auto _ : state) {
+    chat.OnChatMessageReceive.Invoke(ChatMessageTypes::UpdateChat, live);
+    engine::Canvas::ForceUpdateCanvases();
+  }
+  state.counters["bubbles"] = static_cast<double>(page->ChatItems().size());
+}
+BENCHMARK(BM_ChatPageLiveTextOnALongList)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_ChatPageRequestCountdownTick(benchmark::State& state) {
+  testing_support::ShippedGame game;
+  GuildChatPage* page = ChatPageOf(game, state);
+  if (page == nullptr) return;
+  ControllerManager& registry = *ControllerManager::Instance();
+  registry.UserController->SetGuildHelpNextRequestTimestamp(registry.TimeController->GetClientUTCTimestamp() +
+                                                            3 * 3600);
+  for (auto _ : state) page->UpdateRequestHelpUI();
+}
+BENCHMARK(BM_ChatPageRequestCountdownTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -519,7 +519,7 @@ void BuildMenuScene(const engine::Scene&) {
       storeRect, PageReferences(MenuPages::StoreMenu, pager, storeRect), goldBar);
   RectTransform* guildRect = PageRect("GuildMenuPage", strip, MenuPages::GuildMenu);
   auto* guildPage = TeamScreensBuilder::BuildGuildMenuPage(
-      guildRect, PageReferences(MenuPages::GuildMenu, pager, guildRect), tabItems[3].Get());
+      guildRect, PageReferences(MenuPages::GuildMenu, pager, guildRect), tabItems[3].Get(), goldBar);
   RectTransform* leaderboardRect = PageRect("LeaderboardMenuPage", strip, MenuPages::LeaderboardMenu);
   auto* leaderboardPage =
       BuildLeaderboardMenuPage(leaderboardRect, PageReferences(MenuPages::LeaderboardMenu, pager, leaderboardRect),

@@ -21,10 +21,15 @@
 #include "game/core/GameConstants.h"
 #include "game/core/UiBuilder.h"
 #include "game/core/VexoVerticalScrollRectPoolController.h"
+#include "game/menu/GoldBarUI.h"
 #include "game/menu/MenuScrollItemUI.h"
 #include "game/teams/GuildMenuPage.h"
 #include "game/teams/chat/GuildChatPage.h"
+#include "game/teams/chat/GuildHelpItem.h"
+#include "game/teams/chat/GuildInfoChatItem.h"
+#include "game/teams/chat/GuildUpdateChatItem.h"
 #include "game/teams/screens/GuildAdvancedInfoPopup.h"
+#include "game/teams/screens/GuildApplyItem.h"
 #include "game/teams/screens/GuildBadgeItem.h"
 #include "game/teams/screens/GuildBadgeSelectPopup.h"
 #include "game/teams/screens/GuildBasicInfoPopup.h"
@@ -643,7 +648,156 @@ GuildInfoPage* BuildInfoPage(RectTransform* parent, GuildMenuPage* menu) {
   return page;
 }
 
-GuildChatPage* BuildChatPage(RectTransform* parent, GuildMenuPage* menu) {
+// ---- The chat page and its items ----------------------------------------------------------------
+
+// The chat list's items are as wide as the list; a bubble's plate takes part of it, on the right
+// for the player's own messages, on the left for the others'.
+constexpr float kChatItemWidth = kRowWidth - 20;
+constexpr float kBubbleWidth = 780;
+// A message lays out at kMessageFontSize in kMessageWidth, then shows scaled by kMessageScale (the
+// bubble's height multiplier), so the measuring text is the same text unscaled.
+constexpr int kMessageFontSize = 60;
+constexpr float kMessageScale = 0.6f;
+constexpr float kMessageWidth = (kBubbleWidth - 40) / kMessageScale;
+
+void BuildUpdateChatItem(GameObject& root, bool own) {
+  root.SetLayer(UiBuilder::kUiLayer);
+  RectTransform* rt = root.GetRectTransform();
+  rt->Set(kCentre, kCentre, {0.5f, 0.5f}, {0, 0}, {kChatItemWidth, 120});
+  auto* item = root.AddComponent<GuildUpdateChatItem>();
+  GuildUpdateChatItem::SceneReferences r;
+  r._guildChatItemRectTransform = rt;
+  const Vec2 corner = own ? Vec2{1.0f, 1.0f} : Vec2{0.0f, 1.0f};
+  const float side = own ? -1.0f : 1.0f;
+  // The plate is drawn at 1 / the background multiplier, so its size is given multiplied.
+  const float k = item->_backgroundSizeMultiplier;
+  engine::Image* plate = UiBuilder::Image("Background", rt, corner, {0, 0}, {kBubbleWidth * k, 120 * k}, "PanelDark",
+                                          own ? engine::Color::FromBytes(120, 170, 90) : engine::Color(1, 1, 1, 1));
+  plate->SetRaycastTarget(false);
+  RectTransform* plateRect = plate->GetGameObject()->GetRectTransform();
+  plateRect->SetPivot(corner);
+  plateRect->SetLocalScale(engine::Vec3(1.0f / k));
+  r._guildChatBackgroundImage = plate;
+  RectTransform* content = UiBuilder::Rect("Content", rt, corner, {0, 0}, {kBubbleWidth, 120});
+  content->SetPivot(corner);
+  r._guildChatMessageContent = content->GetGameObject();
+  const float x = side * 20;
+  engine::Text* name =
+      UiBuilder::Label("SenderName", content, corner, {x, -4}, {kBubbleWidth - 200, 30}, "", 26,
+                       own ? TextAnchor::UpperRight : TextAnchor::UpperLeft, engine::Color::FromBytes(255, 226, 140));
+  name->GetGameObject()->GetRectTransform()->SetPivot(corner);
+  r._guildChatSenderNameText = Plain(name);
+  const Vec2 other{own ? 0.0f : 1.0f, 1.0f};
+  engine::Text* time = UiBuilder::Label("Time", content, other, {-side * 20, -4}, {180, 30}, "", 22,
+                                        own ? TextAnchor::UpperLeft : TextAnchor::UpperRight, kDim);
+  time->GetGameObject()->GetRectTransform()->SetPivot(other);
+  r._guildChatTimeText = time;
+  engine::Text* message = UiBuilder::Label("Message", content, corner, {x, -34}, {kMessageWidth, 100}, "",
+                                           kMessageFontSize, TextAnchor::UpperLeft);
+  RectTransform* messageRect = message->GetGameObject()->GetRectTransform();
+  messageRect->SetPivot(corner);
+  messageRect->SetLocalScale(engine::Vec3(kMessageScale));
+  r._guildChatMessageText = Plain(message);
+  item->SetSceneReferences(std::move(r));
+}
+
+void BuildOwnUpdateChatItem(GameObject& root) { BuildUpdateChatItem(root, true); }
+void BuildOtherUpdateChatItem(GameObject& root) { BuildUpdateChatItem(root, false); }
+
+void BuildInfoChatItem(GameObject& root) {
+  root.SetLayer(UiBuilder::kUiLayer);
+  RectTransform* rt = root.GetRectTransform();
+  rt->Set(kCentre, kCentre, {0.5f, 0.5f}, {0, 0}, {kChatItemWidth, 64});
+  auto* item = root.AddComponent<GuildInfoChatItem>();
+  GuildInfoChatItem::SceneReferences r;
+  engine::Image* plate = UiBuilder::Image("Background", rt, kCentre, {0, 0}, {kChatItemWidth - 120, 56}, "");
+  plate->SetRaycastTarget(false);
+  r._backgroundImage = plate;
+  r._infoMessageText = Plain(
+      UiBuilder::Label("InfoMessage", plate->GetTransform(), kCentre, {0, 0}, {kChatItemWidth - 160, 50}, "", 34));
+  item->SetSceneReferences(std::move(r));
+}
+
+void BuildGuildHelpItem(GameObject& root) {
+  root.SetLayer(UiBuilder::kUiLayer);
+  RectTransform* rt = root.GetRectTransform();
+  rt->Set(kCentre, kCentre, {0.5f, 0.5f}, {0, 0}, {kChatItemWidth, 190});
+  root.AddComponent<engine::Image>()->SetSprite("ListRow");
+  auto* item = root.AddComponent<GuildHelpItem>();
+  GuildHelpItem::SceneReferences r;
+  GameObject* life = UiBuilder::Image("LifeIcon", rt, kLeft, {90, 0}, {120, 120}, "HeartIcon")->GetGameObject();
+  GameObject* energy = UiBuilder::Image("EnergyIcon", rt, kLeft, {90, 0}, {120, 120}, "EnergyIcon")->GetGameObject();
+  r._lifeParent = life;
+  r._energyParent = energy;
+  r._senderNameText =
+      Plain(UiBuilder::Label("SenderName", rt, kLeft, {400, 58}, {420, 56}, "", 44, TextAnchor::MiddleLeft));
+  r._senderDescText = UiBuilder::Label("SenderDesc", rt, kLeft, {400, 12}, {420, 44}, "", 34, TextAnchor::MiddleLeft);
+  r._helpReceivedDescText =
+      UiBuilder::Label("HelpReceivedDesc", rt, kLeft, {400, -32}, {420, 36}, "", 28, TextAnchor::MiddleLeft, kDim);
+  // The bar's two places, on the player's own card and on others', are given inside this holder.
+  RectTransform* sliderHolder = UiBuilder::Rect("SliderHolder", rt, kCentre, {0, -45}, {10, 10});
+  RectTransform* slider = UiBuilder::Rect("Slider", sliderHolder, kCentre, {-16, -21.6f}, {380, 40});
+  UiBuilder::Image("Back", slider, kCentre, {0, 0}, {380, 40}, "PanelDark")->SetRaycastTarget(false);
+  r._remainingFillImage = UiBuilder::FillBar("Fill", slider, "ButtonGreen", {0, 0}, {372, 32});
+  r._remainingText = UiBuilder::Label("Remaining", slider, kCentre, {0, 0}, {360, 36}, "", 30);
+  r._sliderRectTransform = slider;
+  // The two looks sit under the help button's touch area, so an inactive look shows without it.
+  GameObject* active = UiBuilder::Image("Active", rt, kRight, {-130, 0}, {220, 120}, "ButtonGreen")->GetGameObject();
+  UiBuilder::Label("Text", active->GetTransform(), kCentre, {0, 0}, {210, 110}, "Help", 46);
+  GameObject* inactive = UiBuilder::Image("Inactive", rt, kRight, {-130, 0}, {220, 120}, "ButtonGrey")->GetGameObject();
+  UiBuilder::Label("Text", inactive->GetTransform(), kCentre, {0, 0}, {210, 110}, "Help", 46, TextAnchor::MiddleCenter,
+                   kDim);
+  for (GameObject* look : {active, inactive}) look->GetComponent<engine::Image>()->SetRaycastTarget(false);
+  r._activeState = active;
+  r._inactiveState = inactive;
+  engine::Button* help = UiBuilder::Button("HelpButton", rt, kRight, {-130, 0}, {220, 120}, "");
+  help->GetGameObject()->GetComponent<engine::Image>()->SetColor(engine::Color(1, 1, 1, 0));
+  r._helpButton = help;
+  help->OnClick().Subscribe(item, [item] { item->OnSendHelpButtonClicked(); });
+  item->SetSceneReferences(std::move(r));
+}
+
+void BuildGuildApplyItem(GameObject& root) {
+  root.SetLayer(UiBuilder::kUiLayer);
+  RectTransform* rt = root.GetRectTransform();
+  rt->Set(kCentre, kCentre, {0.5f, 0.5f}, {0, 0}, {kChatItemWidth, 160});
+  root.AddComponent<engine::Image>()->SetSprite("ListRow");
+  auto* item = root.AddComponent<GuildApplyItem>();
+  GuildApplyItem::SceneReferences r;
+  r._senderNameText =
+      Plain(UiBuilder::Label("SenderName", rt, kLeft, {250, 25}, {440, 60}, "", 44, TextAnchor::MiddleLeft));
+  UiBuilder::Label("Desc", rt, kLeft, {250, -30}, {440, 44}, "wants to join!", 32, TextAnchor::MiddleLeft, kDim);
+  r._acceptButton = UiBuilder::Button("AcceptButton", rt, kRight, {-330, 0}, {200, 110}, "ButtonGreen", "Accept");
+  r._rejectButton = UiBuilder::Button("RejectButton", rt, kRight, {-115, 0}, {200, 110}, "ButtonRed", "Reject");
+  r._acceptButton->OnClick().Subscribe(item, [item] { item->OnAcceptButtonClicked(); });
+  r._rejectButton->OnClick().Subscribe(item, [item] { item->OnRejectButtonClicked(); });
+  item->SetSceneReferences(std::move(r));
+}
+
+// One variant's request button: its plate, the ask look and the countdown look.
+struct RequestButtonParts {
+  engine::Button* button = nullptr;
+  GameObject* active = nullptr;
+  GameObject* inactive = nullptr;
+  engine::Image* background = nullptr;
+  engine::Text* remaining = nullptr;
+};
+RequestButtonParts BuildRequestButton(const std::string& name, RectTransform* parent, const std::string& icon,
+                                      const std::string& caption) {
+  RequestButtonParts p;
+  p.button = UiBuilder::Button(name, parent, kRight, {-200, 0}, {380, 140}, "ButtonGrey");
+  p.background = p.button->GetGameObject()->GetComponent<engine::Image>();
+  engine::Transform* t = p.button->GetTransform();
+  UiBuilder::Image("Icon", t, kLeft, {70, 0}, {100, 100}, icon)->SetRaycastTarget(false);
+  p.active = UiBuilder::Rect("ActiveState", t, kCentre, {50, 0}, {260, 130})->GetGameObject();
+  UiBuilder::Label("Text", p.active->GetTransform(), kCentre, {0, 0}, {260, 120}, caption, 44);
+  p.inactive = UiBuilder::Rect("InactiveState", t, kCentre, {50, 0}, {260, 130})->GetGameObject();
+  p.remaining = UiBuilder::Label("RemainingTime", p.inactive->GetTransform(), kCentre, {0, 0}, {260, 120}, "", 44);
+  p.inactive->SetActive(false);
+  return p;
+}
+
+GuildChatPage* BuildChatPage(RectTransform* parent, GuildMenuPage* menu, GoldBarUI* goldBar) {
   GameObject* holder = Group("GuildChatPage", parent);
   auto* page = holder->AddComponent<GuildChatPage>();
   RectTransform* header = nullptr;
@@ -651,9 +805,67 @@ GuildChatPage* BuildChatPage(RectTransform* parent, GuildMenuPage* menu) {
   GuildChatPage::SceneReferences r;
   r._base = SubPage(holder, GuildPages::GuildChat, menu, header, content);
   r._guildInfoItem = BuildGuildHeader(header, kTop, {0, kHeaderY - 20}, kRowWidth);
-  UiBuilder::Image("ChatArea", content, kTop, {0, kListTop - 80 - (kListHeight - 80) / 2},
-                   {kRowWidth, kListHeight - 80}, "PanelDark")
+  r._goldBarUI = goldBar;
+
+  // The members online, over the list's top right corner.
+  GameObject* online =
+      UiBuilder::Image("OnlineUserCount", content, kTop, {kRowWidth / 2 - 110, kListTop - 40}, {220, 60}, "PanelDark")
+          ->GetGameObject();
+  UiBuilder::Image("OnlineDot", online->GetRectTransform(), kLeft, {34, 0}, {28, 28}, "ButtonGreen")
       ->SetRaycastTarget(false);
+  r._guildChatOnlineUserCountText =
+      UiBuilder::Label("Count", online->GetRectTransform(), kCentre, {20, 0}, {160, 54}, "", 38);
+  r._guildChatOnlineUserCountParent = online;
+
+  // The list leaves room under it for the buttons row, above the menu's bottom bar.
+  const float listHeight = kListHeight - 250;
+  ScrollList list = VerticalList("GuildChatScrollView", content, kTop, {0, kListTop - 80 - listHeight / 2},
+                                 {kRowWidth, listHeight}, 14);
+  r._guildChatScrollRect = list.scroll;
+  r._guildChatContent = list.content;
+  r._guildChatContentSizeFitter = list.content->GetGameObject()->GetComponent<engine::ContentSizeFitter>();
+  engine::Text* measure = UiBuilder::Label("MeasureText", content, kTop, {0, 0}, {kMessageWidth, 100}, "",
+                                           kMessageFontSize, TextAnchor::UpperLeft);
+  r._measureText = Plain(measure);
+  measure->GetGameObject()->SetActive(false);
+
+  // The send button and the request buttons, under the list.
+  GameObject* buttons =
+      UiBuilder::Rect("Buttons", content, kTop, {0, kListTop - 80 - listHeight - 85}, {kRowWidth, 150})
+          ->GetGameObject();
+  r._buttonsParent = buttons;
+  engine::Button* send =
+      UiBuilder::Button("SendChatMessageButton", buttons->GetRectTransform(), kLeft, {280, 0}, {540, 140}, "PanelDark");
+  UiBuilder::Label("Text", send->GetTransform(), kCentre, {0, 0}, {500, 120}, "Type a message...", 42,
+                   TextAnchor::MiddleLeft, kDim);
+  send->OnClick().Subscribe(page, [page] { page->OnChatMessageButtonClicked(); });
+  r._sendChatMessageButton = send;
+  RequestButtonParts lives = BuildRequestButton("RequestHelpButton", buttons->GetRectTransform(), "HeartIcon", "Ask");
+  r._requestHelpButton = lives.button;
+  r._requestLiveActiveStateParent = lives.active;
+  r._requestLiveInactiveStateParent = lives.inactive;
+  r._requestButtonBackgroundImage = lives.background;
+  r._requestLiveRemainingTimeText = lives.remaining;
+  RequestButtonParts energy =
+      BuildRequestButton("RequestEnergyButton", buttons->GetRectTransform(), "EnergyIcon", "Ask");
+  r._requestEnergyButton = energy.button;
+  r._requestEnergyActiveStateParent = energy.active;
+  r._requestEnergyInactiveStateParent = energy.inactive;
+  r._requestEnergyButtonBackgroundImage = energy.background;
+  r._requestEnergyRemainingTimeText = energy.remaining;
+  for (engine::Button* b : {lives.button, energy.button}) {
+    b->OnClick().Subscribe(page, [page] { page->OnRequestHelpButtonClicked(); });
+    b->GetGameObject()->SetActive(false);
+  }
+  online->SetActive(false);
+  buttons->SetActive(false);
+  list.view->GetGameObject()->SetActive(false);
+
+  r._guildInfoChatItemTemplate = std::string(TeamScreensBuilder::kGuildInfoChatItem);
+  r._ownGuildUpdateChatItemTemplate = std::string(TeamScreensBuilder::kOwnGuildUpdateChatItem);
+  r._otherGuildUpdateChatItemTemplate = std::string(TeamScreensBuilder::kOtherGuildUpdateChatItem);
+  r._guildHelpItemTemplate = std::string(TeamScreensBuilder::kGuildHelpItem);
+  r._guildApplyItemTemplate = std::string(TeamScreensBuilder::kGuildApplyItem);
   page->SetSceneReferences(std::move(r));
   return page;
 }
@@ -689,10 +901,15 @@ void TeamScreensBuilder::Register() {
   engine::Resources::RegisterPrefab(std::string(kGuildLeaveTeamWarningPopup), BuildGuildLeaveTeamWarningPopup, true);
   engine::Resources::RegisterPrefab(std::string(kGuildChangeTeamWarningPopup), BuildGuildChangeTeamWarningPopup, true);
   engine::Resources::RegisterPrefab(std::string(kGuildQuestionPopup), BuildGuildQuestionPopup, true);
+  engine::Resources::RegisterPrefab(std::string(kGuildInfoChatItem), BuildInfoChatItem, true);
+  engine::Resources::RegisterPrefab(std::string(kOwnGuildUpdateChatItem), BuildOwnUpdateChatItem, true);
+  engine::Resources::RegisterPrefab(std::string(kOtherGuildUpdateChatItem), BuildOtherUpdateChatItem, true);
+  engine::Resources::RegisterPrefab(std::string(kGuildHelpItem), BuildGuildHelpItem, true);
+  engine::Resources::RegisterPrefab(std::string(kGuildApplyItem), BuildGuildApplyItem, true);
 }
 
 GuildMenuPage* TeamScreensBuilder::BuildGuildMenuPage(RectTransform* pageRect, BaseMenuPage::SceneReferences pageRefs,
-                                                      MenuScrollItemUI* guildTab) {
+                                                      MenuScrollItemUI* guildTab, GoldBarUI* goldBar) {
   GameObject* pageObject = pageRect->GetGameObject();
   auto* menu = pageObject->AddComponent<GuildMenuPage>();
   GuildMenuPage::SceneReferences r;
@@ -726,7 +943,7 @@ GuildMenuPage* TeamScreensBuilder::BuildGuildMenuPage(RectTransform* pageRect, B
   r.GuildCreatePage = BuildCreatePage(activeRect, menu);
   r.GuildSearchPage = BuildSearchPage(activeRect, menu);
   r.GuildInfoPage = BuildInfoPage(activeRect, menu);
-  r.GuildChatPage = BuildChatPage(activeRect, menu);
+  r.GuildChatPage = BuildChatPage(activeRect, menu, goldBar);
 
   // The tab bar of the page: each tab a selected and a plain look, both pressed as the tab.
   GameObject* tabs = UiBuilder::Rect("Tabs", activeRect, kTop, {0, kTabsY}, {kRowWidth, 120})->GetGameObject();
