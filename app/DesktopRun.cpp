@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/ChannelScreen.h"
-#include "app/ShareScreen.h"
-#include "app/KeyboardScreen.h"
 #include "app/DebugPanelWindow.h"
 #include "app/DesktopFrontEnd.h"
 #include "app/GameRun.h"
+#include "app/KeyboardScreen.h"
+#include "app/ShareScreen.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SystemClock.h"
@@ -50,6 +50,7 @@ int WindowMode(const RunOptions& options) {
   ShareScreen::Open();
   // What the phone's on-screen keyboard would show: the line typed through the window's text input.
   KeyboardScreen::Open();
+  input.SetKeyFilter(&KeyboardScreen::TakeKey);
   // The testers' debug panel over everything, opened and closed by F12.
   DebugPanelWindow debugPanel(*window);
   StartGame(engine, options);

@@ -50,11 +50,7 @@ void KeyboardScreen::Update() {
     _textInput = true;
     keyboard->Type(engine::Input::InputString());
     if (engine::Input::GetKeyDown(engine::KeyCode::Backspace)) keyboard->Backspace();
-    if (engine::Input::GetKeyDown(engine::KeyCode::Return)) {
-      keyboard->Done();
-    } else if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-      keyboard->Cancel();
-    }
+    if (engine::Input::GetKeyDown(engine::KeyCode::Return)) keyboard->Done();
   }
   session = keyboard != nullptr ? keyboard->OpenSession() : nullptr;
   if (engine::GameObject* strip = _strip.Get()) strip->SetActive(session != nullptr);
@@ -63,6 +59,15 @@ void KeyboardScreen::Update() {
     return;
   }
   if (engine::Text* line = _line.Get()) line->SetText(session->Text() + "|");
+}
+
+bool KeyboardScreen::TakeKey(engine::KeyCode key, bool down) {
+  if (key != engine::KeyCode::Escape) return false;
+  platform::SimulatedOnScreenKeyboard* keyboard = platform::SimulatedOnScreenKeyboard::Current();
+  if (keyboard == nullptr || keyboard->OpenSession() == nullptr) return false;
+  // Escape cancels the typing and goes no further, so it is not also the game's back key.
+  if (down) keyboard->Cancel();
+  return true;
 }
 
 void KeyboardScreen::OnDestroy() {

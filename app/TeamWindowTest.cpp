@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -231,6 +232,28 @@ TEST_F(TeamWindow, TheChatWithBubblesNoticesAndCardsIsDrawn) {
   engine::Input::ReleaseKey(engine::KeyCode::Return);
   ASSERT_TRUE(ChatStep([&] { return chat.ChatItems().size() > items; }));
   EXPECT_FALSE(keyboard->Strip()->ActiveInHierarchy());
+
+  // Escape through the window's queue cancels the typing and goes no further: the game does not
+  // also take it as the back key, and nothing is sent.
+  w.Input().SetKeyFilter(&orvane_app::KeyboardScreen::TakeKey);
+  chat.OnChatMessageButtonClicked();
+  engine::Input::TypeText("never sent");
+  w.World().Step(2);
+  ASSERT_TRUE(keyboard->Strip()->ActiveInHierarchy());
+  const std::size_t sent = chat.ChatItems().size();
+  for (bool down : {true, false}) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    w.Input().Handle(w.World().Engine(), e);
+    EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::Escape)) << "the game never sees the key";
+    w.World().Step(1);
+  }
+  EXPECT_FALSE(keyboard->Strip()->ActiveInHierarchy()) << "the typing is cancelled";
+  ChatStep([] { return false; }, 30);
+  EXPECT_EQ(chat.ChatItems().size(), sent);
+  w.Input().SetKeyFilter(nullptr);
   engine::Destroy(keyboard->GetGameObject());
 }
 

@@ -108,6 +108,7 @@ bool WindowInput::Handle(Engine& engine, const SDL_Event& e) {
         case SDLK_KP_ENTER: key = KeyCode::Return; break;
         default: return true;
       }
+      if (keyFilter_ && keyFilter_(key, down)) break;
       if (down && e.key.repeat != 0) {
         // A held Backspace keeps deleting: each repeat is a new press.
         if (key != KeyCode::Backspace) break;

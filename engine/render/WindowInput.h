@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "engine/core/MathUtil.h"
+#include "engine/input/Input.h"
 
 union SDL_Event;
 
@@ -30,6 +32,10 @@ class WindowInput {
   void SyncScreenSize();
   // Turns SDL text input on or off to follow the focused input field.
   void FollowTextInput();
+  // A key the filter takes (returns true for) goes no further: the game does not see it. The
+  // filter sees presses and releases; null takes none.
+  using KeyFilter = std::function<bool(KeyCode key, bool down)>;
+  void SetKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
 
  private:
   Vec2 PointToScreen(float x, float y) const;
@@ -39,6 +45,7 @@ class WindowInput {
   std::map<std::pair<std::int64_t, std::int64_t>, int> fingers_;
   int nextFinger_ = 0;
   bool textInput_ = false;
+  KeyFilter keyFilter_;
 };
 
 }  // namespace engine
