@@ -85,7 +85,9 @@ int RunArcade(const RunOptions& options) {
     std::size_t index = 0;
     testing_support::CrowdRunPlayer player(game.World(), *level);
     for (long run = 1; run <= options.autoplayAttempts; ++run) {
-      if (run > 1 && !level->StartCourse(courses[index].id)) return kExitAutoplayStuck;
+      // A finished run's bonus room lays out the next course when the player leaves it.
+      const bool laidOut = level->GetState() == orvane::CrowdRunLevelController::State::Waiting;
+      if (run > 1 && !laidOut && !level->StartCourse(courses[index].id)) return kExitAutoplayStuck;
       game.World().Step(2);
       const auto result = player.PlayRun();
       std::cout << testing_support::CrowdRunPlayer::Line(static_cast<int>(run), result) << std::endl;

@@ -22,9 +22,9 @@ grep -qE '^sidescroller run 1 (died|finished) seconds=[0-9]+\.[0-9]$' <<<"$runne
 
 crowd="$("$orvane" --headless --arcade crowd --autoplay 3 --seed 7 --data-dir "$data/crowd")" ||
   { echo "the crowd run failed"; echo "$crowd"; exit 1; }
-grep -qE '^crowd run 1 finished members=[0-9]+ diamonds=[0-9]+ bonuses=[0-9]+ seconds=[0-9]+\.[0-9]$' <<<"$crowd" ||
+grep -qE '^crowd run 1 finished members=[0-9]+ diamonds=[0-9]+ bonuses=[0-9]+ seconds=[0-9]+\.[0-9] bonus gold=[0-9]+ skin=[A-Za-z0-9]+$' <<<"$crowd" ||
   { echo "the first crowd course was not finished"; echo "$crowd"; exit 1; }
-[ "$(grep -cE '^crowd run [1-3] (finished members=[0-9]+ diamonds=[0-9]+ bonuses=[0-9]+|lost checkpoint=[0-9]+) seconds=[0-9]+\.[0-9]$' <<<"$crowd")" -eq 3 ] ||
+[ "$(grep -cE '^crowd run [1-3] (finished members=[0-9]+ diamonds=[0-9]+ bonuses=[0-9]+ seconds=[0-9]+\.[0-9] bonus gold=[0-9]+ skin=[A-Za-z0-9]+|lost checkpoint=[0-9]+ seconds=[0-9]+\.[0-9])$' <<<"$crowd")" -eq 3 ] ||
   { echo "the crowd run did not print three run lines"; echo "$crowd"; exit 1; }
 
 set +e

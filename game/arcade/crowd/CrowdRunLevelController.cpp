@@ -131,6 +131,16 @@ void CrowdRunLevelController::ClearCourse() {
   _finishLine = nullptr;
 }
 
+bool CrowdRunLevelController::StartNextCourse() {
+  const auto& list = _courses.courses;
+  if (list.empty()) return false;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].id == _courseId) next = (i + 1) % list.size();
+  }
+  return StartCourse(list[next].id);
+}
+
 bool CrowdRunLevelController::StartCourse(std::int32_t courseId) {
   const CrowdCourse* course = _courses.Find(courseId);
   CrowdController* crowd = Crowd();
@@ -261,6 +271,11 @@ void CrowdRunLevelController::Update() {
 }
 
 void CrowdRunLevelController::LateUpdate() {
+  // The bar's slots are laid out by now.
+  if (!_bonusBarPrepared) {
+    if (BonusBarUI* bar = GetBonusBar()) bar->PrepareBonusBarUI();
+    _bonusBarPrepared = true;
+  }
   engine::Camera* camera = GetCamera();
   CrowdController* crowd = Crowd();
   if (camera == nullptr || crowd == nullptr) return;
@@ -281,6 +296,11 @@ void CrowdRunLevelController::HandleHitSupport(SupportTypes type, engine::GameOb
     if (bonus == nullptr || bonus->IsCollected()) return;
     ++_collectedBonuses;
     bonus->Collect();
+    // The bar reads the count before this bonus, so it is frozen until its hammer has flown in.
+    if (BonusBarUI* bar = GetBonusBar()) {
+      bar->SetBonusBarFreezeStatus(true);
+      bar->CollectBonus();
+    }
     if (ControllerManager* registry = ControllerManager::Instance(); registry != nullptr && registry->UserController) {
       registry->UserController->AddCollectedBonusCount(1);
     }
@@ -299,6 +319,12 @@ void CrowdRunLevelController::HandleFinish() {
   if (TrafficController* traffic = Traffic()) traffic->StopCarSpawn();
   if (CrowdController* crowd = Crowd()) crowd->StopCrowd();
   OnRunEnded.Invoke(true);
+  if (BonusUI* room = GetBonusRoom()) {
+    engine::Ref<CrowdRunLevelController> self(this);
+    room->ShowBonusUI([self] {
+      if (CrowdRunLevelController* level = self.Get()) level->StartNextCourse();
+    });
+  }
 }
 
 void CrowdRunLevelController::HandleAllDie() {

@@ -8,6 +8,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/arcade/crowd/BonusBarUI.h"
+#include "game/arcade/crowd/BonusUI.h"
 #include "game/arcade/crowd/CrowdController.h"
 #include "game/arcade/crowd/CrowdCourses.h"
 #include "game/arcade/crowd/CrowdTypes.h"
@@ -24,6 +26,9 @@ namespace orvane {
 // bonuses are collected (one more bonus in the profile, booster mode), the first finish plays the
 // finish line's particles and hides its diamonds (the crowd may report the finish twice), and the
 // death of the last member loses the run. The back key leads to the menu.
+//
+// Each bonus flies a hammer into the HUD's bar (frozen while it flies). A finished run opens the
+// bonus room; leaving it lays out the next course.
 class CrowdRunLevelController : public engine::Component {
  public:
   struct SceneReferences {
@@ -31,6 +36,8 @@ class CrowdRunLevelController : public engine::Component {
     engine::Ref<CrowdController> Crowd;
     engine::Ref<TrafficController> Traffic;
     engine::Ref<engine::Transform> CourseRoot;
+    engine::Ref<BonusBarUI> BonusBar;
+    engine::Ref<BonusUI> BonusRoom;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));
@@ -58,6 +65,8 @@ class CrowdRunLevelController : public engine::Component {
 
   // Lays out the course and prepares the crowd; false (logged) for an unknown course.
   bool StartCourse(std::int32_t courseId);
+  // Lays out the course after the current one in the list (the first after the last).
+  bool StartNextCourse();
   // Releases the crowd and the traffic (the first touch does this).
   void ReleaseRun();
   // The horizontal drag this frame, in screen pixels.
@@ -74,6 +83,8 @@ class CrowdRunLevelController : public engine::Component {
   TrafficController* Traffic() const { return _sceneReferences.Traffic.Get(); }
   FinishLine* GetFinishLine() const { return _finishLine.Get(); }
   engine::Camera* GetCamera() const { return _sceneReferences.Camera.Get(); }
+  BonusBarUI* GetBonusBar() const { return _sceneReferences.BonusBar.Get(); }
+  BonusUI* GetBonusRoom() const { return _sceneReferences.BonusRoom.Get(); }
   const std::vector<engine::Ref<engine::Transform>>& Checkpoints() const { return _checkpoints; }
   const std::vector<engine::Ref<VagabondGroup>>& Rings() const { return _rings; }
   const std::vector<engine::Ref<engine::GameObject>>& Diamonds() const { return _diamonds; }
@@ -95,6 +106,7 @@ class CrowdRunLevelController : public engine::Component {
   int _finishCount = 0;
   double _runSeconds = 0.0;
   bool _steeredLastFrame = false;
+  bool _bonusBarPrepared = false;
   std::vector<engine::Ref<engine::Transform>> _checkpoints;
   std::vector<engine::Ref<VagabondGroup>> _rings;
   std::vector<engine::Ref<engine::GameObject>> _diamonds;

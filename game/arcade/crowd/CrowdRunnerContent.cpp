@@ -26,6 +26,7 @@
 #include "game/arcade/crowd/CrowdController.h"
 #include "game/arcade/crowd/CrowdCourses.h"
 #include "game/arcade/crowd/CrowdRunLevelController.h"
+#include "game/arcade/crowd/CrowdRunnerUi.h"
 #include "game/arcade/crowd/Diamond.h"
 #include "game/arcade/crowd/FinishLine.h"
 #include "game/arcade/crowd/SkinBinder.h"
@@ -211,6 +212,7 @@ void BuildCar(GameObject& root, const Color& paint) {
 
 void RegisterCrowdRunnerContent() {
   RegisterSkinModels();
+  CrowdRunnerUi::RegisterPrefabs();
   engine::Resources::RegisterPrefab("Arcade/Crowd/CrowdAI", BuildMember);
   engine::Resources::RegisterPrefab(CrowdRunLevelController::kVagabondGroupPrefab, BuildRing);
   engine::Resources::RegisterPrefab(CrowdRunLevelController::kDiamondPrefab, BuildDiamond);
@@ -275,7 +277,8 @@ void BuildCrowdRunnerScene(const engine::Scene& /*scene*/) {
   traffic->StopCarSpawn();
 
   auto* level = world->AddComponent<CrowdRunLevelController>();
-  level->SetSceneReferences({camera, crowd, traffic, course->GetTransform()});
+  const CrowdRunnerUi ui = CrowdRunnerUi::Build();
+  level->SetSceneReferences({camera, crowd, traffic, course->GetTransform(), ui.bonusBar, ui.bonusRoom});
   engine::NavMesh::Current().Build();
 }
 
