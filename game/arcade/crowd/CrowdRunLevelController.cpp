@@ -18,8 +18,10 @@
 #include "game/arcade/crowd/Bonus.h"
 #include "game/arcade/crowd/CrowdAIController.h"
 #include "game/arcade/crowd/CrowdController.h"
+#include "game/arcade/crowd/CrowdRunnerUi.h"
 #include "game/arcade/crowd/Diamond.h"
 #include "game/arcade/crowd/FinishLine.h"
+#include "game/arcade/crowd/RotateCountText.h"
 #include "game/arcade/crowd/SkinController.h"
 #include "game/arcade/crowd/TrafficController.h"
 #include "game/arcade/crowd/VagabondGroup.h"
@@ -78,8 +80,17 @@ void CrowdRunLevelController::Start() {
     crowd->OnCrowdHitSupport.Subscribe(this, &CrowdRunLevelController::HandleHitSupport);
     crowd->OnCrowdFinishLevel.Subscribe(this, &CrowdRunLevelController::HandleFinish);
     crowd->OnAllCrowdDie.Subscribe(this, &CrowdRunLevelController::HandleAllDie);
+    crowd->OnCrowdLeaderChange.Subscribe(this, &CrowdRunLevelController::HandleLeaderChange);
+    crowd->OnCrowdJoin.Subscribe(this, &CrowdRunLevelController::HandleCrowdCount);
+    crowd->OnCrowdDie.Subscribe(this, &CrowdRunLevelController::HandleCrowdCount);
   }
   if (_state == State::Idle && !_courses.courses.empty()) StartCourse(_courses.courses.front().id);
+  // Once the indicator it stands on is shown.
+  if (NicknameDisplayer* nickname = GetNickname()) {
+    ControllerManager* registry = ControllerManager::Instance();
+    const UserController* user = registry != nullptr ? registry->UserController.Get() : nullptr;
+    if (user != nullptr) nickname->InitUser(user->GetNickname(), user->GetCountryCode());
+  }
 }
 
 void CrowdRunLevelController::OnDestroy() {
@@ -91,6 +102,9 @@ void CrowdRunLevelController::OnDestroy() {
     crowd->OnCrowdHitSupport.Unsubscribe(this, &CrowdRunLevelController::HandleHitSupport);
     crowd->OnCrowdFinishLevel.Unsubscribe(this, &CrowdRunLevelController::HandleFinish);
     crowd->OnAllCrowdDie.Unsubscribe(this, &CrowdRunLevelController::HandleAllDie);
+    crowd->OnCrowdLeaderChange.Unsubscribe(this, &CrowdRunLevelController::HandleLeaderChange);
+    crowd->OnCrowdJoin.Unsubscribe(this, &CrowdRunLevelController::HandleCrowdCount);
+    crowd->OnCrowdDie.Unsubscribe(this, &CrowdRunLevelController::HandleCrowdCount);
   }
 }
 
@@ -215,8 +229,58 @@ bool CrowdRunLevelController::StartCourse(std::int32_t courseId) {
     }
     _rings.emplace_back(ring);
   }
+  _ringJoined.assign(_rings.size(), false);
+  _startZ = course->checkpoints.front().z;
   _state = State::Waiting;
+  ShowHud();
   return true;
+}
+
+void CrowdRunLevelController::ShowHud() {
+  const CrowdCourse* course = CurrentCourse();
+  if (course == nullptr) return;
+  if (GameProgressBarUI* bar = GetGameProgress()) bar->ShowGameProgressUI(course->id);
+  if (LevelProgressBarUI* bar = GetLevelProgress()) {
+    bar->StartLevelProgress(course->id, std::max(1.0f, course->finish - _startZ), kIndicatorColor);
+  }
+  CrowdController* crowd = Crowd();
+  CrowdAIController* leader = crowd != nullptr ? crowd->CrowdLeader.Get() : nullptr;
+  if (LeaderIndicatorBarUI* indicator = GetLeaderIndicator(); indicator != nullptr && leader != nullptr) {
+    indicator->StartLeaderIndicator(leader->GetTransform(), crowd->CurrentCrowdAmount, kIndicatorColor);
+  }
+}
+
+void CrowdRunLevelController::HandleLeaderChange() {
+  CrowdController* crowd = Crowd();
+  CrowdAIController* leader = crowd != nullptr ? crowd->CrowdLeader.Get() : nullptr;
+  LeaderIndicatorBarUI* indicator = GetLeaderIndicator();
+  if (indicator == nullptr || leader == nullptr) return;
+  indicator->ChangeReferenceTransform(leader->GetTransform());
+  indicator->SetCrowdAmount(crowd->CurrentCrowdAmount);
+}
+
+void CrowdRunLevelController::HandleCrowdCount() {
+  CrowdController* crowd = Crowd();
+  if (LeaderIndicatorBarUI* indicator = GetLeaderIndicator(); indicator != nullptr && crowd != nullptr) {
+    indicator->SetCrowdAmount(crowd->CurrentCrowdAmount);
+  }
+}
+
+void CrowdRunLevelController::ShowJoinedRings() {
+  const CrowdCourse* course = CurrentCourse();
+  if (course == nullptr) return;
+  for (std::size_t i = 0; i < _rings.size() && i < _ringJoined.size() && i < course->rings.size(); ++i) {
+    const VagabondGroup* ring = _rings[i].Get();
+    if (_ringJoined[i] || ring == nullptr || !ring->IsDestroyed()) continue;
+    _ringJoined[i] = true;
+    // The text stands in a plane across the course at the ring's depth.
+    const CrowdCourseRing& r = course->rings[i];
+    engine::GameObject* anchor = CourseObject("CountTextAnchor" + std::to_string(i), {0, 0, r.z});
+    if (engine::GameObject* go = engine::ObjectPool::Current().Spawn(CrowdRunnerUi::kRotateCountTextPrefab, {0, 0, r.z},
+                                                                     engine::kQuatIdentity, anchor->GetTransform())) {
+      if (RotateCountText* text = go->GetComponent<RotateCountText>()) text->Init(r.count, {r.x, kCountTextHeight});
+    }
+  }
 }
 
 void CrowdRunLevelController::ReleaseRun() {
@@ -252,6 +316,13 @@ void CrowdRunLevelController::Update() {
     ReleaseRun();
   if (_state != State::Running) return;
   _runSeconds += engine::Time::DeltaTime();
+  ShowJoinedRings();
+  if (LevelProgressBarUI* bar = GetLevelProgress()) {
+    CrowdController* leaderCrowd = Crowd();
+    if (CrowdAIController* leader = leaderCrowd != nullptr ? leaderCrowd->CrowdLeader.Get() : nullptr) {
+      bar->SetTargetProgress(leader->GetTransform()->GetPosition().z - _startZ);
+    }
+  }
   bool steered = false;
   if (touching) {
     const engine::Touch touch = engine::Input::GetTouch(0);
@@ -331,6 +402,7 @@ void CrowdRunLevelController::HandleAllDie() {
   if (_state != State::Running) return;
   _state = State::Lost;
   if (CrowdController* crowd = Crowd()) crowd->StopCrowd();
+  if (LeaderIndicatorBarUI* indicator = GetLeaderIndicator()) indicator->StopLeaderIndicator();
   OnRunEnded.Invoke(false);
 }
 

@@ -14,6 +14,10 @@
 #include "game/arcade/crowd/CrowdCourses.h"
 #include "game/arcade/crowd/CrowdTypes.h"
 #include "game/arcade/crowd/FinishLine.h"
+#include "game/arcade/crowd/GameProgressBarUI.h"
+#include "game/arcade/crowd/LeaderIndicatorBarUI.h"
+#include "game/arcade/crowd/LevelProgressBarUI.h"
+#include "game/arcade/crowd/NicknameDisplayer.h"
 #include "game/arcade/crowd/TrafficController.h"
 #include "game/arcade/crowd/VagabondGroup.h"
 
@@ -27,8 +31,10 @@ namespace orvane {
 // finish line's particles and hides its diamonds (the crowd may report the finish twice), and the
 // death of the last member loses the run. The back key leads to the menu.
 //
-// Each bonus flies a hammer into the HUD's bar (frozen while it flies). A finished run opens the
-// bonus room; leaving it lays out the next course.
+// The HUD: the leader's indicator with the member count and the player's nickname and flag, a
+// "+N" where a ring joins, the course's step on the course bar and the level bar filled with the
+// leader's distance from the start to the finish. Each bonus flies a hammer into the HUD's bar
+// (frozen while it flies). A finished run opens the bonus room; leaving it lays out the next course.
 class CrowdRunLevelController : public engine::Component {
  public:
   struct SceneReferences {
@@ -38,6 +44,10 @@ class CrowdRunLevelController : public engine::Component {
     engine::Ref<engine::Transform> CourseRoot;
     engine::Ref<BonusBarUI> BonusBar;
     engine::Ref<BonusUI> BonusRoom;
+    engine::Ref<LeaderIndicatorBarUI> LeaderIndicator;
+    engine::Ref<NicknameDisplayer> Nickname;
+    engine::Ref<GameProgressBarUI> GameProgress;
+    engine::Ref<LevelProgressBarUI> LevelProgress;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));
@@ -85,6 +95,12 @@ class CrowdRunLevelController : public engine::Component {
   engine::Camera* GetCamera() const { return _sceneReferences.Camera.Get(); }
   BonusBarUI* GetBonusBar() const { return _sceneReferences.BonusBar.Get(); }
   BonusUI* GetBonusRoom() const { return _sceneReferences.BonusRoom.Get(); }
+  LeaderIndicatorBarUI* GetLeaderIndicator() const { return _sceneReferences.LeaderIndicator.Get(); }
+  NicknameDisplayer* GetNickname() const { return _sceneReferences.Nickname.Get(); }
+  GameProgressBarUI* GetGameProgress() const { return _sceneReferences.GameProgress.Get(); }
+  LevelProgressBarUI* GetLevelProgress() const { return _sceneReferences.LevelProgress.Get(); }
+  static constexpr float kCountTextHeight = 2.2f;
+  static constexpr engine::Color kIndicatorColor = engine::Color::FromBytes(40, 120, 235);
   const std::vector<engine::Ref<engine::Transform>>& Checkpoints() const { return _checkpoints; }
   const std::vector<engine::Ref<VagabondGroup>>& Rings() const { return _rings; }
   const std::vector<engine::Ref<engine::GameObject>>& Diamonds() const { return _diamonds; }
@@ -95,6 +111,10 @@ class CrowdRunLevelController : public engine::Component {
   void HandleHitSupport(SupportTypes type, engine::GameObject* support);
   void HandleFinish();
   void HandleAllDie();
+  void HandleLeaderChange();
+  void HandleCrowdCount();
+  void ShowHud();
+  void ShowJoinedRings();
   engine::GameObject* CourseObject(const std::string& name, const engine::Vec3& position);
 
   SceneReferences _sceneReferences;
@@ -107,6 +127,8 @@ class CrowdRunLevelController : public engine::Component {
   double _runSeconds = 0.0;
   bool _steeredLastFrame = false;
   bool _bonusBarPrepared = false;
+  float _startZ = 0.0f;
+  std::vector<bool> _ringJoined;
   std::vector<engine::Ref<engine::Transform>> _checkpoints;
   std::vector<engine::Ref<VagabondGroup>> _rings;
   std::vector<engine::Ref<engine::GameObject>> _diamonds;

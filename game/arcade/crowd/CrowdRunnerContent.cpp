@@ -277,8 +277,9 @@ void BuildCrowdRunnerScene(const engine::Scene& /*scene*/) {
   traffic->StopCarSpawn();
 
   auto* level = world->AddComponent<CrowdRunLevelController>();
-  const CrowdRunnerUi ui = CrowdRunnerUi::Build();
-  level->SetSceneReferences({camera, crowd, traffic, course->GetTransform(), ui.bonusBar, ui.bonusRoom});
+  const CrowdRunnerUi ui = CrowdRunnerUi::Build(camera);
+  level->SetSceneReferences({camera, crowd, traffic, course->GetTransform(), ui.bonusBar, ui.bonusRoom,
+                             ui.leaderIndicator, ui.nickname, ui.gameProgress, ui.levelProgress});
   engine::NavMesh::Current().Build();
 }
 

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/sprite/WorldText.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -15,6 +17,11 @@
 #include "game/arcade/crowd/BonusBarUI.h"
 #include "game/arcade/crowd/BonusItemUI.h"
 #include "game/arcade/crowd/BonusUI.h"
+#include "game/arcade/crowd/GameProgressBarUI.h"
+#include "game/arcade/crowd/LeaderIndicatorBarUI.h"
+#include "game/arcade/crowd/LevelProgressBarUI.h"
+#include "game/arcade/crowd/NicknameDisplayer.h"
+#include "game/arcade/crowd/RotateCountText.h"
 #include "game/core/UiBuilder.h"
 
 namespace orvane {
@@ -178,15 +185,128 @@ BonusUI* BuildBonusRoom(engine::Transform* canvas) {
   return room;
 }
 
+constexpr Color kIndicatorColor = Color::FromBytes(40, 120, 235);
+
+void BuildRotateCountText(engine::GameObject& root) {
+  auto* text = root.AddComponent<engine::WorldText>();
+  text->SetSize(1.2f);
+  text->SetColor(Color::FromBytes(255, 235, 120));
+  root.AddComponent<RotateCountText>()->SetSceneReferences({text});
+}
+
+void BuildLeaderIndicator(CrowdRunnerUi& ui, engine::Canvas* canvas, engine::Camera* camera) {
+  engine::RectTransform* root =
+      UiBuilder::Rect("LeaderIndicator", canvas->GetTransform(), {0.5f, 0.5f}, {0, 0}, {120, 150});
+  engine::Image* arrow =
+      UiBuilder::Image("Arrow", root, {0.5f, 0.5f}, {0, -45}, {60, 40}, "Indicator", kIndicatorColor);
+  arrow->GetTransform()->SetLocalEulerAngles({0, 0, 180});
+  arrow->SetRaycastTarget(false);
+  engine::Image* bubble =
+      UiBuilder::Image("CrowdBackground", root, {0.5f, 0.5f}, {0, 10}, {110, 80}, "Circle", kIndicatorColor);
+  bubble->SetRaycastTarget(false);
+  engine::Text* amount = UiBuilder::Label("CrowdAmount", root, {0.5f, 0.5f}, {0, 10}, {110, 80}, "0", 48);
+  auto* indicator = root->GetGameObject()->AddComponent<LeaderIndicatorBarUI>();
+  indicator->_initialArrowColor = kIndicatorColor;
+  indicator->_initialBackgroundColor = kIndicatorColor;
+  indicator->SetSceneReferences({canvas, camera, arrow, bubble, amount});
+  ui.leaderIndicator = indicator;
+
+  // The player's name and flag above the bubble: the flag, then the name to its right.
+  engine::RectTransform* label = UiBuilder::Rect("Nickname", root, {0.5f, 0.5f}, {0, 95}, {300, 60});
+  auto* group = label->GetGameObject()->AddComponent<engine::CanvasGroup>();
+  engine::RectTransform* parent = UiBuilder::Rect("Parent", label, {0.5f, 0.5f}, {0, 0}, {300, 60});
+  engine::Image* flag =
+      UiBuilder::Image("Flag", parent, {0.5f, 0.5f}, {-NicknameDisplayer::kLabelWidth * 0.5f, 0}, {56, 40}, "");
+  flag->SetRaycastTarget(false);
+  engine::Text* name =
+      UiBuilder::Label("Name", parent, {0.5f, 0.5f}, {0, 0}, {10, 60}, "", 40, engine::TextAnchor::MiddleLeft);
+  name->SetHorizontalOverflow(engine::Text::HorizontalOverflow::Overflow);
+  name->GetGameObject()->GetRectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-2, 0}, {10, 60});
+  auto* nickname = label->GetGameObject()->AddComponent<NicknameDisplayer>();
+  nickname->SetSceneReferences({parent, flag, name, group});
+  ui.nickname = nickname;
+  root->GetGameObject()->SetActive(false);
+}
+
+void BuildGameProgress(CrowdRunnerUi& ui, engine::Transform* hud) {
+  engine::RectTransform* root = UiBuilder::Rect("GameProgressBar", hud, {0.5f, 1}, {0, -110}, {520, 110});
+  root->SetLocalScale(engine::Vec3(2.4f));
+  auto* group = root->GetGameObject()->AddComponent<engine::CanvasGroup>();
+  engine::Image* back = UiBuilder::Image("Background", root, {0.5f, 0.5f}, {0, 1}, {190, 22}, "BarBackground");
+  back->SetRaycastTarget(false);
+  engine::Image* fill = UiBuilder::FillBar("Fill", root, "BarFill", {0, 1}, {190, 22});
+  engine::Image* hammer = UiBuilder::Image("Hammer", root, {0.5f, 0.5f}, GameProgressBarUI::_progressItemPositions[2],
+                                           {30, 30}, "White", kHammerColor);
+  hammer->SetRaycastTarget(false);
+  engine::Image* diamond = UiBuilder::Image("Diamond", root, {0.5f, 0.5f}, GameProgressBarUI::_progressItemPositions[3],
+                                            {30, 30}, "DiamondIcon");
+  diamond->SetRaycastTarget(false);
+  std::vector<engine::Ref<engine::Image>> boxes;
+  for (int i = 0; i < 3; ++i) {
+    engine::Image* box = UiBuilder::Image("Checkbox" + std::to_string(i), root, {0.5f, 0.5f},
+                                          GameProgressBarUI::_progressItemPositions[i], {28, 28}, "CheckBadge");
+    box->SetRaycastTarget(false);
+    boxes.emplace_back(box);
+  }
+  engine::Image* indicator =
+      UiBuilder::Image("Indicator", root, {0.5f, 0.5f}, GameProgressBarUI::_progressItemPositions[0], {26, 26},
+                       "Circle", Color::FromBytes(255, 255, 255));
+  indicator->SetRaycastTarget(false);
+  auto* bar = root->GetGameObject()->AddComponent<GameProgressBarUI>();
+  bar->SetSceneReferences({group, fill, hammer, diamond, indicator, std::move(boxes)});
+  group->SetAlpha(0.0f);
+  ui.gameProgress = bar;
+}
+
+engine::AnimatorState LevelFinish() {
+  engine::AnimatorState state;
+  state.name = "LevelProgress";
+  state.length = 0.5f;
+  engine::AnimationTrack pop;
+  pop.property = engine::AnimatedProperty::Scale;
+  pop.curve = engine::AnimationCurve({{0.0f, 1.0f}, {0.2f, 1.25f}, {0.5f, 1.0f}});
+  state.tracks.push_back(pop);
+  return state;
+}
+
+void BuildLevelProgress(CrowdRunnerUi& ui, engine::Transform* hud) {
+  engine::RectTransform* root = UiBuilder::Rect("LevelProgressBar", hud, {0.5f, 1}, {0, -420}, {760, 90});
+  auto* group = root->GetGameObject()->AddComponent<engine::CanvasGroup>();
+  engine::Image* start = UiBuilder::Image("Start", root, {0, 0.5f}, {45, 0}, {84, 84}, "Circle");
+  start->SetRaycastTarget(false);
+  engine::Image* finish = UiBuilder::Image("Finish", root, {1, 0.5f}, {-45, 0}, {84, 84}, "Circle");
+  finish->SetRaycastTarget(false);
+  engine::Image* track = UiBuilder::Image("Track", root, {0.5f, 0.5f}, {0, 0}, {560, 34}, "BarBackground");
+  track->SetRaycastTarget(false);
+  engine::Image* bar = UiBuilder::FillBar("Bar", root, "BarFill", {0, 0}, {560, 34});
+  engine::Image* fillEdge = UiBuilder::Image("FillEdge", root, {0, 0.5f}, {96, 0}, {14, 44}, "White");
+  fillEdge->SetRaycastTarget(false);
+  engine::Text* startText = UiBuilder::Label("StartLevel", start->GetTransform(), {0.5f, 0.5f}, {0, 0}, {84, 84}, "",
+                                             40, engine::TextAnchor::MiddleCenter, Color::FromBytes(20, 30, 60));
+  engine::Text* finishText = UiBuilder::Label("FinishLevel", finish->GetTransform(), {0.5f, 0.5f}, {0, 0}, {84, 84}, "",
+                                              40, engine::TextAnchor::MiddleCenter, Color::FromBytes(20, 30, 60));
+  engine::Text* percent = UiBuilder::Label("Percent", root, {0.5f, 0.5f}, {0, -60}, {300, 50}, "%0", 36);
+  auto* animator = finish->GetGameObject()->AddComponent<engine::Animator>();
+  animator->AddState(LevelFinish());
+  auto* level = root->GetGameObject()->AddComponent<LevelProgressBarUI>();
+  level->SetSceneReferences({group, start, fillEdge, bar, finish, startText, finishText, percent, animator});
+  root->GetGameObject()->SetActive(false);
+  ui.levelProgress = level;
+}
+
 }  // namespace
 
 void CrowdRunnerUi::RegisterPrefabs() {
   engine::Resources::RegisterPrefab(kBonusCollectItemPrefab, BuildBonusCollectItem);
+  engine::Resources::RegisterPrefab(kRotateCountTextPrefab, BuildRotateCountText);
 }
 
-CrowdRunnerUi CrowdRunnerUi::Build() {
+CrowdRunnerUi CrowdRunnerUi::Build(engine::Camera* camera) {
   CrowdRunnerUi ui;
   engine::Canvas* hud = UiBuilder::Canvas("CrowdHudCanvas", nullptr, 10);
+  BuildLeaderIndicator(ui, hud, camera);
+  BuildGameProgress(ui, hud->GetTransform());
+  BuildLevelProgress(ui, hud->GetTransform());
   ui.bonusBar = BuildBonusBar(hud->GetTransform());
   engine::Canvas* roomCanvas = UiBuilder::Canvas("CrowdBonusCanvas", nullptr, 20);
   ui.bonusRoom = BuildBonusRoom(roomCanvas->GetTransform());
