@@ -389,6 +389,10 @@ void CrowdRunLevelController::HandleFinish() {
   }
   if (TrafficController* traffic = Traffic()) traffic->StopCarSpawn();
   if (CrowdController* crowd = Crowd()) crowd->StopCrowd();
+  // The finish is the whole way, wherever the leader stands when the crowd crosses it.
+  if (LevelProgressBarUI* bar = GetLevelProgress(); bar != nullptr && CurrentCourse() != nullptr) {
+    bar->SetTargetProgress(CurrentCourse()->finish - _startZ);
+  }
   OnRunEnded.Invoke(true);
   if (BonusUI* room = GetBonusRoom()) {
     engine::Ref<CrowdRunLevelController> self(this);

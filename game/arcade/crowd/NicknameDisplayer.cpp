@@ -1,5 +1,7 @@
 #include "game/arcade/crowd/NicknameDisplayer.h"
 
+#include <cstdio>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
@@ -35,7 +37,9 @@ void NicknameDisplayer::InitUser(const std::string& nickname, const std::string&
 engine::Routine NicknameDisplayer::Reveal() {
   while (NameWidth() <= 1.0f) co_await engine::NextFrame{};
   const float width = NameWidth();
-  engine::Debug::Log("NicknameDisplayer: the name is " + std::to_string(width) + " wide");
+  char line[96];
+  std::snprintf(line, sizeof line, "NicknameDisplayer: the name is %.2f wide", width);
+  engine::Debug::Log(line);
   if (engine::RectTransform* parent = _sceneReferences.Parent.Get()) {
     parent->SetAnchoredPosition({(width - kLabelWidth) * -0.5f, 0.0f});
   }
