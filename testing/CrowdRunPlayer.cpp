@@ -193,4 +193,12 @@ std::string CrowdRunPlayer::Line(int run, const Result& result) {
   return buffer;
 }
 
+std::string CrowdRunPlayer::EndlessLine(const Result& result, int popupScore) {
+  char buffer[160];
+  const std::string score = popupScore >= 0 ? std::to_string(popupScore) : std::string("none");
+  std::snprintf(buffer, sizeof buffer, "crowd endless run ended diamonds=%d seconds=%.1f popup score=%s",
+                result.diamonds, result.seconds, score.c_str());
+  return buffer;
+}
+
 }  // namespace testing_support

@@ -35,6 +35,8 @@ class CrowdRunPlayer {
   // "crowd run 1 finished members=23 diamonds=9 bonuses=2 seconds=38.4 bonus gold=1000 skin=None"
   // or "crowd run 2 lost checkpoint=3 seconds=21.0"
   static std::string Line(int run, const Result& result);
+  // "crowd endless run ended diamonds=12 seconds=40.2 popup score=12" (score=none without the popup)
+  static std::string EndlessLine(const Result& result, int popupScore);
 
  private:
   float TargetX(float leaderX, float leaderZ) const;

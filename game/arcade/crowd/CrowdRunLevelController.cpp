@@ -15,6 +15,7 @@
 #include "engine/mesh/PrimitiveMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/pool/ObjectPool.h"
+#include "game/arcade/InfinityLevelEndPopupArgs.h"
 #include "game/arcade/crowd/Bonus.h"
 #include "game/arcade/crowd/CrowdAIController.h"
 #include "game/arcade/crowd/CrowdController.h"
@@ -26,7 +27,9 @@
 #include "game/arcade/crowd/TrafficController.h"
 #include "game/arcade/crowd/VagabondGroup.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/PopupController.h"
 #include "game/core/SceneLoadingController.h"
+#include "game/core/SessionDataController.h"
 #include "game/profile/UserController.h"
 
 namespace orvane {
@@ -84,10 +87,15 @@ void CrowdRunLevelController::Start() {
     crowd->OnCrowdJoin.Subscribe(this, &CrowdRunLevelController::HandleCrowdCount);
     crowd->OnCrowdDie.Subscribe(this, &CrowdRunLevelController::HandleCrowdCount);
   }
-  if (_state == State::Idle && !_courses.courses.empty()) StartCourse(_courses.courses.front().id);
+  ControllerManager* registry = ControllerManager::Instance();
+  const SessionDataController* session = registry != nullptr ? registry->SessionDataController.Get() : nullptr;
+  if (_state == State::Idle && session != nullptr && session->CrowdRunnerEndless) {
+    StartEndlessCourse();
+  } else if (_state == State::Idle && !_courses.courses.empty()) {
+    StartCourse(_courses.courses.front().id);
+  }
   // Once the indicator it stands on is shown.
   if (NicknameDisplayer* nickname = GetNickname()) {
-    ControllerManager* registry = ControllerManager::Instance();
     const UserController* user = registry != nullptr ? registry->UserController.Get() : nullptr;
     if (user != nullptr) nickname->InitUser(user->GetNickname(), user->GetCountryCode());
   }
@@ -155,15 +163,67 @@ bool CrowdRunLevelController::StartNextCourse() {
   return StartCourse(list[next].id);
 }
 
+CrowdCourse CrowdRunLevelController::EndlessCourse() const {
+  CrowdCourse endless;
+  if (_courses.courses.empty()) return endless;
+  const CrowdCourse& pattern = _courses.courses.front();
+  endless.id = pattern.id;
+  endless.crowd = pattern.crowd;
+  const float first = pattern.checkpoints.front().z;
+  const float length = pattern.checkpoints.back().z - first;
+  // The floor reaches this far; every repeat must lie on it.
+  const float last = std::max(_courses.FarthestZ(), CrowdCourses::kLongestZ);
+  endless.checkpoints.push_back(pattern.checkpoints.front());
+  for (int k = 0; length > 0.0f && pattern.checkpoints.back().z + k * length <= last; ++k) {
+    const float shift = k * length;
+    for (std::size_t i = 1; i < pattern.checkpoints.size(); ++i) {
+      endless.checkpoints.push_back({pattern.checkpoints[i].x, pattern.checkpoints[i].z + shift});
+    }
+    for (CrowdCourseRing r : pattern.rings) {
+      r.z += shift;
+      endless.rings.push_back(r);
+    }
+    const float faster = 1.0f + kEndlessTrafficStep * static_cast<float>(k);
+    for (CrowdCourseLane lane : pattern.lanes) {
+      lane.z += shift;
+      lane.minSpeed *= faster;
+      lane.maxSpeed *= faster;
+      lane.minWait /= faster;
+      lane.maxWait /= faster;
+      endless.lanes.push_back(lane);
+    }
+    for (CrowdCoursePoint p : pattern.diamonds) endless.diamonds.push_back({p.x, p.z + shift});
+    for (CrowdCoursePoint p : pattern.bonuses) endless.bonuses.push_back({p.x, p.z + shift});
+  }
+  endless.finish = endless.checkpoints.back().z;
+  return endless;
+}
+
+bool CrowdRunLevelController::StartEndlessCourse() {
+  if (_courses.courses.empty() || Crowd() == nullptr) {
+    engine::Debug::LogError("CrowdRunLevelController: there is no course to repeat for the endless run");
+    return false;
+  }
+  _endlessCourse = EndlessCourse();
+  _endless = true;
+  return LayOutCourse(_endlessCourse);
+}
+
 bool CrowdRunLevelController::StartCourse(std::int32_t courseId) {
-  const CrowdCourse* course = _courses.Find(courseId);
-  CrowdController* crowd = Crowd();
-  if (course == nullptr || crowd == nullptr) {
+  const CrowdCourse* found = _courses.Find(courseId);
+  if (found == nullptr || Crowd() == nullptr) {
     engine::Debug::LogError("CrowdRunLevelController: there is no course " + std::to_string(courseId) + " to play");
     return false;
   }
+  _endless = false;
+  return LayOutCourse(*found);
+}
+
+bool CrowdRunLevelController::LayOutCourse(const CrowdCourse& layout) {
+  const CrowdCourse* course = &layout;
+  CrowdController* crowd = Crowd();
   ClearCourse();
-  _courseId = courseId;
+  _courseId = course->id;
   _collectedDiamonds = 0;
   _collectedBonuses = 0;
   _finishCount = 0;
@@ -211,8 +271,9 @@ bool CrowdRunLevelController::StartCourse(std::int32_t courseId) {
       _bonuses.emplace_back(go);
     }
   }
-  if (engine::GameObject* go = engine::ObjectPool::Current().Spawn(kFinishLinePrefab, {0, 0, course->finish},
-                                                                   engine::kQuatIdentity, GetTransform())) {
+  if (engine::GameObject* go = _endless ? nullptr
+                                        : engine::ObjectPool::Current().Spawn(kFinishLinePrefab, {0, 0, course->finish},
+                                                                              engine::kQuatIdentity, GetTransform())) {
     _finishLine = go->GetComponent<FinishLine>();
     if (FinishLine* line = _finishLine.Get()) line->InitializeFinishLine(engine::Color(1, 1, 1, 1));
   }
@@ -339,6 +400,29 @@ void CrowdRunLevelController::Update() {
     if (CrowdAIController* m = ref.Get()) m->RotateAI();
   }
   crowd->CalculateVerticalSpeedMultiplier();
+  if (_endless && !_checkpoints.empty() &&
+      crowd->CurrentCheckpointIndex() >= static_cast<int>(_checkpoints.size()) - 1) {
+    engine::Debug::LogWarning("CrowdRunLevelController: the endless crowd stands at the floor's last checkpoint");
+    if (CrowdController* stopped = Crowd()) stopped->StopCrowd();
+    _state = State::Lost;
+    EndEndlessRun();
+  }
+}
+
+void CrowdRunLevelController::EndEndlessRun() {
+  if (TrafficController* traffic = Traffic()) traffic->StopCarSpawn();
+  if (LeaderIndicatorBarUI* indicator = GetLeaderIndicator()) indicator->StopLeaderIndicator();
+  OnRunEnded.Invoke(false);
+  ControllerManager* registry = ControllerManager::Instance();
+  if (registry == nullptr) return;
+  if (UserController* user = registry->UserController.Get();
+      user != nullptr && _collectedDiamonds > user->GetUserHighScore()) {
+    user->SetUserHighScore(_collectedDiamonds);
+  }
+  if (PopupController* popups = registry->PopupController.Get()) {
+    popups->ShowInfinityLevelEndPopup(
+        std::make_shared<InfinityLevelEndPopupArgs>(_collectedDiamonds, nullptr, nullptr));
+  }
 }
 
 void CrowdRunLevelController::LateUpdate() {
@@ -406,6 +490,10 @@ void CrowdRunLevelController::HandleAllDie() {
   if (_state != State::Running) return;
   _state = State::Lost;
   if (CrowdController* crowd = Crowd()) crowd->StopCrowd();
+  if (_endless) {
+    EndEndlessRun();
+    return;
+  }
   if (LeaderIndicatorBarUI* indicator = GetLeaderIndicator()) indicator->StopLeaderIndicator();
   OnRunEnded.Invoke(false);
 }

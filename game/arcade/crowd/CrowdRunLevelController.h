@@ -35,6 +35,12 @@ namespace orvane {
 // "+N" where a ring joins, the course's step on the course bar and the level bar filled with the
 // leader's distance from the start to the finish. Each bonus flies a hammer into the HUD's bar
 // (frozen while it flies). A finished run opens the bonus room; leaving it lays out the next course.
+//
+// The endless course (when the session asks for it as the scene opens): the first course's
+// checkpoints, rings, lanes, diamonds and bonuses repeated along the whole floor without a finish
+// line, each repeat's traffic faster and denser; the run lasts until the crowd is gone (or stands
+// at the floor's last checkpoint), its score is the diamonds collected, and it ends in the endless
+// result popup (the score becomes the player's best when it beats it).
 class CrowdRunLevelController : public engine::Component {
  public:
   struct SceneReferences {
@@ -64,6 +70,8 @@ class CrowdRunLevelController : public engine::Component {
   static constexpr float kMaxSteerSpeed = 14.0f;
   static constexpr float kSteerYawPerSpeed = 3.0f;
   static constexpr float kMaxSteerYaw = 40.0f;
+  // Each repeat of the endless course's traffic is this much faster and denser than the one before.
+  static constexpr float kEndlessTrafficStep = 0.15f;
 
   engine::Event<bool> OnRunEnded;  // true when the crowd finished
 
@@ -75,6 +83,11 @@ class CrowdRunLevelController : public engine::Component {
 
   // Lays out the course and prepares the crowd; false (logged) for an unknown course.
   bool StartCourse(std::int32_t courseId);
+  // Lays out the endless course.
+  bool StartEndlessCourse();
+  bool IsEndless() const { return _endless; }
+  // The endless course as StartEndlessCourse lays it out.
+  CrowdCourse EndlessCourse() const;
   // Lays out the course after the current one in the list (the first after the last).
   bool StartNextCourse();
   // Releases the crowd and the traffic (the first touch does this).
@@ -84,7 +97,7 @@ class CrowdRunLevelController : public engine::Component {
 
   State GetState() const { return _state; }
   const CrowdCourses& Courses() const { return _courses; }
-  const CrowdCourse* CurrentCourse() const { return _courses.Find(_courseId); }
+  const CrowdCourse* CurrentCourse() const { return _endless ? &_endlessCourse : _courses.Find(_courseId); }
   std::int32_t CollectedDiamonds() const { return _collectedDiamonds; }
   std::int32_t CollectedBonuses() const { return _collectedBonuses; }
   int FinishCount() const { return _finishCount; }
@@ -108,6 +121,8 @@ class CrowdRunLevelController : public engine::Component {
 
  private:
   void ClearCourse();
+  bool LayOutCourse(const CrowdCourse& course);
+  void EndEndlessRun();
   void HandleHitSupport(SupportTypes type, engine::GameObject* support);
   void HandleFinish();
   void HandleAllDie();
@@ -128,6 +143,8 @@ class CrowdRunLevelController : public engine::Component {
   bool _steeredLastFrame = false;
   bool _bonusBarPrepared = false;
   float _startZ = 0.0f;
+  bool _endless = false;
+  CrowdCourse _endlessCourse;
   std::vector<bool> _ringJoined;
   std::vector<engine::Ref<engine::Transform>> _checkpoints;
   std::vector<engine::Ref<VagabondGroup>> _rings;

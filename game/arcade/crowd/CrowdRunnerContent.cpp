@@ -1,5 +1,6 @@
 #include "game/arcade/crowd/CrowdRunnerContent.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -227,7 +228,8 @@ void RegisterCrowdRunnerContent() {
 
 void BuildCrowdRunnerScene(const engine::Scene& /*scene*/) {
   const CrowdCourses courses = CrowdCourses::LoadShipped();
-  const float farZ = courses.FarthestZ() + kFloorPastFinish;
+  // As long as the longest course may be, so the endless course repeats its pattern on it.
+  const float farZ = std::max(courses.FarthestZ(), CrowdCourses::kLongestZ) + kFloorPastFinish;
 
   GameObject* cameraObject = GameObject::Create("CrowdRunnerCamera");
   cameraObject->SetTag("MainCamera");
