@@ -40,7 +40,7 @@ void BuildInfinityLevelEndPopup(engine::GameObject& root) {
   engine::Button* leaderboard =
       UiBuilder::Button("LeaderboardButton", frame, kCentre, {0, -170}, {560, 170}, "ButtonBlue", "LEADERBOARD");
   engine::Image* rankUp =
-      UiBuilder::Image("LeaderboardRankUp", leaderboard->GetTransform(), {1, 1}, {-30, -10}, {90, 90}, "LevelMapArrow");
+      UiBuilder::Image("LeaderboardRankUp", leaderboard->GetTransform(), kCentre, {250, 60}, {90, 90}, "LevelMapArrow");
   rankUp->GetTransform()->SetLocalEulerAngles({0, 0, 90});
   rankUp->SetRaycastTarget(false);
   r._leaderboardRankUp = rankUp->GetGameObject()->GetRectTransform();
