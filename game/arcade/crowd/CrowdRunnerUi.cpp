@@ -165,14 +165,14 @@ BonusUI* BuildBonusRoom(engine::Transform* canvas) {
     hammers.emplace_back(Hammer("Hammer" + std::to_string(i), bottom, {0.5f, 0.5f}, {-150.0f + 150.0f * i, 0}, 130));
   }
   engine::Button* getMore =
-      UiBuilder::Button("HammerGetMoreWithAd", root, {0.5f, 0}, {0, 420}, {560, 170}, "ButtonGreen", "GET MORE");
+      UiBuilder::Button("HammerGetMoreWithAd", root, {0.5f, 0}, {0, 330}, {560, 170}, "ButtonGreen", "GET MORE");
   engine::Image* adIcon =
       UiBuilder::Image("AdIcon", getMore->GetTransform(), {0, 0.5f}, {80, 0}, {90, 90}, "VideoIcon");
   adIcon->SetRaycastTarget(false);
   engine::Image* preloader =
       UiBuilder::Image("Preloader", getMore->GetTransform(), {0, 0.5f}, {80, 0}, {90, 90}, "Preloader");
   preloader->SetRaycastTarget(false);
-  engine::Button* noThanks = UiBuilder::Button("HammerNoThanks", root, {0.5f, 0}, {0, 210}, {460, 120}, "");
+  engine::Button* noThanks = UiBuilder::Button("HammerNoThanks", root, {0.5f, 0}, {0, 160}, {460, 120}, "");
   noThanks->GetGameObject()->GetComponent<engine::Image>()->SetColor(Color(0, 0, 0, 0));
   engine::Text* noThanksText =
       UiBuilder::Label("NoThanksText", noThanks->GetTransform(), {0.5f, 0.5f}, {0, 0}, {460, 120}, "NO THANKS", 60);
