@@ -43,6 +43,7 @@ void BonusItemUI::ResetUI() {
   SetShown(_sceneReferences._diamondBonusRewardParent, false);
   SetShown(_sceneReferences._goldBonusRewardParent, false);
   SetShown(_sceneReferences._chestSmashParticleSystem, false);
+  engine::Tween::KillTweensOf(this);
   if (engine::Image* chest = _sceneReferences._chestBonusImage.Get()) {
     engine::Tween::KillTweensOf(chest);
     engine::Tween::KillTweensOf(chest->GetTransform());
@@ -124,7 +125,10 @@ void BonusItemUI::Prepare(float delay) {
     item->SetBonusItemButtonInteractableStatus(true);
     VexoCoroutineController::DoAfterGivenTime(kWobbleDelay, [self] {
       BonusItemUI* later = self.Get();
-      if (later == nullptr) return;
+      // Not once smashed or prepared anew in the meantime.
+      if (later == nullptr || later->_isOpened) return;
+      const engine::Image* image = later->_sceneReferences._chestBonusImage.Get();
+      if (image == nullptr || image->GetColor().a < 1.0f) return;
       if (engine::Animator* animator = later->_sceneReferences._chestBonusAnimator.Get()) {
         animator->SetEnabled(true);
         animator->Play(_bonusChestAnimationKey);

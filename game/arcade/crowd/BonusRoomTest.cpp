@@ -233,6 +233,30 @@ TEST_F(BonusRoomTest, ARowLongerThanTheAmountsOrWithoutARewardSkinDrawsFromFresh
   }
 }
 
+TEST_F(BonusRoomTest, ADiamondChestAddsItsShareOfTheSkinsPriceToTheProgressUpToThePrice) {
+  // The room places none; a caller may prepare one.
+  Open();
+  SkinConfig skin = Chests().front()->GetSkinConfig();
+  skin.RequiredDiamondAmount = 200;
+  struct Case {
+    std::int32_t progress, percent, expected;
+  };
+  std::size_t index = 0;
+  for (Case c : {Case{0, 30, 60}, Case{150, 40, 200}}) {
+    SCOPED_TRACE(c.percent);
+    BonusItemUI* chest = Chests()[index++];
+    User()->SetBonusProgress(c.progress);
+    chest->InitializeDiamondBonusItem(skin, c.percent, 0.0f);
+    World().StepSeconds(0.4);
+    EXPECT_EQ(chest->References()._diamondBonusRewardPercentText->GetText(), "+" + std::to_string(c.percent) + "%");
+    EXPECT_EQ(chest->DiamondAmount(), c.percent * 2);
+    Smash(chest);
+    EXPECT_TRUE(chest->IsOpened());
+    EXPECT_TRUE(Shown(chest->References()._diamondBonusRewardParent));
+    EXPECT_EQ(User()->GetBonusProgress(), c.expected);
+  }
+}
+
 TEST_F(BonusRoomTest, AVideoRefillRestoresThreeHammersAndOnlyTheClosedChestsUntilTheLastShowsNext) {
   Open();
   SmashClosed(3);
