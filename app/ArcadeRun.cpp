@@ -5,8 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "game/arcade/BrickBreakerLevelController.h"
+#include "game/arcade/InfinityLevelEndPopup.h"
 #include "game/arcade/SideScrollerLevelController.h"
 #include "game/arcade/crowd/CrowdRunLevelController.h"
+#include "game/core/ControllerManager.h"
+#include "game/core/PopupController.h"
+#include "game/core/SessionDataController.h"
 #include "testing/BrickBreakerPlayer.h"
 #include "testing/CrowdRunPlayer.h"
 #include "testing/ShippedGame.h"
@@ -15,14 +19,14 @@
 namespace orvane_app {
 
 const std::vector<std::string>& ArcadeGames() {
-  static const std::vector<std::string> names = {"bricks", "sidescroller", "crowd"};
+  static const std::vector<std::string> names = {"bricks", "sidescroller", "crowd", "crowd-endless"};
   return names;
 }
 
 std::string ArcadeSceneName(const std::string& game) {
   if (game == "bricks") return "BrickBreakerScene";
   if (game == "sidescroller") return "SideScrollerScene";
-  if (game == "crowd") return "CrowdRunnerScene";
+  if (game == "crowd" || game == "crowd-endless") return "CrowdRunnerScene";
   return {};
 }
 
@@ -71,6 +75,35 @@ int RunArcade(const RunOptions& options) {
     }
     return 0;
   }
+  if (options.arcade == "crowd-endless") {
+    // The endless course plays in the crowd runner's scene when the session asks for it.
+    if (orvane::ControllerManager* registry = orvane::ControllerManager::Instance()) {
+      if (registry->SessionDataController) registry->SessionDataController->CrowdRunnerEndless = true;
+    }
+    auto* level = OpenArcadeScene<orvane::CrowdRunLevelController>(game, "CrowdRunnerScene");
+    if (level == nullptr || !level->IsEndless()) {
+      std::fprintf(stderr, "orvane: the crowd runner scene did not open with its endless course\n");
+      return kExitAutoplayStuck;
+    }
+    if (options.autoplayAttempts == 0) {
+      game.World().StepSeconds(options.seconds);
+      return 0;
+    }
+    testing_support::CrowdRunPlayer player(game.World(), *level);
+    const auto result = player.PlayRun();
+    // The result popup comes up over the run.
+    orvane::PopupController* popups = orvane::ControllerManager::Instance()->PopupController.Get();
+    game.World().StepUntil(
+        [popups] {
+          return popups != nullptr && dynamic_cast<orvane::InfinityLevelEndPopup*>(popups->GetCurrentActivePopup());
+        },
+        600);
+    auto* popup =
+        popups != nullptr ? dynamic_cast<orvane::InfinityLevelEndPopup*>(popups->GetCurrentActivePopup()) : nullptr;
+    std::cout << testing_support::CrowdRunPlayer::EndlessLine(result, popup != nullptr ? popup->Score() : -1)
+              << std::endl;
+    return popup != nullptr ? 0 : kExitAutoplayStuck;
+  }
   if (options.arcade == "crowd") {
     auto* level = OpenArcadeScene<orvane::CrowdRunLevelController>(game, "CrowdRunnerScene");
     if (level == nullptr || level->Courses().courses.empty()) {
@@ -85,7 +118,9 @@ int RunArcade(const RunOptions& options) {
     std::size_t index = 0;
     testing_support::CrowdRunPlayer player(game.World(), *level);
     for (long run = 1; run <= options.autoplayAttempts; ++run) {
-      if (run > 1 && !level->StartCourse(courses[index].id)) return kExitAutoplayStuck;
+      // A finished run's bonus room lays out the next course when the player leaves it.
+      const bool laidOut = level->GetState() == orvane::CrowdRunLevelController::State::Waiting;
+      if (run > 1 && !laidOut && !level->StartCourse(courses[index].id)) return kExitAutoplayStuck;
       game.World().Step(2);
       const auto result = player.PlayRun();
       std::cout << testing_support::CrowdRunPlayer::Line(static_cast<int>(run), result) << std::endl;

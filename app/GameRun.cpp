@@ -11,6 +11,7 @@
 #include "game/GameScenes.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
+#include "game/core/SessionDataController.h"
 #include "game/core/SupportLogController.h"
 #include "platform/analytics/SimulatedAdjustSdk.h"
 #include "platform/analytics/SimulatedAppsFlyerSdk.h"
@@ -80,9 +81,15 @@ void StartGame(engine::Engine& engine, const RunOptions& options) {
   if (const std::string arcade = ArcadeSceneName(options.arcade); !arcade.empty()) {
     // --arcade NAME: once the start-up reaches the menu, the arcade game's scene opens.
     auto opened = std::make_shared<bool>(false);
-    engine.ActiveSceneChanged().Subscribe([arcade, opened](engine::Scene, engine::Scene to) {
+    const bool endless = options.arcade == "crowd-endless";
+    engine.ActiveSceneChanged().Subscribe([arcade, opened, endless](engine::Scene, engine::Scene to) {
       if (*opened || to.name != orvane::GameConstants::TOKEN_SCENE_NAME_MENU) return;
       *opened = true;
+      // The crowd runner's scene plays its endless course when the session asks for it.
+      orvane::ControllerManager* registry = orvane::ControllerManager::Instance();
+      if (endless && registry != nullptr && registry->SessionDataController) {
+        registry->SessionDataController->CrowdRunnerEndless = true;
+      }
       engine::SceneManager::LoadScene(arcade);
     });
   }

@@ -6,8 +6,9 @@
 //                                            written to FILE as a PNG
 //   orvane --headless --autoplay N           no window: the scripted player plays N level attempts
 //                                            from the stored profile's level, one line each
-//   orvane --headless --arcade NAME [--autoplay N]   an arcade game (bricks, sidescroller, crowd) after the
-//                                            real start-up; its scripted player plays N rounds
+//   orvane --headless --arcade NAME [--autoplay N]   an arcade game (bricks, sidescroller, crowd,
+//                                            crowd-endless) after the real start-up; its scripted
+//                                            player plays N rounds
 //   orvane --screenshot FILE --autoplay N    the same, then the next level entered and, S seconds
 //                                            (2 when not given) later, its board written to FILE
 // Every mode takes [--data-dir DIR] [--seed N] [--channel-journal]; the window also takes --seconds
@@ -204,7 +205,7 @@ void Usage() {
   std::fprintf(
       stderr,
       "usage: orvane [--headless | --screenshot FILE] [--autoplay N] [--data-dir DIR] [--seconds S] [--seed N]\n"
-      "              [--arcade bricks|sidescroller|crowd]\n"
+      "              [--arcade bricks|sidescroller|crowd|crowd-endless]\n"
       "              [--start-time YYYY-MM-DDTHH:MM:SS[.mmm]Z] [--channel-journal]\n"
       "              [--debug-option \"[Scene:]Category/Display name[=value]\"]... [--debug-options FILE]\n"
       "              [--headless --debug-list]\n");

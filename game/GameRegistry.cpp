@@ -241,6 +241,7 @@ ControllerManager* BuildControllerRegistry() {
   RegisterOfferContent(*popups);
   RegisterRewardsContent(*popups);
   RegisterArcadeContent();
+  RegisterArcadePopups(*popups);
   RegisterMonetisationContent(*popups);
   RegisterTeamEventContent(*popups);
   RegisterTeamsContent(*popups);

@@ -7,6 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Text.h"
+#include "game/arcade/crowd/BonusItemUI.h"
+#include "game/arcade/crowd/BonusUI.h"
 #include "game/arcade/crowd/CarController.h"
 #include "game/arcade/crowd/CrowdAIController.h"
 #include "game/arcade/crowd/CrowdController.h"
@@ -122,18 +127,84 @@ CrowdRunPlayer::Result CrowdRunPlayer::PlayRun() {
     result.bonuses = level->CollectedBonuses();
     result.seconds = level->RunSeconds();
   }
+  if (result.finished) PlayBonusRoom(result);
   return result;
 }
 
+bool CrowdRunPlayer::Tap(engine::RectTransform* rect) {
+  if (rect == nullptr) return false;
+  TouchInjector touch;
+  touch.PressScreen(engine::RectLayout::GetScreenCenter(rect), kFinger);
+  touch.Release(kFinger);
+  world_.Step(2, kFrame);  // the press in one frame, the lift (and the click) in the next
+  return true;
+}
+
+bool CrowdRunPlayer::PlayBonusRoom(Result& result) {
+  orvane::CrowdRunLevelController* level = level_.Get();
+  orvane::BonusUI* room = level != nullptr ? level->GetBonusRoom() : nullptr;
+  if (room == nullptr || !room->GetGameObject()->ActiveInHierarchy()) return false;
+  engine::Ref<orvane::BonusUI> roomRef(room);
+  auto closedChest = [&roomRef]() -> engine::Button* {
+    orvane::BonusUI* r = roomRef.Get();
+    if (r == nullptr) return nullptr;
+    for (const auto& ref : r->References()._bonusItemUIList) {
+      orvane::BonusItemUI* chest = ref.Get();
+      if (chest == nullptr || chest->IsOpened()) continue;
+      engine::Button* button = chest->References()._bonusItemButton.Get();
+      if (button != nullptr && button->GetInteractable()) return button;
+    }
+    return nullptr;
+  };
+  for (int smashed = 0; smashed < 3; ++smashed) {
+    engine::Button* button = nullptr;
+    // The chests pop in one after another and take taps once they have settled.
+    for (int frame = 0; frame < 120 && (button = closedChest()) == nullptr; ++frame) world_.Step(1, kFrame);
+    if (button == nullptr) break;
+    Tap(button->GetGameObject()->GetRectTransform());
+  }
+  // "NO THANKS" fades in 2 s after the last hammer; "NEXT" shows at once.
+  engine::Button* leave = nullptr;
+  for (int frame = 0; frame < 6 * 60; ++frame) {
+    orvane::BonusUI* r = roomRef.Get();
+    if (r == nullptr) return false;
+    engine::Button* button = r->References()._hammerNoThanksButton.Get();
+    const engine::Text* text = r->References()._hammerNoThanksText.Get();
+    if (button != nullptr && button->GetGameObject()->ActiveInHierarchy() && text != nullptr &&
+        text->GetColor().a >= 0.99f) {
+      leave = button;
+      break;
+    }
+    world_.Step(1, kFrame);
+  }
+  if (leave == nullptr) return false;
+  orvane::BonusUI* r = roomRef.Get();
+  result.room = true;
+  result.bonusGold = r->VisitGold();
+  result.bonusSkin = r->VisitSkin();
+  Tap(leave->GetGameObject()->GetRectTransform());
+  return true;
+}
+
 std::string CrowdRunPlayer::Line(int run, const Result& result) {
-  char buffer[160];
+  char buffer[224];
   if (result.finished) {
-    std::snprintf(buffer, sizeof buffer, "crowd run %d finished members=%d diamonds=%d bonuses=%d seconds=%.1f", run,
-                  result.members, result.diamonds, result.bonuses, result.seconds);
+    std::snprintf(buffer, sizeof buffer,
+                  "crowd run %d finished members=%d diamonds=%d bonuses=%d seconds=%.1f bonus gold=%d skin=%s", run,
+                  result.members, result.diamonds, result.bonuses, result.seconds, result.bonusGold,
+                  orvane::ToString(result.bonusSkin).c_str());
   } else {
     std::snprintf(buffer, sizeof buffer, "crowd run %d lost checkpoint=%d seconds=%.1f", run, result.checkpoint,
                   result.seconds);
   }
+  return buffer;
+}
+
+std::string CrowdRunPlayer::EndlessLine(const Result& result, int popupScore) {
+  char buffer[160];
+  const std::string score = popupScore >= 0 ? std::to_string(popupScore) : std::string("none");
+  std::snprintf(buffer, sizeof buffer, "crowd endless run ended diamonds=%d seconds=%.1f popup score=%s",
+                result.diamonds, result.seconds, score.c_str());
   return buffer;
 }
 

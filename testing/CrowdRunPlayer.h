@@ -19,17 +19,28 @@ class CrowdRunPlayer {
     int bonuses = 0;
     int checkpoint = 0;
     double seconds = 0.0;
+    // The bonus room after a finished run: the gold it paid and the skin it gave (None if none).
+    bool room = false;
+    int bonusGold = 0;
+    orvane::SkinTypes bonusSkin = orvane::SkinTypes::None;
   };
 
   CrowdRunPlayer(HeadlessWorld& world, orvane::CrowdRunLevelController& level);
-  // Plays the prepared course until the run ends (at most three minutes).
+  // Plays the prepared course until the run ends (at most three minutes); after a finished run it
+  // plays the bonus room too.
   Result PlayRun();
-  // "crowd run 1 finished members=23 diamonds=9 bonuses=2 seconds=38.4" or
-  // "crowd run 2 lost checkpoint=3 seconds=21.0"
+  // In the open bonus room: taps three closed chests, then "NO THANKS" or "NEXT" once it shows.
+  // False when the room is not open or its buttons never come.
+  bool PlayBonusRoom(Result& result);
+  // "crowd run 1 finished members=23 diamonds=9 bonuses=2 seconds=38.4 bonus gold=1000 skin=None"
+  // or "crowd run 2 lost checkpoint=3 seconds=21.0"
   static std::string Line(int run, const Result& result);
+  // "crowd endless run ended diamonds=12 seconds=40.2 popup score=12" (score=none without the popup)
+  static std::string EndlessLine(const Result& result, int popupScore);
 
  private:
   float TargetX(float leaderX, float leaderZ) const;
+  bool Tap(engine::RectTransform* rect);
   HeadlessWorld& world_;
   engine::Ref<orvane::CrowdRunLevelController> level_;
 };

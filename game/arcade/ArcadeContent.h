@@ -9,6 +9,11 @@ class Scene;
 
 namespace orvane {
 
+class PopupController;
+
+// The arcade's popup templates (the endless run's result popup). The composition root calls it once.
+void RegisterArcadePopups(PopupController& popups);
+
 // The arcade's front door: the templates of the ball, the aiming balls, every block type and the
 // brick effects. The composition root calls it once.
 void RegisterArcadeContent();

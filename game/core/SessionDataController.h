@@ -33,6 +33,8 @@ class SessionDataController : public engine::Component {
   bool ShouldReturnMainMenuForChest = false;
   bool ShouldCrownRushWarningShow = false;
   CrownRushTiers CurrentCrownRushTier = CrownRushTiers::None;
+  // The crowd runner's scene plays its endless course when it opens.
+  bool CrowdRunnerEndless = false;
   // Empty until the platform has answered; users treat empty as missing.
   std::string AdvertisingIdentifier;
 

@@ -16,17 +16,22 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/ui/EventSystem.h"
+#include "game/arcade/InfinityLevelEndPopupArgs.h"
 #include "game/arcade/crowd/Bonus.h"
 #include "game/arcade/crowd/CrowdAIController.h"
 #include "game/arcade/crowd/CrowdController.h"
 #include "game/arcade/crowd/CrowdHazardGate.h"
+#include "game/arcade/crowd/CrowdRunnerUi.h"
 #include "game/arcade/crowd/Diamond.h"
 #include "game/arcade/crowd/FinishLine.h"
+#include "game/arcade/crowd/RotateCountText.h"
 #include "game/arcade/crowd/SkinController.h"
 #include "game/arcade/crowd/TrafficController.h"
 #include "game/arcade/crowd/VagabondGroup.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/PopupController.h"
 #include "game/core/SceneLoadingController.h"
+#include "game/core/SessionDataController.h"
 #include "game/profile/UserController.h"
 
 namespace orvane {
@@ -80,8 +85,22 @@ void CrowdRunLevelController::Start() {
     crowd->OnCrowdHitSupport.Subscribe(this, &CrowdRunLevelController::HandleHitSupport);
     crowd->OnCrowdFinishLevel.Subscribe(this, &CrowdRunLevelController::HandleFinish);
     crowd->OnAllCrowdDie.Subscribe(this, &CrowdRunLevelController::HandleAllDie);
+    crowd->OnCrowdLeaderChange.Subscribe(this, &CrowdRunLevelController::HandleLeaderChange);
+    crowd->OnCrowdJoin.Subscribe(this, &CrowdRunLevelController::HandleCrowdCount);
+    crowd->OnCrowdDie.Subscribe(this, &CrowdRunLevelController::HandleCrowdCount);
   }
-  if (_state == State::Idle && !_courses.courses.empty()) StartCourse(_courses.courses.front().id);
+  ControllerManager* registry = ControllerManager::Instance();
+  const SessionDataController* session = registry != nullptr ? registry->SessionDataController.Get() : nullptr;
+  if (_state == State::Idle && session != nullptr && session->CrowdRunnerEndless) {
+    StartEndlessCourse();
+  } else if (_state == State::Idle && !_courses.courses.empty()) {
+    StartCourse(_courses.courses.front().id);
+  }
+  // Once the indicator it stands on is shown.
+  if (NicknameDisplayer* nickname = GetNickname()) {
+    const UserController* user = registry != nullptr ? registry->UserController.Get() : nullptr;
+    if (user != nullptr) nickname->InitUser(user->GetNickname(), user->GetCountryCode());
+  }
 }
 
 void CrowdRunLevelController::OnDestroy() {
@@ -93,6 +112,9 @@ void CrowdRunLevelController::OnDestroy() {
     crowd->OnCrowdHitSupport.Unsubscribe(this, &CrowdRunLevelController::HandleHitSupport);
     crowd->OnCrowdFinishLevel.Unsubscribe(this, &CrowdRunLevelController::HandleFinish);
     crowd->OnAllCrowdDie.Unsubscribe(this, &CrowdRunLevelController::HandleAllDie);
+    crowd->OnCrowdLeaderChange.Unsubscribe(this, &CrowdRunLevelController::HandleLeaderChange);
+    crowd->OnCrowdJoin.Unsubscribe(this, &CrowdRunLevelController::HandleCrowdCount);
+    crowd->OnCrowdDie.Unsubscribe(this, &CrowdRunLevelController::HandleCrowdCount);
   }
 }
 
@@ -133,15 +155,77 @@ void CrowdRunLevelController::ClearCourse() {
   _finishLine = nullptr;
 }
 
+bool CrowdRunLevelController::StartNextCourse() {
+  const auto& list = _courses.courses;
+  if (list.empty()) return false;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].id == _courseId) next = (i + 1) % list.size();
+  }
+  return StartCourse(list[next].id);
+}
+
+CrowdCourse CrowdRunLevelController::EndlessCourse() const {
+  CrowdCourse endless;
+  if (_courses.courses.empty()) return endless;
+  const CrowdCourse& pattern = _courses.courses.front();
+  endless.id = pattern.id;
+  endless.crowd = pattern.crowd;
+  const float first = pattern.checkpoints.front().z;
+  const float length = pattern.checkpoints.back().z - first;
+  // The floor reaches this far; every repeat must lie on it.
+  const float last = std::max(_courses.FarthestZ(), CrowdCourses::kLongestZ);
+  endless.checkpoints.push_back(pattern.checkpoints.front());
+  for (int k = 0; length > 0.0f && pattern.checkpoints.back().z + k * length <= last; ++k) {
+    const float shift = k * length;
+    for (std::size_t i = 1; i < pattern.checkpoints.size(); ++i) {
+      endless.checkpoints.push_back({pattern.checkpoints[i].x, pattern.checkpoints[i].z + shift});
+    }
+    for (CrowdCourseRing r : pattern.rings) {
+      r.z += shift;
+      endless.rings.push_back(r);
+    }
+    const float faster = 1.0f + kEndlessTrafficStep * static_cast<float>(k);
+    for (CrowdCourseLane lane : pattern.lanes) {
+      lane.z += shift;
+      lane.minSpeed *= faster;
+      lane.maxSpeed *= faster;
+      lane.minWait /= faster;
+      lane.maxWait /= faster;
+      endless.lanes.push_back(lane);
+    }
+    for (CrowdCoursePoint p : pattern.diamonds) endless.diamonds.push_back({p.x, p.z + shift});
+    for (CrowdCoursePoint p : pattern.bonuses) endless.bonuses.push_back({p.x, p.z + shift});
+  }
+  endless.finish = endless.checkpoints.back().z;
+  return endless;
+}
+
+bool CrowdRunLevelController::StartEndlessCourse() {
+  if (_courses.courses.empty() || Crowd() == nullptr) {
+    engine::Debug::LogError("CrowdRunLevelController: there is no course to repeat for the endless run");
+    return false;
+  }
+  _endlessCourse = EndlessCourse();
+  _endless = true;
+  return LayOutCourse(_endlessCourse);
+}
+
 bool CrowdRunLevelController::StartCourse(std::int32_t courseId) {
-  const CrowdCourse* course = _courses.Find(courseId);
-  CrowdController* crowd = Crowd();
-  if (course == nullptr || crowd == nullptr) {
+  const CrowdCourse* found = _courses.Find(courseId);
+  if (found == nullptr || Crowd() == nullptr) {
     engine::Debug::LogError("CrowdRunLevelController: there is no course " + std::to_string(courseId) + " to play");
     return false;
   }
+  _endless = false;
+  return LayOutCourse(*found);
+}
+
+bool CrowdRunLevelController::LayOutCourse(const CrowdCourse& layout) {
+  const CrowdCourse* course = &layout;
+  CrowdController* crowd = Crowd();
   ClearCourse();
-  _courseId = courseId;
+  _courseId = course->id;
   _collectedDiamonds = 0;
   _collectedBonuses = 0;
   _finishCount = 0;
@@ -191,8 +275,9 @@ bool CrowdRunLevelController::StartCourse(std::int32_t courseId) {
   }
   _hazardGate = BuildCrowdHazardGate(CrowdHazardGate::Shipped(), _sceneReferences.CourseRoot.Get());
   _courseObjects.emplace_back(_hazardGate.Get());
-  if (engine::GameObject* go = engine::ObjectPool::Current().Spawn(kFinishLinePrefab, {0, 0, course->finish},
-                                                                   engine::kQuatIdentity, GetTransform())) {
+  if (engine::GameObject* go = _endless ? nullptr
+                                        : engine::ObjectPool::Current().Spawn(kFinishLinePrefab, {0, 0, course->finish},
+                                                                              engine::kQuatIdentity, GetTransform())) {
     _finishLine = go->GetComponent<FinishLine>();
     if (FinishLine* line = _finishLine.Get()) line->InitializeFinishLine(engine::Color(1, 1, 1, 1));
   }
@@ -209,8 +294,58 @@ bool CrowdRunLevelController::StartCourse(std::int32_t courseId) {
     }
     _rings.emplace_back(ring);
   }
+  _ringJoined.assign(_rings.size(), false);
+  _startZ = course->checkpoints.front().z;
   _state = State::Waiting;
+  ShowHud();
   return true;
+}
+
+void CrowdRunLevelController::ShowHud() {
+  const CrowdCourse* course = CurrentCourse();
+  if (course == nullptr) return;
+  if (GameProgressBarUI* bar = GetGameProgress()) bar->ShowGameProgressUI(course->id);
+  if (LevelProgressBarUI* bar = GetLevelProgress()) {
+    bar->StartLevelProgress(course->id, std::max(1.0f, course->finish - _startZ), kIndicatorColor);
+  }
+  CrowdController* crowd = Crowd();
+  CrowdAIController* leader = crowd != nullptr ? crowd->CrowdLeader.Get() : nullptr;
+  if (LeaderIndicatorBarUI* indicator = GetLeaderIndicator(); indicator != nullptr && leader != nullptr) {
+    indicator->StartLeaderIndicator(leader->GetTransform(), crowd->CurrentCrowdAmount, kIndicatorColor);
+  }
+}
+
+void CrowdRunLevelController::HandleLeaderChange() {
+  CrowdController* crowd = Crowd();
+  CrowdAIController* leader = crowd != nullptr ? crowd->CrowdLeader.Get() : nullptr;
+  LeaderIndicatorBarUI* indicator = GetLeaderIndicator();
+  if (indicator == nullptr || leader == nullptr) return;
+  indicator->ChangeReferenceTransform(leader->GetTransform());
+  indicator->SetCrowdAmount(crowd->CurrentCrowdAmount);
+}
+
+void CrowdRunLevelController::HandleCrowdCount() {
+  CrowdController* crowd = Crowd();
+  if (LeaderIndicatorBarUI* indicator = GetLeaderIndicator(); indicator != nullptr && crowd != nullptr) {
+    indicator->SetCrowdAmount(crowd->CurrentCrowdAmount);
+  }
+}
+
+void CrowdRunLevelController::ShowJoinedRings() {
+  const CrowdCourse* course = CurrentCourse();
+  if (course == nullptr) return;
+  for (std::size_t i = 0; i < _rings.size() && i < _ringJoined.size() && i < course->rings.size(); ++i) {
+    const VagabondGroup* ring = _rings[i].Get();
+    if (_ringJoined[i] || ring == nullptr || !ring->IsDestroyed()) continue;
+    _ringJoined[i] = true;
+    // The text stands in a plane across the course at the ring's depth.
+    const CrowdCourseRing& r = course->rings[i];
+    engine::GameObject* anchor = CourseObject("CountTextAnchor" + std::to_string(i), {0, 0, r.z});
+    if (engine::GameObject* go = engine::ObjectPool::Current().Spawn(CrowdRunnerUi::kRotateCountTextPrefab, {0, 0, r.z},
+                                                                     engine::kQuatIdentity, anchor->GetTransform())) {
+      if (RotateCountText* text = go->GetComponent<RotateCountText>()) text->Init(r.count, {r.x, kCountTextHeight});
+    }
+  }
 }
 
 void CrowdRunLevelController::ReleaseRun() {
@@ -249,6 +384,13 @@ void CrowdRunLevelController::Update() {
     ReleaseRun();
   if (_state != State::Running) return;
   _runSeconds += engine::Time::DeltaTime();
+  ShowJoinedRings();
+  if (LevelProgressBarUI* bar = GetLevelProgress()) {
+    CrowdController* leaderCrowd = Crowd();
+    if (CrowdAIController* leader = leaderCrowd != nullptr ? leaderCrowd->CrowdLeader.Get() : nullptr) {
+      bar->SetTargetProgress(leader->GetTransform()->GetPosition().z - _startZ);
+    }
+  }
   bool steered = false;
   if (touching) {
     const engine::Touch touch = engine::Input::GetTouch(0);
@@ -265,9 +407,37 @@ void CrowdRunLevelController::Update() {
     if (CrowdAIController* m = ref.Get()) m->RotateAI();
   }
   crowd->CalculateVerticalSpeedMultiplier();
+  if (_endless && !_checkpoints.empty() &&
+      crowd->CurrentCheckpointIndex() >= static_cast<int>(_checkpoints.size()) - 1) {
+    engine::Debug::LogWarning("CrowdRunLevelController: the endless crowd stands at the floor's last checkpoint");
+    if (CrowdController* stopped = Crowd()) stopped->StopCrowd();
+    _state = State::Lost;
+    EndEndlessRun();
+  }
+}
+
+void CrowdRunLevelController::EndEndlessRun() {
+  if (TrafficController* traffic = Traffic()) traffic->StopCarSpawn();
+  if (LeaderIndicatorBarUI* indicator = GetLeaderIndicator()) indicator->StopLeaderIndicator();
+  OnRunEnded.Invoke(false);
+  ControllerManager* registry = ControllerManager::Instance();
+  if (registry == nullptr) return;
+  if (UserController* user = registry->UserController.Get();
+      user != nullptr && _collectedDiamonds > user->GetUserHighScore()) {
+    user->SetUserHighScore(_collectedDiamonds);
+  }
+  if (PopupController* popups = registry->PopupController.Get()) {
+    popups->ShowInfinityLevelEndPopup(
+        std::make_shared<InfinityLevelEndPopupArgs>(_collectedDiamonds, nullptr, nullptr));
+  }
 }
 
 void CrowdRunLevelController::LateUpdate() {
+  // The bar's slots are laid out by now.
+  if (!_bonusBarPrepared) {
+    if (BonusBarUI* bar = GetBonusBar()) bar->PrepareBonusBarUI();
+    _bonusBarPrepared = true;
+  }
   engine::Camera* camera = GetCamera();
   CrowdController* crowd = Crowd();
   if (camera == nullptr || crowd == nullptr) return;
@@ -288,6 +458,11 @@ void CrowdRunLevelController::HandleHitSupport(SupportTypes type, engine::GameOb
     if (bonus == nullptr || bonus->IsCollected()) return;
     ++_collectedBonuses;
     bonus->Collect();
+    // The bar reads the count before this bonus, so it is frozen until its hammer has flown in.
+    if (BonusBarUI* bar = GetBonusBar()) {
+      bar->SetBonusBarFreezeStatus(true);
+      bar->CollectBonus();
+    }
     if (ControllerManager* registry = ControllerManager::Instance(); registry != nullptr && registry->UserController) {
       registry->UserController->AddCollectedBonusCount(1);
     }
@@ -305,13 +480,28 @@ void CrowdRunLevelController::HandleFinish() {
   }
   if (TrafficController* traffic = Traffic()) traffic->StopCarSpawn();
   if (CrowdController* crowd = Crowd()) crowd->StopCrowd();
+  // The finish is the whole way, wherever the leader stands when the crowd crosses it.
+  if (LevelProgressBarUI* bar = GetLevelProgress(); bar != nullptr && CurrentCourse() != nullptr) {
+    bar->SetTargetProgress(CurrentCourse()->finish - _startZ);
+  }
   OnRunEnded.Invoke(true);
+  if (BonusUI* room = GetBonusRoom()) {
+    engine::Ref<CrowdRunLevelController> self(this);
+    room->ShowBonusUI([self] {
+      if (CrowdRunLevelController* level = self.Get()) level->StartNextCourse();
+    });
+  }
 }
 
 void CrowdRunLevelController::HandleAllDie() {
   if (_state != State::Running) return;
   _state = State::Lost;
   if (CrowdController* crowd = Crowd()) crowd->StopCrowd();
+  if (_endless) {
+    EndEndlessRun();
+    return;
+  }
+  if (LeaderIndicatorBarUI* indicator = GetLeaderIndicator()) indicator->StopLeaderIndicator();
   OnRunEnded.Invoke(false);
 }
 

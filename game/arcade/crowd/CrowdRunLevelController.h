@@ -8,10 +8,16 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/arcade/crowd/BonusBarUI.h"
+#include "game/arcade/crowd/BonusUI.h"
 #include "game/arcade/crowd/CrowdController.h"
 #include "game/arcade/crowd/CrowdCourses.h"
 #include "game/arcade/crowd/CrowdTypes.h"
 #include "game/arcade/crowd/FinishLine.h"
+#include "game/arcade/crowd/GameProgressBarUI.h"
+#include "game/arcade/crowd/LeaderIndicatorBarUI.h"
+#include "game/arcade/crowd/LevelProgressBarUI.h"
+#include "game/arcade/crowd/NicknameDisplayer.h"
 #include "game/arcade/crowd/TrafficController.h"
 #include "game/arcade/crowd/VagabondGroup.h"
 
@@ -24,6 +30,17 @@ namespace orvane {
 // bonuses are collected (one more bonus in the profile, booster mode), the first finish plays the
 // finish line's particles and hides its diamonds (the crowd may report the finish twice), and the
 // death of the last member loses the run. The back key leads to the menu.
+//
+// The HUD: the leader's indicator with the member count and the player's nickname and flag, a
+// "+N" where a ring joins, the course's step on the course bar and the level bar filled with the
+// leader's distance from the start to the finish. Each bonus flies a hammer into the HUD's bar
+// (frozen while it flies). A finished run opens the bonus room; leaving it lays out the next course.
+//
+// The endless course (when the session asks for it as the scene opens): the first course's
+// checkpoints, rings, lanes, diamonds and bonuses repeated along the whole floor without a finish
+// line, each repeat's traffic faster and denser; the run lasts until the crowd is gone (or stands
+// at the floor's last checkpoint), its score is the diamonds collected, and it ends in the endless
+// result popup (the score becomes the player's best when it beats it).
 class CrowdRunLevelController : public engine::Component {
  public:
   struct SceneReferences {
@@ -31,6 +48,12 @@ class CrowdRunLevelController : public engine::Component {
     engine::Ref<CrowdController> Crowd;
     engine::Ref<TrafficController> Traffic;
     engine::Ref<engine::Transform> CourseRoot;
+    engine::Ref<BonusBarUI> BonusBar;
+    engine::Ref<BonusUI> BonusRoom;
+    engine::Ref<LeaderIndicatorBarUI> LeaderIndicator;
+    engine::Ref<NicknameDisplayer> Nickname;
+    engine::Ref<GameProgressBarUI> GameProgress;
+    engine::Ref<LevelProgressBarUI> LevelProgress;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));
@@ -47,6 +70,8 @@ class CrowdRunLevelController : public engine::Component {
   static constexpr float kMaxSteerSpeed = 14.0f;
   static constexpr float kSteerYawPerSpeed = 3.0f;
   static constexpr float kMaxSteerYaw = 40.0f;
+  // Each repeat of the endless course's traffic is this much faster and denser than the one before.
+  static constexpr float kEndlessTrafficStep = 0.15f;
 
   engine::Event<bool> OnRunEnded;  // true when the crowd finished
 
@@ -58,6 +83,13 @@ class CrowdRunLevelController : public engine::Component {
 
   // Lays out the course and prepares the crowd; false (logged) for an unknown course.
   bool StartCourse(std::int32_t courseId);
+  // Lays out the endless course.
+  bool StartEndlessCourse();
+  bool IsEndless() const { return _endless; }
+  // The endless course as StartEndlessCourse lays it out.
+  CrowdCourse EndlessCourse() const;
+  // Lays out the course after the current one in the list (the first after the last).
+  bool StartNextCourse();
   // Releases the crowd and the traffic (the first touch does this).
   void ReleaseRun();
   // The horizontal drag this frame, in screen pixels.
@@ -65,7 +97,7 @@ class CrowdRunLevelController : public engine::Component {
 
   State GetState() const { return _state; }
   const CrowdCourses& Courses() const { return _courses; }
-  const CrowdCourse* CurrentCourse() const { return _courses.Find(_courseId); }
+  const CrowdCourse* CurrentCourse() const { return _endless ? &_endlessCourse : _courses.Find(_courseId); }
   std::int32_t CollectedDiamonds() const { return _collectedDiamonds; }
   std::int32_t CollectedBonuses() const { return _collectedBonuses; }
   int FinishCount() const { return _finishCount; }
@@ -76,6 +108,14 @@ class CrowdRunLevelController : public engine::Component {
   engine::Camera* GetCamera() const { return _sceneReferences.Camera.Get(); }
   // The run's camera, which screens over the run (the skin shop) turn off while they are shown.
   engine::Camera* GameCamera() const { return GetCamera(); }
+  BonusBarUI* GetBonusBar() const { return _sceneReferences.BonusBar.Get(); }
+  BonusUI* GetBonusRoom() const { return _sceneReferences.BonusRoom.Get(); }
+  LeaderIndicatorBarUI* GetLeaderIndicator() const { return _sceneReferences.LeaderIndicator.Get(); }
+  NicknameDisplayer* GetNickname() const { return _sceneReferences.Nickname.Get(); }
+  GameProgressBarUI* GetGameProgress() const { return _sceneReferences.GameProgress.Get(); }
+  LevelProgressBarUI* GetLevelProgress() const { return _sceneReferences.LevelProgress.Get(); }
+  static constexpr float kCountTextHeight = 2.2f;
+  static constexpr engine::Color kIndicatorColor = engine::Color::FromBytes(40, 120, 235);
   const std::vector<engine::Ref<engine::Transform>>& Checkpoints() const { return _checkpoints; }
   const std::vector<engine::Ref<VagabondGroup>>& Rings() const { return _rings; }
   const std::vector<engine::Ref<engine::GameObject>>& Diamonds() const { return _diamonds; }
@@ -85,9 +125,15 @@ class CrowdRunLevelController : public engine::Component {
 
  private:
   void ClearCourse();
+  bool LayOutCourse(const CrowdCourse& course);
+  void EndEndlessRun();
   void HandleHitSupport(SupportTypes type, engine::GameObject* support);
   void HandleFinish();
   void HandleAllDie();
+  void HandleLeaderChange();
+  void HandleCrowdCount();
+  void ShowHud();
+  void ShowJoinedRings();
   engine::GameObject* CourseObject(const std::string& name, const engine::Vec3& position);
 
   SceneReferences _sceneReferences;
@@ -99,6 +145,11 @@ class CrowdRunLevelController : public engine::Component {
   int _finishCount = 0;
   double _runSeconds = 0.0;
   bool _steeredLastFrame = false;
+  bool _bonusBarPrepared = false;
+  float _startZ = 0.0f;
+  bool _endless = false;
+  CrowdCourse _endlessCourse;
+  std::vector<bool> _ringJoined;
   std::vector<engine::Ref<engine::Transform>> _checkpoints;
   std::vector<engine::Ref<VagabondGroup>> _rings;
   std::vector<engine::Ref<engine::GameObject>> _diamonds;

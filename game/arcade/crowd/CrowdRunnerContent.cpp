@@ -1,5 +1,6 @@
 #include "game/arcade/crowd/CrowdRunnerContent.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,7 @@
 #include "game/arcade/crowd/CrowdCourses.h"
 #include "game/arcade/crowd/CrowdHazardGate.h"
 #include "game/arcade/crowd/CrowdRunLevelController.h"
+#include "game/arcade/crowd/CrowdRunnerUi.h"
 #include "game/arcade/crowd/Diamond.h"
 #include "game/arcade/crowd/FinishLine.h"
 #include "game/arcade/crowd/SkinBinder.h"
@@ -213,6 +215,7 @@ void BuildCar(GameObject& root, const Color& paint) {
 
 void RegisterCrowdRunnerContent() {
   RegisterSkinModels();
+  CrowdRunnerUi::RegisterPrefabs();
   engine::Resources::RegisterPrefab("Arcade/Crowd/CrowdAI", BuildMember);
   engine::Resources::RegisterPrefab(CrowdRunLevelController::kVagabondGroupPrefab, BuildRing);
   engine::Resources::RegisterPrefab(CrowdRunLevelController::kDiamondPrefab, BuildDiamond);
@@ -228,7 +231,8 @@ void RegisterCrowdRunnerContent() {
 
 void BuildCrowdRunnerScene(const engine::Scene& /*scene*/) {
   const CrowdCourses courses = CrowdCourses::LoadShipped();
-  const float farZ = courses.FarthestZ() + kFloorPastFinish;
+  // As long as the longest course may be, so the endless course repeats its pattern on it.
+  const float farZ = std::max(courses.FarthestZ(), CrowdCourses::kLongestZ) + kFloorPastFinish;
 
   GameObject* cameraObject = GameObject::Create("CrowdRunnerCamera");
   cameraObject->SetTag("MainCamera");
@@ -278,7 +282,9 @@ void BuildCrowdRunnerScene(const engine::Scene& /*scene*/) {
   traffic->StopCarSpawn();
 
   auto* level = world->AddComponent<CrowdRunLevelController>();
-  level->SetSceneReferences({camera, crowd, traffic, course->GetTransform()});
+  const CrowdRunnerUi ui = CrowdRunnerUi::Build(camera);
+  level->SetSceneReferences({camera, crowd, traffic, course->GetTransform(), ui.bonusBar, ui.bonusRoom,
+                             ui.leaderIndicator, ui.nickname, ui.gameProgress, ui.levelProgress});
   BuildSkinShop(level);
   engine::NavMesh::Current().Build();
 }

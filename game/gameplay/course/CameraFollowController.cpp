@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/SmoothDamp.h"
 #include "engine/core/Time.h"
 #include "game/core/ControllerManager.h"
 
@@ -71,21 +72,7 @@ void CameraFollowController::MoveCameraSmooth() {
 
 float CameraFollowController::SmoothDamp(float current, float target, float& velocity, float smoothTime,
                                          float deltaTime) {
-  constexpr float kMinimumSmoothTime = 0.0001f;
-  smoothTime = std::max(kMinimumSmoothTime, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * deltaTime;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (velocity + omega * change) * deltaTime;
-  velocity = (velocity - omega * temp) * decay;
-  float output = target + (change + temp) * decay;
-  // No overshoot past the target.
-  if ((target - current > 0.0f) == (output > target)) {
-    output = target;
-    velocity = deltaTime > 0.0f ? (output - target) / deltaTime : 0.0f;
-  }
-  return output;
+  return engine::SmoothDampStep(current, target, velocity, smoothTime, deltaTime);
 }
 
 }  // namespace orvane

@@ -52,8 +52,7 @@ class CameraFollowController : public engine::Component {
   const engine::Vec3& GetInitialCameraPosition() const { return _initialCameraPosition; }
   const engine::Quat& GetInitialCameraRotation() const { return _initialCameraRotation; }
 
-  // One step of the critically damped smoothing towards `target` with no speed limit; `velocity`
-  // carries over between steps. A smooth time of 0 (or less) arrives at once.
+  // The engine's smooth-damp step (engine::SmoothDampStep), per axis.
   static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
 
  private:
