@@ -11,6 +11,7 @@
 #include "game/arcade/InfinityLevelEndPopup.h"
 #include "game/arcade/InfinityLevelEndPopupArgs.h"
 #include "game/menu/LifePopupArgs.h"
+#include "game/rankings/LeaderboardPopup.h"
 #include "testing/PopupTestSupport.h"
 
 namespace orvane {
@@ -83,7 +84,11 @@ TEST_F(InfinityLevelEndPopupTest, TheLeaderboardButtonComesBackToTheSameScore) {
   ASSERT_NE(popup, nullptr);
   const engine::Ref<InfinityLevelEndPopup> first(popup);
   ASSERT_TRUE(game.Tap(popup, "LeaderboardButton"));
-  // The leaderboard popup comes and goes (its stand-in in this build), then this one again.
+  // The leaderboard popup comes; closed by its button, it brings this one back.
+  LeaderboardPopup* board = game.StepUntilShown<LeaderboardPopup>();
+  ASSERT_NE(board, nullptr);
+  game.world.StepSeconds(0.4);  // grown in
+  ASSERT_TRUE(game.Tap(board, "CloseButton"));
   InfinityLevelEndPopup* again = nullptr;
   ASSERT_TRUE(game.world.StepUntil(
       [&] {
