@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/core/UiBuilder.h"
+#include "game/core/UiLists.h"
 #include "game/core/UltraWideScreenScaler.h"
 #include "game/gameplay/map/LevelMapBuilder.h"
 #include "game/gameplay/map/LevelMapUI.h"
@@ -38,8 +39,8 @@
 #include "game/monetisation/StoreMenuPage.h"
 #include "game/monetisation/StorePopupTemplates.h"
 #include "game/rankings/LeaderboardMenuPageAB.h"
-#include "game/rankings/RankingsContent.h"
 #include "game/rankings/RankingScreens.h"
+#include "game/rankings/RankingsContent.h"
 #include "game/teams/GuildMenuPage.h"
 #include "game/teams/screens/TeamEventScreens.h"
 #include "game/teams/screens/TeamScreensBuilder.h"
@@ -383,21 +384,9 @@ LifeMenuPage* BuildLifePage(RectTransform* strip, MenuUI* pager, LifeBarUI* life
       UiBuilder::Rect("LifeInventoryScrollView", enough->GetTransform(), kCentre, {0, -60}, {920, 1080});
   view->GetGameObject()->AddComponent<engine::RectMask2D>();
   view->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0.12f));
-  RectTransform* content = UiBuilder::Rect("Content", view, kTop, {0, 0}, {900, 0});
-  content->SetPivot({0.5f, 1.0f});
-  auto* layout = content->GetGameObject()->AddComponent<engine::VerticalLayoutGroup>();
-  layout->SetSpacing(20.0f);
-  layout->SetPadding({10, 10, 10, 10});
-  layout->SetChildAlignment(TextAnchor::UpperCenter);
-  layout->SetChildControlWidth(false);
-  layout->SetChildControlHeight(false);
-  layout->SetChildForceExpandWidth(false);
-  layout->SetChildForceExpandHeight(false);
-  auto* fitter = content->GetGameObject()->AddComponent<engine::ContentSizeFitter>();
-  fitter->SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto* scroll = view->GetGameObject()->AddComponent<engine::ScrollRect>();
-  scroll->SetContent(content);
-  scroll->SetHorizontal(false);
+  const VerticalListParts listParts = BuildVerticalListContent(view, 900, 20.0f, {10, 10, 10, 10});
+  RectTransform* content = listParts.content;
+  engine::ScrollRect* scroll = listParts.scroll;
   r._lifeInventoryScrollView = scroll;
   r._lifeInventoryContainer = content;
 

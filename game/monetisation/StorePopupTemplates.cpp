@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/core/UiBuilder.h"
+#include "game/core/UiLists.h"
 #include "game/menu/GoldBarUI.h"
 #include "game/monetisation/StoreMenuPage.h"
 #include "game/monetisation/StorePage.h"
@@ -59,21 +60,9 @@ void BuildStoreList(RectTransform* parent, Page* page, engine::Vec2 position, en
   // The list.
   RectTransform* view = UiBuilder::Rect("StoreScrollView", parent, kCentre, position, size);
   view->GetGameObject()->AddComponent<engine::RectMask2D>();
-  RectTransform* content = UiBuilder::Rect("Content", view, kTop, {0, 0}, {920, 0});
-  content->SetPivot({0.5f, 1.0f});
-  auto* layout = content->GetGameObject()->AddComponent<engine::VerticalLayoutGroup>();
-  layout->SetSpacing(16.0f);
-  layout->SetPadding({10, 10, 10, 10});
-  layout->SetChildAlignment(TextAnchor::UpperCenter);
-  layout->SetChildControlWidth(false);
-  layout->SetChildControlHeight(false);
-  layout->SetChildForceExpandWidth(false);
-  layout->SetChildForceExpandHeight(false);
-  content->GetGameObject()->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
-      engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto* scroll = view->GetGameObject()->AddComponent<engine::ScrollRect>();
-  scroll->SetContent(content);
-  scroll->SetHorizontal(false);
+  const VerticalListParts listParts = BuildVerticalListContent(view, 920, 16.0f, {10, 10, 10, 10});
+  RectTransform* content = listParts.content;
+  engine::ScrollRect* scroll = listParts.scroll;
   rows._storeScrollRect = scroll;
   rows._storeScrollRectTransform = view;
 

@@ -14,6 +14,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/core/PopupController.h"
 #include "game/core/UiBuilder.h"
+#include "game/core/UiLists.h"
 #include "game/menu/GoldBarUI.h"
 #include "game/rankings/PanelTournament.h"
 #include "game/rankings/TournamentBarUI.h"
@@ -156,21 +157,9 @@ void BuildTournamentPopup(GameObject& root) {
   list->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, 0}, panel->_activeTournamentScrollRectSizeDelta);
   list->GetGameObject()->AddComponent<engine::RectMask2D>();
   list->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0.15f));
-  RectTransform* container = UiBuilder::Rect("Content", list, kTop, {0, 0}, {kRowSize.x, 0});
-  container->SetPivot({0.5f, 1.0f});
-  auto* layout = container->GetGameObject()->AddComponent<engine::VerticalLayoutGroup>();
-  layout->SetSpacing(12.0f);
-  layout->SetPadding({0, 0, 12, 12});
-  layout->SetChildAlignment(TextAnchor::UpperCenter);
-  layout->SetChildControlWidth(false);
-  layout->SetChildControlHeight(false);
-  layout->SetChildForceExpandWidth(false);
-  layout->SetChildForceExpandHeight(false);
-  container->GetGameObject()->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
-      engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto* scroll = list->GetGameObject()->AddComponent<engine::ScrollRect>();
-  scroll->SetContent(container);
-  scroll->SetHorizontal(false);
+  const VerticalListParts listParts = BuildVerticalListContent(list, kRowSize.x, 12.0f, {0, 0, 12, 12});
+  RectTransform* container = listParts.content;
+  engine::ScrollRect* scroll = listParts.scroll;
   scroll->OnValueChanged().Subscribe(panel, [panel](Vec2 position) { panel->OnScrollRectValueChanged(position); });
   list->GetGameObject()->SetActive(false);
   r._tournamentScrollRect = scroll;

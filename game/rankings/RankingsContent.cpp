@@ -18,6 +18,7 @@
 #include "game/core/ControllerManager.h"
 #include "game/core/PopupController.h"
 #include "game/core/UiBuilder.h"
+#include "game/core/UiLists.h"
 #include "game/menu/GoldBarUI.h"
 #include "game/profile/CountryFlagController.h"
 #include "game/rankings/FriendListItem.h"
@@ -33,8 +34,8 @@
 #include "game/rankings/LeaderboardTeamItem.h"
 #include "game/rankings/LeaderboardTeamOperationsItem.h"
 #include "game/rankings/LeaderboardTeamPage.h"
-#include "game/rankings/RankingScreens.h"
 #include "game/rankings/PanelLeaderboard.h"
+#include "game/rankings/RankingScreens.h"
 #include "game/teams/GuildMenuPage.h"
 
 namespace orvane {
@@ -278,21 +279,9 @@ RankingBoard::SceneReferences BuildRankingBoard(RectTransform* parent, float top
   view->SetAnchoredPosition({0, -(top + 20) / 2 + 10});
   view->GetGameObject()->AddComponent<engine::RectMask2D>();
   view->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0.15f));
-  RectTransform* content = UiBuilder::Rect("Content", view, kTop, {0, 0}, {kRowSize.x, 0});
-  content->SetPivot({0.5f, 1.0f});
-  auto* layout = content->GetGameObject()->AddComponent<engine::VerticalLayoutGroup>();
-  layout->SetSpacing(12.0f);
-  layout->SetPadding({0, 0, 12, 12});
-  layout->SetChildAlignment(TextAnchor::UpperCenter);
-  layout->SetChildControlWidth(false);
-  layout->SetChildControlHeight(false);
-  layout->SetChildForceExpandWidth(false);
-  layout->SetChildForceExpandHeight(false);
-  content->GetGameObject()->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
-      engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto* scroll = view->GetGameObject()->AddComponent<engine::ScrollRect>();
-  scroll->SetContent(content);
-  scroll->SetHorizontal(false);
+  const VerticalListParts listParts = BuildVerticalListContent(view, kRowSize.x, 12.0f, {0, 0, 12, 12});
+  RectTransform* content = listParts.content;
+  engine::ScrollRect* scroll = listParts.scroll;
   r._rankingScrollView = scroll;
   r._rankingContainer = content;
 
@@ -352,21 +341,9 @@ ListParts BuildList(RectTransform* parent, Vec2 size, float y) {
   RectTransform* view = UiBuilder::Rect("ScrollView", parent, kTop, {0, y}, size);
   view->GetGameObject()->AddComponent<engine::RectMask2D>();
   view->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0.15f));
-  RectTransform* content = UiBuilder::Rect("Content", view, kTop, {0, 0}, {kRowSize.x, 0});
-  content->SetPivot({0.5f, 1.0f});
-  auto* layout = content->GetGameObject()->AddComponent<engine::VerticalLayoutGroup>();
-  layout->SetSpacing(12.0f);
-  layout->SetPadding({0, 0, 12, 12});
-  layout->SetChildAlignment(TextAnchor::UpperCenter);
-  layout->SetChildControlWidth(false);
-  layout->SetChildControlHeight(false);
-  layout->SetChildForceExpandWidth(false);
-  layout->SetChildForceExpandHeight(false);
-  content->GetGameObject()->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
-      engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto* scroll = view->GetGameObject()->AddComponent<engine::ScrollRect>();
-  scroll->SetContent(content);
-  scroll->SetHorizontal(false);
+  const VerticalListParts listParts = BuildVerticalListContent(view, kRowSize.x, 12.0f, {0, 0, 12, 12});
+  RectTransform* content = listParts.content;
+  engine::ScrollRect* scroll = listParts.scroll;
   return {content, scroll};
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/core/PopupController.h"
 #include "game/core/UiBuilder.h"
+#include "game/core/UiLists.h"
 #include "game/menu/GoldBarUI.h"
 #include "game/menu/LifeBarUI.h"
 #include "game/menu/MenuUI.h"
@@ -101,21 +102,9 @@ List BuildList(const std::string& name, RectTransform* parent, Vec2 position, Ve
   view->SetPivot({0.5f, 1.0f});
   view->GetGameObject()->AddComponent<engine::RectMask2D>();
   view->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0.15f));
-  RectTransform* content = UiBuilder::Rect("Content", view, kTop, {0, 0}, {size.x, 0});
-  content->SetPivot({0.5f, 1.0f});
-  auto* layout = content->GetGameObject()->AddComponent<engine::VerticalLayoutGroup>();
-  layout->SetSpacing(spacing);
-  layout->SetPadding({10, 10, 10, 10});
-  layout->SetChildAlignment(TextAnchor::UpperCenter);
-  layout->SetChildControlWidth(false);
-  layout->SetChildControlHeight(false);
-  layout->SetChildForceExpandWidth(false);
-  layout->SetChildForceExpandHeight(false);
-  content->GetGameObject()->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
-      engine::ContentSizeFitter::FitMode::PreferredSize);
-  auto* scroll = view->GetGameObject()->AddComponent<engine::ScrollRect>();
-  scroll->SetContent(content);
-  scroll->SetHorizontal(false);
+  const VerticalListParts listParts = BuildVerticalListContent(view, size.x, spacing, {10, 10, 10, 10});
+  RectTransform* content = listParts.content;
+  engine::ScrollRect* scroll = listParts.scroll;
   return {scroll, view, content};
 }
 

@@ -20,6 +20,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/core/GameConstants.h"
 #include "game/core/UiBuilder.h"
+#include "game/core/UiLists.h"
 #include "game/core/VexoVerticalScrollRectPoolController.h"
 #include "game/menu/GoldBarUI.h"
 #include "game/menu/MenuScrollItemUI.h"
@@ -107,21 +108,9 @@ ScrollList VerticalList(const std::string& name, engine::Transform* parent, Vec2
   list.view = UiBuilder::Rect(name, parent, anchor, position, size);
   list.view->GetGameObject()->AddComponent<engine::RectMask2D>();
   list.view->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0.12f));
-  list.content = UiBuilder::Rect("Content", list.view, kTop, {0, 0}, {size.x, 0});
-  list.content->SetPivot({0.5f, 1.0f});
-  auto* layout = list.content->GetGameObject()->AddComponent<engine::VerticalLayoutGroup>();
-  layout->SetSpacing(spacing);
-  layout->SetPadding({10, 10, 10, 10});
-  layout->SetChildAlignment(TextAnchor::UpperCenter);
-  layout->SetChildControlWidth(false);
-  layout->SetChildControlHeight(false);
-  layout->SetChildForceExpandWidth(false);
-  layout->SetChildForceExpandHeight(false);
-  list.content->GetGameObject()->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
-      engine::ContentSizeFitter::FitMode::PreferredSize);
-  list.scroll = list.view->GetGameObject()->AddComponent<engine::ScrollRect>();
-  list.scroll->SetContent(list.content);
-  list.scroll->SetHorizontal(false);
+  const VerticalListParts listParts = BuildVerticalListContent(list.view, size.x, spacing, {10, 10, 10, 10});
+  list.content = listParts.content;
+  list.scroll = listParts.scroll;
   return list;
 }
 
