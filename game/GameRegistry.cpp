@@ -56,7 +56,7 @@
 #include "game/monetisation/IncrementalOfferController.h"
 #include "game/monetisation/MonetisationContent.h"
 #include "game/monetisation/PurchaseController.h"
-#include "game/monetisation/SpecialOfferController.h"
+#include "game/monetisation/HolidayOfferController.h"
 #include "game/monetisation/SubscriptionController.h"
 #include "game/monetisation/SurveyController.h"
 #include "game/profile/CountryFlagController.h"

@@ -26,7 +26,7 @@
 #include "game/monetisation/InAppOfferPopupArgs.h"
 #include "game/monetisation/IncrementalOfferPopupArgs.h"
 #include "game/monetisation/PurchaseResponsePopupArgs.h"
-#include "game/monetisation/SpecialOfferPopupArgs.h"
+#include "game/monetisation/HolidayOfferPopupArgs.h"
 #include "game/monetisation/StorePage.h"
 #include "game/monetisation/StorePopupArgs.h"
 #include "game/monetisation/SubscriptionOfferPopupArgs.h"

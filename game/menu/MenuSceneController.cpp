@@ -39,7 +39,7 @@
 #include "game/monetisation/IncrementalOfferController.h"
 #include "game/monetisation/PurchaseController.h"
 #include "game/monetisation/SDKManager.h"
-#include "game/monetisation/SpecialOfferController.h"
+#include "game/monetisation/HolidayOfferController.h"
 #include "game/profile/GooglePlayGamesController.h"
 #include "game/profile/NetworkController.h"
 #include "game/profile/ReturnCodes.h"

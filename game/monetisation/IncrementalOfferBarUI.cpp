@@ -3,7 +3,7 @@
 #include "game/core/ControllerManager.h"
 #include "game/monetisation/InAppOfferController.h"
 #include "game/monetisation/IncrementalOfferController.h"
-#include "game/monetisation/SpecialOfferController.h"
+#include "game/monetisation/HolidayOfferController.h"
 
 namespace orvane {
 

@@ -13,8 +13,8 @@
 #include "game/monetisation/IncrementalOfferBarUI.h"
 #include "game/monetisation/IncrementalOfferController.h"
 #include "game/monetisation/IncrementalOfferPopup.h"
-#include "game/monetisation/SpecialOfferBarUI.h"
-#include "game/monetisation/SpecialOfferController.h"
+#include "game/monetisation/HolidayOfferBarUI.h"
+#include "game/monetisation/HolidayOfferController.h"
 #include "testing/PopupTestSupport.h"
 
 namespace {

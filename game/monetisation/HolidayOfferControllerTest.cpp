@@ -7,9 +7,9 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/menu/MenuTestSupport.h"
-#include "game/monetisation/SpecialOfferBarUI.h"
-#include "game/monetisation/SpecialOfferController.h"
-#include "game/monetisation/SpecialOfferPopup.h"
+#include "game/monetisation/HolidayOfferBarUI.h"
+#include "game/monetisation/HolidayOfferController.h"
+#include "game/monetisation/HolidayOfferPopup.h"
 #include "testing/PopupTestSupport.h"
 
 namespace {

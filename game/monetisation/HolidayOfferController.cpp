@@ -1,4 +1,4 @@
-#include "game/monetisation/SpecialOfferController.h"
+#include "game/monetisation/HolidayOfferController.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,7 +11,7 @@
 #include "game/core/TimeController.h"
 #include "game/core/VexoActionExtension.h"
 #include "game/monetisation/PurchaseController.h"
-#include "game/monetisation/SpecialOfferPopupArgs.h"
+#include "game/monetisation/HolidayOfferPopupArgs.h"
 #include "game/profile/UserController.h"
 
 namespace orvane {

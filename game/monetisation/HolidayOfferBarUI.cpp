@@ -1,7 +1,7 @@
-#include "game/monetisation/SpecialOfferBarUI.h"
+#include "game/monetisation/HolidayOfferBarUI.h"
 
 #include "game/core/ControllerManager.h"
-#include "game/monetisation/SpecialOfferController.h"
+#include "game/monetisation/HolidayOfferController.h"
 #include "game/profile/UserController.h"
 
 namespace orvane {

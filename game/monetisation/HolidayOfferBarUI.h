@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "game/monetisation/OfferBarUI.h"
-#include "game/monetisation/SpecialOfferPopup.h"
+#include "game/monetisation/HolidayOfferPopup.h"
 
 namespace orvane {
 

@@ -1,9 +1,9 @@
-#include "game/monetisation/SpecialOfferPopup.h"
+#include "game/monetisation/HolidayOfferPopup.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/monetisation/PurchaseController.h"
-#include "game/monetisation/SpecialOfferPopupArgs.h"
+#include "game/monetisation/HolidayOfferPopupArgs.h"
 
 namespace orvane {
 
