@@ -117,16 +117,32 @@ void GemLook(engine::Rigidbody* body) {
   Solid(*body->GetGameObject(), "Gem", PrimitiveType::Cone, {0.7f, 0.8f, 0}, {0, 0, 0}, {180, 0, 0}, kGem, 6);
 }
 
+// The timing every moving hazard takes from its row; a circle's radius too.
+template <class Controller>
+void SetMoveTiming(Controller* c, const CrowdHazard& h) {
+  c->_moveTotalTime = h.totalTime;
+  c->_moveStartTime = h.startTime;
+}
+template <class Controller>
+void SetCircleMove(Controller* c, GameObject& root, const CrowdHazard& h, const Color& pathColor) {
+  c->_moveRadius = h.radius;
+  SetMoveTiming(c, h);
+  c->SetSceneReferences({Point(root, "Center", At(h.centre)), Sprite(root, "Path", "Circle", pathColor)});
+}
+template <class Controller>
+void SetStraightMove(Controller* c, GameObject& root, const CrowdHazard& h) {
+  SetMoveTiming(c, h);
+  c->SetSceneReferences(
+      {Point(root, "Start", At(h.from)), Point(root, "End", At(h.to)), Sprite(root, "Path", "White", kPath)});
+}
+
 GameObject* BuildSawCircle(GameObject& root, const CrowdHazard& h) {
   engine::Rigidbody* body = Body(root, "Saw", At(h.centre + Vec2(0, h.radius)), 0, false);
   SawLook(body);
   auto* c = root.AddComponent<SawObstacleCircleMoveController>();
   c->_rigidbody = body;
-  c->_moveRadius = h.radius;
-  c->_moveTotalTime = h.totalTime;
-  c->_moveStartTime = h.startTime;
   c->_rotateSpeed = h.rotateSpeed;
-  c->SetSceneReferences({Point(root, "Center", At(h.centre)), Sprite(root, "Path", "Circle", kPath)});
+  SetCircleMove(c, root, h, kPath);
   return &root;
 }
 
@@ -135,11 +151,8 @@ GameObject* BuildSawStraight(GameObject& root, const CrowdHazard& h) {
   SawLook(body);
   auto* c = root.AddComponent<SawObstacleStraightMoveController>();
   c->_rigidbody = body;
-  c->_moveTotalTime = h.totalTime;
-  c->_moveStartTime = h.startTime;
   c->_rotateSpeed = h.rotateSpeed;
-  c->SetSceneReferences(
-      {Point(root, "Start", At(h.from)), Point(root, "End", At(h.to)), Sprite(root, "Path", "White", kPath)});
+  SetStraightMove(c, root, h);
   return &root;
 }
 
@@ -166,10 +179,7 @@ GameObject* BuildGunCircle(GameObject& root, const CrowdHazard& h) {
   engine::Transform* fire = GunLook(body);
   auto* c = root.AddComponent<GunObstacleCircleMoveController>();
   ArmGun(c, body, fire, h);
-  c->_moveRadius = h.radius;
-  c->_moveTotalTime = h.totalTime;
-  c->_moveStartTime = h.startTime;
-  c->SetSceneReferences({Point(root, "Center", At(h.centre)), Sprite(root, "Path", "Circle", kPath)});
+  SetCircleMove(c, root, h, kPath);
   return &root;
 }
 
@@ -178,11 +188,8 @@ GameObject* BuildGunStraight(GameObject& root, const CrowdHazard& h) {
   engine::Transform* fire = GunLook(body);
   auto* c = root.AddComponent<GunObstacleStraightMoveController>();
   ArmGun(c, body, fire, h);
-  c->_moveTotalTime = h.totalTime;
-  c->_moveStartTime = h.startTime;
   c->_rotateSpeed = h.rotateSpeed;
-  c->SetSceneReferences(
-      {Point(root, "Start", At(h.from)), Point(root, "End", At(h.to)), Sprite(root, "Path", "White", kPath)});
+  SetStraightMove(c, root, h);
   return &root;
 }
 
@@ -202,8 +209,7 @@ GameObject* BuildLaser(GameObject& root, const CrowdHazard& h) {
   endpoint->SetSize({0.35f, 0.35f});
   auto* c = root.AddComponent<LaserObstacleStraightMoveController>();
   c->_rigidbody = body;
-  c->_moveTotalTime = h.totalTime;
-  c->_moveStartTime = h.startTime;
+  SetMoveTiming(c, h);
   c->_rotateSpeed = h.rotateSpeed;
   c->_laserMaxDistance = h.laserMaxDistance;
   c->_laserHitParticle = CrowdHazardGate::kHitParticlePrefab;
@@ -254,11 +260,7 @@ GameObject* BuildDiamondCircle(GameObject& root, const CrowdHazard& h) {
   GemLook(body);
   auto* c = root.AddComponent<DiamondSupportCircleMoveController>();
   c->_rigidbody = body;
-  c->_moveRadius = h.radius;
-  c->_moveTotalTime = h.totalTime;
-  c->_moveStartTime = h.startTime;
-  c->SetSceneReferences(
-      {Point(root, "Center", At(h.centre)), Sprite(root, "Path", "Circle", Color(0.2f, 0.75f, 0.9f, 0.25f))});
+  SetCircleMove(c, root, h, Color(0.2f, 0.75f, 0.9f, 0.25f));
   return &root;
 }
 
@@ -267,10 +269,7 @@ GameObject* BuildDiamondStraight(GameObject& root, const CrowdHazard& h) {
   GemLook(body);
   auto* c = root.AddComponent<DiamondSupportStraightMoveController>();
   c->_rigidbody = body;
-  c->_moveTotalTime = h.totalTime;
-  c->_moveStartTime = h.startTime;
-  c->SetSceneReferences(
-      {Point(root, "Start", At(h.from)), Point(root, "End", At(h.to)), Sprite(root, "Path", "White", kPath)});
+  SetStraightMove(c, root, h);
   return &root;
 }
 
