@@ -24,16 +24,6 @@ using testing_support::GameWindow;
 using testing_support::Screenshot;
 
 // How many clearly different colours the picture holds (sampled on a grid).
-int ColourCount(const Screenshot& shot) {
-  std::set<int> colours;
-  for (int y = 4; y < shot.height; y += 8) {
-    for (int x = 4; x < shot.width; x += 8) {
-      const engine::Color c = shot.At({static_cast<float>(x), static_cast<float>(y)});
-      colours.insert(static_cast<int>(c.r * 15) * 256 + static_cast<int>(c.g * 15) * 16 + static_cast<int>(c.b * 15));
-    }
-  }
-  return static_cast<int>(colours.size());
-}
 
 template <class T>
 T* Open(GameWindow& w, const std::string& scene) {
@@ -67,17 +57,17 @@ TEST(ArcadeWindowTest, TheBrickFieldShowsItsColoursTheAimALockAndThePalette) {
   ASSERT_EQ(level->GetState(), BrickBreakerLevelController::State::Aiming);
   const Screenshot aim = w.Shoot();
   aim.Keep("bricks-aim");
-  EXPECT_GT(ColourCount(aim), 6);
+  EXPECT_GT(aim.ColourCount(), 6);
   touch.Release({1.5f, 2.5f, 0});
   w.World().Step(20);
   const Screenshot flight = w.Shoot();
   flight.Keep("bricks-lock");
-  EXPECT_GT(ColourCount(flight), 6);
+  EXPECT_GT(flight.ColourCount(), 6);
   engine::GameObject::Find("Create")->GetComponent<engine::Button>()->OnClick().Invoke();
   w.World().Step(3);
   const Screenshot palette = w.Shoot();
   palette.Keep("bricks-palette");
-  EXPECT_GT(ColourCount(palette), ColourCount(flight) / 2);
+  EXPECT_GT(palette.ColourCount(), flight.ColourCount() / 2);
 }
 
 TEST(ArcadeWindowTest, TheSideScrollerShowsThePlayerTheGroundAndACrate) {
@@ -90,7 +80,7 @@ TEST(ArcadeWindowTest, TheSideScrollerShowsThePlayerTheGroundAndACrate) {
   w.World().StepSeconds(3.2);  // the first crate has come into view
   const Screenshot shot = w.Shoot();
   shot.Keep("sidescroller");
-  EXPECT_GT(ColourCount(shot), 3);
+  EXPECT_GT(shot.ColourCount(), 3);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "app/WindowTestSupport.h"
@@ -26,33 +25,18 @@ namespace {
 using testing_support::GameWindow;
 using testing_support::Screenshot;
 
-int ColourCount(const Screenshot& shot) {
-  std::set<int> colours;
-  for (int y = 4; y < shot.height; y += 8) {
-    for (int x = 4; x < shot.width; x += 8) {
-      const engine::Color c = shot.At({static_cast<float>(x), static_cast<float>(y)});
-      colours.insert(static_cast<int>(c.r * 15) * 256 + static_cast<int>(c.g * 15) * 16 + static_cast<int>(c.b * 15));
-    }
-  }
-  return static_cast<int>(colours.size());
-}
-
 TEST(CrowdHudWindowTest, TheHudTheBonusRoomAndTheEndlessPopupAreDrawn) {
   ORVANE_NEED_DISPLAY();
   GameWindow w;
   ASSERT_TRUE(w.Ok()) << w.Error();
   ASSERT_TRUE(w.StartGame());
-  engine::SceneManager::LoadScene("CrowdRunnerScene");
-  w.World().StepUntil([] { return engine::Engine::Instance().FindObjectOfType<CrowdRunLevelController>() != nullptr; },
-                      600);
-  w.World().StepSeconds(1.0);
-  auto* level = engine::Engine::Instance().FindObjectOfType<CrowdRunLevelController>();
+  auto* level = w.OpenSceneWith<CrowdRunLevelController>("CrowdRunnerScene", 60);
   ASSERT_NE(level, nullptr);
 
   // The waiting run: the leader's indicator with the count and the name, the course and level bars.
   const Screenshot hud = w.Shoot();
   hud.Keep("crowd-hud");
-  EXPECT_GT(ColourCount(hud), 8);
+  EXPECT_GT(hud.ColourCount(), 8);
 
   // The bonus room as a finished run opens it.
   BonusUI* room = level->GetBonusRoom();
@@ -61,7 +45,7 @@ TEST(CrowdHudWindowTest, TheHudTheBonusRoomAndTheEndlessPopupAreDrawn) {
   w.World().StepSeconds(0.8);
   const Screenshot closed = w.Shoot();
   closed.Keep("bonus-room");
-  EXPECT_GT(ColourCount(closed), 8);
+  EXPECT_GT(closed.ColourCount(), 8);
 
   // Three chests smashed by taps: the rewards, the get-more button and "NO THANKS".
   testing_support::TouchInjector touch;
@@ -75,7 +59,7 @@ TEST(CrowdHudWindowTest, TheHudTheBonusRoomAndTheEndlessPopupAreDrawn) {
   EXPECT_EQ(room->OpenedBonusItemAmount(), 3);
   const Screenshot smashed = w.Shoot();
   smashed.Keep("bonus-smashed");
-  EXPECT_GT(ColourCount(smashed), 8);
+  EXPECT_GT(smashed.ColourCount(), 8);
   room->HideBonusUI();
 
   // The endless run's result.
@@ -87,7 +71,7 @@ TEST(CrowdHudWindowTest, TheHudTheBonusRoomAndTheEndlessPopupAreDrawn) {
       nullptr);
   const Screenshot popup = w.Shoot();
   popup.Keep("endless-popup");
-  EXPECT_GT(ColourCount(popup), 6);
+  EXPECT_GT(popup.ColourCount(), 6);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // the equipped skin, a vagabond ring, cars on their lanes, the finish line and the hazard gate.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "app/WindowTestSupport.h"
@@ -22,17 +21,6 @@ namespace {
 using testing_support::GameWindow;
 using testing_support::Screenshot;
 
-int ColourCount(const Screenshot& shot) {
-  std::set<int> colours;
-  for (int y = 4; y < shot.height; y += 8) {
-    for (int x = 4; x < shot.width; x += 8) {
-      const engine::Color c = shot.At({static_cast<float>(x), static_cast<float>(y)});
-      colours.insert(static_cast<int>(c.r * 15) * 256 + static_cast<int>(c.g * 15) * 16 + static_cast<int>(c.b * 15));
-    }
-  }
-  return static_cast<int>(colours.size());
-}
-
 // Puts the camera where it looks at `focus` from behind and above, as the run's camera does.
 void LookAt(CrowdRunLevelController& level, const engine::Vec3& focus, float back = 15.0f, float up = 13.0f) {
   engine::Transform* t = level.GetCamera()->GetTransform();
@@ -45,17 +33,13 @@ TEST(CrowdWindowTest, TheCrowdRingsCarsAndFinishLineAreDrawn) {
   GameWindow w;
   ASSERT_TRUE(w.Ok()) << w.Error();
   ASSERT_TRUE(w.StartGame());
-  engine::SceneManager::LoadScene("CrowdRunnerScene");
-  w.World().StepUntil([] { return engine::Engine::Instance().FindObjectOfType<CrowdRunLevelController>() != nullptr; },
-                      600);
-  w.World().Step(3);
-  auto* level = engine::Engine::Instance().FindObjectOfType<CrowdRunLevelController>();
+  auto* level = w.OpenSceneWith<CrowdRunLevelController>("CrowdRunnerScene", 3);
   ASSERT_NE(level, nullptr);
 
   // The waiting crowd in its rows.
   const Screenshot rows = w.Shoot();
   rows.Keep("crowd-rows");
-  EXPECT_GT(ColourCount(rows), 6);
+  EXPECT_GT(rows.ColourCount(), 6);
 
   // The first ring of vagabonds, seen from close by.
   ASSERT_FALSE(level->Rings().empty());
@@ -63,7 +47,7 @@ TEST(CrowdWindowTest, TheCrowdRingsCarsAndFinishLineAreDrawn) {
   LookAt(*level, ring->GetTransform()->GetPosition(), 8.0f, 7.0f);
   const Screenshot ringShot = w.Shoot();
   ringShot.Keep("crowd-ring");
-  EXPECT_GT(ColourCount(ringShot), 6);
+  EXPECT_GT(ringShot.ColourCount(), 6);
 
   // Released: the traffic starts, one car on every lane.
   level->ReleaseRun();
@@ -75,13 +59,13 @@ TEST(CrowdWindowTest, TheCrowdRingsCarsAndFinishLineAreDrawn) {
   LookAt(*level, {car.x, 0, car.z}, 16.0f, 13.0f);
   const Screenshot cars = w.Shoot();
   cars.Keep("crowd-cars");
-  EXPECT_GT(ColourCount(cars), 6);
+  EXPECT_GT(cars.ColourCount(), 6);
 
   ASSERT_NE(level->GetFinishLine(), nullptr);
   LookAt(*level, level->GetFinishLine()->GetTransform()->GetPosition(), 20.0f, 11.0f);
   const Screenshot finish = w.Shoot();
   finish.Keep("crowd-finish");
-  EXPECT_GT(ColourCount(finish), 6);
+  EXPECT_GT(finish.ColourCount(), 6);
 }
 
 // The gate of moving hazards across the course, with shots in the air and the lasers' beams.
@@ -90,11 +74,7 @@ TEST(CrowdWindowTest, TheHazardGateIsDrawn) {
   GameWindow w;
   ASSERT_TRUE(w.Ok()) << w.Error();
   ASSERT_TRUE(w.StartGame());
-  engine::SceneManager::LoadScene("CrowdRunnerScene");
-  w.World().StepUntil([] { return engine::Engine::Instance().FindObjectOfType<CrowdRunLevelController>() != nullptr; },
-                      600);
-  w.World().Step(3);
-  auto* level = engine::Engine::Instance().FindObjectOfType<CrowdRunLevelController>();
+  auto* level = w.OpenSceneWith<CrowdRunLevelController>("CrowdRunnerScene", 3);
   ASSERT_NE(level, nullptr);
   ASSERT_NE(level->HazardGate(), nullptr);
   w.World().Step(40);
@@ -102,7 +82,7 @@ TEST(CrowdWindowTest, TheHazardGateIsDrawn) {
   level->GetCamera()->GetTransform()->SetRotation(engine::EulerToQuat({4, 0, 0}));
   const Screenshot gate = w.Shoot();
   gate.Keep("crowd-gate");
-  EXPECT_GT(ColourCount(gate), 8);
+  EXPECT_GT(gate.ColourCount(), 8);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // paged by clicks through SDL's queue.
 #include <gtest/gtest.h>
 
-#include <set>
 
 #include "app/WindowTestSupport.h"
 #include "engine/core/Engine.h"
@@ -22,17 +21,6 @@ namespace {
 
 using testing_support::GameWindow;
 using testing_support::Screenshot;
-
-int ColourCount(const Screenshot& shot) {
-  std::set<int> colours;
-  for (int y = 4; y < shot.height; y += 8) {
-    for (int x = 4; x < shot.width; x += 8) {
-      const engine::Color c = shot.At({static_cast<float>(x), static_cast<float>(y)});
-      colours.insert(static_cast<int>(c.r * 15) * 256 + static_cast<int>(c.g * 15) * 16 + static_cast<int>(c.b * 15));
-    }
-  }
-  return static_cast<int>(colours.size());
-}
 
 engine::Vec2 CentreOf(const std::string& name) {
   engine::GameObject* root = engine::GameObject::Find("SkinShopCanvas");
@@ -60,17 +48,14 @@ TEST(SkinShopWindowTest, TheShopsPagesPreviewAndPickAreDrawn) {
   registry.SkinController->BuySkin(SkinTypes::Skin4);
   registry.SkinController->EquipSkin(SkinTypes::Skin4);
   registry.UserController->SetGold(6000);
-  engine::SceneManager::LoadScene("CrowdRunnerScene");
-  w.World().StepUntil([] { return engine::Engine::Instance().FindObjectOfType<CrowdRunLevelController>() != nullptr; },
-                      600);
-  w.World().Step(3);
+  ASSERT_NE(w.OpenSceneWith<CrowdRunLevelController>("CrowdRunnerScene", 3), nullptr);
   auto* shop = engine::Engine::Instance().FindObjectOfType<SkinUI>(true);
   ASSERT_NE(shop, nullptr);
 
   // The run waits with the shop's button over it.
   const Screenshot run = w.Shoot();
   run.Keep("skinshop-button");
-  EXPECT_GT(ColourCount(run), 6);
+  EXPECT_GT(run.ColourCount(), 6);
 
   w.Click(CentreOf("SkinBarUI"));
   w.World().StepSeconds(1.0);
@@ -78,7 +63,7 @@ TEST(SkinShopWindowTest, TheShopsPagesPreviewAndPickAreDrawn) {
   ASSERT_EQ(shop->ReportedPageIndex(), 0);
   const Screenshot common = w.Shoot();
   common.Keep("skinshop-common");
-  EXPECT_GT(ColourCount(common), 6);
+  EXPECT_GT(common.ColourCount(), 6);
 
   // Paged to the Rare skins by the pager (a drag is tested headless).
   shop->GetSceneReferences()._hammerHorizontalScrollSnap->GoToScreen(1);
@@ -89,12 +74,12 @@ TEST(SkinShopWindowTest, TheShopsPagesPreviewAndPickAreDrawn) {
   ASSERT_TRUE(shop->IsUnlockSkinInProgress());
   const Screenshot pick = w.Shoot();
   pick.Keep("skinshop-rare-pick");
-  EXPECT_GT(ColourCount(pick), 6);
+  EXPECT_GT(pick.ColourCount(), 6);
   w.World().StepUntil([shop] { return !shop->IsUnlockSkinInProgress(); }, 2000);
   w.World().StepSeconds(0.4);
   const Screenshot won = w.Shoot();
   won.Keep("skinshop-rare-won");
-  EXPECT_GT(ColourCount(won), 6);
+  EXPECT_GT(won.ColourCount(), 6);
   EXPECT_EQ(registry.UserController->GetGold(), 5000);
 }
 

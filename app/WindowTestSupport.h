@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,18 @@ struct Screenshot {
     const std::size_t i =
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return engine::Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
+  }
+  // How many distinct colours (4 bits a channel) a grid of one pixel in 8 × 8 shows: a picture of
+  // one flat colour counts 1.
+  int ColourCount() const {
+    std::set<int> colours;
+    for (int y = 4; y < height; y += 8) {
+      for (int x = 4; x < width; x += 8) {
+        const engine::Color c = At({static_cast<float>(x), static_cast<float>(y)});
+        colours.insert(static_cast<int>(c.r * 15) * 256 + static_cast<int>(c.g * 15) * 16 + static_cast<int>(c.b * 15));
+      }
+    }
+    return static_cast<int>(colours.size());
   }
   // Keeps the picture as <name>.png in $ORVANE_SCREENSHOT_DIR (made when missing), when that is set.
   void Keep(const std::string& name) const {
@@ -116,6 +129,16 @@ class GameWindow {
   }
   // Longer than the scene-change fade.
   static constexpr double kFadeSeconds = 1.5;
+
+  // Opens `scene` and steps until a `T` of it is there (at most 600 frames), then `settleFrames`
+  // more; the `T`, or null.
+  template <class T>
+  T* OpenSceneWith(const std::string& scene, int settleFrames) {
+    engine::SceneManager::LoadScene(scene);
+    world_.StepUntil([] { return engine::Engine::Instance().FindObjectOfType<T>() != nullptr; }, 600);
+    world_.Step(settleFrames);
+    return engine::Engine::Instance().FindObjectOfType<T>();
+  }
 
   // Draws the current state and reads it back.
   Screenshot Shoot() {
