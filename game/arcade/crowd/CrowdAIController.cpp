@@ -105,48 +105,36 @@ void CrowdAIController::InitializeVariables() {
   renderer->SetMaterials(_cloneMaterials);
 }
 
-void CrowdAIController::SetAsLeader(bool /*fromFollower*/) {
-  _crowdType = CrowdTypes::Leader;
+void CrowdAIController::JoinCrowdAs(float speed, float acceleration, float mass) {
   if (auto* capsule = _capsuleCollider.Get()) capsule->SetEnabled(true);
   if (auto* agent = _aiNavMeshAgent.Get()) {
     agent->SetEnabled(true);
     agent->SetUpdatePosition(true);
     agent->SetUpdateRotation(true);
     agent->SetVelocity(engine::Vec3(0));
-    agent->SetSpeed(_moveLeaderSpeed);
-    agent->SetAcceleration(_moveLeaderAcceleration);
+    agent->SetSpeed(speed);
+    agent->SetAcceleration(acceleration);
   }
   SetRigidbodyKinematicStatus(false);
   if (SkinBinder* binder = _skinBinder.Get(); binder != nullptr && binder->SkinAnimator) {
     binder->SkinAnimator->SetSpeed(_animatorDefaultSpeed);
   }
-  SetRigidbodyMass(_leaderMass);
+  SetRigidbodyMass(mass);
   if (engine::Rigidbody* body = _rigidbody.Get()) body->SetUseGravity(false);
   SetRigidbodyConstraints(_leaderRigidbodyConstraints);
   ChangeLayerAndTag();
+}
+
+void CrowdAIController::SetAsLeader(bool /*fromFollower*/) {
+  _crowdType = CrowdTypes::Leader;
+  JoinCrowdAs(_moveLeaderSpeed, _moveLeaderAcceleration, _leaderMass);
   StopLerpMaterialColorVexo();
   ChangeMaterial();
 }
 
 void CrowdAIController::SetAsFollower(bool fromVagabond) {
   _crowdType = CrowdTypes::Follower;
-  if (auto* capsule = _capsuleCollider.Get()) capsule->SetEnabled(true);
-  if (auto* agent = _aiNavMeshAgent.Get()) {
-    agent->SetEnabled(true);
-    agent->SetUpdatePosition(true);
-    agent->SetUpdateRotation(true);
-    agent->SetVelocity(engine::Vec3(0));
-    agent->SetSpeed(_moveFollowerSpeed);
-    agent->SetAcceleration(_moveFollowerAcceleration);
-  }
-  SetRigidbodyKinematicStatus(false);
-  if (SkinBinder* binder = _skinBinder.Get(); binder != nullptr && binder->SkinAnimator) {
-    binder->SkinAnimator->SetSpeed(_animatorDefaultSpeed);
-  }
-  SetRigidbodyMass(_followerMass);
-  if (engine::Rigidbody* body = _rigidbody.Get()) body->SetUseGravity(false);
-  SetRigidbodyConstraints(_leaderRigidbodyConstraints);
-  ChangeLayerAndTag();
+  JoinCrowdAs(_moveFollowerSpeed, _moveFollowerAcceleration, _followerMass);
   CrowdController* crowd = _crowdController.Get();
   if (fromVagabond && (crowd == nullptr || !crowd->IsInBoosterMode)) {
     StartLerpMaterialColorVexo(0.01f, 0.06f, _vagabondMaterial, _followerMaterial);

@@ -137,6 +137,10 @@ class CrowdAIController : public engine::Component, public engine::CollisionList
   bool IsBlendingMaterial() const { return static_cast<bool>(_lerpMaterialCoroutine); }
 
  private:
+  // A member of the crowd, leading or following: collider and agent on at `speed` and
+  // `acceleration`, a dynamic body of `mass` without gravity, the animator at its speed, the
+  // crowd's layer and tag.
+  void JoinCrowdAs(float speed, float acceleration, float mass);
   engine::Routine LerpMaterialColorVexo(float smoothness, float durationInSeconds,
                                         std::shared_ptr<engine::Material> startMaterial,
                                         std::shared_ptr<engine::Material> endMaterial);
