@@ -308,7 +308,8 @@ CrowdRunnerUi CrowdRunnerUi::Build(engine::Camera* camera) {
   BuildGameProgress(ui, hud->GetTransform());
   BuildLevelProgress(ui, hud->GetTransform());
   ui.bonusBar = BuildBonusBar(hud->GetTransform());
-  engine::Canvas* roomCanvas = UiBuilder::Canvas("CrowdBonusCanvas", nullptr, 20);
+  // Over the skin shop's canvas, so the room covers the shop's button while it is open.
+  engine::Canvas* roomCanvas = UiBuilder::Canvas("CrowdBonusCanvas", nullptr, 25);
   ui.bonusRoom = BuildBonusRoom(roomCanvas->GetTransform());
   return ui;
 }
