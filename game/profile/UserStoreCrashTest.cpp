@@ -55,6 +55,10 @@ bool ReadStep(int fd, std::int32_t& step) {
 std::int32_t RunAndKill(std::mt19937& random, const std::function<void(int fd)>& child) {
   int fds[2];
   EXPECT_EQ(::pipe(fds), 0);
+  // The last round's saves finish first: a fork while this process's writer thread is inside the
+  // allocator can leave the child's allocator locked under the address sanitizer, which then
+  // hangs the child before its first report.
+  engine::DiskWriter::Instance().WaitIdle();
   const pid_t pid = ::fork();
   EXPECT_GE(pid, 0);
   if (pid == 0) {

@@ -271,9 +271,17 @@ TEST_F(FriendsTab, TwoCollectsInFlightEndTheirOwnRows) {
     return !LeaderboardGame::Active(Row(3)->GetSceneReferences()._preloader) &&
            !LeaderboardGame::Active(Row(5)->GetSceneReferences()._preloader);
   }));
-  EXPECT_TRUE(Row(3)->IsCollected());
-  EXPECT_FALSE(Row(5)->IsCollected());
-  EXPECT_TRUE(Visible(Collect(5)));
+  // Which of the two claims reaches the backend first is the connections' choice: the first to
+  // arrive takes the accepted answer, the other the refusal, and each row ends with its own.
+  const auto claims = game.backend.Exchanges("/referral/claimReferralGifts");
+  ASSERT_EQ(claims.size(), 2u);
+  const bool thirdFirst = claims[0].request.body.find("\"" + Row(3)->UserId + "\"") != std::string::npos;
+  LeaderboardFriendItem* accepted = thirdFirst ? Row(3) : Row(5);
+  LeaderboardFriendItem* refused = thirdFirst ? Row(5) : Row(3);
+  EXPECT_NE(claims[1].request.body.find("\"" + refused->UserId + "\""), std::string::npos);
+  EXPECT_TRUE(accepted->IsCollected());
+  EXPECT_FALSE(refused->IsCollected());
+  EXPECT_TRUE(Visible(refused->GetSceneReferences()._collectButton.Get()));
 }
 
 TEST_F(FriendsTab, AClaimAnsweredAfterTheTabClosedStillUnfreezesTheGoldBar) {
