@@ -3,6 +3,7 @@
 // one under way, never an older one and never a torn one.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,8 +41,17 @@ void ReportStep(int fd, std::int32_t step) {
 }
 
 // Reads one step report; false when the pipe has ended.
+// A child that has reported nothing for this long is taken as stuck: a child forked from this
+// process with its writer thread can, under the address sanitizer, hang in the allocator before
+// its first save. It is then killed where it stands, which is a kill like any other.
+constexpr int kStuckChildMs = 5000;
+
 bool ReadStep(int fd, std::int32_t& step) {
   while (true) {
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, kStuckChildMs);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return false;
     ssize_t n = ::read(fd, &step, sizeof step);
     if (n < 0 && errno == EINTR) continue;
     return n == static_cast<ssize_t>(sizeof step);
@@ -55,9 +65,7 @@ bool ReadStep(int fd, std::int32_t& step) {
 std::int32_t RunAndKill(std::mt19937& random, const std::function<void(int fd)>& child) {
   int fds[2];
   EXPECT_EQ(::pipe(fds), 0);
-  // The last round's saves finish first: a fork while this process's writer thread is inside the
-  // allocator can leave the child's allocator locked under the address sanitizer, which then
-  // hangs the child before its first report.
+  // The last round's saves finish first, so the child does not start from a write under way.
   engine::DiskWriter::Instance().WaitIdle();
   const pid_t pid = ::fork();
   EXPECT_GE(pid, 0);
