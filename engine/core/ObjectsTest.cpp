@@ -492,4 +492,55 @@ TEST(ResourcesTest, AReusedInstanceFollowsItsBuilderWhenTheBuildChanges) {
   EXPECT_EQ(liveObjects(), before + 1);
 }
 
+// A prefab found once by its name builds what an instance by name would, follows a registration
+// of the name again, and keeps the reuse of its family.
+TEST(ResourcesTest, APrefabFoundOnceBuildsAsOneMadeByName) {
+  HeadlessWorld world;
+  static int childrenSeenInAwake = -1;
+  struct Counter : Component {
+    void Awake() override { childrenSeenInAwake = GetTransform()->GetChildCount(); }
+  };
+  struct Ball : Component {};
+  Resources::RegisterPrefab("Test/Found", [](GameObject& root) {
+    root.AddComponent<Counter>();
+    GameObject::Create("Piece", root.GetTransform());
+  });
+  const PrefabHandle found = Resources::FindPrefab("Test/Found");
+  ASSERT_TRUE(found);
+  GameObject* parent = GameObject::Create("Parent");
+  GameObject* go = Resources::Instantiate(found, Vec3(1, 2, 3), kQuatIdentity, parent->GetTransform());
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(go->GetName(), "Found");
+  EXPECT_EQ(childrenSeenInAwake, 1);
+  EXPECT_EQ(go->GetTransform()->GetPosition(), Vec3(1, 2, 3));
+  EXPECT_EQ(go->GetTransform()->GetParent(), parent->GetTransform());
+  EXPECT_EQ(go->GetRectTransform(), nullptr);
+  // Under a user-interface parent the root is one too, as by name.
+  GameObject* panel = GameObject::CreateUI("Panel");
+  GameObject* inPanel = Resources::Instantiate(found, Vec3(0), kQuatIdentity, panel->GetTransform());
+  ASSERT_NE(inPanel, nullptr);
+  EXPECT_NE(inPanel->GetRectTransform(), nullptr);
+
+  // Registered again: the handle builds the new content, and reuses memory once asked to.
+  Resources::RegisterPrefab("Test/Found", [](GameObject& root) { root.AddComponent<Ball>(); });
+  Resources::ReuseInstances("Test/Found", "Test/Found");
+  GameObject* second = Resources::Instantiate(found, Vec3(0), kQuatIdentity);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second->GetComponent<Ball>(), nullptr);
+  EXPECT_EQ(second->GetComponent<Counter>(), nullptr);
+  const void* ballMemory = second->GetComponent<Ball>();
+  Destroy(second);
+  world.Step(1);
+  EXPECT_EQ(world.Engine().ReusableObjectCount(), 1u);
+  GameObject* third = Resources::Instantiate(found, Vec3(0), kQuatIdentity);
+  EXPECT_EQ(world.Engine().ReusableObjectCount(), 0u);
+  EXPECT_EQ(static_cast<const void*>(third->GetComponent<Ball>()), ballMemory);
+
+  // No such prefab: an empty handle, and no instance from it.
+  const PrefabHandle missing = Resources::FindPrefab("Test/NotThere");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(Resources::Instantiate(missing, Vec3(0), kQuatIdentity), nullptr);
+  EXPECT_TRUE(world.HasLog("no prefab to instantiate"));
+}
+
 }  // namespace

@@ -11,13 +11,20 @@
 #include "engine/core/Log.h"
 
 namespace engine {
-namespace {
+namespace detail {
 struct PrefabEntry {
   PrefabBuilder builder;
   bool uiRoot = false;
   // The family whose kept instances it reuses (the address of its name in Families()), or null.
   const void* reuseFamily = nullptr;
+  std::string name;
+  // What its root object is called: the last part of its name.
+  std::string objectName;
 };
+}  // namespace detail
+
+namespace {
+using detail::PrefabEntry;
 
 std::unordered_set<std::string>& Families() {
   static std::unordered_set<std::string> families;
@@ -29,9 +36,9 @@ std::unordered_map<std::string, PrefabEntry>& Prefabs() {
   return prefabs;
 }
 
-GameObject* CreateRoot(const std::string& objectName, const PrefabEntry& entry, Transform* parent) {
-  bool ui = entry.uiRoot || dynamic_cast<RectTransform*>(parent) != nullptr;
-  return ui ? GameObject::CreateUI(objectName, parent) : GameObject::Create(objectName, parent);
+GameObject* CreateRoot(const PrefabEntry& entry, Transform* parent) {
+  bool ui = entry.uiRoot || (parent != nullptr && parent->IsRect());
+  return ui ? GameObject::CreateUI(entry.objectName, parent) : GameObject::Create(entry.objectName, parent);
 }
 
 std::string PrefabObjectName(const std::string& name) {
@@ -70,7 +77,7 @@ std::optional<std::string> Resources::LoadText(const std::string& name) {
 }
 
 void Resources::RegisterPrefab(const std::string& name, PrefabBuilder builder, bool uiRoot) {
-  Prefabs()[name] = PrefabEntry{std::move(builder), uiRoot};
+  Prefabs()[name] = PrefabEntry{std::move(builder), uiRoot, nullptr, name, PrefabObjectName(name)};
 }
 
 void Resources::ReuseInstances(const std::string& name, const std::string& family) {
@@ -94,36 +101,54 @@ std::vector<std::string> Resources::PrefabNames(const std::string& prefix) {
 }
 
 namespace {
-GameObject* Build(const std::string& name, Transform* parent, const Vec3* position, const Quat* rotation) {
-  auto it = Prefabs().find(name);
-  if (it == Prefabs().end()) {
-    Debug::LogError("Resources: no prefab named \"" + name + "\"");
-    return nullptr;
-  }
+GameObject* Build(const PrefabEntry& entry, Transform* parent, const Vec3* position, const Quat* rotation) {
   Engine& engine = Engine::Instance();
-  const PrefabEntry& entry = it->second;
   engine.BeginBatch();
   if (entry.reuseFamily != nullptr) engine.BeginInstanceReuse(entry.reuseFamily);
-  GameObject* root = CreateRoot(PrefabObjectName(name), entry, parent);
+  GameObject* root = CreateRoot(entry, parent);
   if (position != nullptr) root->GetTransform()->SetPositionAndRotation(*position, *rotation);
   try {
     entry.builder(*root);
   } catch (...) {
-    Debug::LogCurrentException("building prefab " + name);
+    Debug::LogCurrentException("building prefab " + entry.name);
   }
   if (entry.reuseFamily != nullptr) engine.EndInstanceReuse(root, entry.reuseFamily);
   engine.EndBatch();
   return root;
 }
+
+const PrefabEntry* FindEntry(const std::string& name) {
+  auto it = Prefabs().find(name);
+  return it == Prefabs().end() ? nullptr : &it->second;
+}
+
+GameObject* BuildNamed(const std::string& name, Transform* parent, const Vec3* position, const Quat* rotation) {
+  const PrefabEntry* entry = FindEntry(name);
+  if (entry == nullptr) {
+    Debug::LogError("Resources: no prefab named \"" + name + "\"");
+    return nullptr;
+  }
+  return Build(*entry, parent, position, rotation);
+}
 }  // namespace
 
 GameObject* Resources::Instantiate(const std::string& name, Transform* parent) {
-  return Build(name, parent, nullptr, nullptr);
+  return BuildNamed(name, parent, nullptr, nullptr);
 }
 
 GameObject* Resources::Instantiate(const std::string& name, const Vec3& position, const Quat& rotation,
                                    Transform* parent) {
-  return Build(name, parent, &position, &rotation);
+  return BuildNamed(name, parent, &position, &rotation);
+}
+
+PrefabHandle Resources::FindPrefab(const std::string& name) { return PrefabHandle(FindEntry(name)); }
+
+GameObject* Resources::Instantiate(PrefabHandle prefab, const Vec3& position, const Quat& rotation, Transform* parent) {
+  if (prefab.entry_ == nullptr) {
+    Debug::LogError("Resources: no prefab to instantiate");
+    return nullptr;
+  }
+  return Build(*prefab.entry_, parent, &position, &rotation);
 }
 
 }  // namespace engine

@@ -14,6 +14,25 @@ class Transform;
 // Builds a prefab's content under the given root object.
 using PrefabBuilder = std::function<void(GameObject& root)>;
 
+namespace detail {
+struct PrefabEntry;
+}
+
+// A registered prefab found once by its name (Resources::FindPrefab), so that making instances by
+// the hundred looks no name up. It stays good for the life of the process: registering the name
+// again changes what it builds, as it does for instances made by name. Empty when no prefab had
+// the name.
+class PrefabHandle {
+ public:
+  PrefabHandle() = default;
+  explicit operator bool() const { return entry_ != nullptr; }
+
+ private:
+  friend class Resources;
+  explicit PrefabHandle(const detail::PrefabEntry* entry) : entry_(entry) {}
+  const detail::PrefabEntry* entry_ = nullptr;
+};
+
 // Content by name: text assets in the assets folder ("Levels/Levels" finds Levels/Levels.json,
 // .txt, .xml or .bytes) and prefabs, which are C++ builders registered by name.
 class Resources {
@@ -38,6 +57,11 @@ class Resources {
   // logged, when no prefab has that name.
   static GameObject* Instantiate(const std::string& name, Transform* parent = nullptr);
   static GameObject* Instantiate(const std::string& name, const Vec3& position, const Quat& rotation,
+                                 Transform* parent = nullptr);
+  // The prefab of that name, or an empty handle (nothing is logged).
+  static PrefabHandle FindPrefab(const std::string& name);
+  // The same as by name; null, with an error logged, for an empty handle.
+  static GameObject* Instantiate(PrefabHandle prefab, const Vec3& position, const Quat& rotation,
                                  Transform* parent = nullptr);
 };
 

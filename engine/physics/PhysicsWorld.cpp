@@ -425,7 +425,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
       body.setGravity(btVector3(0, 0, 0));
     }
-    body.setDamping(DampingFor(rb.drag_, dampingStep), DampingFor(rb.angularDrag_, dampingStep));
+    body.setDamping(DampingAtStep(rb.drag_), DampingAtStep(rb.angularDrag_));
     const RigidbodyConstraints k = rb.constraints_;
     body.setLinearFactor(btVector3(HasConstraint(k, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
                                    HasConstraint(k, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
@@ -435,6 +435,18 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
                                     HasConstraint(k, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
     ApplySweep(b);
     if (rb.isKinematic_ || body.getActivationState() == DISABLE_DEACTIVATION) Wake(body);
+  }
+
+  // DampingFor(drag, dampingStep). Bodies made by the hundred share a few drags, and the power
+  // costs more than the rest of a body's settings, so the last few answers are kept.
+  btScalar DampingAtStep(float drag) {
+    for (const DampingAnswer& a : dampingAnswers) {
+      if (a.drag == drag && a.step == dampingStep) return a.damping;
+    }
+    const btScalar damping = DampingFor(drag, dampingStep);
+    dampingAnswers[nextDampingAnswer] = {drag, dampingStep, damping};
+    nextDampingAnswer = (nextDampingAnswer + 1) % dampingAnswers.size();
+    return damping;
   }
 
   // Whether the body is swept when it moves fast: in a continuous mode, or in any mode while the
@@ -566,9 +578,12 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
 
   // Hands every collider now attached to or riding on `rb` back to the pending list.
   void ReleaseColliders(Rigidbody* rb) {
-    std::vector<Collider*> released;
+    // The list is reused from one release to the next (a board's items leave by the hundred);
+    // nothing below calls back into a component, so no release starts while one runs.
+    std::vector<Collider*>& released = releasedColliders;
+    released.clear();
     if (rb->body_ != nullptr) {
-      released = rb->body_->colliders;
+      released.assign(rb->body_->colliders.begin(), rb->body_->colliders.end());
       for (Collider* c : released) c->body_ = nullptr;
       rb->body_->colliders.clear();
     }
@@ -955,6 +970,14 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   std::vector<PhysicsBody*> triggers;
   std::vector<Collider*> pending;
   std::vector<PhysicsBody*> dirty;
+  std::vector<Collider*> releasedColliders;  // ReleaseColliders' list
+  struct DampingAnswer {
+    float drag = -1;
+    float step = -1;
+    btScalar damping = 0;
+  };
+  std::array<DampingAnswer, 4> dampingAnswers{};
+  std::size_t nextDampingAnswer = 0;
   std::uint64_t nextSequence = 0;
   std::uint64_t syncedLayerChanges = static_cast<std::uint64_t>(-1);
   std::uint64_t nextColliderSequence = 0;

@@ -288,6 +288,15 @@ TEST_F(LevelGeneratorControllerTest, KindsWithoutConfigurationOrTemplateAreLogge
   w.generator->PrepareLevelGenerationFromTutorialData(1, tutorial);
   ASSERT_EQ(w.generator->GetInstantiatedPairMatchItemList().size(), 1u);
   EXPECT_EQ(w.world().CountLog(LogType::Error, "has no configuration"), 2);
+
+  // A kind whose configuration names another template from then on gets that one, not the one it
+  // was made from before.
+  PairMatchItemConfig catWithoutTemplate = ConfigAs(T::Cat, P::Default, C::Animals);
+  catWithoutTemplate.PairMatchItemPrefabName = "NoSuchModel";
+  w.pairs->SetPairMatchItemConfigList({catWithoutTemplate, ConfigAs(T::Zebra, P::Default, C::Animals)});
+  w.generator->DestroyLevelGeneration();
+  EXPECT_EQ(CountByType(Generate(2, 3, 1)), (std::map<T, int>{{T::Zebra, 3}}));
+  EXPECT_EQ(w.world().CountLog(LogType::Error, "no item template \"PairMatchItems/NoSuchModel\""), 6);
 }
 
 TEST_F(LevelGeneratorControllerTest, TutorialItemsStandWhereTheLevelPutsThem) {

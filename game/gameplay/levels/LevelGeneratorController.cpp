@@ -388,25 +388,43 @@ PairMatchItem* LevelGeneratorController::InstantiatePairMatchItem(PairMatchItemT
                             " has no configuration; the item is left out");
     return nullptr;
   }
-  const std::string templateName = _pairMatchItemsResourcesRootFolder + "/" + config->PairMatchItemPrefabName;
-  if (!engine::Resources::HasPrefab(templateName)) {
-    engine::Debug::LogError("LevelGeneratorController: no item template \"" + templateName +
-                            "\"; the item is left out");
-    return nullptr;
-  }
+  const engine::PrefabHandle prefab = PairMatchItemTemplate(type, *config);
+  if (!prefab) return nullptr;
   engine::GameObject* go =
-      engine::Resources::Instantiate(templateName, position, rotation, _sceneReferences._container.Get());
+      engine::Resources::Instantiate(prefab, position, rotation, _sceneReferences._container.Get());
   if (go == nullptr) return nullptr;
   PairMatchItem* item = go->GetComponent<PairMatchItem>();
   if (item == nullptr) {
-    engine::Debug::LogError("LevelGeneratorController: the template \"" + templateName +
-                            "\" makes no item; the item is left out");
+    engine::Debug::LogError("LevelGeneratorController: the template \"" + _pairMatchItemsResourcesRootFolder + "/" +
+                            config->PairMatchItemPrefabName + "\" makes no item; the item is left out");
     engine::Destroy(go);
     return nullptr;
   }
   go->GetTransform()->SetLocalScale(localScale);
   item->PreparePairMatchItem(*config);
   return item;
+}
+
+engine::PrefabHandle LevelGeneratorController::PairMatchItemTemplate(PairMatchItemTypes type,
+                                                                     const PairMatchItemConfig& config) {
+  const auto slot = static_cast<std::size_t>(type);
+  if (slot < _pairMatchItemTemplates.size()) {
+    const PairMatchItemTemplateEntry& entry = _pairMatchItemTemplates[slot];
+    if (entry.prefab && entry.prefabName == config.PairMatchItemPrefabName) return entry.prefab;
+  }
+  const std::string templateName = _pairMatchItemsResourcesRootFolder + "/" + config.PairMatchItemPrefabName;
+  const engine::PrefabHandle prefab = engine::Resources::FindPrefab(templateName);
+  if (!prefab) {
+    engine::Debug::LogError("LevelGeneratorController: no item template \"" + templateName +
+                            "\"; the item is left out");
+    return prefab;
+  }
+  // Kinds are small numbers; one far out of range is looked up by name every time.
+  if (slot < 4096) {
+    if (slot >= _pairMatchItemTemplates.size()) _pairMatchItemTemplates.resize(slot + 1);
+    _pairMatchItemTemplates[slot] = {config.PairMatchItemPrefabName, prefab};
+  }
+  return prefab;
 }
 
 void LevelGeneratorController::SpawnPairMatchItem(PairMatchItemTypes type, int row, int column) {

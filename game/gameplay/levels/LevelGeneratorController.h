@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Sequence.h"
 #include "game/core/VexoLogController.h"
@@ -54,6 +55,7 @@ class LevelGeneratorController : public engine::Component {
   void SetGridCenterPosition(float x, float y, float z);
   void SetPairMatchItemsResourcesRootFolder(std::string folder) {
     _pairMatchItemsResourcesRootFolder = std::move(folder);
+    _pairMatchItemTemplates.clear();
   }
 
   // Takes the controllers from the registry and resets the state of a generation, so a level can
@@ -130,6 +132,9 @@ class LevelGeneratorController : public engine::Component {
   // has no configuration or template.
   PairMatchItem* InstantiatePairMatchItem(PairMatchItemTypes type, const engine::Vec3& position,
                                           const engine::Quat& rotation, const engine::Vec3& localScale);
+  // The template of the items of `config`, found by its name once per kind; empty (logged) when
+  // there is none.
+  engine::PrefabHandle PairMatchItemTemplate(PairMatchItemTypes type, const PairMatchItemConfig& config);
   void SpawnPairMatchItem(PairMatchItemTypes type, int row, int column);
   void SpawnPairMatchItemFromTutorialData(const TutorialItemDTO& tutorialItem);
   void SpawnPairMatchItemFromProgressData(PairMatchItemTypes type, bool isActivated, int matchTileId,
@@ -149,6 +154,12 @@ class LevelGeneratorController : public engine::Component {
   float _gridCenterPosZ = GameplayBoardLayout::kGridCenterPos.z;
   std::string _pairMatchItemsResourcesRootFolder = "PairMatchItems";
   SceneReferences _sceneReferences;
+  // The templates found so far, by item kind, with the template name each was found for.
+  struct PairMatchItemTemplateEntry {
+    std::string prefabName;
+    engine::PrefabHandle prefab;
+  };
+  std::vector<PairMatchItemTemplateEntry> _pairMatchItemTemplates;
 
   engine::Ref<UserController> _userController;
   engine::Ref<PairController> _pairController;
