@@ -235,12 +235,13 @@ void CrowdController::DropCheckpointsBefore(int checkpointIndex) {
   _droppedCheckpoints += n;
 }
 
-void CrowdController::DestroyDeadBehind(float z) {
+void CrowdController::DestroyDeadOutside(float z, float y) {
   std::vector<engine::Ref<CrowdAIController>> behind;
   std::erase_if(_dieCrowdAIControllers, [&](const engine::Ref<CrowdAIController>& ref) {
     CrowdAIController* m = ref.Get();
     if (m == nullptr) return true;
-    if (m->GetTransform()->GetPosition().z >= z) return false;
+    const engine::Vec3 p = m->GetTransform()->GetPosition();
+    if (p.z >= z && p.y >= y) return false;
     behind.push_back(ref);
     return true;
   });

@@ -89,8 +89,8 @@ class CrowdController : public engine::Component {
   void AppendCheckpoints(const std::vector<engine::Ref<engine::Transform>>& checkpointTransforms);
   // Forgets the checkpoints before `checkpointIndex` (at most up to the one the crowd heads for).
   void DropCheckpointsBefore(int checkpointIndex);
-  // Returns the dead lying behind `z` to the pool (the ground under them is gone).
-  void DestroyDeadBehind(float z);
+  // Returns to the pool the dead lying behind `z`, or fallen below `y` (thrown off the course).
+  void DestroyDeadOutside(float z, float y);
 
   void AddAIToCrowd(CrowdAIController* member);
   void RemoveAIFromCrowd(CrowdAIController* member);

@@ -94,11 +94,11 @@ bool CrowdEndlessFloor::StartEndlessFloor() {
   return baked;
 }
 
-void CrowdEndlessFloor::FollowLeader(float leaderZ) {
-  if (!_started || _segments.empty() || !std::isfinite(leaderZ)) return;
-  const int leaderIndex = static_cast<int>(std::floor((leaderZ - kOriginZ) / kSegmentLength));
+void CrowdEndlessFloor::FollowCrowd(float lastZ, float firstZ) {
+  if (!_started || _segments.empty() || !std::isfinite(lastZ) || !std::isfinite(firstZ)) return;
+  const int lastIndex = static_cast<int>(std::floor((lastZ - kOriginZ) / kSegmentLength));
   engine::NavMesh& mesh = engine::NavMesh::Current();
-  while (leaderIndex - _backIndex > kSegmentsBehind) {
+  while (lastIndex - _backIndex > kSegmentsBehind || FrontZ() - firstZ < kAheadOfFirst) {
     engine::Ref<GameObject> back = _segments.front();
     _segments.erase(_segments.begin());
     mesh.RemoveTile(0, _backIndex);

@@ -9,9 +9,11 @@ namespace orvane {
 
 // The ground of the endless crowd course: a fixed set of floor segments of one length laid end to
 // end (the road with its curbs and the grass beside it), each one tile of the navigation mesh. As
-// the leader runs on, the segment farthest behind it is moved to the front and its tile baked
-// there, so there is always ground under the crowd and well past what the camera sees, however far
-// it runs, while the segments, tiles and memory stay the same. Started, it hides the scene's baked
+// the crowd runs on, the segment farthest behind its last member is moved to the front and its
+// tile baked there, so there is always ground under the crowd and well past what the camera sees,
+// however far it runs, while the segments, tiles and memory stay the same. (Followers outrun the
+// leader a little: a crowd strung out longer than the ground ahead allows keeps its front on
+// ground, and the last of it may be left behind.) Started, it hides the scene's baked
 // floor and bakes the mesh tile by tile; stopped, it shows that floor again and bakes it whole.
 class CrowdEndlessFloor : public engine::Component {
  public:
@@ -25,17 +27,20 @@ class CrowdEndlessFloor : public engine::Component {
 
   // 120 cells of the navigation mesh's 0.3 each.
   static constexpr float kSegmentLength = 36.0f;
-  static constexpr int kSegmentCount = 14;
-  // Whole segments kept behind the leader's: the dead lie there, the camera looks back over them.
+  // As much ground as the scene's floor of fixed length had.
+  static constexpr int kSegmentCount = 20;
+  // Whole segments kept behind the last member's: the dead lie there, the camera looks back over them.
   static constexpr int kSegmentsBehind = 2;
+  // Ground always reaches this far past the first member (its next checkpoint and beyond).
+  static constexpr float kAheadOfFirst = 150.0f;
   static constexpr float kOriginZ = -76.0f;  // where the first segment starts
   // Each road reaches this far into its neighbours, so its tile sees the ground across its edges.
   static constexpr float kOverlap = 1.5f;
 
   // Lays the segments from the start of the course; false (logged) when the mesh would not bake.
   bool StartEndlessFloor();
-  // Moves the segments left behind `leaderZ` to the front.
-  void FollowLeader(float leaderZ);
+  // Moves the segments left behind the crowd, whose members run from `lastZ` to `firstZ`, to the front.
+  void FollowCrowd(float lastZ, float firstZ);
   // Back to the scene's baked floor.
   void StopEndlessFloor();
 

@@ -300,25 +300,58 @@ void CrowdRunLevelController::RemoveEndlessRepeat() {
   dropGone(_courseObjects);
 }
 
+void CrowdRunLevelController::KeepCrowdTogether() {
+  CrowdController* crowd = Crowd();
+  const CrowdAIController* leader = crowd != nullptr ? crowd->CrowdLeader.Get() : nullptr;
+  if (leader == nullptr || leader->Agent() == nullptr) return;
+  const float leaderZ = leader->GetTransform()->GetPosition().z;
+  for (const auto& ref : crowd->CrowdAIControllers()) {
+    CrowdAIController* m = ref.Get();
+    engine::NavMeshAgent* agent = m != nullptr ? m->Agent() : nullptr;
+    if (agent == nullptr || m == leader || m->IsDead() || m->GetCrowdType() != CrowdTypes::Follower) continue;
+    const float ahead = m->GetTransform()->GetPosition().z - leaderZ;
+    const float speed = ahead > kEndlessMostAhead           ? m->_moveLeaderSpeed * kEndlessDropBack
+                        : ahead < kEndlessMostAhead - 10.0f ? m->_moveFollowerSpeed
+                                                            : agent->GetSpeed();
+    if (agent->GetSpeed() != speed) agent->SetSpeed(speed);
+  }
+}
+
 void CrowdRunLevelController::AdvanceEndlessCourse() {
   CrowdController* crowd = Crowd();
-  CrowdAIController* leader = crowd != nullptr ? crowd->CrowdLeader.Get() : nullptr;
-  if (leader == nullptr) return;
-  const float z = leader->GetTransform()->GetPosition().z;
+  if (crowd == nullptr) return;
+  // The crowd runs from its last member to its first (followers outrun the leader a little).
+  float lastZ = 0.0f;
+  float firstZ = 0.0f;
+  bool any = false;
+  for (const auto& ref : crowd->CrowdAIControllers()) {
+    const CrowdAIController* m = ref.Get();
+    if (m == nullptr || m->IsDead()) continue;
+    const float z = m->GetTransform()->GetPosition().z;
+    lastZ = any ? std::min(lastZ, z) : z;
+    firstZ = any ? std::max(firstZ, z) : z;
+    any = true;
+  }
+  if (!any) return;
+  KeepCrowdTogether();
   CrowdEndlessFloor* floor = GetEndlessFloor();
-  if (floor != nullptr) floor->FollowLeader(z);
-  // The next repeat is laid out well before the camera can see it.
+  if (floor != nullptr) floor->FollowCrowd(lastZ, firstZ);
+  // The next repeat is laid out well before the crowd or the camera can reach it.
   const float length = EndlessRepeatLength();
-  const float firstZ = _courses.courses.front().checkpoints.front().z;
-  while (z > firstZ + static_cast<float>(_nextEndlessRepeat) * length - kEndlessLayOutAhead) AddEndlessRepeat();
+  const float startZ = _courses.courses.front().checkpoints.front().z;
+  while (firstZ > startZ + static_cast<float>(_nextEndlessRepeat) * length - kEndlessLayOutAhead) AddEndlessRepeat();
   crowd->DropCheckpointsBefore(crowd->CurrentCheckpointIndex());
   if (floor == nullptr) return;
   // What lies wholly behind the ground left goes: the repeats, and the dead lying there.
   const float back = floor->BackZ();
-  while (_endlessParts.size() > 1 && firstZ + static_cast<float>(_endlessParts.front().repeat + 1) * length < back) {
+  while (_endlessParts.size() > 1 && startZ + static_cast<float>(_endlessParts.front().repeat + 1) * length < back) {
     RemoveEndlessRepeat();
   }
-  crowd->DestroyDeadBehind(back);
+  // The dead go back to the pool once the camera, which follows the leader, has left them behind,
+  // or once they have fallen off the course.
+  const CrowdAIController* leader = crowd->CrowdLeader.Get();
+  const float leaderZ = leader != nullptr ? leader->GetTransform()->GetPosition().z : lastZ;
+  crowd->DestroyDeadOutside(std::max(back, leaderZ - kEndlessDeadBehind), kEndlessDeadBelow);
 }
 
 bool CrowdRunLevelController::StartCourse(std::int32_t courseId) {

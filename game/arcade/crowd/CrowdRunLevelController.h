@@ -45,7 +45,7 @@ namespace orvane {
 // each repeat's traffic faster and denser; the run lasts until the crowd is gone, its score is the
 // diamonds collected, and it ends in the endless result popup (the score becomes the player's best
 // when it beats it). It runs on the endless floor, whose segments follow the leader; each repeat
-// is laid out kEndlessLayOutAhead before the leader reaches it and taken away with the dead lying
+// is laid out kEndlessLayOutAhead before the crowd reaches it and taken away with the dead lying
 // there once the floor behind has gone past its end, so what the run holds stays the same however
 // far it goes. The level bar fills over the repeats that once fitted on the scene's floor.
 class CrowdRunLevelController : public engine::Component {
@@ -82,6 +82,15 @@ class CrowdRunLevelController : public engine::Component {
   static constexpr float kEndlessTrafficStep = 0.15f;
   // How far before the leader reaches a repeat of the endless course it is laid out.
   static constexpr float kEndlessLayOutAhead = 140.0f;
+  // How far behind the leader the dead of the endless course lie before they go back to the pool.
+  static constexpr float kEndlessDeadBehind = 40.0f;
+  // How far below the floor a dead member thrown off the endless course falls before it goes.
+  static constexpr float kEndlessDeadBelow = -20.0f;
+  // Followers run a little faster than the leader; on a course without end they would string out
+  // without bound, so one this far ahead of the leader drops back at this share of the leader's
+  // speed until it is 10 closer.
+  static constexpr float kEndlessMostAhead = 40.0f;
+  static constexpr float kEndlessDropBack = 0.9f;
 
   engine::Event<bool> OnRunEnded;  // true when the crowd finished
 
@@ -163,6 +172,7 @@ class CrowdRunLevelController : public engine::Component {
   void AddEndlessRepeat();
   void RemoveEndlessRepeat();
   void AdvanceEndlessCourse();
+  void KeepCrowdTogether();
   // The root of the endless repeat the ring belongs to (null on a course with an end).
   engine::Transform* PartOfRing(std::size_t ring) const;
   void EndEndlessRun();
