@@ -298,6 +298,7 @@ void CrowdRunLevelController::RemoveEndlessRepeat() {
   dropGone(_diamonds);
   dropGone(_bonuses);
   dropGone(_courseObjects);
+  if (TrafficController* traffic = Traffic()) traffic->ForgetReturnedCars();
 }
 
 void CrowdRunLevelController::KeepCrowdTogether() {

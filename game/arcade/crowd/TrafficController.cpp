@@ -53,17 +53,13 @@ const std::string& TrafficController::GetRandomCar() const {
 void TrafficController::MoveCars() {
   if (_lineNextSpawnArr.size() != _trafficLineConfigs.size()) _lineNextSpawnArr.resize(_trafficLineConfigs.size(), 0.0);
   if (_lineFirstSpawn.size() != _trafficLineConfigs.size()) _lineFirstSpawn.resize(_trafficLineConfigs.size(), true);
-  // Lanes taken away with their part of the course, and cars back in the pool, are forgotten.
+  // Lanes taken away with their part of the course are forgotten.
   for (std::size_t i = _trafficLineConfigs.size(); i-- > 0;) {
     if (_trafficLineConfigs[i].LineFrom && _trafficLineConfigs[i].LineTo) continue;
     _trafficLineConfigs.erase(_trafficLineConfigs.begin() + static_cast<std::ptrdiff_t>(i));
     _lineNextSpawnArr.erase(_lineNextSpawnArr.begin() + static_cast<std::ptrdiff_t>(i));
     _lineFirstSpawn.erase(_lineFirstSpawn.begin() + static_cast<std::ptrdiff_t>(i));
   }
-  std::erase_if(_instantiatedCarControllers, [](const engine::Ref<CarController>& ref) {
-    const CarController* car = ref.Get();
-    return car == nullptr || car->IsDestroyed();
-  });
   const double now = engine::Time::TimeSinceStart();
   for (std::size_t i = 0; i < _trafficLineConfigs.size(); ++i) {
     if (_lineNextSpawnArr[i] > now) continue;
@@ -99,6 +95,13 @@ void TrafficController::MoveCars() {
     car->InitializeCar(from, to, speed);
     _instantiatedCarControllers.emplace_back(car);
   }
+}
+
+void TrafficController::ForgetReturnedCars() {
+  std::erase_if(_instantiatedCarControllers, [](const engine::Ref<CarController>& ref) {
+    const CarController* car = ref.Get();
+    return car == nullptr || car->IsDestroyed();
+  });
 }
 
 void TrafficController::DestroyCars() {

@@ -45,6 +45,9 @@ class TrafficController : public engine::Component {
   // Adds lanes after the others (a course laid out as it is run); each starts with a first pass.
   void AddLines(std::vector<TrafficLineConfig> lines);
 
+  // Drops the cars back in the pool from InstantiatedCars (a course without end calls it as it goes).
+  void ForgetReturnedCars();
+  // Every car spawned since the last DestroyCars or ForgetReturnedCars.
   const std::vector<engine::Ref<CarController>>& InstantiatedCars() const { return _instantiatedCarControllers; }
   const std::vector<double>& LineNextSpawnTimes() const { return _lineNextSpawnArr; }
 
