@@ -128,7 +128,9 @@ BENCHMARK(BM_CrowdHazardGateFrame)->Unit(benchmark::kMicrosecond);
 
 // The endless course from its real start, its crowd kept to 25 members that nothing on the course
 // kills (the scripted player's hooks, untimed, each frame), timed once the leader has run
-// `state.range(0)` repeats: one frame of 1/60 s as the run goes on.
+// `state.range(0)` repeats: one frame of 1/60 s as the run goes on. With `state.range(1)` 0 the
+// traffic stops first, so the frame is the crowd's and the course's alone (each repeat's traffic is
+// faster by design, and cars come and go more often).
 void BM_CrowdEndlessFrame(benchmark::State& state) {
   testing_support::ShippedGame game;
   game.Start();
@@ -159,6 +161,10 @@ void BM_CrowdEndlessFrame(benchmark::State& state) {
     hooks();
     game.World().Step(1);
   }
+  if (state.range(1) == 0) {
+    level->Traffic()->StopCarSpawn();
+    level->Traffic()->DestroyCars();
+  }
   for (auto _ : state) {
     state.PauseTiming();
     hooks();
@@ -172,7 +178,12 @@ void BM_CrowdEndlessFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(engine::Engine::Instance().Objects().size());
 }
 // Twenty seconds of the run: within the one repeat.
-BENCHMARK(BM_CrowdEndlessFrame)->Arg(0)->Arg(12)->Iterations(1200)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdEndlessFrame)
+    ->ArgsProduct({{0, 12}, {1, 0}})
+    ->ArgNames({"repeat", "traffic"})
+    ->Iterations(1200)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
 
 // The skin shop's button tapped on the waiting run: the panel opens, binds the worn skin to its
 // preview and initialises its three pages of cells. Each closing (untimed) is followed by a frame,
