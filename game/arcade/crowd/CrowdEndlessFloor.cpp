@@ -98,7 +98,10 @@ void CrowdEndlessFloor::FollowCrowd(float lastZ, float firstZ) {
   if (!_started || _segments.empty() || !std::isfinite(lastZ) || !std::isfinite(firstZ)) return;
   const int lastIndex = static_cast<int>(std::floor((lastZ - kOriginZ) / kSegmentLength));
   engine::NavMesh& mesh = engine::NavMesh::Current();
-  while (lastIndex - _backIndex > kSegmentsBehind || FrontZ() - firstZ < kAheadOfFirst) {
+  // At most the whole floor moves in one call, however far a member was put.
+  for (int moved = 0;
+       moved < kSegmentCount && (lastIndex - _backIndex > kSegmentsBehind || FrontZ() - firstZ < kAheadOfFirst);
+       ++moved) {
     engine::Ref<GameObject> back = _segments.front();
     _segments.erase(_segments.begin());
     mesh.RemoveTile(0, _backIndex);
