@@ -90,7 +90,12 @@ int RunArcade(const RunOptions& options) {
       return 0;
     }
     testing_support::CrowdRunPlayer player(game.World(), *level);
-    const auto result = player.PlayRun();
+    const auto result = player.PlayEndlessRun();
+    if (result.running) {
+      // The crowd outlived the scripted player's three minutes: the course goes on without end.
+      std::cout << testing_support::CrowdRunPlayer::EndlessLine(result, -1) << std::endl;
+      return 0;
+    }
     // The result popup comes up over the run.
     orvane::PopupController* popups = orvane::ControllerManager::Instance()->PopupController.Get();
     game.World().StepUntil(

@@ -1,5 +1,6 @@
 // The crowd runner's screens as the desktop window draws them after the real start-up: the run's
-// HUD, the bonus room before and after three smashes, and the endless run's result popup.
+// HUD, the bonus room before and after three smashes, the endless run's result popup, and the
+// endless course after six repeats.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,9 +15,14 @@
 #include "game/arcade/InfinityLevelEndPopupArgs.h"
 #include "game/arcade/crowd/BonusItemUI.h"
 #include "game/arcade/crowd/BonusUI.h"
+#include "game/arcade/crowd/CrowdAIController.h"
+#include "game/arcade/crowd/CrowdController.h"
+#include "game/arcade/crowd/CrowdEndlessFloor.h"
 #include "game/arcade/crowd/CrowdRunLevelController.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/PopupController.h"
+#include "game/core/SessionDataController.h"
+#include "testing/CrowdRunPlayer.h"
 #include "testing/TouchInjector.h"
 
 namespace orvane {
@@ -72,6 +78,41 @@ TEST(CrowdHudWindowTest, TheHudTheBonusRoomAndTheEndlessPopupAreDrawn) {
   const Screenshot popup = w.Shoot();
   popup.Keep("endless-popup");
   EXPECT_GT(popup.ColourCount(), 6);
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// The endless course after six repeats, far past where a floor of fixed length reached: the road,
+// its curbs and grass, the crowd and the course ahead drawn as in its first repeat.
+TEST(CrowdHudWindowTest, TheEndlessCourseAfterSixRepeatsIsDrawnOnItsOwnFloor) {
+  ORVANE_NEED_DISPLAY();
+  GameWindow w;
+  ASSERT_TRUE(w.Ok()) << w.Error();
+  ASSERT_TRUE(w.StartGame());
+  ControllerManager::Instance()->SessionDataController->CrowdRunnerEndless = true;
+  auto* level = w.OpenSceneWith<CrowdRunLevelController>("CrowdRunnerScene", 60);
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->IsEndless());
+  using testing_support::CrowdRunPlayer;
+  CrowdRunPlayer::DisarmCourse(*level);
+  level->ReleaseRun();
+  const float goalZ = level->Courses().courses.front().checkpoints.front().z + 6.0f * level->EndlessRepeatLength();
+  ASSERT_TRUE(w.World().StepUntil(
+      [&] {
+        CrowdRunPlayer::DisarmCourse(*level);
+        CrowdRunPlayer::ThinCrowd(*level, 25);
+        const CrowdAIController* leader = level->Crowd()->CrowdLeader.Get();
+        return leader != nullptr && leader->GetTransform()->GetPosition().z > goalZ;
+      },
+      60 * 60 * 5));
+  EXPECT_GT(level->GetEndlessFloor()->RecycledCount(), 30);
+  const Screenshot course = w.Shoot();
+  course.Keep("endless-course");
+  EXPECT_GT(course.ColourCount(), 8);
 }
 
 }  // namespace

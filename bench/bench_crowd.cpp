@@ -3,6 +3,8 @@
 // 2 ms), the navigation agents' step alone for the same 150 members (goal 0.5 ms), and one frame
 // of the course's hazard gate alone (10 obstacles and supports, 2 guns, 2 lasers; goal 0.3 ms).
 // Opening the skin shop (3 pages, 20 cells, the worn skin bound to the preview): goal 5 ms.
+// A frame of the endless course in its first repeat and after twelve (its floor and repeats laid
+// ahead and taken away behind as it runs): goal no slower after twelve than in the first.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -12,7 +14,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
+#include "game/arcade/crowd/CrowdAIController.h"
 #include "game/arcade/crowd/CrowdController.h"
+#include "game/arcade/crowd/CrowdEndlessFloor.h"
 #include "game/arcade/crowd/CrowdHazardGate.h"
 #include "game/arcade/crowd/CrowdRunLevelController.h"
 #include "game/arcade/crowd/GunObstacleController.h"
@@ -23,7 +27,9 @@
 #include "game/arcade/crowd/SkinUI.h"
 #include "game/arcade/crowd/TrafficController.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/SessionDataController.h"
 #include "game/profile/UserController.h"
+#include "testing/CrowdRunPlayer.h"
 #include "testing/ShippedGame.h"
 
 namespace {
@@ -120,6 +126,64 @@ void BM_CrowdHazardGateFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdHazardGateFrame)->Unit(benchmark::kMicrosecond);
 
+// The endless course from its real start, its crowd kept to 25 members that nothing on the course
+// kills (the scripted player's hooks, untimed, each frame), timed once the leader has run
+// `state.range(0)` repeats: one frame of 1/60 s as the run goes on. With `state.range(1)` 0 the
+// traffic stops first, so the frame is the crowd's and the course's alone (each repeat's traffic is
+// faster by design, and cars come and go more often).
+void BM_CrowdEndlessFrame(benchmark::State& state) {
+  testing_support::ShippedGame game;
+  game.Start();
+  orvane::ControllerManager::Instance()->SessionDataController->CrowdRunnerEndless = true;
+  engine::SceneManager::LoadScene("CrowdRunnerScene");
+  game.World().StepUntil(
+      [] { return engine::Engine::Instance().FindObjectOfType<orvane::CrowdRunLevelController>() != nullptr; }, 600);
+  game.World().Step(2);
+  auto* level = engine::Engine::Instance().FindObjectOfType<orvane::CrowdRunLevelController>();
+  if (level == nullptr || !level->IsEndless()) {
+    state.SkipWithError("the crowd runner's scene did not open with its endless course");
+    return;
+  }
+  using testing_support::CrowdRunPlayer;
+  auto hooks = [level] {
+    CrowdRunPlayer::DisarmCourse(*level);
+    CrowdRunPlayer::ThinCrowd(*level, 25);
+  };
+  auto leaderZ = [level] {
+    const orvane::CrowdAIController* leader = level->Crowd()->CrowdLeader.Get();
+    return leader != nullptr ? leader->GetTransform()->GetPosition().z : 0.0f;
+  };
+  hooks();
+  level->ReleaseRun();
+  const float startZ = leaderZ();
+  const float goalZ = startZ + static_cast<float>(state.range(0)) * level->EndlessRepeatLength() + 30.0f;
+  for (int frame = 0; frame < 60 * 60 * 20 && leaderZ() < goalZ; ++frame) {
+    hooks();
+    game.World().Step(1);
+  }
+  if (state.range(1) == 0) {
+    level->Traffic()->StopCarSpawn();
+    level->Traffic()->DestroyCars();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    hooks();
+    state.ResumeTiming();
+    game.World().Step(1);
+  }
+  state.counters["repeat"] = (leaderZ() - startZ) / level->EndlessRepeatLength();
+  state.counters["members"] = static_cast<double>(level->Crowd()->CurrentCrowdAmount);
+  state.counters["segments"] = static_cast<double>(level->GetEndlessFloor()->SegmentCount());
+  state.counters["tiles"] = static_cast<double>(engine::NavMesh::Current().TileCount());
+  state.counters["objects"] = static_cast<double>(engine::Engine::Instance().Objects().size());
+}
+// Twenty seconds of the run: within the one repeat.
+BENCHMARK(BM_CrowdEndlessFrame)
+    ->ArgsProduct({{0, 12}, {1, 0}})
+    ->ArgNames({"repeat", "traffic"})
+    ->Iterations(1200)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
 
 // The skin shop's button tapped on the waiting run: the panel opens, binds the worn skin to its
 // preview and initialises its three pages of cells. Each closing (untimed) is followed by a frame,

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
@@ -81,6 +83,18 @@ float CrowdRunPlayer::TargetX(float leaderX, float leaderZ) const {
 }
 
 CrowdRunPlayer::Result CrowdRunPlayer::PlayRun() {
+  SteerRun(180 * 60);
+  Result result = Collect();
+  if (result.finished) PlayBonusRoom(result);
+  return result;
+}
+
+CrowdRunPlayer::Result CrowdRunPlayer::PlayEndlessRun() {
+  SteerRun(180 * 60);
+  return Collect();
+}
+
+void CrowdRunPlayer::SteerRun(int frames) {
   TouchInjector touch;
   const float width = static_cast<float>(std::max(1, engine::Screen::Width()));
   const float height = static_cast<float>(std::max(1, engine::Screen::Height()));
@@ -88,7 +102,7 @@ CrowdRunPlayer::Result CrowdRunPlayer::PlayRun() {
   touch.PressScreen(finger, kFinger);
   world_.Step(1, kFrame);
   orvane::CrowdRunLevelController* level = level_.Get();
-  for (int frame = 0; level != nullptr && level->GetState() == State::Running && frame < 180 * 60; ++frame) {
+  for (int frame = 0; level != nullptr && level->GetState() == State::Running && frame < frames; ++frame) {
     const orvane::CrowdController* crowd = level->Crowd();
     const orvane::CrowdAIController* leader = crowd != nullptr ? crowd->CrowdLeader.Get() : nullptr;
     if (leader != nullptr) {
@@ -116,19 +130,64 @@ CrowdRunPlayer::Result CrowdRunPlayer::PlayRun() {
   }
   touch.Release(kFinger);
   world_.Step(1, kFrame);
-  level = level_.Get();
+}
+
+CrowdRunPlayer::Result CrowdRunPlayer::Collect() const {
+  const orvane::CrowdRunLevelController* level = level_.Get();
   Result result;
   if (level != nullptr) {
     const orvane::CrowdController* crowd = level->Crowd();
     result.finished = level->GetState() == State::Finished;
+    result.running = level->GetState() == State::Running;
     result.members = crowd != nullptr ? crowd->CurrentCrowdAmount : 0;
     result.checkpoint = crowd != nullptr ? crowd->CurrentCheckpointIndex() : 0;
     result.diamonds = level->CollectedDiamonds();
     result.bonuses = level->CollectedBonuses();
     result.seconds = level->RunSeconds();
   }
-  if (result.finished) PlayBonusRoom(result);
   return result;
+}
+
+void CrowdRunPlayer::DisarmCourse(orvane::CrowdRunLevelController& level) {
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Current();
+  for (int layer : {orvane::CrowdLayers::kLeader, orvane::CrowdLayers::kFollower, orvane::CrowdLayers::kVagabond}) {
+    if (!physics.GetIgnoreLayerCollision(layer, kHarmlessLayer)) physics.IgnoreLayerCollision(layer, kHarmlessLayer);
+  }
+  if (const orvane::TrafficController* traffic = level.Traffic()) {
+    for (const auto& ref : traffic->InstantiatedCars()) {
+      if (orvane::CarController* car = ref.Get()) car->GetGameObject()->SetLayer(kHarmlessLayer);
+    }
+  }
+  std::function<void(engine::Transform*)> disarm = [&](engine::Transform* t) {
+    if (t->GetGameObject()->GetTag() == orvane::CrowdTags::kCar) t->GetGameObject()->SetLayer(kHarmlessLayer);
+    for (int i = 0; i < t->GetChildCount(); ++i) disarm(t->GetChild(i));
+  };
+  if (engine::GameObject* gate = level.HazardGate()) disarm(gate->GetTransform());
+}
+
+int CrowdRunPlayer::ThinCrowd(orvane::CrowdRunLevelController& level, int most) {
+  orvane::CrowdController* crowd = level.Crowd();
+  const orvane::CrowdAIController* leader = crowd != nullptr ? crowd->CrowdLeader.Get() : nullptr;
+  if (leader == nullptr) return 0;
+  const float leaderZ = leader->GetTransform()->GetPosition().z;
+  int died = 0;
+  while (crowd->CurrentCrowdAmount > most) {
+    orvane::CrowdAIController* farthest = nullptr;
+    float distance = -1.0f;
+    for (const auto& ref : crowd->CrowdAIControllers()) {
+      orvane::CrowdAIController* m = ref.Get();
+      if (m == nullptr || m->GetCrowdType() != orvane::CrowdTypes::Follower) continue;
+      const float d = std::fabs(m->GetTransform()->GetPosition().z - leaderZ);
+      if (d > distance) {
+        farthest = m;
+        distance = d;
+      }
+    }
+    if (farthest == nullptr) break;
+    farthest->DieAI();
+    ++died;
+  }
+  return died;
 }
 
 bool CrowdRunPlayer::Tap(engine::RectTransform* rect) {
@@ -202,6 +261,11 @@ std::string CrowdRunPlayer::Line(int run, const Result& result) {
 
 std::string CrowdRunPlayer::EndlessLine(const Result& result, int popupScore) {
   char buffer[160];
+  if (result.running) {
+    std::snprintf(buffer, sizeof buffer, "crowd endless run goes on diamonds=%d seconds=%.1f checkpoint=%d",
+                  result.diamonds, result.seconds, result.checkpoint);
+    return buffer;
+  }
   const std::string score = popupScore >= 0 ? std::to_string(popupScore) : std::string("none");
   std::snprintf(buffer, sizeof buffer, "crowd endless run ended diamonds=%d seconds=%.1f popup score=%s",
                 result.diamonds, result.seconds, score.c_str());

@@ -89,28 +89,42 @@ bool NavMesh::Build(const NavMeshBuildSettings& settings) {
   return BuildFromTriangles(vertices, indices, settings);
 }
 
-bool NavMesh::BuildFromTriangles(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
-                                 const NavMeshBuildSettings& settings) {
-  Clear();
-  impl_->settings = settings;
+namespace {
+
+// Where one bake samples: the box of the heightfield, its grid and the tile it makes.
+struct BakeArea {
+  float bmin[3];
+  float bmax[3];
+  int width = 0;
+  int height = 0;
+  int borderSize = 0;
+  int tileX = 0;
+  int tileZ = 0;
+};
+
+bool ValidTriangles(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                    const NavMeshBuildSettings& settings) {
   const int nv = static_cast<int>(vertices.size());
   const int nt = static_cast<int>(indices.size() / 3);
   bool valid = nv > 0 && nt > 0 && settings.cellSize > 0 && settings.cellHeight > 0;
   for (int i = 0; valid && i < nt * 3; ++i) valid = indices[i] >= 0 && indices[i] < nv;
   for (int i = 0; valid && i < nv; ++i)
     valid = std::isfinite(vertices[i].x) && std::isfinite(vertices[i].y) && std::isfinite(vertices[i].z);
-  if (!valid) {
-    Debug::LogError("NavMesh: nothing to bake (no valid walkable triangles)");
-    return false;
-  }
+  return valid;
+}
+
+std::vector<float> Flatten(const std::vector<Vec3>& vertices) {
   std::vector<float> verts;
-  verts.reserve(static_cast<std::size_t>(nv) * 3);
+  verts.reserve(vertices.size() * 3);
   for (const Vec3& v : vertices) {
     verts.push_back(v.x);
     verts.push_back(v.y);
     verts.push_back(v.z);
   }
+  return verts;
+}
 
+rcConfig BaseConfig(const NavMeshBuildSettings& settings) {
   rcConfig cfg{};
   cfg.cs = settings.cellSize;
   cfg.ch = settings.cellHeight;
@@ -125,9 +139,20 @@ bool NavMesh::BuildFromTriangles(const std::vector<Vec3>& vertices, const std::v
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = cfg.cs * 6.0f;
   cfg.detailSampleMaxError = cfg.ch;
-  rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
-  cfg.bmax[1] += settings.agentHeight;
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  return cfg;
+}
+
+// Recast's pipeline from triangles to Detour's data of one tile (null, logged, when nothing walkable
+// came out). The caller owns the data (dtFree).
+unsigned char* BakeTileData(const std::vector<float>& verts, const std::vector<int>& indices, rcConfig cfg,
+                            const BakeArea& area, const NavMeshBuildSettings& settings, int& dataSize) {
+  const int nv = static_cast<int>(verts.size() / 3);
+  const int nt = static_cast<int>(indices.size() / 3);
+  rcVcopy(cfg.bmin, area.bmin);
+  rcVcopy(cfg.bmax, area.bmax);
+  cfg.width = area.width;
+  cfg.height = area.height;
+  cfg.borderSize = area.borderSize;
 
   rcContext ctx(false);
   RecastBuild b;
@@ -146,7 +171,7 @@ bool NavMesh::BuildFromTriangles(const std::vector<Vec3>& vertices, const std::v
     b.chf = rcAllocCompactHeightfield();
     ok = b.chf != nullptr && rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid, *b.chf) &&
          rcErodeWalkableArea(&ctx, cfg.walkableRadius, *b.chf) && rcBuildDistanceField(&ctx, *b.chf) &&
-         rcBuildRegions(&ctx, *b.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+         rcBuildRegions(&ctx, *b.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
   }
   if (ok) {
     b.cset = rcAllocContourSet();
@@ -163,7 +188,7 @@ bool NavMesh::BuildFromTriangles(const std::vector<Vec3>& vertices, const std::v
   }
   if (!ok || b.pmesh->npolys == 0) {
     Debug::LogError("NavMesh: the walkable triangles gave no navigation polygons");
-    return false;
+    return nullptr;
   }
   for (int i = 0; i < b.pmesh->npolys; ++i) {
     if (b.pmesh->areas[i] == RC_WALKABLE_AREA) b.pmesh->flags[i] = kWalkableFlag;
@@ -184,17 +209,46 @@ bool NavMesh::BuildFromTriangles(const std::vector<Vec3>& vertices, const std::v
   params.walkableHeight = settings.agentHeight;
   params.walkableRadius = settings.agentRadius;
   params.walkableClimb = settings.agentMaxClimb;
+  params.tileX = area.tileX;
+  params.tileY = area.tileZ;
   rcVcopy(params.bmin, b.pmesh->bmin);
   rcVcopy(params.bmax, b.pmesh->bmax);
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
   unsigned char* data = nullptr;
-  int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
     Debug::LogError("NavMesh: the polygons did not make a navigation mesh (too many vertices?)");
+    return nullptr;
+  }
+  return data;
+}
+
+int PolygonsOf(const unsigned char* data) {
+  return data != nullptr ? reinterpret_cast<const dtMeshHeader*>(data)->polyCount : 0;
+}
+
+}  // namespace
+
+bool NavMesh::BuildFromTriangles(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                                 const NavMeshBuildSettings& settings) {
+  Clear();
+  impl_->settings = settings;
+  impl_->tiled = false;
+  if (!ValidTriangles(vertices, indices, settings)) {
+    Debug::LogError("NavMesh: nothing to bake (no valid walkable triangles)");
     return false;
   }
+  const std::vector<float> verts = Flatten(vertices);
+  const rcConfig cfg = BaseConfig(settings);
+  BakeArea area;
+  rcCalcBounds(verts.data(), static_cast<int>(vertices.size()), area.bmin, area.bmax);
+  area.bmax[1] += settings.agentHeight;
+  rcCalcGridSize(area.bmin, area.bmax, cfg.cs, &area.width, &area.height);
+  int dataSize = 0;
+  unsigned char* data = BakeTileData(verts, indices, cfg, area, settings, dataSize);
+  if (data == nullptr) return false;
+  const int polygons = PolygonsOf(data);
   impl_->mesh = dtAllocNavMesh();
   if (impl_->mesh == nullptr || dtStatusFailed(impl_->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
     dtFree(data);
@@ -202,6 +256,14 @@ bool NavMesh::BuildFromTriangles(const std::vector<Vec3>& vertices, const std::v
     Debug::LogError("NavMesh: the navigation mesh did not initialise");
     return false;
   }
+  if (!StartCrowd()) return false;
+  impl_->polygons = polygons;
+  for (NavMeshAgent* agent : impl_->agents) PlaceAgent(agent);
+  return true;
+}
+
+bool NavMesh::StartCrowd() {
+  const NavMeshBuildSettings& settings = impl_->settings;
   impl_->query = dtAllocNavMeshQuery();
   impl_->crowd = dtAllocCrowd();
   if (impl_->query == nullptr || dtStatusFailed(impl_->query->init(impl_->mesh, 2048)) || impl_->crowd == nullptr ||
@@ -223,15 +285,121 @@ bool NavMesh::BuildFromTriangles(const std::vector<Vec3>& vertices, const std::v
   avoidance.adaptiveRings = 2;
   avoidance.adaptiveDepth = 1;
   impl_->crowd->setObstacleAvoidanceParams(0, &avoidance);
-  impl_->polygons = b.pmesh->npolys;
+  return true;
+}
+
+bool NavMesh::BeginTiles(const NavMeshTileGrid& grid, const NavMeshBuildSettings& settings) {
+  Clear();
+  impl_->settings = settings;
+  const bool valid = settings.cellSize > 0 && settings.cellHeight > 0 && std::isfinite(grid.origin.x) &&
+                     std::isfinite(grid.origin.y) && std::isfinite(grid.origin.z) && grid.tileSizeX > 0 &&
+                     grid.tileSizeZ > 0 && grid.maxTiles > 0 && grid.maxPolysPerTile > 0;
+  if (!valid) {
+    Debug::LogError("NavMesh: a tile grid needs positive tile sizes, tile and polygon counts");
+    return false;
+  }
+  impl_->grid = grid;
+  impl_->tileCellsX = std::max(1, static_cast<int>(std::lround(grid.tileSizeX / settings.cellSize)));
+  impl_->tileCellsZ = std::max(1, static_cast<int>(std::lround(grid.tileSizeZ / settings.cellSize)));
+  dtNavMeshParams params{};
+  params.orig[0] = grid.origin.x;
+  params.orig[1] = grid.origin.y;
+  params.orig[2] = grid.origin.z;
+  params.tileWidth = static_cast<float>(impl_->tileCellsX) * settings.cellSize;
+  params.tileHeight = static_cast<float>(impl_->tileCellsZ) * settings.cellSize;
+  params.maxTiles = grid.maxTiles;
+  params.maxPolys = grid.maxPolysPerTile;
+  impl_->mesh = dtAllocNavMesh();
+  if (impl_->mesh == nullptr || dtStatusFailed(impl_->mesh->init(&params))) {
+    impl_->Release();
+    Debug::LogError("NavMesh: the tiled navigation mesh did not initialise (too many tiles or polygons?)");
+    return false;
+  }
+  if (!StartCrowd()) return false;
+  impl_->tiled = true;
   for (NavMeshAgent* agent : impl_->agents) PlaceAgent(agent);
   return true;
+}
+
+bool NavMesh::BuildTile(int tileX, int tileZ, const std::vector<Vec3>& vertices, const std::vector<int>& indices) {
+  if (!impl_->tiled || impl_->mesh == nullptr) {
+    Debug::LogError("NavMesh: a tile was baked without a tile grid");
+    return false;
+  }
+  const NavMeshBuildSettings& settings = impl_->settings;
+  if (!ValidTriangles(vertices, indices, settings)) {
+    Debug::LogError("NavMesh: nothing to bake in a tile (no valid walkable triangles)");
+    return false;
+  }
+  const std::vector<float> verts = Flatten(vertices);
+  const rcConfig cfg = BaseConfig(settings);
+  BakeArea area;
+  float low[3];
+  float high[3];
+  rcCalcBounds(verts.data(), static_cast<int>(vertices.size()), low, high);
+  // The tile samples a border of its neighbours' ground as well, so its edges meet theirs.
+  area.borderSize = cfg.walkableRadius + 3;
+  const float border = static_cast<float>(area.borderSize) * cfg.cs;
+  const float sizeX = static_cast<float>(impl_->tileCellsX) * cfg.cs;
+  const float sizeZ = static_cast<float>(impl_->tileCellsZ) * cfg.cs;
+  area.bmin[0] = impl_->grid.origin.x + static_cast<float>(tileX) * sizeX - border;
+  area.bmin[1] = low[1];
+  area.bmin[2] = impl_->grid.origin.z + static_cast<float>(tileZ) * sizeZ - border;
+  area.bmax[0] = area.bmin[0] + sizeX + 2.0f * border;
+  area.bmax[1] = high[1] + settings.agentHeight;
+  area.bmax[2] = area.bmin[2] + sizeZ + 2.0f * border;
+  area.width = impl_->tileCellsX + 2 * area.borderSize;
+  area.height = impl_->tileCellsZ + 2 * area.borderSize;
+  area.tileX = tileX;
+  area.tileZ = tileZ;
+  int dataSize = 0;
+  unsigned char* data = BakeTileData(verts, indices, cfg, area, settings, dataSize);
+  if (data == nullptr) return false;
+  RemoveTile(tileX, tileZ);
+  const int polygons = PolygonsOf(data);
+  if (dtStatusFailed(impl_->mesh->addTile(data, dataSize, DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(data);
+    Debug::LogError("NavMesh: no room for another tile (" + std::to_string(tileX) + ", " + std::to_string(tileZ) + ")");
+    return false;
+  }
+  impl_->polygons += polygons;
+  ++impl_->tiles;
+  // Agents that had no ground under them stand on this tile now if it reaches them.
+  for (NavMeshAgent* agent : impl_->agents) {
+    if (!agent->IsOnNavMesh()) PlaceAgent(agent);
+  }
+  return true;
+}
+
+bool NavMesh::RemoveTile(int tileX, int tileZ) {
+  if (!impl_->tiled || impl_->mesh == nullptr) return false;
+  const dtTileRef ref = impl_->mesh->getTileRefAt(tileX, tileZ, 0);
+  if (ref == 0) return false;
+  const dtMeshTile* tile = impl_->mesh->getTileByRef(ref);
+  const int polygons = tile != nullptr && tile->header != nullptr ? tile->header->polyCount : 0;
+  if (dtStatusFailed(impl_->mesh->removeTile(ref, nullptr, nullptr))) return false;
+  impl_->polygons -= polygons;
+  --impl_->tiles;
+  return true;
+}
+
+bool NavMesh::HasTile(int tileX, int tileZ) const {
+  return impl_->tiled && impl_->mesh != nullptr && impl_->mesh->getTileRefAt(tileX, tileZ, 0) != 0;
+}
+
+int NavMesh::TileCount() const { return impl_->tiled ? impl_->tiles : (impl_->mesh != nullptr ? 1 : 0); }
+
+float NavMesh::TileBorder() const {
+  const rcConfig cfg = BaseConfig(impl_->settings);
+  return static_cast<float>(cfg.walkableRadius + 3) * cfg.cs;
 }
 
 void NavMesh::Clear() {
   for (NavMeshAgent* agent : impl_->agents) agent->index_ = -1;
   impl_->Release();
   impl_->polygons = 0;
+  impl_->tiles = 0;
+  impl_->tiled = false;
 }
 
 bool NavMesh::IsBuilt() const { return impl_->crowd != nullptr; }

@@ -25,6 +25,12 @@ struct NavMesh::Impl {
   dtNavMeshQuery* query = nullptr;
   dtCrowd* crowd = nullptr;
   int polygons = 0;
+  // The tile grid while the mesh is baked tile by tile.
+  bool tiled = false;
+  NavMeshTileGrid grid;
+  int tileCellsX = 0;
+  int tileCellsZ = 0;
+  int tiles = 0;
   std::vector<NavMeshAgent*> agents;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -130,6 +131,108 @@ TEST(NavMeshTest, AnAgentFollowsItsTransformWhenSomethingElseMovesIt) {
   course.world.StepScaledSeconds(1.0, 0.02);
   EXPECT_NEAR(agent->GetTransform()->GetPosition().z, 5.0f, 1e-4f);
   EXPECT_GT(agent->GetNextPosition().z, 5.5f);
+}
+
+// The top of a flat strip 10 wide from z0 to z1 at y = 0, as two triangles.
+void Strip(float z0, float z1, std::vector<Vec3>& vertices, std::vector<int>& indices) {
+  const int base = static_cast<int>(vertices.size());
+  vertices.insert(vertices.end(), {{-5, 0, z0}, {5, 0, z0}, {5, 0, z1}, {-5, 0, z1}});
+  indices.insert(indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+}
+
+// Ground laid tile by tile ahead of an agent and taken away behind it: the agent walks on, far past
+// where any one mesh reached, at its speed, on the mesh the whole way, and the tiles stay few.
+TEST(NavMeshTest, AnAgentWalksOnAcrossTilesLaidAheadAndRemovedBehind) {
+  HeadlessWorld world;
+  NavMesh& mesh = NavMesh::Current();
+  constexpr float kTile = 12.0f;
+  NavMeshTileGrid grid;
+  grid.origin = {-6, 0, 0};
+  grid.tileSizeX = kTile;
+  grid.tileSizeZ = kTile;
+  grid.maxTiles = 8;
+  ASSERT_TRUE(mesh.BeginTiles(grid));
+  const float border = mesh.TileBorder();
+  EXPECT_GT(border, 0.0f);
+  auto bake = [&](int z) {
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
+    Strip(z * kTile - border, (z + 1) * kTile + border, vertices, indices);
+    return mesh.BuildTile(0, z, vertices, indices);
+  };
+  // An agent put down before there is ground under it stands on the first tile once it comes.
+  GameObject* go = GameObject::Create("Agent");
+  go->GetTransform()->SetPosition({0, 0, 2});
+  auto* agent = go->AddComponent<NavMeshAgent>();
+  agent->SetSpeed(6.0f);
+  agent->SetAcceleration(20.0f);
+  world.Step(1, 0.02);
+  EXPECT_FALSE(agent->IsOnNavMesh());
+  ASSERT_TRUE(bake(0));
+  EXPECT_TRUE(agent->IsOnNavMesh());
+  for (int z = 1; z < 4; ++z) ASSERT_TRUE(bake(z));
+  EXPECT_EQ(mesh.TileCount(), 4);
+  int front = 3;
+  int back = 0;
+  int maxTiles = 0;
+  float slowest = 1e9f;
+  constexpr float kGoalZ = 40 * kTile;
+  for (int frame = 0; frame < 60 * 120 && agent->GetTransform()->GetPosition().z < kGoalZ - 6.0f; ++frame) {
+    const float z = agent->GetTransform()->GetPosition().z;
+    // Ground two tiles ahead, one behind; the goal is always on the tile in front.
+    while (front * kTile < z + 2 * kTile) {
+      ASSERT_TRUE(bake(++front));
+    }
+    while ((back + 2) * kTile < z) {
+      ASSERT_TRUE(mesh.RemoveTile(0, back++));
+    }
+    maxTiles = std::max(maxTiles, mesh.TileCount());
+    if (frame % 30 == 0) {
+      ASSERT_TRUE(agent->SetDestination({0, 0, std::min(kGoalZ, (front + 1) * kTile - 1.0f)}));
+    }
+    world.Step(1, 1.0 / 60.0);
+    ASSERT_TRUE(agent->IsOnNavMesh()) << "at z " << z;
+    if (frame > 60) slowest = std::min(slowest, Horizontal(agent->GetVelocity()));
+  }
+  EXPECT_GE(agent->GetTransform()->GetPosition().z, kGoalZ - 6.0f);
+  EXPECT_NEAR(agent->GetTransform()->GetPosition().x, 0.0f, 0.5f);
+  // It never slowed at a seam between tiles.
+  EXPECT_GT(slowest, 5.5f);
+  EXPECT_LE(maxTiles, 5);
+  EXPECT_FALSE(mesh.HasTile(0, 0));
+  EXPECT_EQ(world.CountLog(LogType::Warning, "NavMesh"), 0);
+  EXPECT_EQ(world.CountLog(LogType::Error, "NavMesh"), 0);
+}
+
+TEST(NavMeshTest, BadTileGridsAndTilesAreRefusedAndLeaveTheMeshAsItWas) {
+  HeadlessWorld world;
+  NavMesh& mesh = NavMesh::Current();
+  std::vector<Vec3> vertices;
+  std::vector<int> indices;
+  Strip(-2, 14, vertices, indices);
+  // No grid yet.
+  EXPECT_FALSE(mesh.BuildTile(0, 0, vertices, indices));
+  NavMeshTileGrid bad;
+  bad.tileSizeZ = 0.0f;
+  EXPECT_FALSE(mesh.BeginTiles(bad));
+  NavMeshTileGrid grid;
+  grid.origin = {-6, 0, 0};
+  grid.tileSizeX = 12.0f;
+  grid.tileSizeZ = 12.0f;
+  ASSERT_TRUE(mesh.BeginTiles(grid));
+  ASSERT_TRUE(mesh.BuildTile(0, 0, vertices, indices));
+  const int polygons = mesh.PolygonCount();
+  EXPECT_GT(polygons, 0);
+  // Triangles with a bad index, or ground nowhere near the tile, leave the tile there.
+  EXPECT_FALSE(mesh.BuildTile(0, 0, vertices, {0, 1, 9}));
+  EXPECT_FALSE(mesh.BuildTile(0, 0, {{0, 0, 100}, {1, 0, 100}, {1, 0, 101}}, {0, 2, 1}));
+  EXPECT_TRUE(mesh.HasTile(0, 0));
+  EXPECT_EQ(mesh.PolygonCount(), polygons);
+  EXPECT_FALSE(mesh.RemoveTile(0, 5));
+  EXPECT_TRUE(mesh.RemoveTile(0, 0));
+  EXPECT_EQ(mesh.TileCount(), 0);
+  EXPECT_EQ(mesh.PolygonCount(), 0);
+  EXPECT_GE(world.CountLog(LogType::Error, "NavMesh"), 4);
 }
 
 }  // namespace

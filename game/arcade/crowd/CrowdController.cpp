@@ -48,6 +48,7 @@ void CrowdController::InitializeVariables(int initialCrowdAmount) {
   CurrentCrowdAmount = 0;
   TotalBoosterModeCount = 0;
   _currentCheckpointIndex = 1;
+  _droppedCheckpoints = 0;
   VerticalSpeedMultiplier = 1.0f;
   _crowdAIControllers.clear();
   _dieCrowdAIControllers.clear();
@@ -222,6 +223,33 @@ void CrowdController::DestroyAllCrowd() {
   }
 }
 
+void CrowdController::AppendCheckpoints(const std::vector<engine::Ref<engine::Transform>>& checkpointTransforms) {
+  _checkpointTransforms.insert(_checkpointTransforms.end(), checkpointTransforms.begin(), checkpointTransforms.end());
+}
+
+void CrowdController::DropCheckpointsBefore(int checkpointIndex) {
+  const int drop = std::min(checkpointIndex, _currentCheckpointIndex) - _droppedCheckpoints;
+  if (drop <= 0) return;
+  const int n = std::min(drop, static_cast<int>(_checkpointTransforms.size()));
+  _checkpointTransforms.erase(_checkpointTransforms.begin(), _checkpointTransforms.begin() + n);
+  _droppedCheckpoints += n;
+}
+
+void CrowdController::DestroyDeadOutside(float z, float y) {
+  std::vector<engine::Ref<CrowdAIController>> behind;
+  std::erase_if(_dieCrowdAIControllers, [&](const engine::Ref<CrowdAIController>& ref) {
+    CrowdAIController* m = ref.Get();
+    if (m == nullptr) return true;
+    const engine::Vec3 p = m->GetTransform()->GetPosition();
+    if (p.z >= z && p.y >= y) return false;
+    behind.push_back(ref);
+    return true;
+  });
+  for (const auto& ref : behind) {
+    if (CrowdAIController* m = ref.Get()) m->DestroyAI();
+  }
+}
+
 void CrowdController::AddAIToCrowd(CrowdAIController* member) {
   if (member == nullptr) return;
   for (const auto& ref : _crowdAIControllers) {
@@ -260,14 +288,15 @@ void CrowdController::ReachCheckpoint(CrowdAIController* /*member*/) {
   if (IsInCheckpoint) return;
   IsInCheckpoint = true;
   ++_currentCheckpointIndex;
-  if (_currentCheckpointIndex >= static_cast<int>(_checkpointTransforms.size())) {
+  const int next = _currentCheckpointIndex - _droppedCheckpoints;
+  if (next >= static_cast<int>(_checkpointTransforms.size())) {
     // The crowd may be gone by then (the scene left): the finish runs only on a live crowd.
     VexoCoroutineController::DoAfterGivenTime(kFinishDelay, [self = engine::Ref<CrowdController>(this)] {
       if (CrowdController* crowd = self.Get()) crowd->FinishLevel();
     });
     return;
   }
-  CurrentCheckPoint = _checkpointTransforms[static_cast<std::size_t>(_currentCheckpointIndex)];
+  CurrentCheckPoint = _checkpointTransforms[static_cast<std::size_t>(next)];
   const auto members = _crowdAIControllers;
   for (const auto& ref : members) {
     if (CrowdAIController* m = ref.Get()) m->ReachCheckpoint();
@@ -284,6 +313,7 @@ void CrowdController::ReachCheckpoint(CrowdAIController* /*member*/) {
 void CrowdController::CollectDiamond(engine::GameObject* diamond) {
   // A pickup destroyed in this frame is not reported again.
   if (!engine::IsAlive(diamond)) return;
+  std::erase_if(_collectedDiamonds, [](const engine::Ref<engine::GameObject>& ref) { return !ref; });
   for (const auto& ref : _collectedDiamonds) {
     if (ref.Get() == diamond) return;
   }
@@ -293,6 +323,7 @@ void CrowdController::CollectDiamond(engine::GameObject* diamond) {
 
 void CrowdController::CollectBonus(engine::GameObject* bonus) {
   if (!engine::IsAlive(bonus)) return;
+  std::erase_if(_collectedBonuses, [](const engine::Ref<engine::GameObject>& ref) { return !ref; });
   for (const auto& ref : _collectedBonuses) {
     if (ref.Get() == bonus) return;
   }

@@ -29,6 +29,10 @@ class UserController;
 // checkpoint switch is under way, and the last death raises only OnAllCrowdDie. The finish 0.5 s
 // after the last checkpoint runs only while this crowd still exists. While it prepares (before
 // ReleaseCrowd) a newly equipped skin dresses the members.
+//
+// A course without end gives its checkpoints as it goes: AppendCheckpoints adds them ahead and
+// DropCheckpointsBefore forgets those passed; checkpoint indices count from the course's start
+// throughout, so they keep rising by one.
 class CrowdController : public engine::Component {
  public:
   // Scene values.
@@ -81,6 +85,12 @@ class CrowdController : public engine::Component {
   CrowdAIController* GetClosestCrowdAI() const;
   CrowdAIController* GetFrontMostCrowdAI() const;
   void DestroyAllCrowd();
+  // Adds checkpoints after the last one (before the crowd reaches it, or the course finishes there).
+  void AppendCheckpoints(const std::vector<engine::Ref<engine::Transform>>& checkpointTransforms);
+  // Forgets the checkpoints before `checkpointIndex` (at most up to the one the crowd heads for).
+  void DropCheckpointsBefore(int checkpointIndex);
+  // Returns to the pool the dead lying behind `z`, or fallen below `y` (thrown off the course).
+  void DestroyDeadOutside(float z, float y);
 
   void AddAIToCrowd(CrowdAIController* member);
   void RemoveAIFromCrowd(CrowdAIController* member);
@@ -92,7 +102,10 @@ class CrowdController : public engine::Component {
 
   const std::vector<engine::Ref<CrowdAIController>>& CrowdAIControllers() const { return _crowdAIControllers; }
   const std::vector<engine::Ref<CrowdAIController>>& DieCrowdAIControllers() const { return _dieCrowdAIControllers; }
+  // The checkpoints not dropped yet; the first is checkpoint FirstCheckpointIndex() of the course.
   const std::vector<engine::Ref<engine::Transform>>& CheckpointTransforms() const { return _checkpointTransforms; }
+  int FirstCheckpointIndex() const { return _droppedCheckpoints; }
+  // The course's checkpoint the crowd heads for, counted from the start.
   int CurrentCheckpointIndex() const { return _currentCheckpointIndex; }
   // The colour booster mode offered the members at its last physics step.
   const engine::Color& BoosterColor() const { return _boosterColor; }
@@ -115,6 +128,7 @@ class CrowdController : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> _collectedBonuses;
   std::vector<engine::Ref<engine::Transform>> _checkpointTransforms;
   int _currentCheckpointIndex = 1;
+  int _droppedCheckpoints = 0;
   engine::Coroutine _boosterCoroutine;
   engine::Color _boosterColor{1, 1, 1, 1};
   int _boosterSteps = 0;

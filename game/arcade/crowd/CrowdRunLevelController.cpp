@@ -20,6 +20,7 @@
 #include "game/arcade/crowd/Bonus.h"
 #include "game/arcade/crowd/CrowdAIController.h"
 #include "game/arcade/crowd/CrowdController.h"
+#include "game/arcade/crowd/CrowdEndlessFloor.h"
 #include "game/arcade/crowd/CrowdHazardGate.h"
 #include "game/arcade/crowd/CrowdRunnerUi.h"
 #include "game/arcade/crowd/Diamond.h"
@@ -118,8 +119,10 @@ void CrowdRunLevelController::OnDestroy() {
   }
 }
 
-engine::GameObject* CrowdRunLevelController::CourseObject(const std::string& name, const engine::Vec3& position) {
-  engine::GameObject* go = engine::GameObject::Create(name, _sceneReferences.CourseRoot.Get());
+engine::GameObject* CrowdRunLevelController::CourseObject(const std::string& name, const engine::Vec3& position,
+                                                          engine::Transform* parent) {
+  engine::GameObject* go =
+      engine::GameObject::Create(name, parent != nullptr ? parent : _sceneReferences.CourseRoot.Get());
   go->GetTransform()->SetPosition(position);
   _courseObjects.emplace_back(go);
   return go;
@@ -153,6 +156,7 @@ void CrowdRunLevelController::ClearCourse() {
   _courseObjects.clear();
   _checkpoints.clear();
   _finishLine = nullptr;
+  _endlessParts.clear();
 }
 
 bool CrowdRunLevelController::StartNextCourse() {
@@ -165,50 +169,190 @@ bool CrowdRunLevelController::StartNextCourse() {
   return StartCourse(list[next].id);
 }
 
-CrowdCourse CrowdRunLevelController::EndlessCourse() const {
-  CrowdCourse endless;
-  if (_courses.courses.empty()) return endless;
+float CrowdRunLevelController::EndlessRepeatLength() const {
+  if (_courses.courses.empty()) return 0.0f;
   const CrowdCourse& pattern = _courses.courses.front();
-  endless.id = pattern.id;
-  endless.crowd = pattern.crowd;
-  const float first = pattern.checkpoints.front().z;
-  const float length = pattern.checkpoints.back().z - first;
-  // The floor reaches this far; every repeat must lie on it.
-  const float last = std::max(_courses.FarthestZ(), CrowdCourses::kLongestZ);
-  endless.checkpoints.push_back(pattern.checkpoints.front());
-  for (int k = 0; length > 0.0f && pattern.checkpoints.back().z + k * length <= last; ++k) {
-    const float shift = k * length;
-    for (std::size_t i = 1; i < pattern.checkpoints.size(); ++i) {
-      endless.checkpoints.push_back({pattern.checkpoints[i].x, pattern.checkpoints[i].z + shift});
-    }
-    for (CrowdCourseRing r : pattern.rings) {
-      r.z += shift;
-      endless.rings.push_back(r);
-    }
-    const float faster = 1.0f + kEndlessTrafficStep * static_cast<float>(k);
-    for (CrowdCourseLane lane : pattern.lanes) {
-      lane.z += shift;
-      lane.minSpeed *= faster;
-      lane.maxSpeed *= faster;
-      lane.minWait /= faster;
-      lane.maxWait /= faster;
-      endless.lanes.push_back(lane);
-    }
-    for (CrowdCoursePoint p : pattern.diamonds) endless.diamonds.push_back({p.x, p.z + shift});
-    for (CrowdCoursePoint p : pattern.bonuses) endless.bonuses.push_back({p.x, p.z + shift});
+  return pattern.checkpoints.back().z - pattern.checkpoints.front().z;
+}
+
+CrowdCourse CrowdRunLevelController::EndlessRepeat(int repeat) const {
+  CrowdCourse part;
+  if (_courses.courses.empty()) return part;
+  const CrowdCourse& pattern = _courses.courses.front();
+  part.id = pattern.id;
+  part.crowd = pattern.crowd;
+  const float shift = static_cast<float>(repeat) * EndlessRepeatLength();
+  for (std::size_t i = 1; i < pattern.checkpoints.size(); ++i) {
+    part.checkpoints.push_back({pattern.checkpoints[i].x, pattern.checkpoints[i].z + shift});
   }
-  endless.finish = endless.checkpoints.back().z;
-  return endless;
+  for (CrowdCourseRing r : pattern.rings) {
+    r.z += shift;
+    part.rings.push_back(r);
+  }
+  const float faster = 1.0f + kEndlessTrafficStep * static_cast<float>(repeat);
+  for (CrowdCourseLane lane : pattern.lanes) {
+    lane.z += shift;
+    lane.minSpeed *= faster;
+    lane.maxSpeed *= faster;
+    lane.minWait /= faster;
+    lane.maxWait /= faster;
+    part.lanes.push_back(lane);
+  }
+  for (CrowdCoursePoint p : pattern.diamonds) part.diamonds.push_back({p.x, p.z + shift});
+  for (CrowdCoursePoint p : pattern.bonuses) part.bonuses.push_back({p.x, p.z + shift});
+  part.finish = part.checkpoints.empty() ? pattern.finish + shift : part.checkpoints.back().z;
+  return part;
 }
 
 bool CrowdRunLevelController::StartEndlessCourse() {
-  if (_courses.courses.empty() || Crowd() == nullptr) {
+  if (_courses.courses.empty() || Crowd() == nullptr || EndlessRepeatLength() <= 0.0f) {
     engine::Debug::LogError("CrowdRunLevelController: there is no course to repeat for the endless run");
     return false;
   }
-  _endlessCourse = EndlessCourse();
   _endless = true;
-  return LayOutCourse(_endlessCourse);
+  if (CrowdEndlessFloor* floor = GetEndlessFloor()) {
+    floor->StartEndlessFloor();
+  } else {
+    engine::Debug::LogError("CrowdRunLevelController: the endless course has no floor of its own to run on");
+  }
+  ClearCourse();
+  const CrowdCourse& pattern = _courses.courses.front();
+  BeginRun(pattern.id);
+  _endlessCourse = CrowdCourse{};
+  _endlessCourse.id = pattern.id;
+  _endlessCourse.crowd = pattern.crowd;
+  _endlessCourse.checkpoints.push_back(pattern.checkpoints.front());
+  // The level bar fills over the repeats that once fitted on the scene's floor.
+  const float length = EndlessRepeatLength();
+  const float last = std::max(_courses.FarthestZ(), CrowdCourses::kLongestZ);
+  const float fitting = std::max(0.0f, std::floor((last - pattern.checkpoints.back().z) / length));
+  _endlessCourse.finish = pattern.checkpoints.back().z + fitting * length;
+  _nextEndlessRepeat = 0;
+  AddEndlessRepeat();
+  _startZ = pattern.checkpoints.front().z;
+  _state = State::Waiting;
+  ShowHud();
+  return true;
+}
+
+void CrowdRunLevelController::AddEndlessRepeat() {
+  const int repeat = _nextEndlessRepeat++;
+  const CrowdCourse part = EndlessRepeat(repeat);
+  CrowdController* crowd = Crowd();
+  engine::GameObject* root = CourseObject("EndlessRepeat" + std::to_string(repeat), {0, 0, 0});
+  engine::Transform* parent = root->GetTransform();
+  EndlessPart record{
+      repeat,           root, part.checkpoints.size(), part.lanes.size(), part.diamonds.size(), part.bonuses.size(),
+      part.rings.size()};
+  std::vector<CrowdCoursePoint> points = part.checkpoints;
+  if (repeat == 0) points.insert(points.begin(), _endlessCourse.checkpoints.front());
+  std::vector<engine::Ref<engine::Transform>> added = LayOutCheckpoints(points, parent);
+  std::vector<TrafficLineConfig> lines = LayOutLanes(part.lanes, parent);
+  if (TrafficController* traffic = Traffic()) {
+    if (repeat == 0) {
+      traffic->StopCarSpawn();
+      traffic->SetLines(std::move(lines));
+    } else {
+      traffic->AddLines(std::move(lines));
+    }
+  }
+  LayOutPickups(part, parent);
+  const SkinConfig& skin = EquippedConfig();
+  if (repeat == 0) {
+    _hazardGate = BuildCrowdHazardGate(CrowdHazardGate::Shipped(), parent);
+    if (crowd != nullptr) crowd->InitializeCrowd(part.crowd, skin, _checkpoints);
+  } else if (crowd != nullptr) {
+    crowd->AppendCheckpoints(added);
+  }
+  LayOutRings(part.rings, skin);
+  _endlessCourse.checkpoints.insert(_endlessCourse.checkpoints.end(), part.checkpoints.begin(), part.checkpoints.end());
+  _endlessCourse.rings.insert(_endlessCourse.rings.end(), part.rings.begin(), part.rings.end());
+  _endlessCourse.lanes.insert(_endlessCourse.lanes.end(), part.lanes.begin(), part.lanes.end());
+  _endlessCourse.diamonds.insert(_endlessCourse.diamonds.end(), part.diamonds.begin(), part.diamonds.end());
+  _endlessCourse.bonuses.insert(_endlessCourse.bonuses.end(), part.bonuses.begin(), part.bonuses.end());
+  _endlessParts.push_back(std::move(record));
+}
+
+void CrowdRunLevelController::RemoveEndlessRepeat() {
+  if (_endlessParts.empty()) return;
+  const EndlessPart part = _endlessParts.front();
+  _endlessParts.pop_front();
+  // A joined ring went back to the pool and may stand further on as another ring by now.
+  const std::size_t rings = std::min(part.rings, _rings.size());
+  for (std::size_t i = 0; i < rings; ++i) {
+    VagabondGroup* ring = _rings[i].Get();
+    if (ring != nullptr && i < _ringJoined.size() && !_ringJoined[i]) ring->DestroyVagabondGroup();
+  }
+  auto dropFront = [](auto& list, std::size_t n) { list.erase(list.begin(), list.begin() + std::min(n, list.size())); };
+  dropFront(_rings, rings);
+  dropFront(_ringJoined, rings);
+  dropFront(_endlessCourse.rings, rings);
+  // The first part holds the start as well.
+  dropFront(_endlessCourse.checkpoints, part.checkpoints + (part.repeat == 0 ? 1 : 0));
+  dropFront(_endlessCourse.lanes, part.lanes);
+  dropFront(_endlessCourse.diamonds, part.diamonds);
+  dropFront(_endlessCourse.bonuses, part.bonuses);
+  if (engine::GameObject* root = part.root.Get()) engine::Destroy(root);
+  auto dropGone = [](auto& list) { std::erase_if(list, [](const auto& ref) { return !ref; }); };
+  dropGone(_checkpoints);
+  dropGone(_diamonds);
+  dropGone(_bonuses);
+  dropGone(_courseObjects);
+  if (TrafficController* traffic = Traffic()) traffic->ForgetReturnedCars();
+}
+
+void CrowdRunLevelController::KeepCrowdTogether() {
+  CrowdController* crowd = Crowd();
+  const CrowdAIController* leader = crowd != nullptr ? crowd->CrowdLeader.Get() : nullptr;
+  if (leader == nullptr || leader->Agent() == nullptr) return;
+  const float leaderZ = leader->GetTransform()->GetPosition().z;
+  for (const auto& ref : crowd->CrowdAIControllers()) {
+    CrowdAIController* m = ref.Get();
+    engine::NavMeshAgent* agent = m != nullptr ? m->Agent() : nullptr;
+    if (agent == nullptr || m == leader || m->IsDead() || m->GetCrowdType() != CrowdTypes::Follower) continue;
+    const float ahead = m->GetTransform()->GetPosition().z - leaderZ;
+    const float speed = ahead > kEndlessMostAhead           ? m->_moveLeaderSpeed * kEndlessDropBack
+                        : ahead < kEndlessMostAhead - 10.0f ? m->_moveFollowerSpeed
+                                                            : agent->GetSpeed();
+    if (agent->GetSpeed() != speed) agent->SetSpeed(speed);
+  }
+}
+
+void CrowdRunLevelController::AdvanceEndlessCourse() {
+  CrowdController* crowd = Crowd();
+  if (crowd == nullptr) return;
+  // The crowd runs from its last member to its first (followers outrun the leader a little).
+  float lastZ = 0.0f;
+  float firstZ = 0.0f;
+  bool any = false;
+  for (const auto& ref : crowd->CrowdAIControllers()) {
+    const CrowdAIController* m = ref.Get();
+    if (m == nullptr || m->IsDead()) continue;
+    const float z = m->GetTransform()->GetPosition().z;
+    lastZ = any ? std::min(lastZ, z) : z;
+    firstZ = any ? std::max(firstZ, z) : z;
+    any = true;
+  }
+  if (!any) return;
+  KeepCrowdTogether();
+  CrowdEndlessFloor* floor = GetEndlessFloor();
+  if (floor != nullptr) floor->FollowCrowd(lastZ, firstZ);
+  // The next repeat is laid out well before the crowd or the camera can reach it.
+  const float length = EndlessRepeatLength();
+  const float startZ = _courses.courses.front().checkpoints.front().z;
+  while (firstZ > startZ + static_cast<float>(_nextEndlessRepeat) * length - kEndlessLayOutAhead) AddEndlessRepeat();
+  crowd->DropCheckpointsBefore(crowd->CurrentCheckpointIndex());
+  if (floor == nullptr) return;
+  // What lies wholly behind the ground left goes: the repeats, and the dead lying there.
+  const float back = floor->BackZ();
+  while (_endlessParts.size() > 1 && startZ + static_cast<float>(_endlessParts.front().repeat + 1) * length < back) {
+    RemoveEndlessRepeat();
+  }
+  // The dead go back to the pool once the camera, which follows the leader, has left them behind,
+  // or once they have fallen off the course.
+  const CrowdAIController* leader = crowd->CrowdLeader.Get();
+  const float leaderZ = leader != nullptr ? leader->GetTransform()->GetPosition().z : lastZ;
+  crowd->DestroyDeadOutside(std::max(back, leaderZ - kEndlessDeadBehind), kEndlessDeadBelow);
 }
 
 bool CrowdRunLevelController::StartCourse(std::int32_t courseId) {
@@ -217,37 +361,47 @@ bool CrowdRunLevelController::StartCourse(std::int32_t courseId) {
     engine::Debug::LogError("CrowdRunLevelController: there is no course " + std::to_string(courseId) + " to play");
     return false;
   }
+  if (CrowdEndlessFloor* floor = GetEndlessFloor()) floor->StopEndlessFloor();
   _endless = false;
   return LayOutCourse(*found);
 }
 
-bool CrowdRunLevelController::LayOutCourse(const CrowdCourse& layout) {
-  const CrowdCourse* course = &layout;
-  CrowdController* crowd = Crowd();
-  ClearCourse();
-  _courseId = course->id;
+void CrowdRunLevelController::BeginRun(std::int32_t courseId) {
+  _courseId = courseId;
   _collectedDiamonds = 0;
   _collectedBonuses = 0;
   _finishCount = 0;
   _runSeconds = 0.0;
-  const SkinConfig& skin = EquippedConfig();
+  _checkpointsLaidOut = 0;
+}
 
-  for (std::size_t i = 0; i < course->checkpoints.size(); ++i) {
-    const CrowdCoursePoint& p = course->checkpoints[i];
-    engine::GameObject* cp = CourseObject("Checkpoint" + std::to_string(i), {p.x, CrowdCourses::kCheckpointY, p.z});
+std::vector<engine::Ref<engine::Transform>> CrowdRunLevelController::LayOutCheckpoints(
+    const std::vector<CrowdCoursePoint>& points, engine::Transform* parent) {
+  std::vector<engine::Ref<engine::Transform>> added;
+  for (const CrowdCoursePoint& p : points) {
+    engine::GameObject* cp = CourseObject("Checkpoint" + std::to_string(_checkpointsLaidOut++),
+                                          {p.x, CrowdCourses::kCheckpointY, p.z}, parent);
     _checkpoints.emplace_back(cp->GetTransform());
+    added.emplace_back(cp->GetTransform());
   }
+  return added;
+}
+
+std::vector<TrafficLineConfig> CrowdRunLevelController::LayOutLanes(const std::vector<CrowdCourseLane>& lanes,
+                                                                    engine::Transform* parent) {
   std::vector<TrafficLineConfig> lines;
-  for (std::size_t i = 0; i < course->lanes.size(); ++i) {
-    const CrowdCourseLane& lane = course->lanes[i];
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    const CrowdCourseLane& lane = lanes[i];
     const float side = lane.fromLeft ? -1.0f : 1.0f;
     TrafficLineConfig line;
-    line.LineFrom = CourseObject("LaneFrom" + std::to_string(i), {side * TrafficController::kLaneEnd, kLaneY, lane.z})
-                        ->GetTransform();
-    line.LineTo = CourseObject("LaneTo" + std::to_string(i), {-side * TrafficController::kLaneEnd, kLaneY, lane.z})
-                      ->GetTransform();
+    line.LineFrom =
+        CourseObject("LaneFrom" + std::to_string(i), {side * TrafficController::kLaneEnd, kLaneY, lane.z}, parent)
+            ->GetTransform();
+    line.LineTo =
+        CourseObject("LaneTo" + std::to_string(i), {-side * TrafficController::kLaneEnd, kLaneY, lane.z}, parent)
+            ->GetTransform();
     // The road the lane's cars drive on, across the course.
-    engine::GameObject* road = CourseObject("LaneRoad" + std::to_string(i), {0, 0.01f, lane.z});
+    engine::GameObject* road = CourseObject("LaneRoad" + std::to_string(i), {0, 0.01f, lane.z}, parent);
     road->AddComponent<engine::MeshFilter>()->SetMesh(
         std::make_shared<engine::Mesh>(engine::PrimitiveMesh::Box({2.0f * TrafficController::kLaneEnd, 0.02f, 4.4f})));
     road->AddComponent<engine::MeshRenderer>()->SetColor(engine::Color::FromBytes(55, 58, 66));
@@ -257,33 +411,27 @@ bool CrowdRunLevelController::LayOutCourse(const CrowdCourse& layout) {
     line.LineMaxSpawnOffset = lane.maxWait;
     lines.push_back(line);
   }
-  if (TrafficController* traffic = Traffic()) {
-    traffic->StopCarSpawn();
-    traffic->SetLines(std::move(lines));
-  }
-  for (const CrowdCoursePoint& p : course->diamonds) {
-    if (engine::GameObject* go = engine::Resources::Instantiate(kDiamondPrefab, {p.x, 1.0f, p.z}, engine::kQuatIdentity,
-                                                                _sceneReferences.CourseRoot.Get())) {
+  return lines;
+}
+
+void CrowdRunLevelController::LayOutPickups(const CrowdCourse& course, engine::Transform* parent) {
+  for (const CrowdCoursePoint& p : course.diamonds) {
+    if (engine::GameObject* go =
+            engine::Resources::Instantiate(kDiamondPrefab, {p.x, 1.0f, p.z}, engine::kQuatIdentity, parent)) {
       _diamonds.emplace_back(go);
     }
   }
-  for (const CrowdCoursePoint& p : course->bonuses) {
-    if (engine::GameObject* go = engine::Resources::Instantiate(kBonusPrefab, {p.x, 1.0f, p.z}, engine::kQuatIdentity,
-                                                                _sceneReferences.CourseRoot.Get())) {
+  for (const CrowdCoursePoint& p : course.bonuses) {
+    if (engine::GameObject* go =
+            engine::Resources::Instantiate(kBonusPrefab, {p.x, 1.0f, p.z}, engine::kQuatIdentity, parent)) {
       _bonuses.emplace_back(go);
     }
   }
-  _hazardGate = BuildCrowdHazardGate(CrowdHazardGate::Shipped(), _sceneReferences.CourseRoot.Get());
-  _courseObjects.emplace_back(_hazardGate.Get());
-  if (engine::GameObject* go = _endless ? nullptr
-                                        : engine::ObjectPool::Current().Spawn(kFinishLinePrefab, {0, 0, course->finish},
-                                                                              engine::kQuatIdentity, GetTransform())) {
-    _finishLine = go->GetComponent<FinishLine>();
-    if (FinishLine* line = _finishLine.Get()) line->InitializeFinishLine(engine::Color(1, 1, 1, 1));
-  }
+}
 
-  crowd->InitializeCrowd(course->crowd, skin, _checkpoints);
-  for (const CrowdCourseRing& r : course->rings) {
+void CrowdRunLevelController::LayOutRings(const std::vector<CrowdCourseRing>& rings, const SkinConfig& skin) {
+  CrowdController* crowd = Crowd();
+  for (const CrowdCourseRing& r : rings) {
     engine::GameObject* go = engine::ObjectPool::Current().Spawn(
         kVagabondGroupPrefab, {r.x, 0, r.z}, engine::kQuatIdentity, _sceneReferences.CourseRoot.Get());
     VagabondGroup* ring = go != nullptr ? go->GetComponent<VagabondGroup>() : nullptr;
@@ -294,6 +442,34 @@ bool CrowdRunLevelController::LayOutCourse(const CrowdCourse& layout) {
     }
     _rings.emplace_back(ring);
   }
+  _ringJoined.resize(_rings.size(), false);
+}
+
+bool CrowdRunLevelController::LayOutCourse(const CrowdCourse& layout) {
+  const CrowdCourse* course = &layout;
+  CrowdController* crowd = Crowd();
+  ClearCourse();
+  BeginRun(course->id);
+  const SkinConfig& skin = EquippedConfig();
+  engine::Transform* root = _sceneReferences.CourseRoot.Get();
+  LayOutCheckpoints(course->checkpoints, root);
+  std::vector<TrafficLineConfig> lines = LayOutLanes(course->lanes, root);
+  if (TrafficController* traffic = Traffic()) {
+    traffic->StopCarSpawn();
+    traffic->SetLines(std::move(lines));
+  }
+  LayOutPickups(*course, root);
+  _hazardGate = BuildCrowdHazardGate(CrowdHazardGate::Shipped(), root);
+  _courseObjects.emplace_back(_hazardGate.Get());
+  if (engine::GameObject* go = engine::ObjectPool::Current().Spawn(kFinishLinePrefab, {0, 0, course->finish},
+                                                                   engine::kQuatIdentity, GetTransform())) {
+    _finishLine = go->GetComponent<FinishLine>();
+    if (FinishLine* line = _finishLine.Get()) line->InitializeFinishLine(engine::Color(1, 1, 1, 1));
+  }
+
+  crowd->InitializeCrowd(course->crowd, skin, _checkpoints);
+  _ringJoined.clear();
+  LayOutRings(course->rings, skin);
   _ringJoined.assign(_rings.size(), false);
   _startZ = course->checkpoints.front().z;
   _state = State::Waiting;
@@ -340,12 +516,20 @@ void CrowdRunLevelController::ShowJoinedRings() {
     _ringJoined[i] = true;
     // The text stands in a plane across the course at the ring's depth.
     const CrowdCourseRing& r = course->rings[i];
-    engine::GameObject* anchor = CourseObject("CountTextAnchor" + std::to_string(i), {0, 0, r.z});
+    engine::GameObject* anchor = CourseObject("CountTextAnchor" + std::to_string(i), {0, 0, r.z}, PartOfRing(i));
     if (engine::GameObject* go = engine::ObjectPool::Current().Spawn(CrowdRunnerUi::kRotateCountTextPrefab, {0, 0, r.z},
                                                                      engine::kQuatIdentity, anchor->GetTransform())) {
       if (RotateCountText* text = go->GetComponent<RotateCountText>()) text->Init(r.count, {r.x, kCountTextHeight});
     }
   }
+}
+
+engine::Transform* CrowdRunLevelController::PartOfRing(std::size_t ring) const {
+  for (const EndlessPart& part : _endlessParts) {
+    if (ring < part.rings) return part.root ? part.root->GetTransform() : nullptr;
+    ring -= part.rings;
+  }
+  return nullptr;
 }
 
 void CrowdRunLevelController::ReleaseRun() {
@@ -377,9 +561,8 @@ void CrowdRunLevelController::Update() {
     return;
   }
   // A touch on the interface (the skin shop's button, the shop itself) is not the player's run.
-  const bool touching =
-      engine::Input::TouchCount() > 0 &&
-      !engine::EventSystem::Current().IsPointerOverGameObject(engine::Input::GetTouch(0).fingerId);
+  const bool touching = engine::Input::TouchCount() > 0 &&
+                        !engine::EventSystem::Current().IsPointerOverGameObject(engine::Input::GetTouch(0).fingerId);
   if (_state == State::Waiting && touching && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began)
     ReleaseRun();
   if (_state != State::Running) return;
@@ -407,13 +590,7 @@ void CrowdRunLevelController::Update() {
     if (CrowdAIController* m = ref.Get()) m->RotateAI();
   }
   crowd->CalculateVerticalSpeedMultiplier();
-  if (_endless && !_checkpoints.empty() &&
-      crowd->CurrentCheckpointIndex() >= static_cast<int>(_checkpoints.size()) - 1) {
-    engine::Debug::LogWarning("CrowdRunLevelController: the endless crowd stands at the floor's last checkpoint");
-    if (CrowdController* stopped = Crowd()) stopped->StopCrowd();
-    _state = State::Lost;
-    EndEndlessRun();
-  }
+  if (_endless) AdvanceEndlessCourse();
 }
 
 void CrowdRunLevelController::EndEndlessRun() {

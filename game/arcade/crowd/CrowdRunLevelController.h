@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -12,12 +14,14 @@
 #include "game/arcade/crowd/BonusUI.h"
 #include "game/arcade/crowd/CrowdController.h"
 #include "game/arcade/crowd/CrowdCourses.h"
+#include "game/arcade/crowd/CrowdEndlessFloor.h"
 #include "game/arcade/crowd/CrowdTypes.h"
 #include "game/arcade/crowd/FinishLine.h"
 #include "game/arcade/crowd/GameProgressBarUI.h"
 #include "game/arcade/crowd/LeaderIndicatorBarUI.h"
 #include "game/arcade/crowd/LevelProgressBarUI.h"
 #include "game/arcade/crowd/NicknameDisplayer.h"
+#include "game/arcade/crowd/SkinConfig.h"
 #include "game/arcade/crowd/TrafficController.h"
 #include "game/arcade/crowd/VagabondGroup.h"
 
@@ -37,10 +41,13 @@ namespace orvane {
 // (frozen while it flies). A finished run opens the bonus room; leaving it lays out the next course.
 //
 // The endless course (when the session asks for it as the scene opens): the first course's
-// checkpoints, rings, lanes, diamonds and bonuses repeated along the whole floor without a finish
-// line, each repeat's traffic faster and denser; the run lasts until the crowd is gone (or stands
-// at the floor's last checkpoint), its score is the diamonds collected, and it ends in the endless
-// result popup (the score becomes the player's best when it beats it).
+// checkpoints, rings, lanes, diamonds and bonuses repeated without end and without a finish line,
+// each repeat's traffic faster and denser; the run lasts until the crowd is gone, its score is the
+// diamonds collected, and it ends in the endless result popup (the score becomes the player's best
+// when it beats it). It runs on the endless floor, whose segments follow the leader; each repeat
+// is laid out kEndlessLayOutAhead before the crowd reaches it and taken away with the dead lying
+// there once the floor behind has gone past its end, so what the run holds stays the same however
+// far it goes. The level bar fills over the repeats that once fitted on the scene's floor.
 class CrowdRunLevelController : public engine::Component {
  public:
   struct SceneReferences {
@@ -54,6 +61,7 @@ class CrowdRunLevelController : public engine::Component {
     engine::Ref<NicknameDisplayer> Nickname;
     engine::Ref<GameProgressBarUI> GameProgress;
     engine::Ref<LevelProgressBarUI> LevelProgress;
+    engine::Ref<CrowdEndlessFloor> EndlessFloor;
   };
   void SetSceneReferences(SceneReferences references) {
     AssignSceneReferences(_sceneReferences, std::move(references));
@@ -72,6 +80,17 @@ class CrowdRunLevelController : public engine::Component {
   static constexpr float kMaxSteerYaw = 40.0f;
   // Each repeat of the endless course's traffic is this much faster and denser than the one before.
   static constexpr float kEndlessTrafficStep = 0.15f;
+  // How far before the leader reaches a repeat of the endless course it is laid out.
+  static constexpr float kEndlessLayOutAhead = 140.0f;
+  // How far behind the leader the dead of the endless course lie before they go back to the pool.
+  static constexpr float kEndlessDeadBehind = 40.0f;
+  // How far below the floor a dead member thrown off the endless course falls before it goes.
+  static constexpr float kEndlessDeadBelow = -20.0f;
+  // Followers run a little faster than the leader; on a course without end they would string out
+  // without bound, so one this far ahead of the leader drops back at this share of the leader's
+  // speed until it is 10 closer.
+  static constexpr float kEndlessMostAhead = 40.0f;
+  static constexpr float kEndlessDropBack = 0.9f;
 
   engine::Event<bool> OnRunEnded;  // true when the crowd finished
 
@@ -86,8 +105,15 @@ class CrowdRunLevelController : public engine::Component {
   // Lays out the endless course.
   bool StartEndlessCourse();
   bool IsEndless() const { return _endless; }
-  // The endless course as StartEndlessCourse lays it out.
-  CrowdCourse EndlessCourse() const;
+  // Repeat `repeat` (from 0) of the endless course: the first course's checkpoints after its start
+  // and what lies along it, moved on by `repeat` lengths, the traffic faster and denser.
+  CrowdCourse EndlessRepeat(int repeat) const;
+  // From the first course's start to its last checkpoint.
+  float EndlessRepeatLength() const;
+  // Repeats laid out so far, and those still on the course.
+  int EndlessRepeatsLaidOut() const { return _nextEndlessRepeat; }
+  int EndlessRepeatsKept() const { return static_cast<int>(_endlessParts.size()); }
+  CrowdEndlessFloor* GetEndlessFloor() const { return _sceneReferences.EndlessFloor.Get(); }
   // Lays out the course after the current one in the list (the first after the last).
   bool StartNextCourse();
   // Releases the crowd and the traffic (the first touch does this).
@@ -124,8 +150,31 @@ class CrowdRunLevelController : public engine::Component {
   engine::GameObject* HazardGate() const { return _hazardGate.Get(); }
 
  private:
+  // One repeat of the endless course on the course: its objects under one root.
+  struct EndlessPart {
+    int repeat = 0;
+    engine::Ref<engine::GameObject> root;
+    std::size_t checkpoints = 0;
+    std::size_t lanes = 0;
+    std::size_t diamonds = 0;
+    std::size_t bonuses = 0;
+    std::size_t rings = 0;
+  };
+
   void ClearCourse();
+  void BeginRun(std::int32_t courseId);
   bool LayOutCourse(const CrowdCourse& course);
+  std::vector<engine::Ref<engine::Transform>> LayOutCheckpoints(const std::vector<CrowdCoursePoint>& points,
+                                                                engine::Transform* parent);
+  std::vector<TrafficLineConfig> LayOutLanes(const std::vector<CrowdCourseLane>& lanes, engine::Transform* parent);
+  void LayOutPickups(const CrowdCourse& course, engine::Transform* parent);
+  void LayOutRings(const std::vector<CrowdCourseRing>& rings, const SkinConfig& skin);
+  void AddEndlessRepeat();
+  void RemoveEndlessRepeat();
+  void AdvanceEndlessCourse();
+  void KeepCrowdTogether();
+  // The root of the endless repeat the ring belongs to (null on a course with an end).
+  engine::Transform* PartOfRing(std::size_t ring) const;
   void EndEndlessRun();
   void HandleHitSupport(SupportTypes type, engine::GameObject* support);
   void HandleFinish();
@@ -134,7 +183,8 @@ class CrowdRunLevelController : public engine::Component {
   void HandleCrowdCount();
   void ShowHud();
   void ShowJoinedRings();
-  engine::GameObject* CourseObject(const std::string& name, const engine::Vec3& position);
+  engine::GameObject* CourseObject(const std::string& name, const engine::Vec3& position,
+                                   engine::Transform* parent = nullptr);
 
   SceneReferences _sceneReferences;
   CrowdCourses _courses;
@@ -149,6 +199,9 @@ class CrowdRunLevelController : public engine::Component {
   float _startZ = 0.0f;
   bool _endless = false;
   CrowdCourse _endlessCourse;
+  int _nextEndlessRepeat = 0;
+  std::deque<EndlessPart> _endlessParts;
+  int _checkpointsLaidOut = 0;
   std::vector<bool> _ringJoined;
   std::vector<engine::Ref<engine::Transform>> _checkpoints;
   std::vector<engine::Ref<VagabondGroup>> _rings;

@@ -26,6 +26,7 @@
 #include "game/arcade/crowd/CrowdAIController.h"
 #include "game/arcade/crowd/CrowdController.h"
 #include "game/arcade/crowd/CrowdCourses.h"
+#include "game/arcade/crowd/CrowdEndlessFloor.h"
 #include "game/arcade/crowd/CrowdHazardGate.h"
 #include "game/arcade/crowd/CrowdRunLevelController.h"
 #include "game/arcade/crowd/CrowdRunnerUi.h"
@@ -231,7 +232,7 @@ void RegisterCrowdRunnerContent() {
 
 void BuildCrowdRunnerScene(const engine::Scene& /*scene*/) {
   const CrowdCourses courses = CrowdCourses::LoadShipped();
-  // As long as the longest course may be, so the endless course repeats its pattern on it.
+  // As long as the longest course may be (the endless course lays its own floor as it goes).
   const float farZ = std::max(courses.FarthestZ(), CrowdCourses::kLongestZ) + kFloorPastFinish;
 
   GameObject* cameraObject = GameObject::Create("CrowdRunnerCamera");
@@ -257,13 +258,17 @@ void BuildCrowdRunnerScene(const engine::Scene& /*scene*/) {
   floor->AddComponent<engine::MeshRenderer>()->SetColor(Color::FromBytes(120, 125, 135));
   floor->AddComponent<engine::BoxCollider>()->SetSize(floorSize);
   floor->AddComponent<engine::NavMeshSurface>();
+  std::vector<engine::Ref<GameObject>> bakedFloor{floor};
   for (int side = 0; side < 2; ++side) {
-    Solid(*world, "Curb", PrimitiveType::Box, {0.6f, 0.5f, length},
-          {(side == 0 ? -1.0f : 1.0f) * (floorSize.x * 0.5f + 0.3f), 0.25f, kFloorBackZ + length * 0.5f},
-          Color::FromBytes(235, 235, 235));
+    engine::MeshRenderer* curb =
+        Solid(*world, "Curb", PrimitiveType::Box, {0.6f, 0.5f, length},
+              {(side == 0 ? -1.0f : 1.0f) * (floorSize.x * 0.5f + 0.3f), 0.25f, kFloorBackZ + length * 0.5f},
+              Color::FromBytes(235, 235, 235));
+    bakedFloor.emplace_back(curb->GetGameObject());
   }
-  Solid(*world, "Grass", PrimitiveType::Box, {120.0f, 0.2f, length + 40.0f}, {0, -0.7f, kFloorBackZ + length * 0.5f},
-        Color::FromBytes(110, 180, 90));
+  engine::MeshRenderer* grass = Solid(*world, "Grass", PrimitiveType::Box, {120.0f, 0.2f, length + 40.0f},
+                                      {0, -0.7f, kFloorBackZ + length * 0.5f}, Color::FromBytes(110, 180, 90));
+  bakedFloor.emplace_back(grass->GetGameObject());
 
   GameObject* course = GameObject::Create("Course", world->GetTransform());
   GameObject* crowdObject = GameObject::Create("Crowd", world->GetTransform());
@@ -281,10 +286,15 @@ void BuildCrowdRunnerScene(const engine::Scene& /*scene*/) {
   for (const char* car : kCrowdCarPrefabs) traffic->_carPrefabs.emplace_back(car);
   traffic->StopCarSpawn();
 
+  // The endless course's own ground, laid when that course starts.
+  GameObject* endlessFloorObject = GameObject::Create("EndlessFloor", world->GetTransform());
+  auto* endlessFloor = endlessFloorObject->AddComponent<CrowdEndlessFloor>();
+  endlessFloor->SetSceneReferences({std::move(bakedFloor)});
+
   auto* level = world->AddComponent<CrowdRunLevelController>();
   const CrowdRunnerUi ui = CrowdRunnerUi::Build(camera);
   level->SetSceneReferences({camera, crowd, traffic, course->GetTransform(), ui.bonusBar, ui.bonusRoom,
-                             ui.leaderIndicator, ui.nickname, ui.gameProgress, ui.levelProgress});
+                             ui.leaderIndicator, ui.nickname, ui.gameProgress, ui.levelProgress, endlessFloor});
   BuildSkinShop(level);
   engine::NavMesh::Current().Build();
 }

@@ -16,9 +16,9 @@ const std::string kNoCar;
 }  // namespace
 
 void TrafficController::Awake() {
-  _firstSpawnCars = true;
   _shouldSpawnCars = true;
   _lineNextSpawnArr.assign(_trafficLineConfigs.size(), 0.0);
+  _lineFirstSpawn.assign(_trafficLineConfigs.size(), true);
   _instantiatedCarControllers.clear();
   if (ControllerManager* registry = ControllerManager::Instance()) _userController = registry->UserController.Get();
 }
@@ -26,7 +26,17 @@ void TrafficController::Awake() {
 void TrafficController::SetLines(std::vector<TrafficLineConfig> lines) {
   _trafficLineConfigs = std::move(lines);
   _lineNextSpawnArr.assign(_trafficLineConfigs.size(), 0.0);
-  _firstSpawnCars = true;
+  _lineFirstSpawn.assign(_trafficLineConfigs.size(), true);
+}
+
+void TrafficController::AddLines(std::vector<TrafficLineConfig> lines) {
+  _lineNextSpawnArr.resize(_trafficLineConfigs.size(), 0.0);
+  _lineFirstSpawn.resize(_trafficLineConfigs.size(), true);
+  for (TrafficLineConfig& line : lines) {
+    _trafficLineConfigs.push_back(std::move(line));
+    _lineNextSpawnArr.push_back(0.0);
+    _lineFirstSpawn.push_back(true);
+  }
 }
 
 void TrafficController::Update() {
@@ -42,6 +52,14 @@ const std::string& TrafficController::GetRandomCar() const {
 
 void TrafficController::MoveCars() {
   if (_lineNextSpawnArr.size() != _trafficLineConfigs.size()) _lineNextSpawnArr.resize(_trafficLineConfigs.size(), 0.0);
+  if (_lineFirstSpawn.size() != _trafficLineConfigs.size()) _lineFirstSpawn.resize(_trafficLineConfigs.size(), true);
+  // Lanes taken away with their part of the course are forgotten.
+  for (std::size_t i = _trafficLineConfigs.size(); i-- > 0;) {
+    if (_trafficLineConfigs[i].LineFrom && _trafficLineConfigs[i].LineTo) continue;
+    _trafficLineConfigs.erase(_trafficLineConfigs.begin() + static_cast<std::ptrdiff_t>(i));
+    _lineNextSpawnArr.erase(_lineNextSpawnArr.begin() + static_cast<std::ptrdiff_t>(i));
+    _lineFirstSpawn.erase(_lineFirstSpawn.begin() + static_cast<std::ptrdiff_t>(i));
+  }
   const double now = engine::Time::TimeSinceStart();
   for (std::size_t i = 0; i < _trafficLineConfigs.size(); ++i) {
     if (_lineNextSpawnArr[i] > now) continue;
@@ -49,14 +67,16 @@ void TrafficController::MoveCars() {
     engine::Transform* fromT = line.LineFrom.Get();
     engine::Transform* toT = line.LineTo.Get();
     if (fromT == nullptr || toT == nullptr) continue;
-    const float wait = _firstSpawnCars ? engine::Random::Range(0.0f, line.LineMaxSpawnOffset * 0.5f)
-                                       : engine::Random::Range(line.LineMinSpawnOffset, line.LineMaxSpawnOffset);
+    const bool first = _lineFirstSpawn[i];
+    _lineFirstSpawn[i] = false;
+    const float wait = first ? engine::Random::Range(0.0f, line.LineMaxSpawnOffset * 0.5f)
+                             : engine::Random::Range(line.LineMinSpawnOffset, line.LineMaxSpawnOffset);
     _lineNextSpawnArr[i] = now + wait;
     const float speed = engine::Random::Range(line.LineMinSpeed, line.LineMaxSpeed);
     const engine::Vec3 f = fromT->GetPosition();
     const engine::Vec3 t = toT->GetPosition();
     engine::Vec3 from;
-    if (_firstSpawnCars) {
+    if (first) {
       // A whole number from -40 to -10: the car starts 10 to 40 units inside the lane.
       const int k = engine::Random::Range(-40, -9);
       from = {f.x + Sign(f.x) * static_cast<float>(k), f.y, f.z};
@@ -75,7 +95,13 @@ void TrafficController::MoveCars() {
     car->InitializeCar(from, to, speed);
     _instantiatedCarControllers.emplace_back(car);
   }
-  _firstSpawnCars = false;
+}
+
+void TrafficController::ForgetReturnedCars() {
+  std::erase_if(_instantiatedCarControllers, [](const engine::Ref<CarController>& ref) {
+    const CarController* car = ref.Get();
+    return car == nullptr || car->IsDestroyed();
+  });
 }
 
 void TrafficController::DestroyCars() {

@@ -15,7 +15,8 @@ class UserController;
 // The traffic of one course: cars from the object pool on every lane, at random waits and speeds.
 // The first pass (the first frame) puts one car on every lane 10 to 40 units in from its start
 // side with a short wait after it; later cars start at the lane's end (x = ±40). Destroying the
-// controller returns every car it spawned.
+// controller returns every car it spawned. A lane added later has its own first pass; a lane whose
+// ends are gone is dropped, its cars driving on to their end.
 class TrafficController : public engine::Component {
  public:
   struct SceneReferences {
@@ -41,13 +42,19 @@ class TrafficController : public engine::Component {
   void DestroyCars();
   // Replaces the lanes (the level driver's course); the next pass is a first pass again.
   void SetLines(std::vector<TrafficLineConfig> lines);
+  // Adds lanes after the others (a course laid out as it is run); each starts with a first pass.
+  void AddLines(std::vector<TrafficLineConfig> lines);
 
+  // Drops the cars back in the pool from InstantiatedCars (a course without end calls it as it goes).
+  void ForgetReturnedCars();
+  // Every car spawned since the last DestroyCars or ForgetReturnedCars.
   const std::vector<engine::Ref<CarController>>& InstantiatedCars() const { return _instantiatedCarControllers; }
   const std::vector<double>& LineNextSpawnTimes() const { return _lineNextSpawnArr; }
 
  private:
   SceneReferences _sceneReferences;
-  bool _firstSpawnCars = true;
+  // Per lane: whether its next car is its first.
+  std::vector<bool> _lineFirstSpawn;
   bool _shouldSpawnCars = true;
   std::vector<double> _lineNextSpawnArr;
   std::vector<engine::Ref<CarController>> _instantiatedCarControllers;
