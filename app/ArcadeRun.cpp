@@ -92,7 +92,7 @@ int RunArcade(const RunOptions& options) {
     testing_support::CrowdRunPlayer player(game.World(), *level);
     const auto result = player.PlayEndlessRun();
     if (result.running) {
-      // The crowd outlived the scripted player's three minutes: the course goes on without end.
+      // The crowd outlived the scripted player's ten minutes: the course goes on without end.
       std::cout << testing_support::CrowdRunPlayer::EndlessLine(result, -1) << std::endl;
       return 0;
     }

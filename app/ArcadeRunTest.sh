@@ -31,18 +31,12 @@ grep -qE '^crowd run 1 finished members=[0-9]+ diamonds=[0-9]+ bonuses=[0-9]+ se
 
 endless="$("$orvane" --headless --arcade crowd-endless --autoplay 1 --seed 7 --data-dir "$data/endless")" ||
   { echo "the endless crowd run failed"; echo "$endless"; exit 1; }
-# The run ends in its popup, or the crowd outlives the player's three minutes, far past the seven
-# checkpoints a floor of fixed length once held.
-if line="$(grep -E '^crowd endless run ended diamonds=[0-9]+ seconds=[0-9]+\.[0-9] popup score=[0-9]+$' <<<"$endless")"; then
-  diamonds="$(sed -E 's/.*diamonds=([0-9]+) .*/\1/' <<<"$line")"
-  score="$(sed -E 's/.*popup score=([0-9]+)$/\1/' <<<"$line")"
-  [ "$diamonds" = "$score" ] || { echo "the endless popup's score is not the run's diamonds"; echo "$line"; exit 1; }
-else
-  line="$(grep -E '^crowd endless run goes on diamonds=[0-9]+ seconds=180\.[0-9] checkpoint=[0-9]+$' <<<"$endless")" ||
-    { echo "the endless crowd run neither ended in its popup nor went on"; echo "$endless"; exit 1; }
-  checkpoint="$(sed -E 's/.*checkpoint=([0-9]+)$/\1/' <<<"$line")"
-  [ "$checkpoint" -gt 7 ] || { echo "the endless crowd run did not go past the old floor"; echo "$line"; exit 1; }
-fi
+# The traffic outgrows the crowd at last: the run ends in its popup, which shows the run's diamonds.
+line="$(grep -E '^crowd endless run ended diamonds=[0-9]+ seconds=[0-9]+\.[0-9] popup score=[0-9]+$' <<<"$endless")" ||
+  { echo "the endless crowd run did not end in its popup"; echo "$endless"; exit 1; }
+diamonds="$(sed -E 's/.*diamonds=([0-9]+) .*/\1/' <<<"$line")"
+score="$(sed -E 's/.*popup score=([0-9]+)$/\1/' <<<"$line")"
+[ "$diamonds" = "$score" ] || { echo "the endless popup's score is not the run's diamonds"; echo "$line"; exit 1; }
 
 crowdData="$data/crowd1"
 crowd1="$("$orvane" --headless --arcade crowd --autoplay 1 --seed 7 --data-dir "$crowdData")" ||

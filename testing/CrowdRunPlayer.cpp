@@ -90,7 +90,7 @@ CrowdRunPlayer::Result CrowdRunPlayer::PlayRun() {
 }
 
 CrowdRunPlayer::Result CrowdRunPlayer::PlayEndlessRun() {
-  SteerRun(180 * 60);
+  SteerRun(600 * 60);
   return Collect();
 }
 

@@ -30,7 +30,7 @@ class CrowdRunPlayer {
   // Plays the prepared course until the run ends (at most three minutes); after a finished run it
   // plays the bonus room too.
   Result PlayRun();
-  // Plays the endless course as PlayRun does, for at most three minutes (the run may go on).
+  // Plays the endless course as PlayRun does, for at most ten minutes (the run may go on).
   Result PlayEndlessRun();
   // In the open bonus room: taps three closed chests, then "NO THANKS" or "NEXT" once it shows.
   // False when the room is not open or its buttons never come.
@@ -45,7 +45,7 @@ class CrowdRunPlayer {
   // or "crowd run 2 lost checkpoint=3 seconds=21.0"
   static std::string Line(int run, const Result& result);
   // "crowd endless run ended diamonds=12 seconds=40.2 popup score=12" (score=none without the popup),
-  // or "crowd endless run goes on diamonds=65 seconds=180.0 checkpoint=16" when it still went on
+  // or "crowd endless run goes on diamonds=65 seconds=600.0 checkpoint=40" when it still went on
   static std::string EndlessLine(const Result& result, int popupScore);
 
  private:

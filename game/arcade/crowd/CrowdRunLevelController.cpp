@@ -185,9 +185,11 @@ CrowdCourse CrowdRunLevelController::EndlessRepeat(int repeat) const {
   for (std::size_t i = 1; i < pattern.checkpoints.size(); ++i) {
     part.checkpoints.push_back({pattern.checkpoints[i].x, pattern.checkpoints[i].z + shift});
   }
+  const float ringShare = std::max(0.0f, 1.0f - kEndlessRingFade * static_cast<float>(repeat));
   for (CrowdCourseRing r : pattern.rings) {
     r.z += shift;
-    part.rings.push_back(r);
+    r.count = static_cast<std::int32_t>(std::floor(static_cast<float>(r.count) * ringShare));
+    if (r.count > 0) part.rings.push_back(r);
   }
   const float faster = 1.0f + kEndlessTrafficStep * static_cast<float>(repeat);
   for (CrowdCourseLane lane : pattern.lanes) {

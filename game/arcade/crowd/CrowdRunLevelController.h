@@ -80,6 +80,9 @@ class CrowdRunLevelController : public engine::Component {
   static constexpr float kMaxSteerYaw = 40.0f;
   // Each repeat of the endless course's traffic is this much faster and denser than the one before.
   static constexpr float kEndlessTrafficStep = 0.15f;
+  // Each repeat's vagabond rings hold this share of the first repeat's fewer, so the crowd that
+  // outruns the traffic stops growing and the run ends at last.
+  static constexpr float kEndlessRingFade = 0.5f;
   // How far before the leader reaches a repeat of the endless course it is laid out.
   static constexpr float kEndlessLayOutAhead = 140.0f;
   // How far behind the leader the dead of the endless course lie before they go back to the pool.
@@ -106,7 +109,8 @@ class CrowdRunLevelController : public engine::Component {
   bool StartEndlessCourse();
   bool IsEndless() const { return _endless; }
   // Repeat `repeat` (from 0) of the endless course: the first course's checkpoints after its start
-  // and what lies along it, moved on by `repeat` lengths, the traffic faster and denser.
+  // and what lies along it, moved on by `repeat` lengths, the traffic faster and denser and the
+  // rings of new members thinner (none from the third repeat on).
   CrowdCourse EndlessRepeat(int repeat) const;
   // From the first course's start to its last checkpoint.
   float EndlessRepeatLength() const;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -159,6 +160,43 @@ TEST_F(EndlessCourseTest, TwentyRepeatsRunOnGroundThatFollowsTheCrowdAndTheRunEn
   ASSERT_TRUE(
       World().StepUntil([&] { return dynamic_cast<InfinityLevelEndPopup*>(popups->GetCurrentActivePopup()); }, 600));
   EXPECT_EQ(dynamic_cast<InfinityLevelEndPopup*>(popups->GetCurrentActivePopup())->Score(), diamonds);
+}
+
+// Each repeat is harder than the one before, so a crowd that outruns the traffic still ends: its
+// cars faster and more frequent, its rings of new members half as full in the second repeat and
+// gone from the third, its diamonds and checkpoints as in the first.
+TEST_F(EndlessCourseTest, EachRepeatHasFasterTrafficAndFewerNewMembers) {
+  const CrowdCourse first = level_->EndlessRepeat(0);
+  ASSERT_FALSE(first.rings.empty());
+  ASSERT_FALSE(first.lanes.empty());
+  const float length = level_->EndlessRepeatLength();
+  struct Case {
+    int repeat;
+    float ringShare;
+    float faster;
+  };
+  for (const Case c : {Case{1, 0.5f, 1.15f}, Case{2, 0.0f, 1.3f}, Case{5, 0.0f, 1.75f}}) {
+    SCOPED_TRACE(c.repeat);
+    const CrowdCourse part = level_->EndlessRepeat(c.repeat);
+    const float shift = length * static_cast<float>(c.repeat);
+    std::size_t kept = 0;
+    for (const CrowdCourseRing& r : first.rings) {
+      const int count = static_cast<int>(std::floor(static_cast<float>(r.count) * c.ringShare));
+      if (count <= 0) continue;
+      ASSERT_LT(kept, part.rings.size());
+      EXPECT_EQ(part.rings[kept].count, count);
+      EXPECT_FLOAT_EQ(part.rings[kept].z, r.z + shift);
+      ++kept;
+    }
+    EXPECT_EQ(part.rings.size(), kept);
+    ASSERT_EQ(part.lanes.size(), first.lanes.size());
+    for (std::size_t i = 0; i < first.lanes.size(); ++i) {
+      EXPECT_NEAR(part.lanes[i].maxSpeed, first.lanes[i].maxSpeed * c.faster, 1e-3f);
+      EXPECT_NEAR(part.lanes[i].minWait, first.lanes[i].minWait / c.faster, 1e-3f);
+    }
+    EXPECT_EQ(part.diamonds.size(), first.diamonds.size());
+    EXPECT_EQ(part.checkpoints.size(), first.checkpoints.size());
+  }
 }
 
 }  // namespace
