@@ -132,6 +132,42 @@ bool ParseCompactWhole(std::string_view field, std::int64_t& out) {
   return error == std::errc() && next == end;
 }
 
+// A plain decimal ("-0.215", "72.6", "3") of at most 15 digits, read exactly as std::from_chars reads
+// it: such a mantissa and its power of ten are both exact doubles, so their quotient is the
+// correctly rounded value. Anything else (exponents, more digits) is left to std::from_chars.
+bool ParsePlainDecimal(std::string_view field, double& out) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t at = 0;
+  const bool negative = !field.empty() && field[0] == '-';
+  if (negative) ++at;
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int fractionDigits = 0;
+  bool point = false;
+  bool digitBeforePoint = false;
+  for (; at < field.size(); ++at) {
+    const char c = field[at];
+    if (c >= '0' && c <= '9') {
+      if (++digits > 15) return false;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) {
+        ++fractionDigits;
+      } else {
+        digitBeforePoint = true;
+      }
+    } else if (c == '.' && !point && digitBeforePoint) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digitBeforePoint || (point && fractionDigits == 0)) return false;
+  const double value = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+  out = negative ? -value : value;
+  return true;
+}
+
 // Fields of a record line before its parts, and per part.
 constexpr std::size_t kCompactRecordFields = 17;
 constexpr std::size_t kCompactPartFields = 14;
@@ -163,9 +199,11 @@ std::string ReadCompactRecord(std::string_view line, PairMatchItemConfig& config
     fields.Next(field);
     if (field.empty()) return;
     double v = 0;
-    const char* end = field.data() + field.size();
-    auto [next, error] = std::from_chars(field.data(), end, v);
-    if (error != std::errc() || next != end) return fail(name, "\"" + std::string(field) + "\" is not a number");
+    if (!ParsePlainDecimal(field, v)) {
+      const char* end = field.data() + field.size();
+      auto [next, error] = std::from_chars(field.data(), end, v);
+      if (error != std::errc() || next != end) return fail(name, "\"" + std::string(field) + "\" is not a number");
+    }
     if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) {
       return fail(name, "the number " + std::string(field) + " is out of range");
     }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -283,6 +288,59 @@ TEST(PairMatchItemCatalogTest, BadCompactRecordsAreLoggedAndSkipped) {
     const PairMatchItemCatalog catalog = PairMatchItemCatalog::ParseCompact(
         CompactText({CompactLine(CompactFields()), line, CompactLine(CompactFields())}));
     EXPECT_EQ(catalog.Size(), 1u) << line;
+  }
+}
+
+// Every number of the compact form is read to the bit as std::from_chars reads it, and refused
+// where it refuses it, whatever its form (the common short decimals are read on a path of their own).
+TEST(PairMatchItemCatalogTest, CompactNumbersReadExactlyAsFromChars) {
+  const std::vector<std::string> numbers = {"0.597",
+                                            "-0.215",
+                                            "72.6",
+                                            "180.0",
+                                            "3",
+                                            "0",
+                                            "-0",
+                                            "-0.0",
+                                            "007.50",
+                                            "0.1",
+                                            "0.3",
+                                            "1.121",
+                                            "-1e-3",
+                                            "2.5E2",
+                                            "1e-05",
+                                            "0.33333333333333",
+                                            "123456789012345",
+                                            "1234567890123456",
+                                            "0.000000000000001",
+                                            "9.999999999999999",
+                                            "5.",
+                                            ".5",
+                                            "-",
+                                            "1.2.3",
+                                            "1,5",
+                                            "0x10",
+                                            "- 1",
+                                            "1-",
+                                            "",
+                                            "inf",
+                                            "1e400"};
+  for (const std::string& number : numbers) {
+    SCOPED_TRACE("\"" + number + "\"");
+    HeadlessWorld world;
+    std::vector<std::string> fields = CompactFields();
+    fields[21] = number;  // the first part's offset x
+    const PairMatchItemCatalog catalog = PairMatchItemCatalog::ParseCompact(CompactText({CompactLine(fields)}));
+    double expected = 0;
+    const char* end = number.data() + number.size();
+    const auto [next, error] = std::from_chars(number.data(), end, expected);
+    const bool readable = number.empty() || (error == std::errc() && next == end &&
+                                             std::fabs(expected) <= std::numeric_limits<float>::max());
+    ASSERT_EQ(catalog.Size(), readable ? 1u : 0u);
+    if (!readable) continue;
+    const float offset = catalog.Configs()[0].Shape.parts[0].offset.x;
+    const float want = number.empty() ? 0.0f : static_cast<float>(expected);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(offset), std::bit_cast<std::uint32_t>(want)) << offset << " " << want;
   }
 }
 
