@@ -344,6 +344,40 @@ TEST(PairMatchItemCatalogTest, CompactNumbersReadExactlyAsFromChars) {
   }
 }
 
+// A catalogue of hundreds of records (read in slices side by side) keeps the file's order, and its
+// refusals are logged in that order with their record numbers, as one reader would log them.
+TEST(PairMatchItemCatalogTest, AManyRecordCompactTextKeepsItsOrderAndLogsRefusalsInOrder) {
+  HeadlessWorld world;
+  constexpr int kRecords = 600;
+  const std::set<int> refused = {0, 5, 150, 151, 300, 451, kRecords - 1};
+  std::vector<std::string> lines;
+  for (int i = 0; i < kRecords; ++i) {
+    std::vector<std::string> fields = CompactFields();
+    fields[1] = std::to_string(i);
+    fields[15] = refused.count(i) ? "heavy" : std::to_string(1 + i % 7) + ".25";
+    lines.push_back(CompactLine(fields));
+  }
+  const PairMatchItemCatalog catalog = PairMatchItemCatalog::ParseCompact(CompactText(lines));
+  ASSERT_EQ(catalog.Size(), static_cast<std::size_t>(kRecords) - refused.size());
+  EXPECT_EQ(catalog.SkippedCount(), static_cast<int>(refused.size()));
+  std::size_t at = 0;
+  for (int i = 0; i < kRecords; ++i) {
+    if (refused.count(i)) continue;
+    const PairMatchItemConfig& config = catalog.Configs()[at++];
+    EXPECT_EQ(static_cast<int>(config.PairMatchItemType), i);
+    EXPECT_EQ(config.Shape.mass, static_cast<float>(1 + i % 7) + 0.25f) << i;
+  }
+  std::vector<std::string> warnings;
+  for (const auto& entry : world.Log()) {
+    if (entry.type == LogType::Warning) warnings.push_back(entry.message);
+  }
+  ASSERT_EQ(warnings.size(), refused.size());
+  std::size_t w = 0;
+  for (int i : refused) {
+    EXPECT_NE(warnings[w++].find("skipped record " + std::to_string(i) + " of"), std::string::npos) << i;
+  }
+}
+
 TEST(PairMatchItemCatalogTest, ACompactTextWithoutItsTagLineGivesAnEmptyCatalogue) {
   const std::string record = CompactLine(CompactFields()) + "\n";
   for (const std::string& text :
