@@ -34,10 +34,13 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/GameRun.h"
 #include "engine/core/Clock.h"
+#include "engine/crypto/Hash.h"
 
 namespace {
 
@@ -245,6 +248,27 @@ bool Parse(int argc, char** argv, RunOptions& o) {
   return true;
 }
 
+// The digest library sets itself up (its configuration, its table of algorithms) on its first use,
+// which checking the stored profile makes a few frames into the start. A thread of its own makes
+// that first use while the engine starts; the main thread's first digest waits for it if it has not
+// finished. Whatever fails here fails again, and is reported, where the game uses the digest.
+class DigestWarmUp {
+ public:
+  DigestWarmUp()
+      : thread_([] {
+          try {
+            engine::Sha256Digest(std::string_view{});
+          } catch (...) {
+          }
+        }) {}
+  ~DigestWarmUp() { thread_.join(); }
+  DigestWarmUp(const DigestWarmUp&) = delete;
+  DigestWarmUp& operator=(const DigestWarmUp&) = delete;
+
+ private:
+  std::thread thread_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,6 +287,7 @@ int main(int argc, char** argv) {
     Usage();
     return 2;
   }
+  const DigestWarmUp digestWarmUp;
   if (!options.arcade.empty()) {
     // In the window or a screenshot the arcade game opens after the menu (see StartGame); its
     // scripted player plays only headless.

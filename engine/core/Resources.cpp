@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -69,9 +69,21 @@ std::optional<std::string> Resources::LoadText(const std::string& name) {
     if (!std::filesystem::is_regular_file(p, ec)) continue;
     std::ifstream in(p, std::ios::binary);
     if (!in) continue;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // Read in one piece into a string of the file's size (a stream copy of a large asset costs
+    // more than its parse); a file that changes size meanwhile is read to its end all the same.
+    std::string text;
+    const std::uintmax_t size = std::filesystem::file_size(p, ec);
+    if (!ec) {
+      text.resize(static_cast<std::size_t>(size));
+      in.read(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    if (in) {
+      char buffer[4096];
+      while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    return text;
   }
   return std::nullopt;
 }

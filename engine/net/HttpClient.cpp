@@ -22,6 +22,29 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The host of an address in the reserved "invalid" domain ("invalid", "api.example.invalid", with or
+// without the final dot), which no name server may resolve; such a name is answered "not found" at
+// once instead of being asked for.
+std::string ReservedInvalidHost(const std::string& url) {
+  std::string host;
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) return host;
+  char* part = nullptr;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part != nullptr) {
+    host = part;
+  }
+  curl_free(part);
+  curl_url_cleanup(parsed);
+  std::string name = host;
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  constexpr std::string_view kDomain = "invalid";
+  const bool reserved = name == kDomain || (name.size() > kDomain.size() && name.ends_with(kDomain) &&
+                                            name[name.size() - kDomain.size() - 1] == '.');
+  return reserved ? host : std::string();
+}
+
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
@@ -106,6 +129,9 @@ struct HttpClient::Transfer {
   curl_slist* headerList = nullptr;
   std::string cookieLine;
   std::string rejectReason;
+  // A refusal that is the network's own answer (a host name that cannot be found), not a fault of
+  // the request: it is delivered as the transport would, without the warning.
+  bool answeredByName = false;
   std::size_t maxResponseBytes = 0;
   // Set when the answer's body passed maxResponseBytes (or its announced length did).
   bool tooLarge = false;
@@ -146,10 +172,19 @@ struct HttpClient::Transfer {
   }
 };
 
-HttpClient::HttpClient() {
+// The transport (and the TLS library under it) is set up by the first request that goes out.
+HttpClient::HttpClient() = default;
+
+bool HttpClient::StartTransport() {
+  if (multi_ != nullptr) return true;
+  if (transportFailed_) return false;
   GlobalInit();
   multi_ = curl_multi_init();
-  if (multi_ == nullptr) Debug::LogError("HttpClient: the transport could not be initialised");
+  if (multi_ == nullptr) {
+    transportFailed_ = true;
+    Debug::LogError("HttpClient: the transport could not be initialised");
+  }
+  return multi_ != nullptr;
 }
 
 HttpClient::~HttpClient() {
@@ -184,7 +219,15 @@ HttpExchangePtr HttpClient::Send(HttpRequest request, HttpCompletion onComplete)
   const HttpRequest& r = exchange->request_;
 
   transfer->rejectReason = Validate(r);
-  if (transfer->rejectReason.empty() && multi_ == nullptr) transfer->rejectReason = "the transport is not available";
+  if (transfer->rejectReason.empty()) {
+    if (const std::string host = ReservedInvalidHost(r.url); !host.empty()) {
+      transfer->rejectReason = "Could not resolve host: " + host;
+      transfer->answeredByName = true;
+      rejected_.push_back(std::move(transfer));
+      return exchange;
+    }
+  }
+  if (transfer->rejectReason.empty() && !StartTransport()) transfer->rejectReason = "the transport is not available";
   if (transfer->rejectReason.empty()) {
     transfer->easy = curl_easy_init();
     if (transfer->easy == nullptr) transfer->rejectReason = "the transport could not start a request";
@@ -278,7 +321,7 @@ void HttpClient::Pump() {
     HttpResponse& response = t->exchange->response_;
     response.outcome = HttpOutcome::TransportError;
     response.error = t->rejectReason;
-    Debug::LogWarning("HttpClient: request not sent: " + t->rejectReason);
+    if (!t->answeredByName) Debug::LogWarning("HttpClient: request not sent: " + t->rejectReason);
   }
 
   if (multi_ != nullptr && !transfers_.empty()) {

@@ -49,7 +49,8 @@ class HttpClient {
 
   // Starts an exchange. `onComplete` (may be empty) runs once, in a later frame, with the response.
   // An exception escaping it is logged. A request that cannot be sent (a malformed header, an
-  // address that is not http or https) ends as a TransportError in the next pump.
+  // address that is not http or https) ends as a TransportError in the next pump. So does one to a
+  // host in the reserved "invalid" domain, which no name server may resolve: it is not looked up.
   HttpExchangePtr Send(HttpRequest request, HttpCompletion onComplete = {});
 
   // Moves every exchange on as far as it goes without blocking and delivers the completions of
@@ -68,8 +69,11 @@ class HttpClient {
   struct Transfer;
   void Attach(Engine& engine);
   void Finish(Transfer& transfer, int curlCode);
+  // Sets the transport up on first need; false when it cannot be had.
+  bool StartTransport();
 
   void* multi_ = nullptr;
+  bool transportFailed_ = false;
   std::vector<std::unique_ptr<Transfer>> transfers_;
   std::vector<std::unique_ptr<Transfer>> rejected_;
   Engine* engine_ = nullptr;

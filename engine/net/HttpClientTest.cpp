@@ -291,6 +291,32 @@ TEST_F(HttpClientTest, MalformedRequestsAreNotSent) {
   EXPECT_EQ(world.CountLog(engine::LogType::Warning, "request not sent"), static_cast<int>(bad.size()));
 }
 
+// A host in the reserved "invalid" domain is never asked for: the exchange ends in the next frame
+// as a name that cannot be found, as the network would answer it, without the warning of a request
+// that is not sent. Only the host counts: an address that merely holds the word is sent.
+TEST_F(HttpClientTest, AHostOfTheInvalidDomainIsAnsweredNotFoundAtOnce) {
+  const char* const unresolvable[] = {"https://time.orvane.invalid", "http://INVALID/x",
+                                      "https://api.Example.Invalid./v1?a=1"};
+  for (const char* url : unresolvable) {
+    auto exchange = client().Send(HttpRequest::Get(url));
+    EXPECT_FALSE(exchange->IsDone()) << url << ": not inside Send";
+    world.Step(1);
+    ASSERT_TRUE(exchange->IsDone()) << url;
+    const HttpResponse& r = exchange->Response();
+    EXPECT_EQ(r.outcome, HttpOutcome::TransportError) << url;
+    EXPECT_EQ(r.statusCode, 0);
+    EXPECT_EQ(r.error.rfind("Could not resolve host: ", 0), 0u) << r.error;
+    EXPECT_TRUE(exchange->Operation()->IsDone());
+  }
+  EXPECT_EQ(world.CountLog(engine::LogType::Warning, "request not sent"), 0);
+
+  server.Respond("GET", "/time.invalid", {200, "sent", "text/plain", {}, 0});
+  auto sent = client().Send(HttpRequest::Get(server.Url("/time.invalid")));
+  ASSERT_TRUE(WaitFor(sent));
+  EXPECT_EQ(sent->Response().outcome, HttpOutcome::Success);
+  EXPECT_EQ(sent->Response().body, "sent");
+}
+
 TEST_F(HttpClientTest, AThrowingCompletionIsLoggedAndTheOthersStillArrive) {
   server.Respond("GET", "/x", {200, "x", "text/plain", {}, 0});
   int delivered = 0;

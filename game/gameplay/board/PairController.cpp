@@ -28,13 +28,8 @@ void PairController::Awake() {
   if (ControllerManager* registry = ControllerManager::Instance()) _userController = registry->UserController;
 }
 
-void PairController::Start() { BuildPairMatchItemConfigDict(); }
-
 const std::vector<PairMatchItemConfig>& PairController::GetPairMatchItemConfigList() const {
-  if (!_isPairMatchItemConfigListSet) {
-    _pairMatchItemConfigList = PairMatchItemCatalog::Current().Configs();
-    _isPairMatchItemConfigListSet = true;
-  }
+  if (!_isPairMatchItemConfigListSet) return PairMatchItemCatalog::Current().Configs();
   return _pairMatchItemConfigList;
 }
 
@@ -53,7 +48,7 @@ void PairController::BuildPairMatchItemConfigDict() {
     _pairMatchItemConfigDict[config.PairMatchCategory].push_back(config);
   }
   _isPairMatchItemConfigDictBuilt = true;
-  _logController.Log("Category lists built from " + std::to_string(_pairMatchItemConfigList.size()) +
+  _logController.Log("Category lists built from " + std::to_string(GetPairMatchItemConfigList().size()) +
                      " configurations");
 }
 

@@ -31,7 +31,6 @@ class PairController : public engine::Component {
   PairController();
 
   void Awake() override;
-  void Start() override;
 
   void SetPairMatchItemConfigList(std::vector<PairMatchItemConfig> pairMatchItemConfigList);
   // Every configuration, in the registry's order.
@@ -60,13 +59,14 @@ class PairController : public engine::Component {
   int GetPairMatchPackLevelOffset(PairMatchPacks pairMatchPack) const;
 
  private:
+  // Built when a category's list is first asked for (no screen before a level's needs them).
   void BuildPairMatchItemConfigDict();
 
   VexoLogController _logController{VexoLogLevels::Log, "PairController"};
   engine::Ref<UserController> _userController;
-  // Read from the shipped catalogue on first use unless the scene set a list.
-  mutable std::vector<PairMatchItemConfig> _pairMatchItemConfigList;
-  mutable bool _isPairMatchItemConfigListSet = false;
+  // The shipped catalogue's list unless the scene set one.
+  std::vector<PairMatchItemConfig> _pairMatchItemConfigList;
+  bool _isPairMatchItemConfigListSet = false;
   std::map<PairMatchCategories, std::vector<PairMatchItemConfig>> _pairMatchItemConfigDict;
   bool _isPairMatchItemConfigDictBuilt = false;
   std::map<PairMatchPacks, int> _pairMatchPacksLevelOffsetDict;

@@ -4,8 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -132,6 +136,42 @@ bool ParseCompactWhole(std::string_view field, std::int64_t& out) {
   return error == std::errc() && next == end;
 }
 
+// A plain decimal ("-0.215", "72.6", "3") of at most 15 digits, read exactly as std::from_chars reads
+// it: such a mantissa and its power of ten are both exact doubles, so their quotient is the
+// correctly rounded value. Anything else (exponents, more digits) is left to std::from_chars.
+bool ParsePlainDecimal(std::string_view field, double& out) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t at = 0;
+  const bool negative = !field.empty() && field[0] == '-';
+  if (negative) ++at;
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int fractionDigits = 0;
+  bool point = false;
+  bool digitBeforePoint = false;
+  for (; at < field.size(); ++at) {
+    const char c = field[at];
+    if (c >= '0' && c <= '9') {
+      if (++digits > 15) return false;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) {
+        ++fractionDigits;
+      } else {
+        digitBeforePoint = true;
+      }
+    } else if (c == '.' && !point && digitBeforePoint) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digitBeforePoint || (point && fractionDigits == 0)) return false;
+  const double value = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+  out = negative ? -value : value;
+  return true;
+}
+
 // Fields of a record line before its parts, and per part.
 constexpr std::size_t kCompactRecordFields = 17;
 constexpr std::size_t kCompactPartFields = 14;
@@ -163,9 +203,11 @@ std::string ReadCompactRecord(std::string_view line, PairMatchItemConfig& config
     fields.Next(field);
     if (field.empty()) return;
     double v = 0;
-    const char* end = field.data() + field.size();
-    auto [next, error] = std::from_chars(field.data(), end, v);
-    if (error != std::errc() || next != end) return fail(name, "\"" + std::string(field) + "\" is not a number");
+    if (!ParsePlainDecimal(field, v)) {
+      const char* end = field.data() + field.size();
+      auto [next, error] = std::from_chars(field.data(), end, v);
+      if (error != std::errc() || next != end) return fail(name, "\"" + std::string(field) + "\" is not a number");
+    }
     if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) {
       return fail(name, "the number " + std::string(field) + " is out of range");
     }
@@ -331,12 +373,51 @@ PairMatchItemCatalog PairMatchItemCatalog::ParseCompact(std::string_view text, s
   }
   // The declared count only sizes the table; a file cannot make it allocate more than its lines.
   catalog._configs.reserve(static_cast<std::size_t>(std::min<std::int64_t>(declared, kPairMatchItemTypesCount)));
-  std::size_t index = 0;
-  while (lines.Next(line)) {
+  std::vector<std::string_view> records;
+  while (lines.Next(line)) records.push_back(line);
+  // Reading a record decides nothing and logs nothing, so the shipped catalogue's hundreds of
+  // records are read in slices side by side; they are then taken, and any refusal logged, one
+  // after the other in the file's order, as a single reader would.
+  struct Read {
     PairMatchItemConfig config;
-    std::string reason = ReadCompactRecord(line, config);
-    if (reason.empty()) reason = CheckConfig(config);
-    catalog.Accept(std::move(reason), std::move(config), index++, sourceName);
+    std::string reason;
+  };
+  std::vector<Read> read(records.size());
+  auto readSlice = [&records, &read](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      read[i].reason = ReadCompactRecord(records[i], read[i].config);
+      if (read[i].reason.empty()) read[i].reason = CheckConfig(read[i].config);
+    }
+  };
+  constexpr std::size_t kRecordsPerSlice = 128;
+  constexpr std::size_t kMostSlices = 4;
+  const std::size_t slices = std::clamp<std::size_t>(records.size() / kRecordsPerSlice, 1, kMostSlices);
+  const std::size_t perSlice = (records.size() + slices - 1) / slices;
+  std::vector<std::exception_ptr> failures(slices);
+  auto readGuarded = [&readSlice, &failures, &records, perSlice](std::size_t slice) {
+    const std::size_t begin = std::min(records.size(), slice * perSlice);
+    try {
+      readSlice(begin, std::min(records.size(), begin + perSlice));
+    } catch (...) {
+      failures[slice] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t slice = 1; slice < slices; ++slice) {
+    try {
+      helpers.emplace_back(readGuarded, slice);
+    } catch (const std::system_error&) {
+      readGuarded(slice);  // no thread to be had: this one reads the slice
+    }
+  }
+  readGuarded(0);
+  for (std::thread& helper : helpers) helper.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+  std::size_t index = 0;
+  for (Read& record : read) {
+    catalog.Accept(std::move(record.reason), std::move(record.config), index++, sourceName);
   }
   if (static_cast<std::int64_t>(index) != declared) {
     engine::Debug::LogWarning("PairMatchItemCatalog: \"" + sourceName + "\" declares " + std::to_string(declared) +

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -283,6 +288,93 @@ TEST(PairMatchItemCatalogTest, BadCompactRecordsAreLoggedAndSkipped) {
     const PairMatchItemCatalog catalog = PairMatchItemCatalog::ParseCompact(
         CompactText({CompactLine(CompactFields()), line, CompactLine(CompactFields())}));
     EXPECT_EQ(catalog.Size(), 1u) << line;
+  }
+}
+
+// Every number of the compact form is read to the bit as std::from_chars reads it, and refused
+// where it refuses it, whatever its form (the common short decimals are read on a path of their own).
+TEST(PairMatchItemCatalogTest, CompactNumbersReadExactlyAsFromChars) {
+  const std::vector<std::string> numbers = {"0.597",
+                                            "-0.215",
+                                            "72.6",
+                                            "180.0",
+                                            "3",
+                                            "0",
+                                            "-0",
+                                            "-0.0",
+                                            "007.50",
+                                            "0.1",
+                                            "0.3",
+                                            "1.121",
+                                            "-1e-3",
+                                            "2.5E2",
+                                            "1e-05",
+                                            "0.33333333333333",
+                                            "123456789012345",
+                                            "1234567890123456",
+                                            "0.000000000000001",
+                                            "9.999999999999999",
+                                            "5.",
+                                            ".5",
+                                            "-",
+                                            "1.2.3",
+                                            "1,5",
+                                            "0x10",
+                                            "- 1",
+                                            "1-",
+                                            "",
+                                            "inf",
+                                            "1e400"};
+  for (const std::string& number : numbers) {
+    SCOPED_TRACE("\"" + number + "\"");
+    HeadlessWorld world;
+    std::vector<std::string> fields = CompactFields();
+    fields[21] = number;  // the first part's offset x
+    const PairMatchItemCatalog catalog = PairMatchItemCatalog::ParseCompact(CompactText({CompactLine(fields)}));
+    double expected = 0;
+    const char* end = number.data() + number.size();
+    const auto [next, error] = std::from_chars(number.data(), end, expected);
+    const bool readable = number.empty() || (error == std::errc() && next == end &&
+                                             std::fabs(expected) <= std::numeric_limits<float>::max());
+    ASSERT_EQ(catalog.Size(), readable ? 1u : 0u);
+    if (!readable) continue;
+    const float offset = catalog.Configs()[0].Shape.parts[0].offset.x;
+    const float want = number.empty() ? 0.0f : static_cast<float>(expected);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(offset), std::bit_cast<std::uint32_t>(want)) << offset << " " << want;
+  }
+}
+
+// A catalogue of hundreds of records (read in slices side by side) keeps the file's order, and its
+// refusals are logged in that order with their record numbers, as one reader would log them.
+TEST(PairMatchItemCatalogTest, AManyRecordCompactTextKeepsItsOrderAndLogsRefusalsInOrder) {
+  HeadlessWorld world;
+  constexpr int kRecords = 600;
+  const std::set<int> refused = {0, 5, 150, 151, 300, 451, kRecords - 1};
+  std::vector<std::string> lines;
+  for (int i = 0; i < kRecords; ++i) {
+    std::vector<std::string> fields = CompactFields();
+    fields[1] = std::to_string(i);
+    fields[15] = refused.count(i) ? "heavy" : std::to_string(1 + i % 7) + ".25";
+    lines.push_back(CompactLine(fields));
+  }
+  const PairMatchItemCatalog catalog = PairMatchItemCatalog::ParseCompact(CompactText(lines));
+  ASSERT_EQ(catalog.Size(), static_cast<std::size_t>(kRecords) - refused.size());
+  EXPECT_EQ(catalog.SkippedCount(), static_cast<int>(refused.size()));
+  std::size_t at = 0;
+  for (int i = 0; i < kRecords; ++i) {
+    if (refused.count(i)) continue;
+    const PairMatchItemConfig& config = catalog.Configs()[at++];
+    EXPECT_EQ(static_cast<int>(config.PairMatchItemType), i);
+    EXPECT_EQ(config.Shape.mass, static_cast<float>(1 + i % 7) + 0.25f) << i;
+  }
+  std::vector<std::string> warnings;
+  for (const auto& entry : world.Log()) {
+    if (entry.type == LogType::Warning) warnings.push_back(entry.message);
+  }
+  ASSERT_EQ(warnings.size(), refused.size());
+  std::size_t w = 0;
+  for (int i : refused) {
+    EXPECT_NE(warnings[w++].find("skipped record " + std::to_string(i) + " of"), std::string::npos) << i;
   }
 }
 
