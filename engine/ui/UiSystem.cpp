@@ -675,8 +675,9 @@ bool UiSystem::AnythingChanged() {
   // Every registered canvas: a root of the last pass, or one that may have become a root.
   for (Canvas* canvas : canvases_) {
     if (!IsAlive(canvas)) return true;
-    const RectTransform* rt = canvas->GetRectTransform();
-    if (rt == nullptr || rt->LayoutMarks() != 0) return true;
+    // A registered canvas is on a rectangle (Register refuses others): its transform is enough.
+    const Transform* t = canvas->GetTransform();
+    if (t == nullptr || t->LayoutMarks() != 0) return true;
   }
   return false;
 }
