@@ -200,6 +200,10 @@ LevelCoursePlayer::~LevelCoursePlayer() = default;
 double LevelCoursePlayer::Now() const { return engine::Time::TimeSinceStart(); }
 
 GamePlaySceneController* LevelCoursePlayer::FindCourse() const {
+  // The followed course while it lives: a level's scene holds one, and a new one comes only with a
+  // new scene, after the old one has gone. A search casts every component of the scene, more than
+  // a frame of the game costs, so it is made only when there is none.
+  if (GamePlaySceneController* followed = course_.Get()) return followed;
   return engine::Engine::Instance().FindObjectOfType<GamePlaySceneController>();
 }
 
@@ -569,11 +573,12 @@ bool LevelCoursePlayer::AnswerLevelEnd(LevelEndChoice choice, Attempt* won) {
       if (choice == LevelEndChoice::Home) OpenScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_MENU));
       return true;
     }
-    // The pack-reward screen of the HUD, when it is built, is claimed.
+    // The pack-reward screen of the HUD, when it is on screen, is claimed by its button once shown.
     if (GamePlaySceneController* course = course_.Get()) {
-      if (orvane::PackRewardUI* pack = course->GetSceneReferences()._packRewardUI.Get()) {
+      if (orvane::PackRewardUI* pack = course->GetSceneReferences()._packRewardUI.Get();
+          pack != nullptr && pack->GetGameObject()->ActiveInHierarchy()) {
         for (engine::Button* button : pack->GetComponentsInChildren<engine::Button>()) {
-          if (button->IsInteractable()) {
+          if (button->IsInteractable() && button->GetGameObject()->ActiveInHierarchy()) {
             TapButtonAt(button->GetGameObject()->GetRectTransform());
             break;
           }
