@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectLayout.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/GameConstants.h"
@@ -29,8 +30,8 @@
 #include "game/gameplay/screens/PausePopupArgs.h"
 #include "game/menu/LifePopup.h"
 #include "game/menu/MainMenuPage.h"
-#include "game/monetisation/StorePage.h"
 #include "game/monetisation/OfferPopup.h"
+#include "game/monetisation/StorePage.h"
 #include "game/profile/UserController.h"
 #include "game/rewards/LifeController.h"
 #include "game/rewards/PiggyBankPopup.h"
@@ -50,8 +51,9 @@ constexpr int kLevelStartFrames = 1200;
 constexpr int kPopupFrames = 1800;
 // A level is played for at most this long, continues included (scaled seconds).
 constexpr double kMaxPlaySeconds = 3 * 3600.0;
-// A popup on screen is answered once its show animation (0.25 s) is over; one that offers none of
-// the wanted buttons for this long is closed as in the way.
+// A popup on screen is answered as soon as it has shown itself (Shown below), or after this long
+// on screen for one that never grows to full size; one that offers none of the wanted buttons for
+// kPopupInTheWaySeconds is closed as in the way.
 constexpr double kPopupSettleSeconds = 0.3;
 constexpr double kPopupInTheWaySeconds = 2.0;
 // The wait for a life: the clock moves a minute at a time, for a day at most.
@@ -97,6 +99,20 @@ bool Settled(PopupWait& wait, double seconds) {
   return Unscaled() - wait.seenAt >= seconds;
 }
 
+// True once the popup on screen is there as a player sees it: its show is over (fully opaque and
+// grown to its size) and it takes touches; or, for one that does not grow to full size, once it
+// has stood for kPopupSettleSeconds. A player taps its buttons from then on, not later.
+bool Shown(PopupWait& wait) {
+  orvane::Popup* popup = ActivePopup();
+  const bool settled = Settled(wait, kPopupSettleSeconds);
+  if (popup == nullptr || popup->IsPopupAlreadyClosed()) return false;
+  if (settled) return true;
+  const engine::CanvasGroup* group = popup->GetComponent<engine::CanvasGroup>();
+  if (group != nullptr && (group->GetAlpha() < 1.0f || !group->IsInteractable())) return false;
+  const engine::Vec3 scale = popup->GetTransform()->GetLocalScale();
+  return scale.x >= 1.0f && scale.y >= 1.0f;
+}
+
 // One frame on the way into a level: the pre-level popup on screen is played by its button once
 // shown; while the lives popup is up, the clock runs on a minute a frame until the lives it waits
 // for are back (it closes by itself then); another popup in the way (the star chest after a win)
@@ -106,7 +122,7 @@ void StepTowardsTheLevel(LevelCoursePlayer& player, HeadlessWorld& world, PopupW
   static const std::vector<std::string> kInTheWay = {"ClaimX1Button", "CloseButton", "ContinueButton"};
   orvane::Popup* popup = ActivePopup();
   if (dynamic_cast<orvane::PreLevelPowerUpPopup*>(popup) != nullptr) {
-    if (Settled(wait, kPopupSettleSeconds) && player.PressPopupButton(kPlay)) return;
+    if (Shown(wait) && player.PressPopupButton(kPlay)) return;
   } else if (dynamic_cast<orvane::LifePopup*>(popup) != nullptr) {
     world.Clock().AdvanceMilliseconds(kLifeWaitStepMs);
   } else if (popup != nullptr && Settled(wait, kPopupInTheWaySeconds) && player.PressPopupButton(kInTheWay)) {
@@ -184,6 +200,10 @@ LevelCoursePlayer::~LevelCoursePlayer() = default;
 double LevelCoursePlayer::Now() const { return engine::Time::TimeSinceStart(); }
 
 GamePlaySceneController* LevelCoursePlayer::FindCourse() const {
+  // The followed course while it lives: a level's scene holds one, and a new one comes only with a
+  // new scene, after the old one has gone. A search casts every component of the scene, more than
+  // a frame of the game costs, so it is made only when there is none.
+  if (GamePlaySceneController* followed = course_.Get()) return followed;
   return engine::Engine::Instance().FindObjectOfType<GamePlaySceneController>();
 }
 
@@ -238,7 +258,7 @@ void LevelCoursePlayer::CloseMenuOfferPopups() {
     if (engine::SceneManager::GetActiveScene().name != orvane::GameConstants::TOKEN_SCENE_NAME_MENU) return;
     orvane::Popup* popup = ActivePopup();
     if (dynamic_cast<orvane::OfferPopup*>(popup) == nullptr) return;
-    if (Settled(wait, kPopupSettleSeconds)) PressPopupButton(kClose);
+    if (Shown(wait)) PressPopupButton(kClose);
     world_.Step(1);
   }
 }
@@ -468,7 +488,10 @@ bool LevelCoursePlayer::PressPopupButton(const std::vector<std::string>& names) 
   const std::vector<engine::Button*> buttons = popup->GetComponentsInChildren<engine::Button>();
   for (const std::string& name : names) {
     for (engine::Button* button : buttons) {
-      if (button->GetGameObject()->GetName() != name || !button->IsInteractable()) continue;
+      if (button->GetGameObject()->GetName() != name || !button->IsInteractable() ||
+          !button->GetGameObject()->ActiveInHierarchy()) {
+        continue;
+      }
       return TapButtonAt(button->GetGameObject()->GetRectTransform());
     }
   }
@@ -491,11 +514,11 @@ bool LevelCoursePlayer::AnswerContinue(ContinueChoice choice) {
     // A store in the way (opened for gold the player lacks) is closed; it goes back to the
     // continue popup.
     if (dynamic_cast<orvane::StorePage*>(ActivePopup()) != nullptr) {
-      if (Settled(wait, kPopupSettleSeconds)) PressPopupButton(kRefuseContinueButtons);
+      if (Shown(wait)) PressPopupButton(kRefuseContinueButtons);
       world_.Step(1);
       continue;
     }
-    if (Settled(wait, kPopupSettleSeconds) && PressPopupButton(names)) return true;
+    if (Shown(wait) && PressPopupButton(names)) return true;
     world_.Step(1);
   }
   return false;
@@ -550,21 +573,29 @@ bool LevelCoursePlayer::AnswerLevelEnd(LevelEndChoice choice, Attempt* won) {
       if (choice == LevelEndChoice::Home) OpenScene(std::string(orvane::GameConstants::TOKEN_SCENE_NAME_MENU));
       return true;
     }
-    // The pack-reward screen of the HUD, when it is built, is claimed.
+    // The pack-reward screen of the HUD, when it is on screen, is claimed by its button once shown.
     if (GamePlaySceneController* course = course_.Get()) {
-      if (orvane::PackRewardUI* pack = course->GetSceneReferences()._packRewardUI.Get()) {
+      if (orvane::PackRewardUI* pack = course->GetSceneReferences()._packRewardUI.Get();
+          pack != nullptr && pack->GetGameObject()->ActiveInHierarchy()) {
         for (engine::Button* button : pack->GetComponentsInChildren<engine::Button>()) {
-          if (button->IsInteractable()) {
+          if (button->IsInteractable() && button->GetGameObject()->ActiveInHierarchy()) {
             TapButtonAt(button->GetGameObject()->GetRectTransform());
             break;
           }
         }
       }
     }
-    if (Settled(wait, kPopupSettleSeconds)) {
-      // The choice made, what it opens (the next scene, the pre-level popup) is the next attempt's.
+    if (Shown(wait)) {
+      // The choice made, what it opens (the next scene, the pre-level popup) is the next attempt's;
+      // it is waited for here, while the end screen hides, so that the next attempt finds it.
+      const engine::Ref<orvane::Popup> answered(ActivePopup());
       if (PressPopupButton(chosen)) {
-        world_.Step(1);
+        world_.StepUntil(
+            [this, &answered] {
+              orvane::Popup* popup = ActivePopup();
+              return SceneChanging() || (popup != nullptr ? popup != answered.Get() : !answered);
+            },
+            kPopupFrames);
         return true;
       }
       if (PressPopupButton(kClaim)) {

@@ -19,7 +19,9 @@ void ForEachGroup(const Transform* t, F&& f) {
 }  // namespace
 
 void CanvasGroup::SetAlpha(float alpha) {
-  alpha_ = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
+  const float clamped = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
+  if (clamped == alpha_) return;
+  alpha_ = clamped;
   MarkLayoutChanged();
 }
 

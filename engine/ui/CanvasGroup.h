@@ -15,12 +15,15 @@ class CanvasGroup : public UiBehaviour {
   // Clamped to 0..1.
   void SetAlpha(float alpha);
   bool IsInteractable() const { return interactable_; }
+  // The setters mark the layout only when the value changes: tweens set them every frame.
   void SetInteractable(bool interactable) {
+    if (interactable_ == interactable) return;
     interactable_ = interactable;
     MarkLayoutChanged();
   }
   bool GetBlocksRaycasts() const { return blocksRaycasts_; }
   void SetBlocksRaycasts(bool blocks) {
+    if (blocksRaycasts_ == blocks) return;
     blocksRaycasts_ = blocks;
     MarkLayoutChanged();
   }

@@ -47,8 +47,7 @@ std::array<Vec3, 4> RectLayout::GetWorldCorners(RectTransform* rt) {
   std::array<Vec3, 4> out{};
   if (rt == nullptr) return out;
   UiSystem& ui = UiSystem::Current();
-  ui.SyncChain(rt);
-  Rect r = ui.RectOf(rt);
+  const Rect r = ui.SyncChain(rt);
   const Mat4& m = rt->LocalToWorldMatrix();
   const Vec2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
   for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = Vec3(m * Vec4(local[i], 0.0f, 1.0f));

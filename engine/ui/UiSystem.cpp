@@ -255,22 +255,31 @@ void UiSystem::SyncNode(RectTransform* rt, const Rect& parentRect, NodeState& st
   state.lastWritten = wanted;
 }
 
-void UiSystem::SyncChain(RectTransform* rt) {
-  if (rt == nullptr) return;
-  SyncFromRoot(rt);
+Rect UiSystem::SyncChain(RectTransform* rt) {
+  if (rt == nullptr) return Rect{};
+  bool canvasAbove = false;
+  return SyncFromRoot(rt, canvasAbove);
 }
 
 // Recursion, not a list of the chain: this runs for every scroll view on every frame, and a
-// hierarchy is only a few levels deep.
-void UiSystem::SyncFromRoot(Transform* t) {
-  if (Transform* parent = t->GetParent()) SyncFromRoot(parent);
-  auto* r = dynamic_cast<RectTransform*>(t);
-  if (r == nullptr) return;
-  if (IsRootCanvas(r)) {
-    PlaceCanvas(PartsOf(r)->canvas);
-    return;
+// hierarchy is only a few levels deep. Each level hands its rectangle down, so the chain is
+// walked once (RectOf and IsRootCanvas would walk the rest of it again at every level).
+Rect UiSystem::SyncFromRoot(Transform* t, bool& canvasAbove) {
+  Rect parentRect{};
+  canvasAbove = false;
+  if (Transform* parent = t->GetParent()) parentRect = SyncFromRoot(parent, canvasAbove);
+  NodeState& state = StateFor(t);
+  RectTransform* r = state.rect;
+  if (r == nullptr) return parentRect;  // a plain transform passes its parent's rectangle through
+  Canvas* canvas = state.parts.canvas;
+  if (canvas != nullptr && !canvasAbove) {
+    canvasAbove = true;
+    PlaceCanvas(canvas);
+    return CanvasRect(*canvas);
   }
-  SyncNode(r, ParentRectOf(r), StateFor(r));
+  canvasAbove = canvasAbove || canvas != nullptr;
+  SyncNode(r, parentRect, state);
+  return RectLayout::ComputeRect(parentRect, *r);
 }
 
 void UiSystem::SyncDown(Transform* t, const Rect& rect) {
@@ -666,8 +675,9 @@ bool UiSystem::AnythingChanged() {
   // Every registered canvas: a root of the last pass, or one that may have become a root.
   for (Canvas* canvas : canvases_) {
     if (!IsAlive(canvas)) return true;
-    const RectTransform* rt = canvas->GetRectTransform();
-    if (rt == nullptr || rt->LayoutMarks() != 0) return true;
+    // A registered canvas is on a rectangle (Register refuses others): its transform is enough.
+    const Transform* t = canvas->GetTransform();
+    if (t == nullptr || t->LayoutMarks() != 0) return true;
   }
   return false;
 }

@@ -141,8 +141,9 @@ class UiSystem {
   Rect ParentRectOf(const RectTransform* rt) const;
   // Whether `rt` carries an enabled canvas with no enabled canvas above it.
   bool IsRootCanvas(const RectTransform* rt) const;
-  // Brings the local positions from the root down to `rt` up to date with the rect fields.
-  void SyncChain(RectTransform* rt);
+  // Brings the local positions from the root down to `rt` up to date with the rect fields, and
+  // answers RectOf(rt) as they now stand.
+  Rect SyncChain(RectTransform* rt);
   // SyncChain, then the same for every rectangle below `rt`.
   void SyncSubtree(RectTransform* rt);
   // The minimum, preferred and flexible sizes of `rt` as layout groups and fitters see them.
@@ -207,8 +208,10 @@ class UiSystem {
   bool AnythingChanged();
   void SyncNode(RectTransform* rt, const Rect& parentRect, NodeState& state);
   void SyncDown(Transform* t, const Rect& rect);
-  // SyncChain's walk: the rectangles above `t` first, the root's first, then `t` itself.
-  void SyncFromRoot(Transform* t);
+  // SyncChain's walk: the rectangles above `t` first, the root's first, then `t` itself. Answers
+  // the rectangle `t`'s children are anchored in and sets `canvasAbove` when a canvas is at or
+  // above `t`.
+  Rect SyncFromRoot(Transform* t, bool& canvasAbove);
   void ApplySafeArea(RectTransform* rt, const Rect& parentRect);
   void ApplyFitter(RectTransform* rt, NodeState& state, const Rect& parentRect);
   LayoutInput LayoutInputOf(NodeState& state);

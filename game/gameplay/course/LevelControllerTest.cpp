@@ -61,6 +61,23 @@ TEST_F(LevelControllerTest, LevelsPastTheLastCycleThroughTheLastTwenty) {
   }
 }
 
+TEST_F(LevelControllerTest, AChangedPreferenceIsReadAtTheNextLookupAndAnUnchangedOneIsNotParsedAgain) {
+  StoreLevels({LevelJson(1, 3, 4, 1, R"(,"levelTime":77)"), LevelJson(2, 3, 4, 0)});
+  EXPECT_EQ(w.levels->LoadLevelData(1)->levelTime, 77);
+  EXPECT_EQ(w.world().CountLog(LogType::Error, "Level file: level 2 left out"), 1);
+  // The same text again: the record comes from the first reading, its fault is not logged twice.
+  EXPECT_EQ(w.levels->LoadLevelData(1)->levelTime, 77);
+  EXPECT_EQ(w.levels->FindNearestLevelId(2), 1);
+  EXPECT_EQ(w.world().CountLog(LogType::Error, "Level file: level 2 left out"), 1);
+  // A new file (the remote settings' levels) is the one read from then on, in every lookup.
+  StoreLevels({LevelJson(1, 3, 4, 1, R"(,"levelTime":55)"), LevelJson(7, 3, 4, 1)});
+  EXPECT_EQ(w.levels->LoadLevelData(1)->levelTime, 55);
+  EXPECT_EQ(w.levels->FindNearestLevelId(6), 7);
+  // The preference removed: the shipped levels again.
+  engine::Preferences::DeleteKey("Levels");
+  EXPECT_EQ(w.levels->LoadLevelData(300)->levelId, 300);
+}
+
 TEST_F(LevelControllerTest, TheFirstOfTwoRecordsWithOneNumberWins) {
   StoreLevels({LevelJson(2, 3, 4, 1, R"(,"levelTime":20)"), LevelJson(1, 3, 4, 1, R"(,"levelTime":11)"),
                LevelJson(1, 3, 4, 1, R"(,"levelTime":12)")});

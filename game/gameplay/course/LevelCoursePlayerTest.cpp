@@ -19,14 +19,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/core/ControllerManager.h"
 #include "game/core/CrownRushTiers.h"
 #include "game/core/GameConstants.h"
 #include "game/core/Popup.h"
 #include "game/core/PopupArgs.h"
 #include "game/core/PopupController.h"
+#include "game/core/SceneLoadingController.h"
 #include "game/core/UiBuilder.h"
 #include "game/gameplay/course/LevelCourseTestSupport.h"
 #include "game/gameplay/levels/LevelData.h"
+#include "game/gameplay/powerups/PreLevelPowerUpPopup.h"
 #include "game/profile/User.h"
 #include "testing/FileEventCounter.h"
 #include "testing/LevelCoursePlayer.h"
@@ -63,6 +66,20 @@ TEST(LevelCoursePlayerTest, TheScriptedPlayerWinsAWholeLevelWithEveryCounterOfTh
   EXPECT_EQ(game.Statistics().CountCustomEvents("level", "enter", "17"), 1);
   GamePlaySceneController& course = *player.Course();
   const engine::Ref<GamePlaySceneController> won(&course);
+  // The popup on screen in the frame each scene change begins in: the way to the next level is the
+  // pre-level popup's play button (which closes the popup as it opens the scene), once the end
+  // screen has gone; not a scene opened past the popups.
+  std::vector<bool> changesByThePlayButton;
+  bool changing = ControllerManager::Instance()->SceneLoadingController->IsChangingScene();  // the way in fades out
+  const int changeWatch = game.world.Engine().AddSystem(engine::FramePhase::Render, [&] {
+    ControllerManager* registry = ControllerManager::Instance();
+    const bool now = registry->SceneLoadingController->IsChangingScene();
+    if (now && !changing) {
+      const auto* popup = dynamic_cast<PreLevelPowerUpPopup*>(registry->PopupController->GetCurrentActivePopup());
+      changesByThePlayButton.push_back(popup != nullptr && popup->IsPopupAlreadyClosed());
+    }
+    changing = now;
+  });
 
   const auto attempt = player.PlayAttempt();
   ASSERT_TRUE(attempt.has_value());
@@ -96,6 +113,9 @@ TEST(LevelCoursePlayerTest, TheScriptedPlayerWinsAWholeLevelWithEveryCounterOfTh
   EXPECT_EQ(next->level, 18);
   EXPECT_FALSE(won) << "the next level comes in a new scene";
   EXPECT_TRUE(next->finished);
+  game.world.Engine().RemoveSystem(changeWatch);
+  ASSERT_FALSE(changesByThePlayButton.empty());
+  EXPECT_TRUE(changesByThePlayButton.front()) << "the next level is opened by the pre-level popup's play button";
 }
 
 TEST(LevelCoursePlayerTest, AScriptedContinueResumesTheLevelAndARefusedOneLeadsToTheReplay) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/storage/Preferences.h"
@@ -12,6 +13,25 @@
 #include "game/profile/UserController.h"
 
 namespace orvane {
+namespace {
+
+// The level file as last read and parsed, one per engine. A level is looked up each time one is
+// prepared, in the loading frame of its scene; parsing the whole file there every time costs more
+// than the rest of that frame's own work. The shipped resource does not change while the game
+// runs and is read once; the preference is compared with the text parsed last.
+struct LevelFileCache {
+  bool resourceRead = false;
+  std::optional<std::string> resourceText;
+  bool parsed = false;
+  std::string parsedText;
+  std::optional<LevelsDTO> levels;
+  std::string error;
+  std::vector<LevelDTO> sorted;  // levels in ascending levelId
+};
+
+LevelFileCache& Cache() { return engine::Engine::Instance().Service<LevelFileCache>(); }
+
+}  // namespace
 
 void LevelController::Awake() {
   if (ControllerManager* registry = ControllerManager::Instance()) {
@@ -100,29 +120,46 @@ void LevelController::DestroyLevel() {
 std::string LevelController::GetLevelsJSON() const {
   if (engine::Preferences::HasKey(_levelsJSONKey)) return engine::Preferences::GetString(_levelsJSONKey);
   const std::string resourceName = _levelsResourcesRootFolderRead + "/" + _levelsJSONKey;
-  return engine::Resources::LoadText(resourceName).value_or(std::string());
+  LevelFileCache& cache = Cache();
+  if (!cache.resourceRead) {
+    cache.resourceText = engine::Resources::LoadText(resourceName);
+    cache.resourceRead = true;
+  }
+  return cache.resourceText.value_or(std::string());
+}
+
+LevelController::ParsedLevels LevelController::ReadLevels() const {
+  std::string text = GetLevelsJSON();
+  LevelFileCache& cache = Cache();
+  if (!cache.parsed || cache.parsedText != text) {
+    cache.error.clear();
+    cache.levels = LevelData::Parse(text, &cache.error);
+    cache.sorted = cache.levels ? SortLevelDataByLevelId(cache.levels->levels) : std::vector<LevelDTO>{};
+    cache.parsedText = std::move(text);
+    cache.parsed = true;
+  }
+  return ParsedLevels{cache.levels ? &*cache.levels : nullptr, &cache.sorted, &cache.error};
 }
 
 std::optional<LevelDTO> LevelController::LoadLevelData(int levelId) {
-  std::string error;
-  std::optional<LevelsDTO> levels = LevelData::Parse(GetLevelsJSON(), &error);
-  if (!levels) {
-    engine::Debug::LogError("Load level data from resources error -> " + error);
+  const ParsedLevels file = ReadLevels();
+  if (file.levels == nullptr) {
+    engine::Debug::LogError("Load level data from resources error -> " + *file.error);
     return std::nullopt;
   }
-  const std::vector<LevelDTO> sorted = SortLevelDataByLevelId(levels->levels);
+  const std::vector<LevelDTO>& sorted = *file.sorted;
   if (sorted.empty()) return std::nullopt;
   const int wanted = LevelData::CycleLevelId(levelId, sorted.back().levelId);
-  for (const LevelDTO& level : levels->levels) {
+  for (const LevelDTO& level : file.levels->levels) {
     if (level.levelId == wanted) return level;
   }
   return std::nullopt;
 }
 
 std::optional<int> LevelController::FindNearestLevelId(int levelId) {
-  std::optional<LevelsDTO> levels = LevelData::Parse(GetLevelsJSON());
-  if (!levels || levels->levels.empty()) return std::nullopt;
-  const std::vector<LevelDTO> sorted = SortLevelDataByLevelId(levels->levels);
+  const ParsedLevels file = ReadLevels();
+  if (file.levels == nullptr || file.levels->levels.empty()) return std::nullopt;
+  const std::vector<LevelDTO>& sorted = *file.sorted;
   const int wanted = LevelData::CycleLevelId(levelId, sorted.back().levelId);
   std::optional<int> nearest;
   long long bestDistance = 0;

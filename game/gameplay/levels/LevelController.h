@@ -26,8 +26,9 @@ class UserController;
 // DestroyLevel before the next level is prepared in the same scene.
 //
 // The level file is the preference "Levels" when it is set, else the resource "Levels/Levels";
-// it is read anew on every lookup. Records that cannot be played are left out (and logged) as the
-// file is read; a level number without a record gets the nearest record there is (logged), so the
+// it is parsed again only when its text has changed since the last lookup (the resource is read
+// once per engine). Records that cannot be played are left out (and logged) as the file is
+// parsed; a level number without a record gets the nearest record there is (logged), so the
 // level course always has a level while the file holds any.
 class LevelController : public engine::Component {
  public:
@@ -81,6 +82,14 @@ class LevelController : public engine::Component {
   Bounds GetOrthographicCameraBounds() const;
 
  private:
+  // The level file as parsed: the records (null when the file does not parse, with the reason),
+  // and the same in ascending levelId. Good until the next lookup.
+  struct ParsedLevels {
+    const LevelsDTO* levels = nullptr;
+    const std::vector<LevelDTO>* sorted = nullptr;
+    const std::string* error = nullptr;
+  };
+  ParsedLevels ReadLevels() const;
   // The rows and columns a normal level is generated with under the level-size tier.
   std::pair<int, int> GetLevelSize(int levelId, const LevelDTO& level) const;
 
