@@ -23,10 +23,9 @@ namespace {
 float LiveKey(std::int32_t value) { return std::floor(static_cast<float>(value)); }
 
 template <class Row, class Key>
-std::vector<Row> SortedDescending(const std::vector<Row>& list, Key key) {
-  std::vector<Row> sorted = list;
-  std::stable_sort(sorted.begin(), sorted.end(), [&](const Row& a, const Row& b) { return key(a) > key(b); });
-  return sorted;
+std::vector<Row> SortedDescending(std::vector<Row> list, Key key) {
+  std::stable_sort(list.begin(), list.end(), [&](const Row& a, const Row& b) { return key(a) > key(b); });
+  return list;
 }
 
 BasicRanking FromPlayer(const PlayerDTO& p) {
@@ -72,7 +71,7 @@ void RankingController::GetAllLeaderboards(LeaderboardsCallback callback) {
       });
 }
 
-void RankingController::OnGetAllLeaderboardsComplete(const GetAllLeaderboardsResponseDTO& response,
+void RankingController::OnGetAllLeaderboardsComplete(GetAllLeaderboardsResponseDTO response,
                                                      const LeaderboardsCallback& callback) {
   const auto code = static_cast<ReturnCodes>(response.serverReturnCode);
   _logController.Log(VexoLogLevels::Warning,
@@ -82,42 +81,40 @@ void RankingController::OnGetAllLeaderboardsComplete(const GetAllLeaderboardsRes
     return;
   }
   PlayerBoards players;
-  for (const UserLeaderboardResponseDTO& board : response.leaderboards) {
+  for (UserLeaderboardResponseDTO& board : response.leaderboards) {
     if (players.count(board.leaderboardType) != 0) {
       engine::Debug::LogWarning("RankingController: a player board repeated in one answer, first kept: " +
                                 board.leaderboardType);
       continue;
     }
-    players.emplace(board.leaderboardType, SortPlayerLeaderboardList(board.leaderboard));
+    players.emplace(board.leaderboardType, SortPlayerLeaderboardList(std::move(board.leaderboard)));
   }
   TeamBoards teams;
-  for (const TeamLeaderboardResponseDTO& board : response.teamLeaderboards) {
+  for (TeamLeaderboardResponseDTO& board : response.teamLeaderboards) {
     if (teams.count(board.teamLeaderboardType) != 0) {
       engine::Debug::LogWarning("RankingController: a team board repeated in one answer, first kept: " +
                                 board.teamLeaderboardType);
       continue;
     }
-    teams.emplace(board.teamLeaderboardType, SortTeamLeaderboardList(board.teamLeaderboard));
+    teams.emplace(board.teamLeaderboardType, SortTeamLeaderboardList(std::move(board.teamLeaderboard)));
   }
   FriendBoard friends;
-  for (const FriendLeaderboardResponseDTO& board : response.friendLeaderboards) {
-    friends = SortFriendLeaderboardList(board.friendLeaderboard);
+  for (FriendLeaderboardResponseDTO& board : response.friendLeaderboards) {
+    friends = SortFriendLeaderboardList(std::move(board.friendLeaderboard));
   }
   VexoActionExtension::SafeInvoke(callback, ReturnCodes::OK, &players, &teams, &friends);
 }
 
-std::vector<PlayerDTO> RankingController::SortPlayerLeaderboardList(const std::vector<PlayerDTO>& list) {
-  return SortedDescending(list, [](const PlayerDTO& p) { return LiveKey(p.currentLevel); });
+std::vector<PlayerDTO> RankingController::SortPlayerLeaderboardList(std::vector<PlayerDTO> list) {
+  return SortedDescending(std::move(list), [](const PlayerDTO& p) { return LiveKey(p.currentLevel); });
 }
 
-std::vector<TeamLeaderboardDTO> RankingController::SortTeamLeaderboardList(
-    const std::vector<TeamLeaderboardDTO>& list) {
-  return SortedDescending(list, [](const TeamLeaderboardDTO& t) { return LiveKey(t.totalTeamScore); });
+std::vector<TeamLeaderboardDTO> RankingController::SortTeamLeaderboardList(std::vector<TeamLeaderboardDTO> list) {
+  return SortedDescending(std::move(list), [](const TeamLeaderboardDTO& t) { return LiveKey(t.totalTeamScore); });
 }
 
-std::vector<FriendLeaderboardDTO> RankingController::SortFriendLeaderboardList(
-    const std::vector<FriendLeaderboardDTO>& list) {
-  return SortedDescending(list, [](const FriendLeaderboardDTO& f) { return LiveKey(f.currentLevel); });
+std::vector<FriendLeaderboardDTO> RankingController::SortFriendLeaderboardList(std::vector<FriendLeaderboardDTO> list) {
+  return SortedDescending(std::move(list), [](const FriendLeaderboardDTO& f) { return LiveKey(f.currentLevel); });
 }
 
 std::vector<BasicRanking> RankingController::SortRankingList(bool liveData, const std::vector<BasicRanking>& list) {
