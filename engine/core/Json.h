@@ -19,6 +19,11 @@
 //   the member's path ("Shape: parts: [2]: size: x: expected a number, got string"); FromJson and
 //   the readers of outside input catch it, log and fall back.
 //
+// FromJson and the backend's answers read a record straight from the text into its fields
+// (read_json, generated from the same field list; JsonReader.h), with the outcome the document's
+// mapping has; a text that reader is not sure of is read through the document, which gives the
+// error text. Callers that need the document itself parse it with ParseJson.
+//
 // Counts that a record asks for (how many items a level or a snapshot holds) are the record's own
 // business: its validation bounds them.
 #include <concepts>

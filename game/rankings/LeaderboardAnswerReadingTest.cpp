@@ -22,11 +22,15 @@ namespace {
 using namespace orvane;
 using engine::Json;
 
-// A signed answer read the way the client read every answer before: the body's whole document,
-// then its mapping, then the hash.
+// A signed answer read the way the client read every answer before: an answer with a body, the
+// body's whole document, then its mapping, then the hash.
 template <class T>
 T ReadThroughDocument(const engine::HttpResponse& response, std::string& why) {
   T record{};
+  if (!NetworkController::CheckResponseValid(response)) {
+    why = "status " + std::to_string(response.statusCode);
+    return record;
+  }
   const auto json = engine::ParseJson(response.body);
   if (!json) {
     why = "the body is not JSON";

@@ -22,10 +22,19 @@ namespace {
 // unchanged), so values above 2^24 that round to the same float count as equal.
 float LiveKey(std::int32_t value) { return std::floor(static_cast<float>(value)); }
 
+// A row holds several texts, so moving rows about in the sort costs more than the sort itself:
+// the keys are sorted with their places (stably, so equal keys keep the server's order), then
+// each row moves once into its place.
 template <class Row, class Key>
 std::vector<Row> SortedDescending(std::vector<Row> list, Key key) {
-  std::stable_sort(list.begin(), list.end(), [&](const Row& a, const Row& b) { return key(a) > key(b); });
-  return list;
+  std::vector<std::pair<float, std::size_t>> order;
+  order.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) order.emplace_back(key(list[i]), i);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<Row> sorted;
+  sorted.reserve(list.size());
+  for (const auto& [rowKey, place] : order) sorted.push_back(std::move(list[place]));
+  return sorted;
 }
 
 BasicRanking FromPlayer(const PlayerDTO& p) {
