@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
@@ -82,11 +83,12 @@ void BM_LeaderboardAnswerOfFiveBoards(benchmark::State& state) {
   const engine::HttpResponse response = FiveBoards();
   std::size_t rows = 0;
   for (auto _ : state) {
-    const auto answer = NetworkController::ReadSignedAnswer<GetAllLeaderboardsResponseDTO>(response);
+    auto answer = NetworkController::ReadSignedAnswer<GetAllLeaderboardsResponseDTO>(response);
     if (answer.serverReturnCode != 0) state.SkipWithError("the answer did not verify");
     controller.OnGetAllLeaderboardsComplete(
-        answer, [&](ReturnCodes, const RankingController::PlayerBoards* players,
-                    const RankingController::TeamBoards* teams, const RankingController::FriendBoard* friends) {
+        std::move(answer),
+        [&](ReturnCodes, const RankingController::PlayerBoards* players, const RankingController::TeamBoards* teams,
+            const RankingController::FriendBoard* friends) {
           rows = players->at("global").size() + players->at("local").size() + teams->at("global").size() +
                  teams->at("local").size() + friends->size();
         });
@@ -96,7 +98,8 @@ void BM_LeaderboardAnswerOfFiveBoards(benchmark::State& state) {
   engine::Settings::ClearOverrides();
 }
 
-// The answer steps alone, on the record already read: the five stable sorts and the board maps.
+// The answer steps alone, on the record already read: the five stable sorts and the board maps,
+// which take the rows over from the answer (each run gets its own copy, made outside the timing).
 void BM_LeaderboardAnswerStepsOfFiveBoards(benchmark::State& state) {
   testing_support::HeadlessWorld world;
   engine::Settings::Override(std::string(GameConstants::TOKEN_HASH_SALT_PASSWORD), kPepper);
@@ -105,9 +108,13 @@ void BM_LeaderboardAnswerStepsOfFiveBoards(benchmark::State& state) {
   if (answer.serverReturnCode != 0) state.SkipWithError("the answer did not verify");
   std::size_t rows = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    GetAllLeaderboardsResponseDTO copy = answer;
+    state.ResumeTiming();
     controller.OnGetAllLeaderboardsComplete(
-        answer, [&](ReturnCodes, const RankingController::PlayerBoards* players,
-                    const RankingController::TeamBoards* teams, const RankingController::FriendBoard* friends) {
+        std::move(copy),
+        [&](ReturnCodes, const RankingController::PlayerBoards* players, const RankingController::TeamBoards* teams,
+            const RankingController::FriendBoard* friends) {
           rows = players->at("global").size() + teams->at("local").size() + friends->size();
         });
   }

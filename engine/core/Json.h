@@ -19,8 +19,14 @@
 //   the member's path ("Shape: parts: [2]: size: x: expected a number, got string"); FromJson and
 //   the readers of outside input catch it, log and fall back.
 //
+// FromJson and the backend's answers read a record straight from the text into its fields
+// (read_json, generated from the same field list; JsonReader.h), with the outcome the document's
+// mapping has; a text that reader is not sure of is read through the document, which gives the
+// error text. Callers that need the document itself parse it with ParseJson.
+//
 // Counts that a record asks for (how many items a level or a snapshot holds) are the record's own
 // business: its validation bounds them.
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -32,24 +38,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/JsonWriter.h"
 
 namespace engine {
 
-// Bounds of one JSON text. The defaults hold every file the game writes or ships with wide
-// margins; a text beyond them is refused as a whole.
-struct JsonLimits {
-  static constexpr std::size_t kDefaultMaxBytes = std::size_t{8} << 20;
-  static constexpr int kDefaultMaxDepth = 64;
-  static constexpr std::size_t kDefaultMaxValues = 1'000'000;
-
-  // Length of the text in bytes.
-  std::size_t maxBytes = kDefaultMaxBytes;
-  // Nesting of objects and arrays: a scalar or an empty document is depth 0, `[1]` depth 1.
-  int maxDepth = kDefaultMaxDepth;
-  // Values in the whole document: every scalar, object and array, members and elements alike.
-  std::size_t maxValues = kDefaultMaxValues;
-};
+// JsonLimits, the bounds of one text, are declared with the direct reader (JsonReader.h).
 
 // Parses text within the limits; an empty optional (never an exception) when it is not JSON or
 // breaks a limit, with the reason in `error` when given.
@@ -190,6 +184,145 @@ void ReadJsonMember(const JsonMembers& members, const char* name, T& out) {
   }
 }
 
+// ---- Reading straight from the text (JsonReader.h) ---------------------------------------------
+
+// The type of the record whose generated read_json is asked for, so that a record derived from
+// another one never reads through its base's reader.
+template <class T>
+struct JsonRecordTag {};
+
+namespace json_detail {
+
+template <class T>
+concept HasDirectReader = requires(JsonReader& reader, T& value) {
+  { read_json(reader, value, JsonRecordTag<T>{}) } -> std::same_as<bool>;
+};
+
+// Whether every part of T reads from the text without its value's document.
+template <class T>
+constexpr bool ReadsDirectly() {
+  if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>) {
+    return true;
+  } else if constexpr (IsOptional<T>::value || IsVector<T>::value) {
+    return ReadsDirectly<typename T::value_type>();
+  } else {
+    return HasDirectReader<T>;
+  }
+}
+
+// The number as ReadInteger takes it; false where ReadInteger throws.
+template <class Int>
+bool IntegerOf(const JsonNumber& number, Int& out) {
+  if (number.kind == JsonNumber::Kind::Unsigned) {
+    if (number.unsignedWhole > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) return false;
+    out = static_cast<Int>(number.unsignedWhole);
+    return true;
+  }
+  if (number.kind != JsonNumber::Kind::Signed) return false;
+  const std::int64_t v = number.whole;
+  if constexpr (std::is_signed_v<Int>) {
+    if (v < static_cast<std::int64_t>(std::numeric_limits<Int>::min()) ||
+        v > static_cast<std::int64_t>(std::numeric_limits<Int>::max())) {
+      return false;
+    }
+  } else {
+    if (v < 0 || static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) {
+      return false;
+    }
+  }
+  out = static_cast<Int>(v);
+  return true;
+}
+
+// The number as ReadFloat takes it; false where ReadFloat throws.
+template <class Float>
+bool FloatOf(const JsonNumber& number, Float& out) {
+  double v = number.fraction;
+  if (number.kind == JsonNumber::Kind::Unsigned) v = static_cast<double>(number.unsignedWhole);
+  if (number.kind == JsonNumber::Kind::Signed) v = static_cast<double>(number.whole);
+  if constexpr (sizeof(Float) < sizeof(double)) {
+    if (v > static_cast<double>(std::numeric_limits<Float>::max()) ||
+        v < -static_cast<double>(std::numeric_limits<Float>::max())) {
+      return false;
+    }
+  }
+  out = static_cast<Float>(v);
+  return true;
+}
+
+}  // namespace json_detail
+
+// Reads the reader's next value into a field of type T with the outcome ReadJsonValue has on the
+// value's document; false (and `out` in some state between) where that throws, or where the
+// reader is not sure (JsonReader.h). A type without a reader of its own (Json itself, the math
+// types, records whose from_json is written by hand) gets its value's document, read as above.
+template <class T>
+bool ReadJsonValue(JsonReader& reader, T& out) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return reader.ReadBool(out);
+  } else if constexpr (std::is_enum_v<T>) {
+    JsonNumber number;
+    std::underlying_type_t<T> value{};
+    if (!reader.ReadNumber(number) || !json_detail::IntegerOf(number, value)) return false;
+    out = static_cast<T>(value);
+    return true;
+  } else if constexpr (std::is_integral_v<T>) {
+    JsonNumber number;
+    return reader.ReadNumber(number) && json_detail::IntegerOf(number, out);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    JsonNumber number;
+    return reader.ReadNumber(number) && json_detail::FloatOf(number, out);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return reader.ReadString(out);
+  } else if constexpr (json_detail::IsOptional<T>::value) {
+    if (reader.Peek() == 'n') {
+      if (!reader.ReadNull()) return false;
+      out.reset();
+      return true;
+    }
+    typename T::value_type inner{};
+    if (!ReadJsonValue(reader, inner)) return false;
+    out = std::move(inner);
+    return true;
+  } else if constexpr (json_detail::IsVector<T>::value) {
+    T list;
+    const bool read = reader.ReadArray([&] {
+      typename T::value_type element{};
+      if (!ReadJsonValue(reader, element)) return false;
+      list.push_back(std::move(element));
+      return true;
+    });
+    if (!read) return false;
+    out = std::move(list);
+    return true;
+  } else if constexpr (json_detail::HasDirectReader<T>) {
+    return read_json(reader, out, JsonRecordTag<T>{});
+  } else {
+    std::string_view span;
+    if (!reader.SkipValue(&span)) return false;
+    // The reader has counted this value against the limits already.
+    const JsonLimits unbounded{span.size(), std::numeric_limits<int>::max(), std::numeric_limits<std::size_t>::max()};
+    auto value = ParseJson(span, nullptr, unbounded);
+    if (!value) return false;
+    try {
+      ReadJsonValue(*value, out);
+      return true;
+    } catch (const nlohmann::json::exception&) {
+      return false;
+    }
+  }
+}
+
+// Reads a whole text into `out` straight from the text, within the limits; true exactly when
+// ParseJson takes the text and ReadJsonValue reads its document into `out` without throwing, and
+// then `out` is what that gives. False leaves `out` in some state between: read the text through
+// the document to learn why (FromJson does both).
+template <class T>
+bool ReadJsonText(std::string_view text, T& out, const JsonLimits& limits = {}) {
+  JsonReader reader(text, limits);
+  return reader.BeginText() && ReadJsonValue(reader, out) && reader.EndText();
+}
+
 // Throws unless the value is an object; `what` names the record in the message.
 inline void RequireJsonObject(const Json& value, const char* what) {
   if (!value.is_object()) ThrowJsonMappingError(std::string("expected ") + what + ", got " + value.type_name());
@@ -201,20 +334,34 @@ std::string ToJson(const T& value) {
   return j.dump();
 }
 
-// Reads a record from text; empty when the text is not JSON, breaks the default limits or does
-// not fit the record (`error` then says why).
+// Reads a record from text through its document (ParseJson, then ReadJsonValue): the way that
+// says why a text does not fit. False (`error` then says why; `out` in some state between) when
+// the text is not JSON, breaks the default limits or does not fit the record.
 template <class T>
-std::optional<T> FromJson(std::string_view text, std::string* error = nullptr) {
+bool ReadJsonDocumentText(std::string_view text, T& out, std::string* error = nullptr) {
   auto j = ParseJson(text, error);
-  if (!j) return std::nullopt;
+  if (!j) return false;
   try {
-    T value{};
-    ReadJsonValue(*j, value);
-    return value;
+    ReadJsonValue(*j, out);
+    return true;
   } catch (const nlohmann::json::exception& e) {
     if (error) *error = JsonErrorText(e);
-    return std::nullopt;
+    return false;
   }
+}
+
+// Reads a record from text; empty when the text is not JSON, breaks the default limits or does
+// not fit the record (`error` then says why). Most texts read straight into the record; the rest
+// go through the document.
+template <class T>
+std::optional<T> FromJson(std::string_view text, std::string* error = nullptr) {
+  if constexpr (json_detail::ReadsDirectly<T>()) {
+    T direct{};
+    if (ReadJsonText(text, direct)) return direct;
+  }
+  T value{};
+  if (!ReadJsonDocumentText(text, value, error)) return std::nullopt;
+  return value;
 }
 
 }  // namespace engine
@@ -222,21 +369,34 @@ std::optional<T> FromJson(std::string_view text, std::string* error = nullptr) {
 #define ORVANE_JSON_TO_FIELD(field) j[#field] = o.field;
 #define ORVANE_JSON_FROM_FIELD(field) ::engine::ReadJsonMember(members, #field, o.field);
 #define ORVANE_JSON_TEXT_FIELD(field) ::engine::WriteJsonMember(w, #field, o.field);
+#define ORVANE_JSON_FIELD_NAME(field) std::string_view(#field),
+#define ORVANE_JSON_READ_TEXT_FIELD(field) \
+  if (index == at++) return ::engine::ReadJsonValue(r, o.field);
 
-// Defines to_json/from_json for a record with the given fields (at most 64), and write_json, which
-// writes the same object's text directly (JsonWriter.h).
-#define ORVANE_JSON(Type, ...)                                                     \
-  inline void to_json(::engine::Json& j, const Type& o) {                          \
-    j = ::engine::Json::object();                                                  \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_TO_FIELD, __VA_ARGS__))   \
-  }                                                                                \
-  inline void write_json(::engine::JsonWriter& w, const Type& o) {                 \
-    w.BeginObject();                                                               \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_TEXT_FIELD, __VA_ARGS__)) \
-    w.EndObject();                                                                 \
-  }                                                                                \
-  inline void from_json(const ::engine::Json& j, Type& o) {                        \
-    ::engine::RequireJsonObject(j, "an object");                                   \
-    const ::engine::JsonMembers members(j);                                        \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_FROM_FIELD, __VA_ARGS__)) \
+// Defines to_json/from_json for a record with the given fields (at most 64), write_json, which
+// writes the same object's text directly (JsonWriter.h), and read_json, which reads the record
+// straight from the text with the outcome of from_json (JsonReader.h).
+#define ORVANE_JSON(Type, ...)                                                             \
+  inline void to_json(::engine::Json& j, const Type& o) {                                  \
+    j = ::engine::Json::object();                                                          \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_TO_FIELD, __VA_ARGS__))           \
+  }                                                                                        \
+  inline void write_json(::engine::JsonWriter& w, const Type& o) {                         \
+    w.BeginObject();                                                                       \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_TEXT_FIELD, __VA_ARGS__))         \
+    w.EndObject();                                                                         \
+  }                                                                                        \
+  inline void from_json(const ::engine::Json& j, Type& o) {                                \
+    ::engine::RequireJsonObject(j, "an object");                                           \
+    const ::engine::JsonMembers members(j);                                                \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_FROM_FIELD, __VA_ARGS__))         \
+  }                                                                                        \
+  inline bool read_json(::engine::JsonReader& r, Type& o, ::engine::JsonRecordTag<Type>) { \
+    static constexpr std::string_view kNames[] = {                                         \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_FIELD_NAME, __VA_ARGS__))};   \
+    return r.ReadRecord(kNames, [&r, &o](std::size_t index) {                              \
+      std::size_t at = 0;                                                                  \
+      NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ORVANE_JSON_READ_TEXT_FIELD, __VA_ARGS__))  \
+      return false;                                                                        \
+    });                                                                                    \
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/JsonMath.h"
+#include "engine/core/JsonTokenizer.h"
 
 using namespace engine;
 
@@ -140,37 +142,38 @@ struct Typed {
 };
 ORVANE_JSON(Typed, i32, u32, i64, small, flag, f, d, text, subs, v)
 
+struct TypedCase {
+  const char* json;
+  const char* error;  // null: accepted
+};
+const TypedCase kTypedCases[] = {
+    {R"({"i32":2147483647,"u32":4294967295,"i64":-9223372036854775808,"small":255})", nullptr},
+    {R"({"i32":-2147483648,"f":3.4e38,"d":1e300,"text":"","subs":[],"v":null})", nullptr},
+    {R"({"i32":2147483648})", "i32: the whole number 2147483648 is out of range"},
+    {R"({"i32":4294967297})", "i32: the whole number 4294967297 is out of range"},
+    {R"({"i32":-2147483649})", "i32: the whole number -2147483649 is out of range"},
+    {R"({"i32":1.5})", "i32: expected a whole number, got a fraction"},
+    {R"({"i32":1e20})", "i32: expected a whole number, got a fraction"},
+    {R"({"i32":true})", "i32: expected a whole number, got boolean"},
+    {R"({"i32":"7"})", "i32: expected a whole number, got string"},
+    {R"({"u32":-1})", "u32: the whole number -1 is out of range"},
+    {R"({"i64":18446744073709551615})", "i64: the whole number 18446744073709551615 is out of range"},
+    {R"({"small":256})", "small: the whole number 256 is out of range"},
+    {R"({"small":-1})", "small: the whole number -1 is out of range"},
+    {R"({"flag":1})", "flag: expected a boolean, got number"},
+    {R"({"f":3.5e38})", "f: the number 3.5e+38 is out of range"},
+    {R"({"f":-1e39})", "f: the number -1e+39 is out of range"},
+    {R"({"f":"1"})", "f: expected a number, got string"},
+    {R"({"text":5})", "text: expected a text, got number"},
+    {R"({"subs":{}})", "subs: expected a list, got object"},
+    {R"({"subs":[{"n":1},{"n":"x"}]})", "subs: [1]: n: expected a whole number, got string"},
+    {R"({"subs":[null]})", "subs: [0]: expected an object, got null"},
+    {R"({"v":{"x":1,"y":1e39}})", "v: y: the number 1e+39 is out of range"},
+    {R"({"v":[1,2,3]})", "v: expected a vector object, got array"},
+};
+
 TEST(JsonTest, EveryMemberIsCheckedForTypeAndRange) {
-  struct Case {
-    const char* json;
-    const char* error;  // null: accepted
-  };
-  const Case cases[] = {
-      {R"({"i32":2147483647,"u32":4294967295,"i64":-9223372036854775808,"small":255})", nullptr},
-      {R"({"i32":-2147483648,"f":3.4e38,"d":1e300,"text":"","subs":[],"v":null})", nullptr},
-      {R"({"i32":2147483648})", "i32: the whole number 2147483648 is out of range"},
-      {R"({"i32":4294967297})", "i32: the whole number 4294967297 is out of range"},
-      {R"({"i32":-2147483649})", "i32: the whole number -2147483649 is out of range"},
-      {R"({"i32":1.5})", "i32: expected a whole number, got a fraction"},
-      {R"({"i32":1e20})", "i32: expected a whole number, got a fraction"},
-      {R"({"i32":true})", "i32: expected a whole number, got boolean"},
-      {R"({"i32":"7"})", "i32: expected a whole number, got string"},
-      {R"({"u32":-1})", "u32: the whole number -1 is out of range"},
-      {R"({"i64":18446744073709551615})", "i64: the whole number 18446744073709551615 is out of range"},
-      {R"({"small":256})", "small: the whole number 256 is out of range"},
-      {R"({"small":-1})", "small: the whole number -1 is out of range"},
-      {R"({"flag":1})", "flag: expected a boolean, got number"},
-      {R"({"f":3.5e38})", "f: the number 3.5e+38 is out of range"},
-      {R"({"f":-1e39})", "f: the number -1e+39 is out of range"},
-      {R"({"f":"1"})", "f: expected a number, got string"},
-      {R"({"text":5})", "text: expected a text, got number"},
-      {R"({"subs":{}})", "subs: expected a list, got object"},
-      {R"({"subs":[{"n":1},{"n":"x"}]})", "subs: [1]: n: expected a whole number, got string"},
-      {R"({"subs":[null]})", "subs: [0]: expected an object, got null"},
-      {R"({"v":{"x":1,"y":1e39}})", "v: y: the number 1e+39 is out of range"},
-      {R"({"v":[1,2,3]})", "v: expected a vector object, got array"},
-  };
-  for (const Case& c : cases) {
+  for (const TypedCase& c : kTypedCases) {
     SCOPED_TRACE(c.json);
     std::string error;
     const std::optional<Typed> typed = FromJson<Typed>(c.json, &error);
@@ -199,10 +202,9 @@ TEST(JsonTest, EveryMemberIsCheckedForTypeAndRange) {
   EXPECT_THROW(ReadJsonValue(Json::array(), maybe), nlohmann::json::exception);
 }
 
-// The texts the game reads are taken or refused exactly as the JSON library's strict parser takes
-// or refuses them, and read to the same document.
-TEST(JsonTest, TheTokenizerTakesAndRefusesWhatTheLibraryDoes) {
-  const std::vector<std::string> texts = {
+// Texts at the edges of the grammar, taken and refused.
+std::vector<std::string> GrammarTexts() {
+  return {
       "{}",
       "[]",
       " \t\r\n[ 1 , 2 ]\n",
@@ -295,6 +297,12 @@ TEST(JsonTest, TheTokenizerTakesAndRefusesWhatTheLibraryDoes) {
       "\x0c[]",
       "[\"\\u001F\"]",
   };
+}
+
+// The texts the game reads are taken or refused exactly as the JSON library's strict parser takes
+// or refuses them, and read to the same document.
+TEST(JsonTest, TheTokenizerTakesAndRefusesWhatTheLibraryDoes) {
+  const std::vector<std::string> texts = GrammarTexts();
   for (const std::string& text : texts) {
     SCOPED_TRACE(::testing::PrintToString(text));
     const Json library = Json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -388,6 +396,239 @@ TEST(JsonTest, TheTextWriterWritesWhatTheLibraryWrites) {
     EXPECT_THROW((void)Json(o).dump(), nlohmann::json::type_error);
     EXPECT_THROW((void)ToJsonText(o), nlohmann::json::type_error);
   }
+}
+
+// ---- The direct reader ------------------------------------------------------------------------
+
+struct Base {
+  int a = 0;
+};
+ORVANE_JSON(Base, a)
+// A record whose mapping is written by hand, derived from one that has a generated reader.
+struct Derived : Base {
+  int b = 0;
+};
+void to_json(Json& j, const Derived& o) { j = Json{{"a", o.a}, {"b", o.b}}; }
+void write_json(JsonWriter& w, const Derived& o) { WriteJsonValue(w, Json(o)); }
+void from_json(const Json& j, Derived& o) {
+  RequireJsonObject(j, "an object");
+  const JsonMembers members(j);
+  ReadJsonMember(members, "a", o.a);
+  ReadJsonMember(members, "b", o.b);
+}
+
+struct Everything {
+  Small small = Small::A;
+  std::uint8_t byte = 0;
+  std::int16_t shortNumber = 0;
+  unsigned long long big = 0;
+  float f = 0;
+  std::vector<std::vector<Sub>> grid;
+  std::vector<std::string> texts;
+  Inner inner;
+  std::vector<Inner> inners;
+  Vec3 v{0, 0, 0};
+  Color colour;
+  Json any;
+  Derived derived;
+};
+ORVANE_JSON(Everything, small, byte, shortNumber, big, f, grid, texts, inner, inners, v, colour, any, derived)
+
+// A tokenizer handler that finds a name given twice in one object, at any depth.
+struct NameGivenTwiceFinder {
+  std::vector<std::vector<std::string>> objects;
+  bool twice = false;
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(std::int64_t) { return true; }
+  bool number_unsigned(std::uint64_t) { return true; }
+  bool number_float(double) { return true; }
+  bool string(std::string&) { return true; }
+  bool start_object() {
+    objects.emplace_back();
+    return true;
+  }
+  bool key(std::string& name) {
+    auto& names = objects.back();
+    if (std::find(names.begin(), names.end(), name) != names.end()) twice = true;
+    names.push_back(name);
+    return true;
+  }
+  bool end_object() {
+    objects.pop_back();
+    return true;
+  }
+  bool start_array() { return true; }
+  bool end_array() { return true; }
+};
+
+bool NameGivenTwice(const std::string& text) {
+  NameGivenTwiceFinder finder;
+  JsonTokenizer<NameGivenTwiceFinder> tokenizer(text, finder);
+  tokenizer.Parse();
+  return finder.twice;
+}
+
+// Reads the text straight and through its document, from the same start: the direct reader takes
+// only what the document takes, to the same value, and takes everything the document takes but a
+// name given twice. FromJson, which tries the direct reader first, gives the document's value or
+// its error text.
+template <class T>
+void ExpectReadAlike(const std::string& text, const T& start = T{}) {
+  SCOPED_TRACE(::testing::PrintToString(text.substr(0, 160)));
+  T direct = start;
+  const bool directTook = ReadJsonText(text, direct);
+  T document = start;
+  std::string why;
+  const bool documentTook = ReadJsonDocumentText(text, document, &why);
+  if (directTook) {
+    EXPECT_TRUE(documentTook) << "the direct reader took a text the document refuses: " << why;
+    if (documentTook) {
+      EXPECT_EQ(ToJsonText(direct), ToJsonText(document));
+    }
+  }
+  if (documentTook && !NameGivenTwice(text)) {
+    EXPECT_TRUE(directTook) << "the direct reader passed over a good text";
+  }
+
+  std::string fromWhy;
+  const std::optional<T> read = FromJson<T>(text, &fromWhy);
+  T fresh{};
+  std::string freshWhy;
+  const bool freshTook = ReadJsonDocumentText(text, fresh, &freshWhy);
+  ASSERT_EQ(read.has_value(), freshTook) << freshWhy;
+  if (read) {
+    EXPECT_EQ(ToJsonText(*read), ToJsonText(fresh));
+  } else {
+    EXPECT_EQ(fromWhy, freshWhy);
+  }
+}
+
+const char* const kRichText = R"({"small":9,"byte":255,"shortNumber":-32768,"big":18446744073709551615,"f":-0.5,)"
+                              R"("grid":[[{"n":1},{"n":-2}],[],[{"n":3,"m":[{}]}]],"texts":["a","\u00e9\ud83d\ude00",)"
+                              R"("<b>x</b>\n\"q\""],"inner":{"name":"in","flags":[true,false]},"inners":[{"name":"",)"
+                              R"("flags":[]},{"flags":[true]}],"v":{"x":1,"z":1e-3},"colour":{"r":0.5,"a":1},)"
+                              R"("any":{"k":[1,"t",null,{"d":{"d":2}}],"k":7},"derived":{"a":4,"b":5},"unknown":)"
+                              R"({"deep":[[[[{"x":null}]]]],"n":1.5e300},"small":10})";
+
+TEST(JsonTest, TheDirectReaderReadsWhatTheDocumentReads) {
+  // The edges of the grammar, as the value itself and inside the members of records.
+  for (const std::string& text : GrammarTexts()) {
+    ExpectReadAlike<Json>(text);
+    ExpectReadAlike<Record>(text);
+    ExpectReadAlike<std::vector<int>>(text);
+    ExpectReadAlike<std::string>(text);
+    ExpectReadAlike<std::int64_t>(text);
+    ExpectReadAlike<std::uint8_t>(text);
+    ExpectReadAlike<bool>(text);
+    ExpectReadAlike<double>(text);
+    ExpectReadAlike<float>(text);
+    ExpectReadAlike<std::optional<Sub>>(text);
+    ExpectReadAlike<Everything>(text);
+    ExpectReadAlike<Record>(R"({"id":2,"extra":)" + text + "}");
+    ExpectReadAlike<Record>(R"({"values":)" + text + R"(,"id":3})");
+    ExpectReadAlike<Record>(R"({"name":)" + text + "}");
+    ExpectReadAlike<Everything>(R"({"any":)" + text + R"(,"small":3})");
+    ExpectReadAlike<Everything>(R"({"v":)" + text + "}");
+    ExpectReadAlike<std::vector<std::optional<int>>>("[1," + text + ",null]");
+  }
+
+  // Every member type, right and wrong, from a fresh record and from one filled before.
+  Typed filled;
+  filled.i32 = 9;
+  filled.text = "kept";
+  filled.subs = {Sub{4}};
+  filled.v = Vec3(1, 2, 3);
+  for (const TypedCase& c : kTypedCases) {
+    ExpectReadAlike<Typed>(c.json);
+    ExpectReadAlike<Typed>(c.json, filled);
+  }
+  Everything before;
+  before.inner.name = "kept";
+  before.derived.b = 8;
+  before.any = Json::array({1});
+  const std::vector<std::string> members = {
+      kRichText,
+      R"({})",
+      R"({"id":null,"name":null,"kind":null,"values":null})",
+      R"({"values":[1,null]})",
+      R"({"values":[1,2.0]})",
+      R"({"kind":-1})",
+      R"({"id":"7"})",
+      R"({"id":7,"id":"x"})",
+      R"({"id":"x","id":7})",
+      R"({"id":7,"id":null})",
+      R"({"extra":1,"extra":{"a":1,"a":2}})",
+      R"({"inner":{"name":"x","name":"y"}})",
+      R"({"inner":{"flags":[true,1]}})",
+      R"({"inner":null,"derived":{"b":"x"}})",
+      R"({"derived":{"b":6}})",
+      R"({"derived":[]})",
+      R"({"grid":[[{"n":1}],[{"n":"1"}]]})",
+      R"({"grid":[null]})",
+      R"({"byte":256})",
+      R"({"shortNumber":32768})",
+      R"({"big":-1})",
+      R"({"f":1e39})",
+      R"({"v":{"x":true}})",
+      R"({"colour":{"r":1e39}})",
+      R"({"texts":["ok",5]})",
+      R"({"texts":"<i>not a list</i>"})",
+      "[]",
+      "null",
+      "  {\"small\":2}  ",
+      "{\"small\":2}\n\0trailing",
+  };
+  for (const std::string& text : members) {
+    ExpectReadAlike<Record>(text);
+    ExpectReadAlike<Everything>(text);
+    ExpectReadAlike<Everything>(text, before);
+  }
+
+  // Every cut of a rich text, and every byte of it replaced by bytes that break or bend it.
+  const std::string rich = kRichText;
+  for (std::size_t n = 0; n < rich.size(); ++n) ExpectReadAlike<Everything>(rich.substr(0, n));
+  for (std::size_t i = 0; i < rich.size(); ++i) {
+    for (char replacement : {'"', '}', '1', ',', '\xff'}) {
+      std::string bent = rich;
+      bent[i] = replacement;
+      ExpectReadAlike<Everything>(bent, before);
+    }
+  }
+}
+
+TEST(JsonTest, TheDirectReaderKeepsTheDefaultLimits) {
+  const int deepest = JsonLimits::kDefaultMaxDepth;
+  for (int depth : {deepest - 1, deepest}) {
+    // One level for the record's own object.
+    ExpectReadAlike<Record>(R"({"extra":)" + Nested(depth) + "}");
+    ExpectReadAlike<Everything>(R"({"any":)" + Nested(depth) + "}");
+    ExpectReadAlike<Json>(Nested(depth + 1));
+  }
+  std::string error;
+  EXPECT_FALSE(FromJson<Record>(R"({"extra":)" + Nested(deepest) + "}", &error));
+  EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
+
+  // A list of values up to the count and one past it (the list itself counts).
+  for (std::size_t zeros : {JsonLimits::kDefaultMaxValues - 2, JsonLimits::kDefaultMaxValues - 1}) {
+    std::string text = R"({"values":[0)";
+    for (std::size_t i = 1; i < zeros; ++i) text += ",0";
+    text += "]}";
+    ExpectReadAlike<Record>(text);
+  }
+  // A text up to the size and one byte past it.
+  for (std::size_t size : {JsonLimits::kDefaultMaxBytes, JsonLimits::kDefaultMaxBytes + 1}) {
+    const std::string head = R"({"name":")";
+    ExpectReadAlike<Record>(head + std::string(size - head.size() - 2, 'x') + "\"}");
+  }
+
+  // A record derived from one with a generated reader reads through its own mapping.
+  const auto derived = FromJson<Derived>(R"({"a":1,"b":2})");
+  ASSERT_TRUE(derived);
+  EXPECT_EQ(derived->b, 2);
+  const auto inside = FromJson<Everything>(R"({"derived":{"a":1,"b":2}})");
+  ASSERT_TRUE(inside);
+  EXPECT_EQ(inside->derived.b, 2);
 }
 
 }  // namespace

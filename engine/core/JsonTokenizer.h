@@ -2,8 +2,9 @@
 // Reads JSON text and reports its values to a handler, in text order, as the JSON library's
 // event parser does, and accepting exactly the texts the library's strict parser accepts (RFC 8259
 // without comments; a leading UTF-8 byte-order mark is skipped; texts must be well-formed UTF-8;
-// nothing but white space after the value, up to the end or a NUL byte, which ends the text). It is lighter than the library's lexer: plain runs of
-// a text are copied in one piece, numbers are converted where they lie, and nothing is read twice.
+// nothing but white space after the value, up to the end or a NUL byte, which ends the text). It is lighter than the
+// library's lexer: plain runs of a text are copied in one piece, numbers are converted where they lie, and nothing is
+// read twice.
 //
 // Numbers take the library's kinds: a whole number without sign is unsigned, with a minus sign
 // signed, and one beyond 64 bits, or with a fraction or an exponent, a double; a double beyond
@@ -85,57 +86,27 @@ inline std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
 
 }  // namespace json_text
 
-template <class Handler>
-class JsonTokenizer {
+// A number as the library keeps it: a whole number without sign is unsigned, with a minus sign
+// signed, anything else a double.
+struct JsonNumber {
+  enum class Kind { Signed, Unsigned, Float };
+  Kind kind = Kind::Float;
+  std::int64_t whole = 0;
+  std::uint64_t unsignedWhole = 0;
+  double fraction = 0;
+};
+
+// The lexical half of reading JSON text, from a place in it: white space, literals, numbers and
+// strings, each checked and converted as the tokenizer's grammar says. The tokenizer below and the
+// direct record reader (JsonReader.h) both read through it, so they accept the same texts.
+class JsonScanner {
  public:
-  JsonTokenizer(std::string_view text, Handler& handler) : _text(text), _handler(handler) {}
+  explicit JsonScanner(std::string_view text) : _text(text) {}
 
-  // True when the whole text is one JSON value and the handler took every event; otherwise
-  // Error() says why (empty when the handler stopped).
-  bool Parse() {
-    if (_text.size() >= 3 && _text.substr(0, 3) == "\xEF\xBB\xBF") {
-      _at = 3;
-    } else if (!_text.empty() && static_cast<unsigned char>(_text[0]) == 0xEF) {
-      return Fail("invalid BOM; must be 0xEF 0xBB 0xBF if given");
-    }
-    std::vector<bool> open;  // the open objects (true) and arrays, innermost last
-    bool valueNext = true;
-    while (true) {
-      if (valueNext) {
-        bool opened = false;
-        if (!Value(open, opened)) return false;
-        if (opened) {
-          if (open.back() && !Key()) return false;
-          continue;
-        }
-        valueNext = false;
-      }
-      if (open.empty()) break;
-      SkipSpace();
-      const bool inObject = open.back();
-      if (_at >= _text.size()) return Syntax("unexpected end of input");
-      const char c = _text[_at];
-      if (c == ',') {
-        ++_at;
-        if (inObject && !Key()) return false;
-        valueNext = true;
-      } else if (c == (inObject ? '}' : ']')) {
-        ++_at;
-        open.pop_back();
-        if (!(inObject ? _handler.end_object() : _handler.end_array())) return false;
-      } else {
-        return Syntax(inObject ? "expected ',' or '}'" : "expected ',' or ']'");
-      }
-    }
-    SkipSpace();
-    // As the library's lexer reads it, a NUL byte outside a string ends the text.
-    if (_at != _text.size() && _text[_at] != '\0') return Syntax("expected end of input");
-    return true;
-  }
-
+  // Why the text was refused; empty when it was not (or a handler stopped).
   const std::string& Error() const { return _error; }
 
- private:
+ protected:
   bool Fail(std::string why) {
     _error = std::move(why);
     return false;
@@ -150,52 +121,6 @@ class JsonTokenizer {
     }
   }
 
-  // A member's name and its colon; the value follows.
-  bool Key() {
-    SkipSpace();
-    if (_at >= _text.size() || _text[_at] != '"') return Syntax("expected a member name");
-    std::string name;
-    if (!String(name)) return false;
-    SkipSpace();
-    if (_at >= _text.size() || _text[_at] != ':') return Syntax("expected ':'");
-    ++_at;
-    return _handler.key(name);
-  }
-
-  // One value. An object or array that is not empty is left open on `open` (`opened` true), its
-  // first member or element still to come.
-  bool Value(std::vector<bool>& open, bool& opened) {
-    SkipSpace();
-    if (_at >= _text.size()) return Syntax("unexpected end of input");
-    const char c = _text[_at];
-    switch (c) {
-      case '{':
-      case '[': {
-        const bool object = c == '{';
-        ++_at;
-        if (!(object ? _handler.start_object() : _handler.start_array())) return false;
-        SkipSpace();
-        if (_at < _text.size() && _text[_at] == (object ? '}' : ']')) {
-          ++_at;
-          return object ? _handler.end_object() : _handler.end_array();
-        }
-        open.push_back(object);
-        opened = true;
-        return true;
-      }
-      case '"': {
-        std::string text;
-        return String(text) && _handler.string(text);
-      }
-      case 't': return Literal("true") && _handler.boolean(true);
-      case 'f': return Literal("false") && _handler.boolean(false);
-      case 'n': return Literal("null") && _handler.null();
-      default:
-        if (c == '-' || (c >= '0' && c <= '9')) return Number();
-        return Syntax("invalid literal");
-    }
-  }
-
   bool Literal(std::string_view word) {
     if (_text.substr(_at, word.size()) != word) return Syntax("invalid literal");
     _at += word.size();
@@ -203,7 +128,7 @@ class JsonTokenizer {
   }
 
   // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?, converted as the library converts it.
-  bool Number() {
+  bool ScanNumber(JsonNumber& number) {
     const std::size_t start = _at;
     const auto digit = [&] { return _at < _text.size() && _text[_at] >= '0' && _text[_at] <= '9'; };
     const bool negative = _text[_at] == '-';
@@ -232,11 +157,15 @@ class JsonTokenizer {
     const char* last = _text.data() + _at;
     if (whole) {
       if (negative) {
-        std::int64_t value = 0;
-        if (std::from_chars(first, last, value).ec == std::errc()) return _handler.number_integer(value);
+        if (std::from_chars(first, last, number.whole).ec == std::errc()) {
+          number.kind = JsonNumber::Kind::Signed;
+          return true;
+        }
       } else {
-        std::uint64_t value = 0;
-        if (std::from_chars(first, last, value).ec == std::errc()) return _handler.number_unsigned(value);
+        if (std::from_chars(first, last, number.unsignedWhole).ec == std::errc()) {
+          number.kind = JsonNumber::Kind::Unsigned;
+          return true;
+        }
       }
     }
     // strtod, as the library uses, with the locale's decimal point and a terminated copy.
@@ -251,7 +180,9 @@ class JsonTokenizer {
     if (!std::isfinite(value)) {
       return Fail("number overflow parsing '" + std::string(first, last) + "'");
     }
-    return _handler.number_float(value);
+    number.kind = JsonNumber::Kind::Float;
+    number.fraction = value;
+    return true;
   }
 
   static int HexDigit(char c) {
@@ -357,9 +288,119 @@ class JsonTokenizer {
   }
 
   std::string_view _text;
-  Handler& _handler;
   std::size_t _at = 0;
   std::string _error;
+};
+
+template <class Handler>
+class JsonTokenizer : private JsonScanner {
+ public:
+  JsonTokenizer(std::string_view text, Handler& handler) : JsonScanner(text), _handler(handler) {}
+
+  // True when the whole text is one JSON value and the handler took every event; otherwise
+  // Error() says why (empty when the handler stopped).
+  bool Parse() {
+    if (_text.size() >= 3 && _text.substr(0, 3) == "\xEF\xBB\xBF") {
+      _at = 3;
+    } else if (!_text.empty() && static_cast<unsigned char>(_text[0]) == 0xEF) {
+      return Fail("invalid BOM; must be 0xEF 0xBB 0xBF if given");
+    }
+    std::vector<bool> open;  // the open objects (true) and arrays, innermost last
+    bool valueNext = true;
+    while (true) {
+      if (valueNext) {
+        bool opened = false;
+        if (!Value(open, opened)) return false;
+        if (opened) {
+          if (open.back() && !Key()) return false;
+          continue;
+        }
+        valueNext = false;
+      }
+      if (open.empty()) break;
+      SkipSpace();
+      const bool inObject = open.back();
+      if (_at >= _text.size()) return Syntax("unexpected end of input");
+      const char c = _text[_at];
+      if (c == ',') {
+        ++_at;
+        if (inObject && !Key()) return false;
+        valueNext = true;
+      } else if (c == (inObject ? '}' : ']')) {
+        ++_at;
+        open.pop_back();
+        if (!(inObject ? _handler.end_object() : _handler.end_array())) return false;
+      } else {
+        return Syntax(inObject ? "expected ',' or '}'" : "expected ',' or ']'");
+      }
+    }
+    SkipSpace();
+    // As the library's lexer reads it, a NUL byte outside a string ends the text.
+    if (_at != _text.size() && _text[_at] != '\0') return Syntax("expected end of input");
+    return true;
+  }
+
+  using JsonScanner::Error;
+
+ private:
+  // A member's name and its colon; the value follows.
+  bool Key() {
+    SkipSpace();
+    if (_at >= _text.size() || _text[_at] != '"') return Syntax("expected a member name");
+    std::string name;
+    if (!String(name)) return false;
+    SkipSpace();
+    if (_at >= _text.size() || _text[_at] != ':') return Syntax("expected ':'");
+    ++_at;
+    return _handler.key(name);
+  }
+
+  // One value. An object or array that is not empty is left open on `open` (`opened` true), its
+  // first member or element still to come.
+  bool Value(std::vector<bool>& open, bool& opened) {
+    SkipSpace();
+    if (_at >= _text.size()) return Syntax("unexpected end of input");
+    const char c = _text[_at];
+    switch (c) {
+      case '{':
+      case '[': {
+        const bool object = c == '{';
+        ++_at;
+        if (!(object ? _handler.start_object() : _handler.start_array())) return false;
+        SkipSpace();
+        if (_at < _text.size() && _text[_at] == (object ? '}' : ']')) {
+          ++_at;
+          return object ? _handler.end_object() : _handler.end_array();
+        }
+        open.push_back(object);
+        opened = true;
+        return true;
+      }
+      case '"': {
+        std::string text;
+        return String(text) && _handler.string(text);
+      }
+      case 't': return Literal("true") && _handler.boolean(true);
+      case 'f': return Literal("false") && _handler.boolean(false);
+      case 'n': return Literal("null") && _handler.null();
+      default:
+        if (c == '-' || (c >= '0' && c <= '9')) return Number();
+        return Syntax("invalid literal");
+    }
+  }
+
+  bool Number() {
+    JsonNumber number;
+    if (!ScanNumber(number)) return false;
+    switch (number.kind) {
+      case JsonNumber::Kind::Signed: return _handler.number_integer(number.whole);
+      case JsonNumber::Kind::Unsigned: return _handler.number_unsigned(number.unsignedWhole);
+      case JsonNumber::Kind::Float: break;
+    }
+    return _handler.number_float(number.fraction);
+  }
+
+  Handler& _handler;
 };
 
 }  // namespace engine

@@ -270,6 +270,15 @@ class NetworkController : public engine::Component {
       if (error) *error = response.statusCode == 0 ? "no answer" : "status " + std::to_string(response.statusCode);
       return false;
     }
+    if constexpr (engine::json_detail::ReadsDirectly<T>()) {
+      // Most answers read straight into the record; the rest go through the document, which
+      // says why.
+      T parsed{};
+      if (engine::ReadJsonText(response.body, parsed)) {
+        record = std::move(parsed);
+        return true;
+      }
+    }
     auto json = engine::ParseJson(response.body);
     if (!json) {
       if (error) *error = "the body is not JSON";

@@ -22,10 +22,18 @@ namespace {
 // unchanged), so values above 2^24 that round to the same float count as equal.
 float LiveKey(std::int32_t value) { return std::floor(static_cast<float>(value)); }
 
+// A row holds several texts, so moving rows about in the sort costs more than the sort itself:
+// the keys are sorted with their places (stably, so equal keys keep the server's order), then
+// each row moves once into its place.
 template <class Row, class Key>
-std::vector<Row> SortedDescending(const std::vector<Row>& list, Key key) {
-  std::vector<Row> sorted = list;
-  std::stable_sort(sorted.begin(), sorted.end(), [&](const Row& a, const Row& b) { return key(a) > key(b); });
+std::vector<Row> SortedDescending(std::vector<Row> list, Key key) {
+  std::vector<std::pair<float, std::size_t>> order;
+  order.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) order.emplace_back(key(list[i]), i);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<Row> sorted;
+  sorted.reserve(list.size());
+  for (const auto& [rowKey, place] : order) sorted.push_back(std::move(list[place]));
   return sorted;
 }
 
@@ -72,7 +80,7 @@ void RankingController::GetAllLeaderboards(LeaderboardsCallback callback) {
       });
 }
 
-void RankingController::OnGetAllLeaderboardsComplete(const GetAllLeaderboardsResponseDTO& response,
+void RankingController::OnGetAllLeaderboardsComplete(GetAllLeaderboardsResponseDTO response,
                                                      const LeaderboardsCallback& callback) {
   const auto code = static_cast<ReturnCodes>(response.serverReturnCode);
   _logController.Log(VexoLogLevels::Warning,
@@ -82,42 +90,40 @@ void RankingController::OnGetAllLeaderboardsComplete(const GetAllLeaderboardsRes
     return;
   }
   PlayerBoards players;
-  for (const UserLeaderboardResponseDTO& board : response.leaderboards) {
+  for (UserLeaderboardResponseDTO& board : response.leaderboards) {
     if (players.count(board.leaderboardType) != 0) {
       engine::Debug::LogWarning("RankingController: a player board repeated in one answer, first kept: " +
                                 board.leaderboardType);
       continue;
     }
-    players.emplace(board.leaderboardType, SortPlayerLeaderboardList(board.leaderboard));
+    players.emplace(board.leaderboardType, SortPlayerLeaderboardList(std::move(board.leaderboard)));
   }
   TeamBoards teams;
-  for (const TeamLeaderboardResponseDTO& board : response.teamLeaderboards) {
+  for (TeamLeaderboardResponseDTO& board : response.teamLeaderboards) {
     if (teams.count(board.teamLeaderboardType) != 0) {
       engine::Debug::LogWarning("RankingController: a team board repeated in one answer, first kept: " +
                                 board.teamLeaderboardType);
       continue;
     }
-    teams.emplace(board.teamLeaderboardType, SortTeamLeaderboardList(board.teamLeaderboard));
+    teams.emplace(board.teamLeaderboardType, SortTeamLeaderboardList(std::move(board.teamLeaderboard)));
   }
   FriendBoard friends;
-  for (const FriendLeaderboardResponseDTO& board : response.friendLeaderboards) {
-    friends = SortFriendLeaderboardList(board.friendLeaderboard);
+  for (FriendLeaderboardResponseDTO& board : response.friendLeaderboards) {
+    friends = SortFriendLeaderboardList(std::move(board.friendLeaderboard));
   }
   VexoActionExtension::SafeInvoke(callback, ReturnCodes::OK, &players, &teams, &friends);
 }
 
-std::vector<PlayerDTO> RankingController::SortPlayerLeaderboardList(const std::vector<PlayerDTO>& list) {
-  return SortedDescending(list, [](const PlayerDTO& p) { return LiveKey(p.currentLevel); });
+std::vector<PlayerDTO> RankingController::SortPlayerLeaderboardList(std::vector<PlayerDTO> list) {
+  return SortedDescending(std::move(list), [](const PlayerDTO& p) { return LiveKey(p.currentLevel); });
 }
 
-std::vector<TeamLeaderboardDTO> RankingController::SortTeamLeaderboardList(
-    const std::vector<TeamLeaderboardDTO>& list) {
-  return SortedDescending(list, [](const TeamLeaderboardDTO& t) { return LiveKey(t.totalTeamScore); });
+std::vector<TeamLeaderboardDTO> RankingController::SortTeamLeaderboardList(std::vector<TeamLeaderboardDTO> list) {
+  return SortedDescending(std::move(list), [](const TeamLeaderboardDTO& t) { return LiveKey(t.totalTeamScore); });
 }
 
-std::vector<FriendLeaderboardDTO> RankingController::SortFriendLeaderboardList(
-    const std::vector<FriendLeaderboardDTO>& list) {
-  return SortedDescending(list, [](const FriendLeaderboardDTO& f) { return LiveKey(f.currentLevel); });
+std::vector<FriendLeaderboardDTO> RankingController::SortFriendLeaderboardList(std::vector<FriendLeaderboardDTO> list) {
+  return SortedDescending(std::move(list), [](const FriendLeaderboardDTO& f) { return LiveKey(f.currentLevel); });
 }
 
 std::vector<BasicRanking> RankingController::SortRankingList(bool liveData, const std::vector<BasicRanking>& list) {

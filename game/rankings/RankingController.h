@@ -45,14 +45,14 @@ class RankingController : public engine::Component {
   // Asks for every board: the profile's country code ("unknown" without one) and, in a team, its
   // id (else the empty string).
   void GetAllLeaderboards(LeaderboardsCallback callback);
-  // The answer steps; public so a bench or a test can hand in an answer.
-  void OnGetAllLeaderboardsComplete(const GetAllLeaderboardsResponseDTO& response,
-                                    const LeaderboardsCallback& callback);
+  // The answer steps; public so a bench or a test can hand in an answer. The boards take the
+  // answer's rows by moving them.
+  void OnGetAllLeaderboardsComplete(GetAllLeaderboardsResponseDTO response, const LeaderboardsCallback& callback);
 
-  // New lists, largest key first (the key is the int32 value as a 32-bit float); stable.
-  static std::vector<PlayerDTO> SortPlayerLeaderboardList(const std::vector<PlayerDTO>& list);
-  static std::vector<TeamLeaderboardDTO> SortTeamLeaderboardList(const std::vector<TeamLeaderboardDTO>& list);
-  static std::vector<FriendLeaderboardDTO> SortFriendLeaderboardList(const std::vector<FriendLeaderboardDTO>& list);
+  // The lists, largest key first (the key is the int32 value as a 32-bit float); stable.
+  static std::vector<PlayerDTO> SortPlayerLeaderboardList(std::vector<PlayerDTO> list);
+  static std::vector<TeamLeaderboardDTO> SortTeamLeaderboardList(std::vector<TeamLeaderboardDTO> list);
+  static std::vector<FriendLeaderboardDTO> SortFriendLeaderboardList(std::vector<FriendLeaderboardDTO> list);
   // Live data by Rank ascending; default data by floor(level) x 10,000,000 + floor(high score),
   // in 32-bit float arithmetic, descending. Stable.
   static std::vector<BasicRanking> SortRankingList(bool liveData, const std::vector<BasicRanking>& list);

@@ -1,10 +1,12 @@
 // The backend's leaderboard and referral answers: each body parsed as the record the client
 // reads, then handed to the ranking controller's answer steps. An answer either fails (the fresh
 // record, code -1, with a reason) or reads as a record whose own JSON reads back to the same
-// record; the answer steps hand out sorted boards that hold every row they were given.
+// record; the answer steps hand out sorted boards that hold every row they were given. The body
+// read straight into the record gives what its document gives, or is left to the document.
 #include <cstddef>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/net/HttpResponse.h"
 #include "game/profile/FeatureBackendRecords.h"
 #include "game/profile/NetworkController.h"
@@ -15,8 +17,24 @@ namespace {
 
 template <class T>
 bool Read(const engine::HttpResponse& response, T& record) {
+  T straight{};
+  const bool tookStraight = engine::ReadJsonText(response.body, straight);
+  T byDocument{};
+  const bool tookDocument = engine::ReadJsonDocumentText(response.body, byDocument);
+  FUZZ_CHECK(!tookStraight || tookDocument);
+  if (tookStraight && tookDocument) {
+    FUZZ_CHECK(engine::ToJsonText(straight) == engine::ToJsonText(byDocument));
+  }
   std::string why;
   record = orvane::NetworkController::ReadSignedAnswer<T>(response, &why);
+  if (tookDocument) {
+    // The header's hash never holds here.
+    T expected = byDocument;
+    expected.serverReturnCode = static_cast<std::int32_t>(orvane::ReturnCodes::InvalidHash);
+    FUZZ_CHECK(engine::ToJsonText(record) == engine::ToJsonText(expected));
+  } else {
+    FUZZ_CHECK(!why.empty() && engine::ToJsonText(record) == engine::ToJsonText(T{}));
+  }
   if (record.serverReturnCode == -1 && !why.empty()) return false;
   const engine::Json written = record;
   T back{};
