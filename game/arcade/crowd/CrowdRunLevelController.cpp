@@ -224,11 +224,8 @@ bool CrowdRunLevelController::StartEndlessCourse() {
   _endlessCourse.id = pattern.id;
   _endlessCourse.crowd = pattern.crowd;
   _endlessCourse.checkpoints.push_back(pattern.checkpoints.front());
-  // The level bar fills over the repeats that once fitted on the scene's floor.
-  const float length = EndlessRepeatLength();
-  const float last = std::max(_courses.FarthestZ(), CrowdCourses::kLongestZ);
-  const float fitting = std::max(0.0f, std::floor((last - pattern.checkpoints.back().z) / length));
-  _endlessCourse.finish = pattern.checkpoints.back().z + fitting * length;
+  // The course has no finish line; the level bar runs over one repeat at a time.
+  _endlessCourse.finish = pattern.checkpoints.back().z;
   _nextEndlessRepeat = 0;
   AddEndlessRepeat();
   _startZ = pattern.checkpoints.front().z;
@@ -479,12 +476,34 @@ bool CrowdRunLevelController::LayOutCourse(const CrowdCourse& layout) {
   return true;
 }
 
+void CrowdRunLevelController::FillLevelBar(float leaderZ) {
+  LevelProgressBarUI* bar = GetLevelProgress();
+  if (bar == nullptr) return;
+  const float run = leaderZ - _startZ;
+  const float length = EndlessRepeatLength();
+  if (!_endless || length <= 0.0f) {
+    bar->SetTargetProgress(run);
+    return;
+  }
+  const float intoNext = run - static_cast<float>(_endlessBarRepeat + 1) * length;
+  if (intoNext >= kEndlessBarRestartAfter && !bar->IsProgressing() && bar->CurrentProgressValue() >= 1.0f) {
+    _endlessBarRepeat = static_cast<int>(std::floor(run / length));
+    bar->StartLevelProgress(_endlessBarRepeat + 1, length, kIndicatorColor);
+  }
+  bar->SetTargetProgress(run - static_cast<float>(_endlessBarRepeat) * length);
+}
+
 void CrowdRunLevelController::ShowHud() {
   const CrowdCourse* course = CurrentCourse();
   if (course == nullptr) return;
   if (GameProgressBarUI* bar = GetGameProgress()) bar->ShowGameProgressUI(course->id);
   if (LevelProgressBarUI* bar = GetLevelProgress()) {
-    bar->StartLevelProgress(course->id, std::max(1.0f, course->finish - _startZ), kIndicatorColor);
+    _endlessBarRepeat = 0;
+    if (_endless) {
+      bar->StartLevelProgress(1, std::max(1.0f, EndlessRepeatLength()), kIndicatorColor);
+    } else {
+      bar->StartLevelProgress(course->id, std::max(1.0f, course->finish - _startZ), kIndicatorColor);
+    }
   }
   CrowdController* crowd = Crowd();
   CrowdAIController* leader = crowd != nullptr ? crowd->CrowdLeader.Get() : nullptr;
@@ -570,11 +589,9 @@ void CrowdRunLevelController::Update() {
   if (_state != State::Running) return;
   _runSeconds += engine::Time::DeltaTime();
   ShowJoinedRings();
-  if (LevelProgressBarUI* bar = GetLevelProgress()) {
-    CrowdController* leaderCrowd = Crowd();
-    if (CrowdAIController* leader = leaderCrowd != nullptr ? leaderCrowd->CrowdLeader.Get() : nullptr) {
-      bar->SetTargetProgress(leader->GetTransform()->GetPosition().z - _startZ);
-    }
+  CrowdController* leaderCrowd = Crowd();
+  if (CrowdAIController* leader = leaderCrowd != nullptr ? leaderCrowd->CrowdLeader.Get() : nullptr) {
+    FillLevelBar(leader->GetTransform()->GetPosition().z);
   }
   bool steered = false;
   if (touching) {

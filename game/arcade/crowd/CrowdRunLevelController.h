@@ -94,6 +94,9 @@ class CrowdRunLevelController : public engine::Component {
   // speed until it is 10 closer.
   static constexpr float kEndlessMostAhead = 40.0f;
   static constexpr float kEndlessDropBack = 0.9f;
+  // On the endless course the level bar runs over one repeat, from its number to the next; once
+  // full it plays its finish and starts again for the next repeat this far into it.
+  static constexpr float kEndlessBarRestartAfter = 10.0f;
 
   engine::Event<bool> OnRunEnded;  // true when the crowd finished
 
@@ -186,6 +189,8 @@ class CrowdRunLevelController : public engine::Component {
   void HandleLeaderChange();
   void HandleCrowdCount();
   void ShowHud();
+  // The leader's distance into the level bar's span, starting the bar again for a new repeat.
+  void FillLevelBar(float leaderZ);
   void ShowJoinedRings();
   engine::GameObject* CourseObject(const std::string& name, const engine::Vec3& position,
                                    engine::Transform* parent = nullptr);
@@ -202,6 +207,7 @@ class CrowdRunLevelController : public engine::Component {
   bool _bonusBarPrepared = false;
   float _startZ = 0.0f;
   bool _endless = false;
+  int _endlessBarRepeat = 0;  // the repeat the level bar runs over
   CrowdCourse _endlessCourse;
   int _nextEndlessRepeat = 0;
   std::deque<EndlessPart> _endlessParts;

@@ -23,6 +23,7 @@ class CrowdSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game_.Start());
+    BeforeSceneOpens();
     engine::SceneManager::LoadScene("CrowdRunnerScene");
     World().StepUntil([] { return engine::Engine::Instance().FindObjectOfType<CrowdRunLevelController>() != nullptr; },
                       120);
@@ -81,6 +82,9 @@ class CrowdSceneTest : public ::testing::Test {
     }
     return out;
   }
+
+  // After the start-up, before the scene opens: where a test sets what the scene reads when it opens.
+  virtual void BeforeSceneOpens() {}
 
   testing_support::ShippedGame game_;
   CrowdRunLevelController* level_ = nullptr;

@@ -12,11 +12,14 @@
 #include "engine/core/Screen.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Text.h"
 #include "game/arcade/InfinityLevelEndPopup.h"
 #include "game/arcade/crowd/CrowdAIController.h"
 #include "game/arcade/crowd/CrowdController.h"
 #include "game/arcade/crowd/CrowdEndlessFloor.h"
 #include "game/arcade/crowd/CrowdRunLevelController.h"
+#include "game/arcade/crowd/CrowdTestSupport.h"
+#include "game/arcade/crowd/LevelProgressBarUI.h"
 #include "game/arcade/crowd/TrafficController.h"
 #include "game/core/ControllerManager.h"
 #include "game/core/PopupController.h"
@@ -30,25 +33,17 @@ namespace {
 
 using State = CrowdRunLevelController::State;
 
-class EndlessCourseTest : public ::testing::Test {
+class EndlessCourseTest : public CrowdSceneTest {
  protected:
+  void BeforeSceneOpens() override { ControllerManager::Instance()->SessionDataController->CrowdRunnerEndless = true; }
   void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    ControllerManager::Instance()->SessionDataController->CrowdRunnerEndless = true;
-    engine::SceneManager::LoadScene("CrowdRunnerScene");
-    World().StepUntil([] { return engine::Engine::Instance().FindObjectOfType<CrowdRunLevelController>() != nullptr; },
-                      120);
-    World().Step(2);
-    level_ = engine::Engine::Instance().FindObjectOfType<CrowdRunLevelController>();
-    ASSERT_NE(level_, nullptr);
+    CrowdSceneTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(level_->IsEndless());
-    ASSERT_EQ(level_->GetState(), State::Waiting);
     floor_ = level_->GetEndlessFloor();
     ASSERT_NE(floor_, nullptr);
     ASSERT_TRUE(floor_->IsStarted());
   }
-
-  testing_support::HeadlessWorld& World() { return game_.World(); }
 
   // The first touch releases the crowd.
   void Release() {
@@ -66,8 +61,6 @@ class EndlessCourseTest : public ::testing::Test {
     return n;
   }
 
-  testing_support::ShippedGame game_;
-  CrowdRunLevelController* level_ = nullptr;
   CrowdEndlessFloor* floor_ = nullptr;
 };
 
@@ -197,6 +190,38 @@ TEST_F(EndlessCourseTest, EachRepeatHasFasterTrafficAndFewerNewMembers) {
     EXPECT_EQ(part.diamonds.size(), first.diamonds.size());
     EXPECT_EQ(part.checkpoints.size(), first.checkpoints.size());
   }
+}
+
+// The level bar runs over one repeat at a time: "1" to "2" filling to 100 % over the first, then,
+// a little into the second, "2" to "3" from where the leader stands.
+TEST_F(EndlessCourseTest, TheLevelBarRunsOverOneRepeatAtATime) {
+  LevelProgressBarUI* bar = level_->GetLevelProgress();
+  ASSERT_NE(bar, nullptr);
+  const LevelProgressBarUI::SceneReferences& parts = bar->References();
+  const float length = level_->EndlessRepeatLength();
+  const float firstZ = level_->Courses().courses.front().checkpoints.front().z;
+  testing_support::CrowdRunPlayer::DisarmCourse(*level_);
+  Release();
+  EXPECT_EQ(parts._startLevelText->GetText(), "1");
+  EXPECT_EQ(parts._finishLevelText->GetText(), "2");
+  std::string percentAtFirstEnd;
+  float z = firstZ;
+  const float goalZ = firstZ + length + CrowdRunLevelController::kEndlessBarRestartAfter + 20.0f;
+  for (int frame = 0; frame < 60 * 60 * 5 && z < goalZ; ++frame) {
+    testing_support::CrowdRunPlayer::DisarmCourse(*level_);
+    testing_support::CrowdRunPlayer::ThinCrowd(*level_, 25);
+    World().Step(1);
+    ASSERT_EQ(level_->GetState(), State::Running);
+    z = level_->Crowd()->CrowdLeader->GetTransform()->GetPosition().z;
+    if (parts._startLevelText->GetText() == "1") percentAtFirstEnd = parts._levelProgressPercentText->GetText();
+  }
+  ASSERT_GE(z, goalZ);
+  EXPECT_EQ(percentAtFirstEnd, "100%");
+  EXPECT_EQ(parts._startLevelText->GetText(), "2");
+  EXPECT_EQ(parts._finishLevelText->GetText(), "3");
+  const int percent = std::stoi(parts._levelProgressPercentText->GetText());
+  const float expected = (z - firstZ - length) / length * 100.0f;
+  EXPECT_NEAR(percent, expected, 3.0f);
 }
 
 }  // namespace
