@@ -16,6 +16,7 @@
 // nesting the tokenizer itself keeps grows with the text, one byte per open level, never the
 // call stack: bounding depth is the handler's business.
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -53,7 +54,14 @@ inline std::size_t SkipPlainBytes(std::string_view text, std::size_t at) {
     const std::uint64_t special =
         (((word - kOnes * 0x20) & ~word) | ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | word) &
         kHighs;
-    if (special != 0) break;
+    if (special != 0) {
+      // The lowest flagged byte is always a real one (a false alarm only ever stands above a real
+      // one), so on a little-endian machine the scan can stop right at it.
+      if constexpr (std::endian::native == std::endian::little) {
+        return at + static_cast<std::size_t>(std::countr_zero(special) >> 3);
+      }
+      break;
+    }
     at += 8;
   }
   return at;
