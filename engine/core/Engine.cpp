@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Random.h"
 #include "engine/core/SystemClock.h"
 
@@ -127,6 +128,8 @@ void Engine::EndInstanceReuse(GameObject* root, const void* key) {
 }
 
 void Engine::KeepDestroyedInstances(const std::vector<GameObject*>& dead) {
+  const void* lastKey = nullptr;
+  KeptFamily* lastFamily = nullptr;
   for (GameObject* root : dead) {
     if (root->reuseKey_ == nullptr || root->retired_) continue;
     // The instance is what hangs below its root now; it is kept only when all of it is destroyed
@@ -145,7 +148,12 @@ void Engine::KeepDestroyedInstances(const std::vector<GameObject*>& dead) {
       for (Transform* child : g->transform_->Children()) keepStack_.push_back(child->GetGameObject());
     }
     if (!whole || keptObjectCount_ + tree.size() > kMaxKeptObjects) continue;
-    KeptFamily& family = kept_[root->reuseKey_];
+    // A level's items are mostly of one family: its entry is looked up once for the run of them.
+    if (root->reuseKey_ != lastKey) {
+      lastKey = root->reuseKey_;
+      lastFamily = &kept_[lastKey];
+    }
+    KeptFamily& family = *lastFamily;
     for (GameObject* g : tree) {
       // Retired in the free pass, which takes it out of objects_; owned by the family from here.
       g->retired_ = true;
@@ -281,6 +289,11 @@ void Engine::DestroyGameObject(GameObject* go) {
       }
     }
   }
+  // The components of an object left alone for a while are cold: all of them are asked for at
+  // once, so their reads overlap instead of waiting one after the other.
+  for (GameObject* g : subtree) {
+    for (const std::unique_ptr<Component>& c : g->components_) Prefetch(c.get());
+  }
   for (GameObject* g : subtree) {
     for (std::size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
@@ -334,7 +347,8 @@ void Engine::FreeDestroyed() {
   std::vector<GameObject*> dead;
   dead.swap(destroyedObjects_);
   // Each surviving parent drops its destroyed children in one pass, however many there are.
-  std::vector<Transform*> parents;
+  std::vector<Transform*>& parents = freeParents_;
+  parents.clear();
   for (GameObject* g : dead) {
     Transform* parent = g->transform_->GetParent();
     if (parent != nullptr && !parent->GetGameObject()->IsDestroyed()) parents.push_back(parent);
@@ -347,7 +361,17 @@ void Engine::FreeDestroyed() {
   if (!kept_.empty() || std::any_of(dead.begin(), dead.end(), [](const GameObject* g) { return g->reuseKey_; })) {
     KeepDestroyedInstances(dead);
   }
-  for (GameObject* g : dead) {
+  // The objects were last read when they were destroyed, and a board's items are left cold by the
+  // frames since: each object, its list of components and the components are asked for ahead, in
+  // three stages, since each is known only once the one before is in.
+  constexpr std::size_t kAhead = 4;
+  for (std::size_t k = 0; k < dead.size(); ++k) {
+    if (k + 3 * kAhead < dead.size()) Prefetch(dead[k + 3 * kAhead]);
+    if (k + 2 * kAhead < dead.size()) Prefetch(dead[k + 2 * kAhead]->components_.data());
+    if (k + kAhead < dead.size()) {
+      for (const std::unique_ptr<Component>& c : dead[k + kAhead]->components_) Prefetch(c.get());
+    }
+    GameObject* g = dead[k];
     std::size_t i = g->index_;
     std::unique_ptr<GameObject> owned = std::move(objects_[i]);
     if (i + 1 != objects_.size()) {
