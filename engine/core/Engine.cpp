@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/core/Prefetch.h"
 #include "engine/core/Random.h"
 #include "engine/core/SystemClock.h"
 
@@ -289,11 +288,6 @@ void Engine::DestroyGameObject(GameObject* go) {
       }
     }
   }
-  // The components of an object left alone for a while are cold: all of them are asked for at
-  // once, so their reads overlap instead of waiting one after the other.
-  for (GameObject* g : subtree) {
-    for (const std::unique_ptr<Component>& c : g->components_) Prefetch(c.get());
-  }
   for (GameObject* g : subtree) {
     for (std::size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
@@ -361,17 +355,7 @@ void Engine::FreeDestroyed() {
   if (!kept_.empty() || std::any_of(dead.begin(), dead.end(), [](const GameObject* g) { return g->reuseKey_; })) {
     KeepDestroyedInstances(dead);
   }
-  // The objects were last read when they were destroyed, and a board's items are left cold by the
-  // frames since: each object, its list of components and the components are asked for ahead, in
-  // three stages, since each is known only once the one before is in.
-  constexpr std::size_t kAhead = 4;
-  for (std::size_t k = 0; k < dead.size(); ++k) {
-    if (k + 3 * kAhead < dead.size()) Prefetch(dead[k + 3 * kAhead]);
-    if (k + 2 * kAhead < dead.size()) Prefetch(dead[k + 2 * kAhead]->components_.data());
-    if (k + kAhead < dead.size()) {
-      for (const std::unique_ptr<Component>& c : dead[k + kAhead]->components_) Prefetch(c.get());
-    }
-    GameObject* g = dead[k];
+  for (GameObject* g : dead) {
     std::size_t i = g->index_;
     std::unique_ptr<GameObject> owned = std::move(objects_[i]);
     if (i + 1 != objects_.size()) {
