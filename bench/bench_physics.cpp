@@ -578,8 +578,11 @@ class PlainTeardownBoard {
 // iteration (the one that goes first swaps every time). Both sides take their bodies out one by
 // one, as a level's items leave (neither empties its world whole), and step once; then ours
 // builds every item from its template (objects, components, body) and plain Bullet makes every
-// shape and body anew. Reports the mean destroy and rebuild of each, and how many times plain
-// Bullet's time ours is.
+// shape and body anew. Ours keeps what leaves for what comes next: the items' objects and
+// components are made in the memory of the destroyed ones, and each body's record and Bullet body
+// are kept for the next body (only the shape is made anew); plain Bullet frees and allocates its
+// own, since keeping them would no longer be plain Bullet. Reports the mean destroy and rebuild of
+// each, and how many times plain Bullet's time ours is.
 void BM_GridPileTeardownBesidePlainBullet(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   TeardownBoard ours(count);

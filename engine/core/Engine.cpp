@@ -127,6 +127,8 @@ void Engine::EndInstanceReuse(GameObject* root, const void* key) {
 }
 
 void Engine::KeepDestroyedInstances(const std::vector<GameObject*>& dead) {
+  const void* lastKey = nullptr;
+  KeptFamily* lastFamily = nullptr;
   for (GameObject* root : dead) {
     if (root->reuseKey_ == nullptr || root->retired_) continue;
     // The instance is what hangs below its root now; it is kept only when all of it is destroyed
@@ -145,7 +147,12 @@ void Engine::KeepDestroyedInstances(const std::vector<GameObject*>& dead) {
       for (Transform* child : g->transform_->Children()) keepStack_.push_back(child->GetGameObject());
     }
     if (!whole || keptObjectCount_ + tree.size() > kMaxKeptObjects) continue;
-    KeptFamily& family = kept_[root->reuseKey_];
+    // A level's items are mostly of one family: its entry is looked up once for the run of them.
+    if (root->reuseKey_ != lastKey) {
+      lastKey = root->reuseKey_;
+      lastFamily = &kept_[lastKey];
+    }
+    KeptFamily& family = *lastFamily;
     for (GameObject* g : tree) {
       // Retired in the free pass, which takes it out of objects_; owned by the family from here.
       g->retired_ = true;
@@ -334,7 +341,8 @@ void Engine::FreeDestroyed() {
   std::vector<GameObject*> dead;
   dead.swap(destroyedObjects_);
   // Each surviving parent drops its destroyed children in one pass, however many there are.
-  std::vector<Transform*> parents;
+  std::vector<Transform*>& parents = freeParents_;
+  parents.clear();
   for (GameObject* g : dead) {
     Transform* parent = g->transform_->GetParent();
     if (parent != nullptr && !parent->GetGameObject()->IsDestroyed()) parents.push_back(parent);

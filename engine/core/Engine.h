@@ -270,6 +270,8 @@ class Engine {
   std::vector<std::unique_ptr<ReuseFrame>> reuseFrames_;
   std::size_t reuseDepth_ = 0;
   std::vector<GameObject*> keepScratch_;
+  // The surviving parents of the objects FreeDestroyed frees, reused from one frame to the next.
+  std::vector<Transform*> freeParents_;
   std::vector<GameObject*> keepStack_;
   std::vector<Component*> behaviours_;
   // Per frame hook, the behaviours that may override it, in the order of behaviours_; one found

@@ -62,7 +62,9 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;
   detail::PhysicsBody* body_ = nullptr;
   bool pending_ = false;
-  std::size_t pendingSlot_ = 0;  // its place in the world's pending list while pending_
+  // Its place in the world's pending list while pending_, and after it is taken out until the next
+  // flush (none when it has no place).
+  std::size_t pendingSlot_ = static_cast<std::size_t>(-1);
   std::uint64_t sequence_ = 0;
   // The object's transform and its local pose and world scale when the shape was built (compared
   // at every step to find moved or scaled colliders).

@@ -510,15 +510,25 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   void Pend(Collider* c) {
     if (c->pending_ || c->body_ != nullptr || !IsLive(c)) return;
     c->pending_ = true;
+    // A collider taken out since the last flush takes its place back (one turned off and on again
+    // in a frame, or handed to a body made after it, is listed once).
+    if (c->pendingSlot_ < pending.size() && pending[c->pendingSlot_] == nullptr) {
+      pending[c->pendingSlot_] = c;
+      return;
+    }
     c->pendingSlot_ = pending.size();
     pending.push_back(c);
   }
 
+  static constexpr std::size_t kNoPendingSlot = static_cast<std::size_t>(-1);
+
   void Detach(Collider* c) {
     if (c->pending_) {
       c->pending_ = false;
-      // Its place is left empty (Flush skips it), so taking many colliders out stays linear.
+      // Its place is left empty (Flush skips it) for it to take back, so taking many colliders out
+      // stays linear; empty places at the end are given back.
       if (c->pendingSlot_ < pending.size() && pending[c->pendingSlot_] == c) pending[c->pendingSlot_] = nullptr;
+      while (!pending.empty() && pending.back() == nullptr) pending.pop_back();
     }
     PhysicsBody* b = c->body_;
     if (b == nullptr) return;
@@ -542,6 +552,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       for (Collider* c : list) {
         if (c == nullptr || !c->pending_) continue;
         c->pending_ = false;
+        c->pendingSlot_ = kNoPendingSlot;
         if (c->body_ != nullptr || !IsLive(c)) continue;
         Attach(c);
       }
@@ -1101,6 +1112,8 @@ std::size_t PhysicsWorld::BodyCount() {
 }
 
 std::int64_t PhysicsWorld::StepCount() const { return impl_->steps; }
+
+std::size_t PhysicsWorld::WaitingColliderPlaces() const { return impl_->pending.size(); }
 
 std::size_t PhysicsWorld::PairCount() const {
   return static_cast<std::size_t>(impl_->pairCache.getNumOverlappingPairs());

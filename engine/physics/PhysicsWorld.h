@@ -71,6 +71,9 @@ class PhysicsWorld {
   std::int64_t StepCount() const;
   // Pairs of bodies whose bounds overlap, as the last step or change of the simulation left them.
   std::size_t PairCount() const;
+  // Places taken in the list of colliders waiting to join the simulation at the next step (a
+  // collider waits in one place however often it left and came back since).
+  std::size_t WaitingColliderPlaces() const;
 
  private:
   friend class Collider;

@@ -433,6 +433,44 @@ TEST_F(PairMatchItemTest, DestroyingCompletesTheEffectsOnceAndLaterCallsAreHarml
   EXPECT_EQ(world_.CountLog(engine::LogType::Exception), 0);
 }
 
+// Each item's collider comes on at its build, goes back to waiting when the body is made, goes off
+// when the item is prepared and on again when it is released: however often, it waits for the
+// simulation in one place, and every item joins it once.
+TEST_F(PairMatchItemTest, ItemsMadeAndReleasedInOneFrameWaitInOnePlaceEachAndAllJoin) {
+  const Board board;
+  board.Build();
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Current();
+  world_.Step();
+  ASSERT_EQ(physics.WaitingColliderPlaces(), 0u);
+  const auto& configs = PairMatchItemCatalog::Current().Configs();
+  std::vector<PairMatchItem*> items;
+  for (int i = 0; i < 40; ++i) {
+    items.push_back(Spawn(configs[static_cast<std::size_t>(i * 11) % configs.size()],
+                          {-3.0f + (i % 8) * 0.8f, 1.0f + (i / 8) * 1.2f, 0}, 1.0f));
+    EXPECT_EQ(physics.WaitingColliderPlaces(), 0u) << "item " << i << " prepared, its collider off";
+  }
+  for (auto it = items.rbegin(); it != items.rend(); ++it) (*it)->ReleasePairMatchItem();
+  EXPECT_EQ(physics.WaitingColliderPlaces(), items.size());
+  // Off and on again in the same frame, as a state change does it.
+  for (PairMatchItem* item : items) {
+    item->GetComponent<engine::Collider>()->SetEnabled(false);
+    item->GetComponent<engine::Collider>()->SetEnabled(true);
+  }
+  EXPECT_EQ(physics.WaitingColliderPlaces(), items.size());
+  EXPECT_EQ(physics.BodyCount(), 6 + items.size());
+  EXPECT_EQ(physics.WaitingColliderPlaces(), 0u);
+  for (PairMatchItem* item : items) {
+    EXPECT_TRUE(item->GetRigidbody()->IsInSimulation()) << item->GetGameObject()->GetName();
+    EXPECT_EQ(item->GetComponent<engine::Collider>()->GetAttachedRigidbody(), item->GetRigidbody())
+        << item->GetGameObject()->GetName();
+  }
+  // Leaving takes every place back too.
+  for (PairMatchItem* item : items) item->DestroyPairMatchItem();
+  EXPECT_EQ(physics.WaitingColliderPlaces(), 0u);
+  world_.Step();
+  EXPECT_EQ(physics.BodyCount(), 6u);
+}
+
 TEST_F(PairMatchItemTest, AHundredItemsFromAGridSettleOnTheBoardAndSurviveAShuffle) {
   const Board board;
   board.Build();
