@@ -39,6 +39,41 @@ void MovingIslandsWorld::calculateSimulationIslands() {
   }
 }
 
+int MovingIslandsWorld::stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) {
+  lastStepRested_ = false;
+  if (maxSubSteps != 0 || btFuzzyZero(timeStep) || !RestsEntirely()) {
+    return btDiscreteDynamicsWorld::stepSimulation(timeStep, maxSubSteps, fixedTimeStep);
+  }
+  // What Bullet's own step of one variable substep leaves changed when nothing is awake: its
+  // clocks, the broadphase's upkeep (which may drop pairs whose boxes parted, and report the ends
+  // of their contacts) and the cleared forces.
+  lastStepRested_ = true;
+  m_localTime = m_latencyMotionStateInterpolation ? 0 : timeStep;
+  m_fixedTimeStep = 0;
+  btDispatcherInfo& info = getDispatchInfo();
+  info.m_timeStep = timeStep;
+  info.m_stepCount = 0;
+  info.m_debugDraw = getDebugDrawer();
+  computeOverlappingPairs();
+  clearForces();
+  return 1;
+}
+
+bool MovingIslandsWorld::RestsEntirely() const {
+  if (m_predictiveManifolds.size() != 0 || m_constraints.size() != 0 || m_actions.size() != 0 ||
+      m_synchronizeAllMotionStates || m_internalTickCallback != nullptr || m_internalPreTickCallback != nullptr ||
+      m_debugDrawer != nullptr) {
+    return false;
+  }
+  // Static bodies are put to sleep when they join; a body that is awake, about to sleep, or kept
+  // awake makes the step a full one.
+  const btCollisionObjectArray& objects = getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    if (objects[i]->getActivationState() != ISLAND_SLEEPING) return false;
+  }
+  return true;
+}
+
 void MovingIslandsWorld::internalSingleStepSimulation(btScalar timeStep) {
   btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
   for (const Held& h : held_) {

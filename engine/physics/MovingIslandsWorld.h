@@ -18,11 +18,20 @@ namespace engine::detail {
 // it for every body; a sleeper has no velocity to damp and stays where it is, and it is predicted
 // again before anything reads its prediction once it wakes).
 //
+// A step in which every body sleeps (and nothing holds predictive contacts, constraints, actions
+// or tick callbacks) is left to the broadphase's own upkeep alone: each other stage of Bullet's
+// step would find nothing awake and change nothing, so the world is left as that step would leave
+// it, and whatever wakes a body later meets the same world.
+//
 // The engine's world and the benchmark's plain-Bullet world both step this way, so the two
 // simulate the same pile.
 class MovingIslandsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  int stepSimulation(btScalar timeStep, int maxSubSteps = 1, btScalar fixedTimeStep = btScalar(1) / 60) override;
+  // Whether the last step found every body asleep and did only the broadphase's upkeep.
+  bool LastStepRested() const { return lastStepRested_; }
 
  protected:
   void calculateSimulationIslands() override;
@@ -36,6 +45,8 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
     btVector3 inertia;
   };
   static bool Moves(const btCollisionObject* o);
+  // Every body asleep, and nothing else a step would act on.
+  bool RestsEntirely() const;
   void WakePushedSleepers();
   // Unites the pair's islands when one of them moves; true when one of the two is a sleeping body
   // and the other an awake one that is not fixed (a pair the sleeper may have to hold still for).
@@ -46,6 +57,7 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   std::vector<Held> held_;
   // The pairs of the current step Unite found one sleeper in (indices into the pair array).
   std::vector<int> sleeperPairs_;
+  bool lastStepRested_ = false;
 };
 
 }  // namespace engine::detail
