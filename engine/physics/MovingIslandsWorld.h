@@ -40,6 +40,8 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   void SetShortcuts(bool on) { shortcuts_ = on; }
   // Whether the last step found every body asleep and did only the broadphase's upkeep.
   bool LastStepRested() const { return lastStepRested_; }
+  // Every body asleep, and nothing else a step would act on: the next step rests.
+  bool RestsEntirely() const;
 
  protected:
   void calculateSimulationIslands() override;
@@ -53,8 +55,6 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
     btVector3 inertia;
   };
   static bool Moves(const btCollisionObject* o);
-  // Every body asleep, and nothing else a step would act on.
-  bool RestsEntirely() const;
   // Fills awakePairs_ with the places in the pair array of the pairs with a body not asleep,
   // lowest first.
   void FindAwakePairs();
