@@ -6,16 +6,21 @@ void MovingIslandsWorld::calculateSimulationIslands() {
   btSimulationIslandManager* islands = getSimulationIslandManager();
   btCollisionObjectArray& objects = getCollisionObjectArray();
   int index = 0;
+  int sleepers = 0;
   for (int i = 0; i < objects.size(); ++i) {
     btCollisionObject* o = objects[i];
-    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    if (!o->isStaticOrKinematicObject()) {
+      o->setIslandTag(index++);
+      sleepers += o->getActivationState() == ISLAND_SLEEPING ? 1 : 0;
+    }
     o->setCompanionId(-1);
     o->setHitFraction(1);
   }
   islands->initUnionFind(index);
   if (!awakePairsKnown_) FindAwakePairs();
   awakePairsKnown_ = false;
-  WakePushedSleepers();
+  // A push needs a sleeping body and an awake one that can move.
+  if (sleepers > 0 && sleepers < index) WakePushedSleepers();
   btOverlappingPairCache* pairs = getPairCache();
   btBroadphasePair* pair = pairs->getOverlappingPairArrayPtr();
   sleeperPairs_.clear();
