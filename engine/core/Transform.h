@@ -83,6 +83,8 @@ class Transform : public Component {
     for (const Transform* t = parent_; t != nullptr; t = t->parent_) stamp = std::max(stamp, t->changeStamp_);
     return stamp;
   }
+  // The stamp of the latest change of any transform: while it stays the same, no transform changed.
+  static std::uint64_t LastChangeStamp() { return lastChangeStamp_; }
   // Asks the memory system for what ChangeCount reads first, ahead of a loop that needs it.
   void PrefetchChangeCount() const { Prefetch(&changeStamp_); }
 

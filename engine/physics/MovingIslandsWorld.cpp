@@ -6,19 +6,26 @@ void MovingIslandsWorld::calculateSimulationIslands() {
   btSimulationIslandManager* islands = getSimulationIslandManager();
   btCollisionObjectArray& objects = getCollisionObjectArray();
   int index = 0;
+  int sleepers = 0;
   for (int i = 0; i < objects.size(); ++i) {
     btCollisionObject* o = objects[i];
-    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    if (!o->isStaticOrKinematicObject()) {
+      o->setIslandTag(index++);
+      sleepers += o->getActivationState() == ISLAND_SLEEPING ? 1 : 0;
+    }
     o->setCompanionId(-1);
     o->setHitFraction(1);
   }
   islands->initUnionFind(index);
-  WakePushedSleepers();
+  if (!awakePairsKnown_) FindAwakePairs();
+  awakePairsKnown_ = false;
+  // A push needs a sleeping body and an awake one that can move.
+  if (sleepers > 0 && sleepers < index) WakePushedSleepers();
   btOverlappingPairCache* pairs = getPairCache();
   btBroadphasePair* pair = pairs->getOverlappingPairArrayPtr();
-  const int pairCount = pairs->getNumOverlappingPairs();
   sleeperPairs_.clear();
-  for (int i = 0; i < pairCount; ++i) {
+  // Only a pair with a body awake can join islands or hold a sleeper.
+  for (int i : awakePairs_) {
     if (Unite(static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject),
               static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject))) {
       sleeperPairs_.push_back(i);
@@ -37,6 +44,75 @@ void MovingIslandsWorld::calculateSimulationIslands() {
     HoldIfAsleep(a, b);
     HoldIfAsleep(b, a);
   }
+}
+
+void MovingIslandsWorld::performDiscreteCollisionDetection() {
+  btDispatcherInfo& info = getDispatchInfo();
+  updateAabbs();
+  computeOverlappingPairs();
+  auto* dispatcher = dynamic_cast<btCollisionDispatcher*>(getDispatcher());
+  if (dispatcher == nullptr || info.m_deterministicOverlappingPairs) {
+    awakePairsKnown_ = false;
+    if (getDispatcher() != nullptr) getDispatcher()->dispatchAllCollisionPairs(getPairCache(), info, getDispatcher());
+    return;
+  }
+  // Bullet's dispatch passes over every pair and collides those with a body awake; these are they,
+  // in the same order.
+  FindAwakePairs();
+  awakePairsKnown_ = true;
+  btBroadphasePair* pair = getPairCache()->getOverlappingPairArrayPtr();
+  btNearCallback nearCallback = dispatcher->getNearCallback();
+  for (int i : awakePairs_) nearCallback(pair[i], *dispatcher, info);
+}
+
+void MovingIslandsWorld::FindAwakePairs() {
+  awakePairs_.clear();
+  btOverlappingPairCache* cache = getPairCache();
+  const btBroadphasePair* array = cache->getOverlappingPairArrayPtr();
+  const int pairCount = cache->getNumOverlappingPairs();
+  for (int i = 0; i < pairCount; ++i) {
+    const auto* a = static_cast<const btCollisionObject*>(array[i].m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(array[i].m_pProxy1->m_clientObject);
+    if (!shortcuts_ || a == nullptr || b == nullptr || a->getActivationState() != ISLAND_SLEEPING ||
+        b->getActivationState() != ISLAND_SLEEPING) {
+      awakePairs_.push_back(i);
+    }
+  }
+}
+
+int MovingIslandsWorld::stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) {
+  lastStepRested_ = false;
+  if (!shortcuts_ || maxSubSteps != 0 || btFuzzyZero(timeStep) || !RestsEntirely()) {
+    return btDiscreteDynamicsWorld::stepSimulation(timeStep, maxSubSteps, fixedTimeStep);
+  }
+  // What Bullet's own step of one variable substep leaves changed when nothing is awake: its
+  // clocks, the broadphase's upkeep (which may drop pairs whose boxes parted, and report the ends
+  // of their contacts) and the cleared forces.
+  lastStepRested_ = true;
+  m_localTime = m_latencyMotionStateInterpolation ? 0 : timeStep;
+  m_fixedTimeStep = 0;
+  btDispatcherInfo& info = getDispatchInfo();
+  info.m_timeStep = timeStep;
+  info.m_stepCount = 0;
+  info.m_debugDraw = getDebugDrawer();
+  computeOverlappingPairs();
+  clearForces();
+  return 1;
+}
+
+bool MovingIslandsWorld::RestsEntirely() const {
+  if (m_predictiveManifolds.size() != 0 || m_constraints.size() != 0 || m_actions.size() != 0 ||
+      m_synchronizeAllMotionStates || m_internalTickCallback != nullptr || m_internalPreTickCallback != nullptr ||
+      m_debugDrawer != nullptr) {
+    return false;
+  }
+  // Static bodies are put to sleep when they join; a body that is awake, about to sleep, or kept
+  // awake makes the step a full one.
+  const btCollisionObjectArray& objects = getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    if (objects[i]->getActivationState() != ISLAND_SLEEPING) return false;
+  }
+  return true;
 }
 
 void MovingIslandsWorld::internalSingleStepSimulation(btScalar timeStep) {
@@ -71,27 +147,33 @@ bool MovingIslandsWorld::Moves(const btCollisionObject* o) {
 }
 
 // A held body that an awake one presses into (deeper than resting contact ever gets) is being
-// pushed: it wakes, and so joins the island of what pushes it.
+// pushed: it wakes, and so joins the island of what pushes it. The contacts are looked at in the
+// order of the contact array, and a body woken here may push the next one; the pairs with a body
+// awake are found again when one woke.
 void MovingIslandsWorld::WakePushedSleepers() {
-  constexpr btScalar kPushDepth = 0.01f;
   btDispatcher* dispatcher = getDispatcher();
   const int manifoldCount = dispatcher->getNumManifolds();
-  for (int i = 0; i < manifoldCount; ++i) {
-    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-    auto* a = const_cast<btCollisionObject*>(m->getBody0());
-    auto* b = const_cast<btCollisionObject*>(m->getBody1());
-    const bool aSleeps = a->getActivationState() == ISLAND_SLEEPING && !a->isStaticOrKinematicObject();
-    const bool bSleeps = b->getActivationState() == ISLAND_SLEEPING && !b->isStaticOrKinematicObject();
-    if (aSleeps == bSleeps) continue;
-    const btCollisionObject* pusher = aSleeps ? b : a;
-    if (pusher->isStaticOrKinematicObject()) continue;
-    for (int j = 0; j < m->getNumContacts(); ++j) {
-      if (m->getContactPoint(j).getDistance() < -kPushDepth) {
-        (aSleeps ? a : b)->activate();
-        break;
-      }
+  bool woke = false;
+  for (int i = 0; i < manifoldCount; ++i) woke = WakeIfPushed(dispatcher->getManifoldByIndexInternal(i)) || woke;
+  if (woke) FindAwakePairs();
+}
+
+bool MovingIslandsWorld::WakeIfPushed(btPersistentManifold* m) {
+  constexpr btScalar kPushDepth = 0.01f;
+  auto* a = const_cast<btCollisionObject*>(m->getBody0());
+  auto* b = const_cast<btCollisionObject*>(m->getBody1());
+  const bool aSleeps = a->getActivationState() == ISLAND_SLEEPING && !a->isStaticOrKinematicObject();
+  const bool bSleeps = b->getActivationState() == ISLAND_SLEEPING && !b->isStaticOrKinematicObject();
+  if (aSleeps == bSleeps) return false;
+  const btCollisionObject* pusher = aSleeps ? b : a;
+  if (pusher->isStaticOrKinematicObject()) return false;
+  for (int j = 0; j < m->getNumContacts(); ++j) {
+    if (m->getContactPoint(j).getDistance() < -kPushDepth) {
+      (aSleeps ? a : b)->activate();
+      return true;
     }
   }
+  return false;
 }
 
 bool MovingIslandsWorld::Unite(btCollisionObject* a, btCollisionObject* b) {

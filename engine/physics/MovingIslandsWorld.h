@@ -18,11 +18,30 @@ namespace engine::detail {
 // it for every body; a sleeper has no velocity to damp and stays where it is, and it is predicted
 // again before anything reads its prediction once it wakes).
 //
+// Pairs of two sleeping bodies are neither collided nor joined (Bullet skips them too), so a step
+// finds the pairs with a body awake in one pass over the pair array, and collides and joins only
+// those, in the array's order: the same pairs in the same order as a look at every pair takes.
+//
+// A step in which every body sleeps (and nothing holds predictive contacts, constraints, actions
+// or tick callbacks) is left to the broadphase's own upkeep alone: each other stage of Bullet's
+// step would find nothing awake and change nothing, so the world is left as that step would leave
+// it, and whatever wakes a body later meets the same world.
+//
 // The engine's world and the benchmark's plain-Bullet world both step this way, so the two
 // simulate the same pile.
 class MovingIslandsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  int stepSimulation(btScalar timeStep, int maxSubSteps = 1, btScalar fixedTimeStep = btScalar(1) / 60) override;
+  void performDiscreteCollisionDetection() override;
+  // Off: every step is a full one and looks at every pair and contact, as Bullet does (to show that
+  // the shortcuts change nothing).
+  void SetShortcuts(bool on) { shortcuts_ = on; }
+  // Whether the last step found every body asleep and did only the broadphase's upkeep.
+  bool LastStepRested() const { return lastStepRested_; }
+  // Every body asleep, and nothing else a step would act on: the next step rests.
+  bool RestsEntirely() const;
 
  protected:
   void calculateSimulationIslands() override;
@@ -36,7 +55,11 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
     btVector3 inertia;
   };
   static bool Moves(const btCollisionObject* o);
+  // Fills awakePairs_ with the places in the pair array of the pairs with a body not asleep,
+  // lowest first.
+  void FindAwakePairs();
   void WakePushedSleepers();
+  bool WakeIfPushed(btPersistentManifold* m);
   // Unites the pair's islands when one of them moves; true when one of the two is a sleeping body
   // and the other an awake one that is not fixed (a pair the sleeper may have to hold still for).
   bool Unite(btCollisionObject* a, btCollisionObject* b);
@@ -46,6 +69,12 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   std::vector<Held> held_;
   // The pairs of the current step Unite found one sleeper in (indices into the pair array).
   std::vector<int> sleeperPairs_;
+  bool lastStepRested_ = false;
+  bool shortcuts_ = true;
+  // This step's pairs with a body awake (see FindAwakePairs), and whether they are still those of
+  // the pair array as it is.
+  std::vector<int> awakePairs_;
+  bool awakePairsKnown_ = false;
 };
 
 }  // namespace engine::detail

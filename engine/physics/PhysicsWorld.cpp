@@ -637,11 +637,25 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     if (next->body != nullptr) PrefetchActivation(*next->body);
   }
 
+  // Whether the bodies are as the last synchronisation left them and all asleep, with nothing asked
+  // of them since: no transform changed anywhere, no layer, no collider, no move target, and the
+  // last step found everything asleep and left it so. The last synchronisation then found every
+  // body asleep too, so it noted no pose to write back and no velocity.
+  bool Untouched() const {
+    return syncQuiet && world.LastStepRested() && Transform::LastChangeStamp() == syncedChangeStamp &&
+           GameObject::LayerChangeCount() == syncedLayerChanges && moveTargetsAsked == syncedMoveTargets &&
+           pending.empty() && dirty.empty() && emptySlots == 0 && world.RestsEntirely();
+  }
+
   void SyncTransforms() {
     Flush();
     CloseGaps();
     ++syncRound;
     writeBacks.clear();
+    if (Untouched()) return;
+    syncQuiet = true;
+    syncedChangeStamp = Transform::LastChangeStamp();
+    syncedMoveTargets = moveTargetsAsked;
     // Layers are read off the objects only when some object changed its layer since the last look.
     const bool layersChanged = GameObject::LayerChangeCount() != syncedLayerChanges;
     syncedLayerChanges = GameObject::LayerChangeCount();
@@ -718,7 +732,10 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       b.activeBeforeStep = body.isActive();
       b.velocityBeforeStep = b.activeBeforeStep ? FromBt(body.getLinearVelocity()) : Vec3(0);
       if (b.kind == BodyKind::Dynamic && (b.activeBeforeStep || b.writeBackKinematic)) NoteWriteBack(b);
+      syncQuiet = syncQuiet && !b.activeBeforeStep && !b.writeBackKinematic;
     }
+    // What the loop did may itself have changed transforms (a rebuilt body) or woken bodies.
+    syncQuiet = syncQuiet && Transform::LastChangeStamp() == syncedChangeStamp;
   }
 
   void Step(float dt) {
@@ -997,6 +1014,12 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   // of the synchronisation that listed them.
   std::vector<std::pair<std::size_t, PhysicsBody*>> writeBacks;  // by the bodies' places
   std::uint64_t syncRound = 0;
+  // What the last full synchronisation saw: every body asleep with nothing to write (syncQuiet), the
+  // latest transform change and the move targets asked for so far.
+  bool syncQuiet = false;
+  std::uint64_t syncedChangeStamp = 0;
+  std::uint64_t moveTargetsAsked = 0;
+  std::uint64_t syncedMoveTargets = 0;
   float dampingStep = 0.02f;
   bool sweepsFastDiscreteBodies = false;
   std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs;
@@ -1017,9 +1040,8 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
 // ---------------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(Engine::Instance())) {
-  impl_->systemId =
-      impl_->engine->AddSystem(FramePhase::Physics, [this] { Step(impl_->engine->GetTime().fixedDeltaTime); },
-                               kPhysics3DSystemOrder);
+  impl_->systemId = impl_->engine->AddSystem(
+      FramePhase::Physics, [this] { Step(impl_->engine->GetTime().fixedDeltaTime); }, kPhysics3DSystemOrder);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -1231,6 +1253,8 @@ void PhysicsWorld::RigidbodyDisabled(Rigidbody* rigidbody) {
   // Targets asked for before the body left are not taken when it comes back.
   rigidbody->hasMovePosition_ = rigidbody->hasMoveRotation_ = false;
 }
+
+void PhysicsWorld::MoveTargetAsked() { ++impl_->moveTargetsAsked; }
 
 void PhysicsWorld::RigidbodySettingsChanged(Rigidbody* rigidbody) {
   PhysicsBody* b = rigidbody->body_;

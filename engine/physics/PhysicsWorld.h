@@ -90,6 +90,8 @@ class PhysicsWorld {
   void RigidbodyDisabled(Rigidbody* rigidbody);
   // Re-applies the Rigidbody's settings to its Bullet body (mass, gravity, kinematic, mode, ...).
   void RigidbodySettingsChanged(Rigidbody* rigidbody);
+  // A body in the world was given a pose to move to at the next step.
+  void MoveTargetAsked();
 
   std::unique_ptr<Impl> impl_;
 };

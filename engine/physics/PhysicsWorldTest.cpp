@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -554,6 +555,70 @@ TEST(PhysicsSleepTest, ASleeperWokenDuringAStepShowsItsNewPoseAfterThatStep) {
   EXPECT_TRUE(woke);
   EXPECT_GT(sleeper->GetPosition().x, 0.05f);
 }
+
+// Once everything sleeps and nothing changes, a step neither reads the transforms nor runs the
+// simulation; whatever game code then does to one sleeping box between two frames still takes
+// effect at the next step, as it does in a world that is awake.
+struct RestingDisturbance {
+  const char* name;
+  void (*disturb)(Rigidbody& box);
+  // How far the box must have gone a second after.
+  float minDistance;
+};
+
+void PrintTo(const RestingDisturbance& d, std::ostream* os) { *os << d.name; }
+
+class PhysicsRestingWorldTest : public ::testing::TestWithParam<RestingDisturbance> {};
+
+TEST_P(PhysicsRestingWorldTest, ADisturbanceOfARestingWorldTakesEffectAtTheNextStep) {
+  testing_support::HeadlessWorld world(Options());
+  PhysicsWorld::Current().IgnoreLayerCollision(0, 5);
+  StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 10});
+  std::vector<Ref<Rigidbody>> row;
+  for (int i = 0; i < 4; ++i) row.emplace_back(DynamicBox("Row" + std::to_string(i), {i * 1.5f, 0.5f, 0}));
+  world.StepSeconds(3.0);
+  for (auto& b : row) ASSERT_TRUE(b->IsSleeping());
+  // Resting frames, some of them untouched.
+  const std::uint64_t changeCount = row[1]->GetTransform()->ChangeCount();
+  world.Step(30);
+  EXPECT_EQ(row[1]->GetTransform()->ChangeCount(), changeCount);
+  const Vec3 rest = row[1]->GetTransform()->GetPosition();
+
+  GetParam().disturb(*row[1]);
+  world.Step(1);
+  EXPECT_FALSE(row[1]->IsSleeping());
+  world.Step(59);
+  EXPECT_GT(glm::distance(row[1]->GetTransform()->GetPosition(), rest), GetParam().minDistance);
+  EXPECT_LT(glm::distance(row[1]->GetTransform()->GetPosition(), row[1]->GetPosition()), 1e-4f);
+  EXPECT_NEAR(row[0]->GetTransform()->GetPosition().y, 0.5f, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disturbances, PhysicsRestingWorldTest,
+    ::testing::Values(
+        RestingDisturbance{"MovePosition", [](Rigidbody& b) { b.MovePosition(b.GetPosition() + Vec3(0, 0, 0.6f)); },
+                           0.5f},
+        RestingDisturbance{"SetVelocity",
+                           [](Rigidbody& b) {
+                             b.SetVelocity({0, 0, 3});
+                           },
+                           0.2f},
+        RestingDisturbance{"AddForce",
+                           [](Rigidbody& b) {
+                             b.AddForce({0, 0, 3}, ForceMode::VelocityChange);
+                           },
+                           0.2f},
+        RestingDisturbance{"TransformMoved",
+                           [](Rigidbody& b) { b.GetTransform()->SetPosition(b.GetPosition() + Vec3(0, 0, 0.6f)); },
+                           0.5f},
+        RestingDisturbance{"LayerThatPassesTheGround", [](Rigidbody& b) { b.GetGameObject()->SetLayer(5); }, 1.0f},
+        RestingDisturbance{"WokenAndPushed",
+                           [](Rigidbody& b) {
+                             b.WakeUp();
+                             b.SetAngularVelocity({0, 0, 8});
+                           },
+                           0.02f}),
+    [](const ::testing::TestParamInfo<RestingDisturbance>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine

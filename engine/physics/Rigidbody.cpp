@@ -195,6 +195,7 @@ void Rigidbody::MovePosition(const Vec3& position) {
   movePosition_ = position;
   hasMovePosition_ = true;
   body_->hasMoveTarget = true;
+  world_->MoveTargetAsked();
 }
 
 void Rigidbody::MoveRotation(const Quat& rotation) {
@@ -210,6 +211,7 @@ void Rigidbody::MoveRotation(const Quat& rotation) {
   moveRotation_ = glm::normalize(rotation);
   hasMoveRotation_ = true;
   body_->hasMoveTarget = true;
+  world_->MoveTargetAsked();
 }
 
 bool Rigidbody::IsSleeping() const { return InWorld() && body_->body->getActivationState() == ISLAND_SLEEPING; }
