@@ -1,5 +1,6 @@
 #include "engine/storage/JsonText.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -42,6 +43,15 @@ std::size_t BrokenSequenceLength(std::string_view text, std::size_t i) {
   return length;
 }
 
+// What an ASCII byte takes in a written string: itself, a two-byte escape, or \u00XX (the
+// bytes of UTF-8 are counted apart).
+constexpr std::array<unsigned char, 256> kWrittenBytes = [] {
+  std::array<unsigned char, 256> width{};
+  for (int c = 0; c < 128; ++c) width[static_cast<std::size_t>(c)] = c < 0x20 ? 6 : 1;
+  for (const char c : {'"', '\\', '\b', '\t', '\n', '\f', '\r'}) width[static_cast<unsigned char>(c)] = 2;
+  return width;
+}();
+
 std::size_t DigitCount(std::uint64_t value) {
   std::size_t digits = 1;
   while (value >= 10) {
@@ -54,29 +64,41 @@ std::size_t DigitCount(std::uint64_t value) {
 }  // namespace
 
 std::size_t JsonStringTextSize(std::string_view text) {
+  // A stored text is almost always printable ASCII: then it takes its length and one more byte
+  // for each quote and backslash. The counts are simple enough for the compiler to take many
+  // bytes at a time; the 32-bit counters of a block keep its lanes narrow.
+  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t escaped = 0;
+  std::size_t controls = 0;
+  unsigned char high = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t end = std::min(text.size(), i + (std::size_t{1} << 20));
+    std::uint32_t blockEscaped = 0;
+    std::uint32_t blockControls = 0;
+    for (; i < end; ++i) {
+      const unsigned char c = data[i];
+      blockEscaped += static_cast<std::uint32_t>((c == '"') | (c == '\\'));
+      blockControls += static_cast<std::uint32_t>(c < 0x20);
+      high |= c;
+    }
+    escaped += blockEscaped;
+    controls += blockControls;
+  }
+  if (controls == 0 && high < 0x80) return 2 + text.size() + escaped;
   std::size_t bytes = 2;
+  // Control bytes and UTF-8: each sequence as it is, each broken one as U+FFFD.
   std::size_t i = 0;
   while (i < text.size()) {
-    const std::size_t plainEnd = json_text::SkipPlainBytes(text, i);
-    bytes += plainEnd - i;
-    i = plainEnd;
-    if (i >= text.size()) break;
     const auto c = static_cast<unsigned char>(text[i]);
-    if (json_text::kPlain[c]) {
-      ++bytes;
+    if (c < 0x80) {
+      bytes += kWrittenBytes[c];
       ++i;
-    } else if (c >= 0x80) {
-      if (const std::size_t length = json_text::Utf8SequenceLength(text, i); length > 0) {
-        bytes += length;
-        i += length;
-      } else {
-        bytes += 3;  // U+FFFD
-        i += BrokenSequenceLength(text, i);
-      }
+    } else if (const std::size_t length = json_text::Utf8SequenceLength(text, i); length > 0) {
+      bytes += length;
+      i += length;
     } else {
-      const bool shortEscape = c == '"' || c == '\\' || c == '\b' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-      bytes += shortEscape ? 2 : 6;
-      ++i;
+      bytes += 3;
+      i += BrokenSequenceLength(text, i);
     }
   }
   return bytes;
