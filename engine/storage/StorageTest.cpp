@@ -288,6 +288,42 @@ TEST(StorageErrorsTest, AFailedBackgroundSaveKeepsThePreviousCopyAndTheNextSaveW
   EXPECT_EQ(world.CountLog(LogType::Error, "prefs.json"), 1);
 }
 
+// A log file appended on the writer's thread: appends that wait are joined in their order and
+// never replaced by a save of the file, the file keeps its last lines, and the text of an append
+// that failed is written first by the next one.
+TEST(DiskWriterTest, AppendsJoinInOrderKeepTheLastLinesAndAFailedOneIsWrittenByTheNext) {
+  HeadlessWorld world;
+  DiskWriter& writer = DiskWriter::Instance();
+  const auto log = world.DataDir() / "log.txt";
+  {
+    DiskWriter::Hold hold;
+    writer.Append(log, "1\n2\n", 4, false);
+    writer.Append(log, "3\n", 4, false);
+    writer.Append(log, "4\n", 4, false);
+    world.Step();
+    EXPECT_FALSE(std::filesystem::exists(log)) << "held";
+  }
+  ASSERT_TRUE(writer.WaitIdle(std::chrono::seconds(10)));
+  EXPECT_EQ(*ReadWholeFile(log), "1\n2\n3\n4\n");
+  writer.Append(log, "5\n6\n", 4, false);
+  EXPECT_EQ(*ReadWholeFile(log), "3\n4\n5\n6\n") << "the oldest lines go";
+  // Changed behind the writer: counted afresh.
+  ASSERT_TRUE(WriteFileAtomically(log, "a\nb\nc\nd\ne\n", false));
+  writer.Append(log, "f\n", 4, false);
+  EXPECT_EQ(*ReadWholeFile(log), "c\nd\ne\nf\n");
+
+  std::filesystem::remove(log);
+  std::filesystem::create_directories(log);  // not a file
+  writer.Append(log, "lost?\n", 4, false);
+  ASSERT_TRUE(writer.WaitIdle(std::chrono::seconds(10)));
+  world.Step();
+  EXPECT_EQ(world.CountLog(LogType::Error, "log.txt failed"), 1);
+  EXPECT_TRUE(writer.TakeFailed(log));
+  std::filesystem::remove(log);
+  writer.Append(log, "next\n", 4, false);
+  EXPECT_EQ(*ReadWholeFile(log), "lost?\nnext\n");
+}
+
 // Saves asked for while a hold lives wait, a newer one of a file replacing the older, and are
 // written once each when it ends; a wait for the disk (a read, WaitIdle) goes through the hold.
 TEST(DiskWriterTest, HeldSavesWaitReplaceOneAnotherAndAWaitForTheDiskGoesThrough) {
