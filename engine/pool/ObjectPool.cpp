@@ -81,15 +81,39 @@ void ObjectPool::DespawnAll() {
   }
 }
 
-void ObjectPool::WarmUp(const std::string& templateName, int count, const Vec3& position) {
+std::vector<GameObject*> ObjectPool::WarmUp(const std::string& templateName, int count, const Vec3& position) {
+  std::vector<GameObject*> built;
   Pool& pool = pools_[templateName];
   Prune(pool.despawned);
   while (static_cast<int>(pool.despawned.size()) < count) {
     GameObject* instance = Create(templateName, position, Quat(1, 0, 0, 0), nullptr);
-    if (instance == nullptr) return;
+    if (instance == nullptr) break;
     instance->SetActive(false);
     pools_[templateName].despawned.emplace_back(instance);
+    built.push_back(instance);
   }
+  return built;
+}
+
+bool ObjectPool::Withdraw(GameObject* instance) {
+  if (!IsAlive(instance)) return false;
+  const auto same = [instance](const Ref<GameObject>& r) { return r.Get() == instance; };
+  for (auto& [name, pool] : pools_) {
+    const std::size_t before = pool.spawned.size() + pool.despawned.size();
+    std::erase_if(pool.spawned, same);
+    std::erase_if(pool.despawned, same);
+    if (pool.spawned.size() + pool.despawned.size() != before) {
+      instance->SetActive(false);
+      return true;
+    }
+  }
+  return false;
+}
+
+void ObjectPool::Deposit(const std::string& templateName, GameObject* instance) {
+  if (!IsAlive(instance)) return;
+  instance->SetActive(false);
+  pools_[templateName].despawned.emplace_back(instance);
 }
 
 bool ObjectPool::IsSpawned(const GameObject* instance) const {

@@ -32,8 +32,14 @@ class ObjectPool {
   // Returns every spawned instance of every template.
   void DespawnAll();
   // Builds returned instances of `templateName` at `position` until its pool holds at least
-  // `count` of them.
-  void WarmUp(const std::string& templateName, int count, const Vec3& position);
+  // `count` of them; gives the ones it built.
+  std::vector<GameObject*> WarmUp(const std::string& templateName, int count, const Vec3& position);
+  // Takes an instance out of the pool, returned or out, and deactivates it; the pool forgets it.
+  // For instances their owner keeps past a scene change (DontDestroyOnLoad) and hands back with
+  // Deposit. False when the pool did not hold it.
+  bool Withdraw(GameObject* instance);
+  // Takes a live instance of `templateName`, one withdrawn before, as a returned one.
+  void Deposit(const std::string& templateName, GameObject* instance);
 
   bool IsSpawned(const GameObject* instance) const;
   // Live instances of a template that are out of the pool / waiting in it / ever built.

@@ -3,8 +3,13 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -22,6 +27,15 @@ struct Job {
   std::filesystem::path path;
   std::string content;
   bool durable = true;
+  // An append keeps the file's last `keepLines` lines instead of replacing it.
+  bool append = false;
+  std::size_t keepLines = 0;
+};
+
+// What the writer thread knows of an appended file from its last append: its size and lines.
+struct KnownLog {
+  std::uintmax_t size = 0;
+  std::size_t lines = 0;
 };
 
 struct Failure {
@@ -40,12 +54,88 @@ struct State {
   std::thread* thread = nullptr;           // never joined: the writer lives as long as the process
   std::vector<Failure> failures;           // not yet logged
   std::set<std::filesystem::path> failed;  // not yet asked about
+  // Appends that failed, written first by the next append of their file.
+  std::map<std::filesystem::path, std::string> unappended;
+  std::map<std::filesystem::path, KnownLog> knownLogs;  // the writer thread's alone
   std::uint64_t written = 0;
   int holds = 0;    // Holds living
   int waiters = 0;  // callers waiting for saves to be written, through any hold
 };
 
 State* g_state = nullptr;
+
+std::string ErrorText(int err) {
+  char buffer[256];
+  return ::strerror_r(err, buffer, sizeof buffer);  // strerror is not safe on a second thread
+}
+
+std::optional<std::string> ReadPlain(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
+// Appends to a log file and cuts it to its last `keepLines` lines. The lines are counted once
+// and then kept count of, unless the file's size shows that something else changed it.
+bool AppendKeepingLines(const Job& job, KnownLog& known, bool& knownValid, std::string* reason) {
+  std::uintmax_t before = 0;
+  {
+    std::error_code ec;
+    before = std::filesystem::exists(job.path, ec) ? std::filesystem::file_size(job.path, ec) : 0;
+    if (ec) before = 0;
+  }
+  {
+    std::ofstream out(job.path, std::ios::binary | std::ios::app);
+    if (out) out << job.content;
+    if (out) out.flush();
+    if (!out) {
+      knownValid = false;
+      *reason = "Cannot append to " + job.path.string() + ": " + ErrorText(errno);
+      return false;
+    }
+  }
+  const auto appendedLines = static_cast<std::size_t>(std::count(job.content.begin(), job.content.end(), '\n'));
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(job.path, ec);
+  std::optional<std::string> text;
+  if (!ec && knownValid && known.size == before && size == before + job.content.size()) {
+    known.lines += appendedLines;
+  } else {
+    // The first append of the run, or the file changed behind the writer: count it once.
+    text = ReadPlain(job.path);
+    if (!text) {
+      knownValid = false;
+      *reason = "Cannot read " + job.path.string() + " to count its lines";
+      return false;
+    }
+    known.lines = static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n'));
+  }
+  known.size = ec ? (text ? text->size() : 0) : size;
+  knownValid = true;
+  if (known.lines <= job.keepLines) return true;
+  if (!text) text = ReadPlain(job.path);
+  if (!text) {
+    knownValid = false;
+    *reason = "Cannot read " + job.path.string() + " to cut it";
+    return false;
+  }
+  // Keep the text after the line break that ends the first (lines - keepLines) lines.
+  std::size_t drop = known.lines - job.keepLines;
+  std::size_t cut = 0;
+  while (drop > 0) {
+    cut = text->find('\n', cut) + 1;
+    --drop;
+  }
+  if (!TryWriteFileAtomically(job.path, std::string_view(*text).substr(cut), job.durable, reason)) {
+    knownValid = false;
+    return false;
+  }
+  known.lines = job.keepLines;
+  known.size = text->size() - cut;
+  return true;
+}
 
 void Run(State* s) {
   std::unique_lock lock(s->mutex);
@@ -56,7 +146,20 @@ void Run(State* s) {
     const Job& job = *s->running;
     lock.unlock();
     std::string reason;
-    const bool ok = TryWriteFileAtomically(job.path, job.content, job.durable, &reason);
+    bool ok = false;
+    if (job.append) {
+      auto known = s->knownLogs.find(job.path);
+      bool knownValid = known != s->knownLogs.end();
+      KnownLog log = knownValid ? known->second : KnownLog{};
+      ok = AppendKeepingLines(job, log, knownValid, &reason);
+      if (knownValid) {
+        s->knownLogs[job.path] = log;
+      } else {
+        s->knownLogs.erase(job.path);
+      }
+    } else {
+      ok = TryWriteFileAtomically(job.path, job.content, job.durable, &reason);
+    }
     lock.lock();
     if (ok) {
       ++s->written;
@@ -64,6 +167,8 @@ void Run(State* s) {
     } else {
       s->failures.push_back({job.path, std::move(reason)});
       s->failed.insert(job.path);
+      // The lines an append could not write are written first by the next one.
+      if (job.append) s->unappended[job.path].insert(0, job.content);
     }
     s->running.reset();
     s->done.notify_all();
@@ -87,12 +192,15 @@ void AfterForkInChild() {
   auto* fresh = new State;
   fresh->queue = old->queue;
   if (old->running) {
-    const bool replaced =
-        std::any_of(old->queue.begin(), old->queue.end(), [&](const Job& j) { return j.path == old->running->path; });
+    // An append is never replaced: the line joins appends only behind it.
+    const bool replaced = !old->running->append && std::any_of(old->queue.begin(), old->queue.end(), [&](const Job& j) {
+      return j.path == old->running->path && !j.append;
+    });
     if (!replaced) fresh->queue.push_front(*old->running);
   }
   fresh->failures = old->failures;
   fresh->failed = old->failed;
+  fresh->unappended = old->unappended;
   fresh->written = old->written;
   fresh->holds = old->holds;  // the child's objects still hold what they held; nobody waits in it
   g_state = fresh;            // the old state, its mutex held, is left behind
@@ -183,7 +291,7 @@ void DiskWriter::Save(const std::filesystem::path& path, std::string content, bo
   if (Engine* engine = Engine::Current()) HookInto(*engine);
   State& s = S();
   std::lock_guard lock(s.mutex);
-  auto it = std::find_if(s.queue.begin(), s.queue.end(), [&](const Job& j) { return j.path == path; });
+  auto it = std::find_if(s.queue.begin(), s.queue.end(), [&](const Job& j) { return j.path == path && !j.append; });
   if (it != s.queue.end()) {
     // The newer save takes the replaced one's place at the back of the line.
     Job job = std::move(*it);
@@ -193,6 +301,30 @@ void DiskWriter::Save(const std::filesystem::path& path, std::string content, bo
     s.queue.push_back(std::move(job));
   } else {
     s.queue.push_back(Job{path, std::move(content), durable});
+  }
+  StartThreadLocked(&s);
+  s.work.notify_one();
+}
+
+void DiskWriter::Append(const std::filesystem::path& path, std::string content, std::size_t keepLines, bool durable) {
+  if (Engine* engine = Engine::Current()) HookInto(*engine);
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (auto failed = s.unappended.find(path); failed != s.unappended.end()) {
+    content.insert(0, failed->second);
+    s.unappended.erase(failed);
+  }
+  auto it = std::find_if(s.queue.begin(), s.queue.end(), [&](const Job& j) { return j.path == path && j.append; });
+  if (it != s.queue.end()) {
+    // Joined with the append that waits, in order, at the back of the line.
+    Job job = std::move(*it);
+    s.queue.erase(it);
+    job.content += content;
+    job.keepLines = keepLines;
+    job.durable = durable;
+    s.queue.push_back(std::move(job));
+  } else {
+    s.queue.push_back(Job{path, std::move(content), durable, true, keepLines});
   }
   StartThreadLocked(&s);
   s.work.notify_one();

@@ -53,6 +53,11 @@ class DiskWriter {
   // Asks for a save; on the main thread of an engine, that engine also logs the writer's failures
   // every frame and waits for the writer (WaitIdleBounded) when it shuts down.
   void Save(const std::filesystem::path& path, std::string content, bool durable);
+  // Appends `content` to a log file on the writer's thread, then cuts the file to its last
+  // `keepLines` lines (the cut is an atomic replace, synced when durable). Appends of one file
+  // that wait are joined in order; a save of the file does not replace them. An append that
+  // failed is reported as a failed save and its text is written first by the next append.
+  void Append(const std::filesystem::path& path, std::string content, std::size_t keepLines, bool durable);
   // Waits until no save of `path` waits or is under way.
   void Settle(const std::filesystem::path& path);
   // Waits until every save asked for so far is written, at most `bound`; false when the bound

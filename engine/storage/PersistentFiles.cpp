@@ -60,6 +60,14 @@ bool PersistentFiles::SaveInBackground(const std::string& name, std::string cont
   return true;
 }
 
+bool PersistentFiles::AppendInBackground(const std::string& name, std::string content, std::size_t keepLines) {
+  if (!IsSafeRelativeName(name)) return Checked(name);
+  std::error_code ec;
+  std::filesystem::create_directories(Path(name).parent_path(), ec);
+  DiskWriter::Instance().Append(Path(name), std::move(content), keepLines, Durable());
+  return true;
+}
+
 bool PersistentFiles::AppendAllText(const std::string& name, const std::string& content) {
   if (!Checked(name)) return false;
   std::ofstream out(Path(name), std::ios::binary | std::ios::app);

@@ -24,6 +24,9 @@ class PersistentFiles {
   // failure on the disk is logged later and shows in DiskWriter::TakeFailed.
   static bool SaveInBackground(const std::string& name, std::string content);
   static bool AppendAllText(const std::string& name, const std::string& content);
+  // Appends on the disk writer's thread and keeps the file's last `keepLines` lines
+  // (DiskWriter::Append): false only for a refused name.
+  static bool AppendInBackground(const std::string& name, std::string content, std::size_t keepLines);
   static std::optional<std::vector<std::string>> ReadAllLines(const std::string& name);
   static bool WriteAllLines(const std::string& name, const std::vector<std::string>& lines);
   // True when the file was there and is gone; false with an empty `error` when there was none.

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DiskWriter.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 
@@ -38,8 +39,7 @@ void PreferenceStore::Load() {
 }
 
 std::size_t PreferenceStore::EntryBytes(const std::string& key, const Json& value) {
-  return Json(key).dump(-1, ' ', false, Json::error_handler_t::replace).size() + 1 +
-         value.dump(-1, ' ', false, Json::error_handler_t::replace).size();
+  return JsonStringTextSize(key) + 1 + JsonTextSize(value);
 }
 
 std::size_t PreferenceStore::TextBytes() const {
@@ -163,7 +163,7 @@ bool PreferenceStore::Save(std::string* error) {
   if (!dirty_) return true;
   std::string text;
   try {
-    text = values_.dump(-1, ' ', false, Json::error_handler_t::replace);
+    text = CompactJsonText(values_);
   } catch (const std::exception& e) {
     Debug::LogException(e);
     if (error) *error = e.what();

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DiskWriter.h"
+#include "engine/storage/JsonText.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "testing/HeadlessWorld.h"
@@ -127,6 +129,71 @@ TEST(PreferencesTest, AValueThatWouldMakeTheFileUnreadableIsRefusedAndThePreviou
   }
 }
 
+// The store measures its file without writing it, and writes it in one pass: both must give
+// exactly what the library's dump writes, or the size limits would refuse or let through the
+// wrong values and the file would change from one build to the next.
+TEST(JsonTextTest, SizeAndTextAreExactlyTheLibrarysDump) {
+  const auto bytes = [](std::initializer_list<int> list) {
+    std::string s;
+    for (int b : list) s.push_back(static_cast<char>(b));
+    return s;
+  };
+  struct Case {
+    const char* name;
+    Json value;
+  };
+  const Case cases[] = {
+      {"empty text", ""},
+      {"plain text longer than a word", "the quick brown fox jumps over the lazy dog"},
+      {"short escapes", "\"quoted\" back\\slash \b\f\n\r\t"},
+      {"other control bytes", bytes({0x00, 0x01, 0x1f, 0x7f, 'a'})},
+      {"two, three and four byte UTF-8", "é € 𝄞 ß日本"},
+      {"escapes after eight plain bytes", "abcdefgh\"abcdefgh\\"},
+      {"a stray continuation byte", bytes({'a', 0x80, 'b'})},
+      {"a lead that begins nothing", bytes({0xc0, 0xaf, 0xf5, 0xff, 'z'})},
+      {"a sequence cut by a plain byte", bytes({0xe2, 0x82, 'x', 0xf0, 0x9f, 0x98})},
+      {"a sequence cut by another lead", bytes({0xe2, 0xe2, 0x82, 0xac})},
+      {"an overlong form and a surrogate", bytes({0xe0, 0x80, 0x80, 0xed, 0xa0, 0x80})},
+      {"beyond U+10FFFF", bytes({0xf4, 0x90, 0x80, 0x80})},
+      {"cut at the end", bytes({'o', 'k', 0xf0, 0x9f, 0x98})},
+      {"whole numbers",
+       Json::array({0, 7, -1, 42, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                    std::numeric_limits<std::uint64_t>::max()})},
+      {"fractions", Json::array({0.5, -0.1, 1.0, 1e20, 1e-7, 3.4028234663852886e38, 0.30000000000000004,
+                                 std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})},
+      {"literals", Json::array({true, false, nullptr})},
+      {"empty containers", Json::array({Json::array(), Json::object()})},
+      {"nested, with keys that need escapes",
+       Json{{"a\"b", {{"list", {1, "two", Json::object({{"é\n", bytes({0xff})}})}}}}, {"", 3.5}}},
+      {"a stored profile entry", Json{{"current_user", R"({"Nickname":"Ann \"A\"","Gold":5,"Tags":["x","y"]})"},
+                                      {"current_user_hash", std::string(64, 'f')},
+                                      {"volume", 0.75}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dumped = c.value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    EXPECT_EQ(JsonTextSize(c.value), dumped.size());
+    EXPECT_EQ(CompactJsonText(c.value), dumped);
+    if (c.value.is_string()) {
+      EXPECT_EQ(JsonStringTextSize(c.value.get_ref<const std::string&>()), dumped.size());
+    }
+  }
+
+  // Random strings over the bytes where UTF-8 goes wrong, measured and written the same way.
+  std::mt19937 random(7);
+  const int alphabet[] = {'a',  '"',  '\\', 0x01, 0x7f, 0x80, 0x8f, 0x9f, 0xa0, 0xbf, 0xc0,
+                          0xc2, 0xdf, 0xe0, 0xe1, 0xed, 0xef, 0xf0, 0xf1, 0xf4, 0xf5, 0xff};
+  for (int round = 0; round < 3000; ++round) {
+    std::string s;
+    const int length = static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i) s.push_back(static_cast<char>(alphabet[random() % std::size(alphabet)]));
+    const Json value = s;
+    const std::string dumped = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    ASSERT_EQ(JsonTextSize(value), dumped.size()) << ::testing::PrintToString(s);
+    ASSERT_EQ(CompactJsonText(value), dumped) << ::testing::PrintToString(s);
+  }
+}
+
 TEST(PreferencesTest, AStoredNumberBeyondItsTypeReadsAsTheFallback) {
   TempDir dir;
   std::ofstream(dir.Path() / "preferences.json", std::ios::binary)
@@ -219,6 +286,42 @@ TEST(StorageErrorsTest, AFailedBackgroundSaveKeepsThePreviousCopyAndTheNextSaveW
   EXPECT_EQ(*ReadWholeFile(file), "{\"a\":2}");
   EXPECT_FALSE(store.IsDirty());
   EXPECT_EQ(world.CountLog(LogType::Error, "prefs.json"), 1);
+}
+
+// A log file appended on the writer's thread: appends that wait are joined in their order and
+// never replaced by a save of the file, the file keeps its last lines, and the text of an append
+// that failed is written first by the next one.
+TEST(DiskWriterTest, AppendsJoinInOrderKeepTheLastLinesAndAFailedOneIsWrittenByTheNext) {
+  HeadlessWorld world;
+  DiskWriter& writer = DiskWriter::Instance();
+  const auto log = world.DataDir() / "log.txt";
+  {
+    DiskWriter::Hold hold;
+    writer.Append(log, "1\n2\n", 4, false);
+    writer.Append(log, "3\n", 4, false);
+    writer.Append(log, "4\n", 4, false);
+    world.Step();
+    EXPECT_FALSE(std::filesystem::exists(log)) << "held";
+  }
+  ASSERT_TRUE(writer.WaitIdle(std::chrono::seconds(10)));
+  EXPECT_EQ(*ReadWholeFile(log), "1\n2\n3\n4\n");
+  writer.Append(log, "5\n6\n", 4, false);
+  EXPECT_EQ(*ReadWholeFile(log), "3\n4\n5\n6\n") << "the oldest lines go";
+  // Changed behind the writer: counted afresh.
+  ASSERT_TRUE(WriteFileAtomically(log, "a\nb\nc\nd\ne\n", false));
+  writer.Append(log, "f\n", 4, false);
+  EXPECT_EQ(*ReadWholeFile(log), "c\nd\ne\nf\n");
+
+  std::filesystem::remove(log);
+  std::filesystem::create_directories(log);  // not a file
+  writer.Append(log, "lost?\n", 4, false);
+  ASSERT_TRUE(writer.WaitIdle(std::chrono::seconds(10)));
+  world.Step();
+  EXPECT_EQ(world.CountLog(LogType::Error, "log.txt failed"), 1);
+  EXPECT_TRUE(writer.TakeFailed(log));
+  std::filesystem::remove(log);
+  writer.Append(log, "next\n", 4, false);
+  EXPECT_EQ(*ReadWholeFile(log), "lost?\nnext\n");
 }
 
 // Saves asked for while a hold lives wait, a newer one of a file replacing the older, and are

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "engine/crypto/Base64.h"
+#include "engine/storage/DiskWriter.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ControllerManager.h"
@@ -86,12 +87,6 @@ DeviceDescription DescribeDevice() {
   utsname name{};
   if (uname(&name) != 0) return {"Unknown", engine::Application::Platform()};
   return {name.machine, std::string(name.sysname) + " " + name.release};
-}
-
-// How many line breaks a text holds. Right after an append the file ends with one, so this is
-// its number of lines.
-std::size_t CountLineBreaks(const std::string& text) {
-  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 }  // namespace
@@ -168,74 +163,18 @@ void SupportLogController::SaveLog() {
     const long long freeMegabytes = platform::DiskSpace::Current().FreeMegabytes();
     if (freeMegabytes != platform::DiskSpace::kUnknown && freeMegabytes <= kLowDiskSpaceMegabytes) {
       engine::PersistentFiles::Delete(kLogFileName);
-      _fileKnown = false;
     }
-    if (_cacheString.empty()) return;
-    if (!engine::PersistentFiles::AppendAllText(kLogFileName, _cacheString)) {
+    // Lines the disk writer could not write are written with the next append.
+    const bool failedBefore = engine::DiskWriter::Instance().TakeFailed(engine::PersistentFiles::Path(kLogFileName));
+    if (_cacheString.empty() && !failedBefore) return;
+    if (!engine::PersistentFiles::AppendInBackground(kLogFileName, std::move(_cacheString), kMaxLines)) {
       engine::Debug::LogWarning("Can't save support log!");
-      _fileKnown = false;
-      return;
     }
   } catch (...) {
     engine::Debug::LogWarning("Can't save support log!");
-    _fileKnown = false;
     return;
   }
-  const std::size_t appendedLines = CountLineBreaks(_cacheString);
-  const std::uintmax_t appendedBytes = _cacheString.size();
   _cacheString.clear();
-  TrimLogFile(appendedLines, appendedBytes);
-}
-
-void SupportLogController::TrimLogFile(std::size_t appendedLines, std::uintmax_t appendedBytes) {
-  try {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(engine::PersistentFiles::Path(kLogFileName), ec);
-    if (ec) {
-      _fileKnown = false;
-      engine::Debug::LogWarning("Can't splice support log!");
-      return;
-    }
-    std::optional<std::string> text;
-    if (_fileKnown && size == _fileSize + appendedBytes) {
-      _fileLines += appendedLines;
-    } else {
-      // The first save of the run, or the file changed behind this controller: count it once.
-      text = engine::PersistentFiles::ReadAllText(kLogFileName);
-      if (!text) {
-        _fileKnown = false;
-        engine::Debug::LogWarning("Can't splice support log!");
-        return;
-      }
-      _fileLines = CountLineBreaks(*text);
-    }
-    _fileKnown = true;
-    _fileSize = size;
-    if (_fileLines <= kMaxLines) return;
-    if (!text) text = engine::PersistentFiles::ReadAllText(kLogFileName);
-    if (!text) {
-      _fileKnown = false;
-      engine::Debug::LogWarning("Can't splice support log!");
-      return;
-    }
-    // Keep the text after the line break that ends the first (lines - kMaxLines) lines.
-    std::size_t drop = _fileLines - kMaxLines;
-    std::size_t cut = 0;
-    while (drop > 0) {
-      cut = text->find('\n', cut) + 1;
-      --drop;
-    }
-    if (!engine::PersistentFiles::WriteAllText(kLogFileName, text->substr(cut))) {
-      _fileKnown = false;
-      engine::Debug::LogWarning("Can't splice support log!");
-      return;
-    }
-    _fileLines = kMaxLines;
-    _fileSize = text->size() - cut;
-  } catch (...) {
-    _fileKnown = false;
-    engine::Debug::LogWarning("Can't splice support log!");
-  }
 }
 
 std::string SupportLogController::TrackingStatusName() const {

@@ -25,8 +25,11 @@ ORVANE_ENUM(SupportLogType, std::int32_t, INFO = 0, ERROR = 1);
 // The support log: a plain-text diary of notable events that the player can send to support.
 // Lines collect in memory and are appended to "support.log" in the data folder when the
 // application loses focus, after every scene load and when it quits; the file keeps its last 22000
-// lines and is dropped when the disk is nearly full. The controller keeps count of the file's lines, so a save
-// reads the file only when it must be cut, or when its size shows that something else changed it.
+// lines and is dropped when the disk is nearly full. The append and the cut are the disk writer's
+// (engine::DiskWriter::Append), on its thread, so no frame waits for the disk; a quit waits for
+// the writer, and every read of the file waits for its appends. The writer keeps count of the
+// file's lines, so a save reads the file only when it must be cut, or when its size shows that
+// something else changed it.
 // Every engine log entry of the error kind is recorded too, its message without the native frames.
 // For a support e-mail the whole log, behind a device and player header, is written
 // Base64-encoded to "support64.log". Always on; a component of the persistent registry.
@@ -44,8 +47,8 @@ class SupportLogController : public engine::Component {
   // Raised with every line as it is added (without its line break).
   engine::Event<const std::string&> OnLineLogged;
 
-  // Appends the buffer to "support.log" and trims the file. Disk errors are reported as warnings
-  // and keep the lines that were not written in the buffer.
+  // Hands the buffer to the disk writer, which appends it to "support.log" and trims the file.
+  // An append that fails is logged by the writer, and its lines are written with the next save.
   void SaveLog();
   // Saves, writes the export "support64.log" and returns its full path.
   std::string GetBase64ProgressData();
@@ -77,9 +80,6 @@ class SupportLogController : public engine::Component {
  private:
   void OnLogMessageReceived(const std::string& condition, const std::string& stackTrace, engine::LogType type);
   void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
-  // Cuts the file to its last kMaxLines lines; `appendedLines` and `appendedBytes` are what the
-  // save just appended.
-  void TrimLogFile(std::size_t appendedLines, std::uintmax_t appendedBytes);
   const std::string& ShortName(const std::type_info& type);
   std::string TrackingStatusName() const;
 
@@ -88,10 +88,6 @@ class SupportLogController : public engine::Component {
   engine::Ref<SessionDataController> _sessionDataController;
   engine::Ref<IosSupportController> _iosSupportController;
   std::string _cacheString;
-  // The lines and the size of "support.log" as this controller last knew them.
-  bool _fileKnown = false;
-  std::size_t _fileLines = 0;
-  std::uintmax_t _fileSize = 0;
 
   bool _subscribed = false;
   std::unordered_map<std::type_index, std::string> _shortNames;

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/crypto/Base64.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DiskWriter.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/SessionDataController.h"
@@ -166,6 +167,7 @@ TEST_F(SupportLogControllerTest, SavesCountTheFileWithoutReadingItBack) {
   for (int save = 0; save < 3; ++save) {
     for (int i = 0; i < 3; ++i) log->Log("line", typeid(SampleCaller), SupportLogType::INFO);
     log->SaveLog();
+    engine::DiskWriter::Instance().WaitIdle();  // each save written on its own
   }
   EXPECT_EQ(files.Reads(SupportLogController::kLogFileName), 1) << "counted once";
   EXPECT_EQ(LineCount(FileText()), 21999u);
@@ -174,6 +176,7 @@ TEST_F(SupportLogControllerTest, SavesCountTheFileWithoutReadingItBack) {
   log->Log("first over the limit", typeid(SampleCaller), SupportLogType::INFO);
   log->Log("second over the limit", typeid(SampleCaller), SupportLogType::INFO);
   log->SaveLog();
+  engine::DiskWriter::Instance().WaitIdle();
   EXPECT_EQ(files.Reads(SupportLogController::kLogFileName), 1);
   std::string text = FileText();
   EXPECT_EQ(LineCount(text), 22000u);
@@ -217,14 +220,21 @@ TEST_F(SupportLogControllerTest, LowDiskSpaceDropsTheHistoryAtTheNextSave) {
   EXPECT_FALSE(PersistentFiles::Exists(SupportLogController::kLogFileName));
 }
 
+// The append is the disk writer's: its failure is logged in the next frame, and the lines it
+// could not write are written by the next save, before that save's own.
 TEST_F(SupportLogControllerTest, AFailedSaveKeepsTheBufferedLines) {
   std::filesystem::create_directories(PersistentFiles::Path(SupportLogController::kLogFileName));  // not a file
   log->Log("kept", typeid(SampleCaller), SupportLogType::INFO);
   log->SaveLog();
-  EXPECT_EQ(world.CountLog(engine::LogType::Warning, "Can't save support log!"), 1);
+  engine::DiskWriter::Instance().WaitIdle();
+  world.Step();
+  EXPECT_EQ(world.CountLog(engine::LogType::Error, "support.log failed"), 1);
   std::filesystem::remove(PersistentFiles::Path(SupportLogController::kLogFileName));
+  log->Log("next", typeid(SampleCaller), SupportLogType::INFO);
   log->SaveLog();
-  EXPECT_NE(FileText().find("kept"), std::string::npos);
+  const std::string text = FileText();
+  ASSERT_NE(text.find("kept"), std::string::npos) << text;
+  EXPECT_LT(text.find("kept"), text.find("next")) << "in the order they were logged";
 }
 
 TEST_F(SupportLogControllerTest, ExportIsBase64OfHeaderAndLog) {

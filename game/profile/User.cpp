@@ -64,6 +64,21 @@ void from_json(const Json& j, User& user) {
 }
 
 std::string SerializeUser(const User& user) {
+  // Written straight from the fields, in one pass; the same bytes as the document's dump.
+  std::string text;
+  try {
+    engine::JsonWriter writer(text);
+    writer.BeginObject();
+#define ORVANE_USER_FIELD(Type, Name, Default) \
+  writer.Key(#Name);                           \
+  engine::WriteJsonValue(writer, user.Name);
+#include "game/profile/UserFields.def"
+#undef ORVANE_USER_FIELD
+    writer.EndObject();
+    return text;
+  } catch (const nlohmann::json::exception&) {
+    // A text that is not UTF-8: the document's dump writes it with its replacements.
+  }
   Json j = user;
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

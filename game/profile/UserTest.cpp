@@ -191,6 +191,53 @@ TEST(UserTest, DamagedTextsAreRejectedWholeWithAReason) {
   EXPECT_EQ(why, "PowerUpList: [1]: powerUpAmount: expected a whole number, got string");
 }
 
+// The stored text is written straight from the fields; it must stay byte for byte the document's
+// dump, or a profile saved by this build would hash and compare differently from the last one.
+TEST(UserTest, StoredTextIsTheDocumentsDumpByteForByte) {
+  HeadlessWorld world;
+  struct Case {
+    const char* name;
+    void (*fill)(User&);
+  };
+  const Case cases[] = {
+      {"a new profile", [](User&) {}},
+      {"every kind of value",
+       [](User& u) {
+         u.Gold = -20;
+         u.SessionCount = 2147483647;
+         u.CrownRushTier = CrownRushTiers::Tier2;
+         u.TotalPaymentAmount = 4.99f;
+         u.TotalLifeTimeValue = 1e20f;
+         u.IsVibrationActive = false;
+         u.TournamentData = TournamentDataDTO("t1", "g1", 5, 99);
+         u.CollectStarQuest = CollectStarQuestDTO{1000, 12};
+         u.PowerUpList = {{PowerUpTypes::Hint, 3}, {PowerUpTypes::ExtraTime, 0}};
+         u.LifeInventory = {{"gift", LifeEarnTypes::StarChest, "s", "Sender", 2}};
+         u.PairMatchPackInventory = {PairMatchPacks::Default, PairMatchPacks::Pack3};
+         u.SyncFlagEnumList = {SyncFlagEnum::Gold, SyncFlagEnum::Default};
+         u.LevelsDelta = {1, 2, 3};
+       }},
+      {"texts with escapes and UTF-8",
+       [](User& u) {
+         u.Nickname = "Ann \"the Bold\" \\ \n\t\x01 é 日本 𝄞";
+         u.Country = std::string("a\0b", 3);
+       }},
+      {"a non-finite number", [](User& u) { u.TotalAdLifeTimeValue = std::numeric_limits<float>::quiet_NaN(); }},
+      {"a nickname that is not UTF-8", [](User& u) { u.Nickname = "bad \xff\xc3 end \xe2\x82"; }},
+      {"a nested text that is not UTF-8",
+       [](User& u) {
+         u.LifeInventory = {{"gift", LifeEarnTypes::StarChest, "s", "Send\xc0r", 2}};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    User user("1.0", "02-03-2026", 42);
+    c.fill(user);
+    const engine::Json document = user;
+    EXPECT_EQ(SerializeUser(user), document.dump(-1, ' ', false, engine::Json::error_handler_t::replace));
+  }
+}
+
 TEST(UserTest, NonFiniteRevenueIsStoredAsNullAndReadsBackAsDefault) {
   User user;
   user.TotalAdLifeTimeValue = std::numeric_limits<float>::infinity();

@@ -1,25 +1,68 @@
 #include "game/gameplay/board/GameplayPoolController.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/pool/ObjectPool.h"
 
 namespace orvane {
+
+namespace {
+
+// The effect instances kept between levels' scenes, one list per engine.
+struct KeptGameplayEffects {
+  std::vector<std::pair<std::string, engine::Ref<engine::GameObject>>> instances;
+};
+
+}  // namespace
 
 void GameplayPoolController::Awake() {
   ActiveLaserCount = 0;
   _warmUpCoroutine = StartCoroutine(WarmUpPools());
 }
 
-void GameplayPoolController::SpawnForWarmUp(const std::string& effectTemplate, int count) {
+void GameplayPoolController::OnDestroy() { KeepInstances(); }
+
+void GameplayPoolController::KeepInstances() {
+  engine::Engine* engine = engine::Engine::Current();
+  if (engine == nullptr) return;
+  auto& kept = engine->Service<KeptGameplayEffects>().instances;
+  engine::ObjectPool& pool = engine::ObjectPool::Current();
+  for (const KeptInstance& k : _instances) {
+    engine::GameObject* go = k.instance.Get();
+    // One that was given a parent in the scene belongs to that scene now.
+    if (!engine::IsAlive(go) || go->SceneHandle() != engine::SceneManager::kPersistentSceneHandle ||
+        go->GetTransform()->GetParent() != nullptr) {
+      continue;
+    }
+    if (pool.Withdraw(go)) kept.emplace_back(k.effectTemplate, k.instance);
+  }
+  _instances.clear();
+}
+
+void GameplayPoolController::WarmUp(const std::string& effectTemplate, int count) {
   engine::Transform* container = _sceneReferences._poolContainer.Get();
   const engine::Vec3 position = container != nullptr ? container->GetPosition() : engine::Vec3(0);
-  for (int i = 0; i < count; ++i) {
-    engine::ObjectPool::Current().Spawn(effectTemplate, position, engine::Quat(1, 0, 0, 0));
+  for (engine::GameObject* built : engine::ObjectPool::Current().WarmUp(effectTemplate, count, position)) {
+    engine::DontDestroyOnLoad(built);
+    _instances.push_back({effectTemplate, engine::Ref<engine::GameObject>(built)});
   }
 }
 
 engine::Routine GameplayPoolController::WarmUpPools() {
+  engine::ObjectPool& pool = engine::ObjectPool::Current();
+  // Nothing of an earlier level stays out of its pool.
+  pool.DespawnAll();
+  auto& kept = engine::Engine::Instance().Service<KeptGameplayEffects>().instances;
+  for (auto& [effectTemplate, instance] : kept) {
+    if (engine::GameObject* go = instance.Get()) {
+      pool.Deposit(effectTemplate, go);
+      _instances.push_back({std::move(effectTemplate), std::move(instance)});
+    }
+  }
+  kept.clear();
+
   const SceneReferences& t = _sceneReferences;
   const std::string* templates[] = {
       &t._greenExplodeParticle, &t._purpleExplodeParticle,  &t._redExplodeParticle,      &t._bloodParticle,
@@ -33,16 +76,13 @@ engine::Routine GameplayPoolController::WarmUpPools() {
     }
   }
   auto warm = [&](const std::string& effectTemplate, int count) {
-    if (present(effectTemplate)) SpawnForWarmUp(effectTemplate, count);
+    if (present(effectTemplate)) WarmUp(effectTemplate, count);
   };
 
-  // The explosions go in passes of one of each colour.
-  for (int pass = 0; pass < _explodeWarmUpPasses; ++pass) {
-    warm(t._greenExplodeParticle, 1);
-    warm(t._purpleExplodeParticle, 1);
-    warm(t._redExplodeParticle, 1);
-    warm(t._bloodParticle, 1);
-  }
+  warm(t._greenExplodeParticle, _explodeWarmUpPasses);
+  warm(t._purpleExplodeParticle, _explodeWarmUpPasses);
+  warm(t._redExplodeParticle, _explodeWarmUpPasses);
+  warm(t._bloodParticle, _explodeWarmUpPasses);
   warm(t._mergeParticle, _mergeWarmUpCount);
   warm(t._confettiParticleFinish, _confettiFinishWarmUpCount);
   warm(t._confettiParticleDiamond, _otherWarmUpCount);
@@ -52,7 +92,6 @@ engine::Routine GameplayPoolController::WarmUpPools() {
   warm(t._collectGoldItemStore, _otherWarmUpCount);
   warm(t._collectGoldItemPiggyBank, _otherWarmUpCount);
 
-  engine::ObjectPool::Current().DespawnAll();
   co_await engine::WaitForSecondsRealtime(_warmUpEndDelay);
   _warmUpCoroutine.Reset();
 }

@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
@@ -13,6 +15,13 @@ namespace orvane {
 // Fills the object pools with the level's effects when its scene starts, so the first
 // explosions, merges and confetti of a level take ready instances instead of building new ones.
 // Every warmed instance is returned to its pool at once, so none is seen.
+//
+// The instances are built once and kept from one level's scene to the next: they live outside
+// the scene (DontDestroyOnLoad). When the scene ends they leave the pool, switched off, as if the
+// scene had taken them, so other scenes build their own as before; the next level's load puts
+// every effect back in the pool and builds only what is missing (one that a level gave to a
+// parent of its own went with that parent's scene). A level's load also returns whatever is still
+// out of the pool.
 class GameplayPoolController : public engine::Component {
  public:
   // Set by the scene: where warmed instances are placed, and the effect templates (prefab names).
@@ -41,6 +50,7 @@ class GameplayPoolController : public engine::Component {
   const SceneReferences& GetSceneReferences() const { return _sceneReferences; }
 
   void Awake() override;
+  void OnDestroy() override;
 
   bool IsWarmingUp() const { return _warmUpCoroutine.IsRunning(); }
 
@@ -51,11 +61,20 @@ class GameplayPoolController : public engine::Component {
   static constexpr int _otherWarmUpCount = 5;
   static constexpr double _warmUpEndDelay = 0.04;
 
+  // An effect instance this controller keeps, with its template.
+  struct KeptInstance {
+    std::string effectTemplate;
+    engine::Ref<engine::GameObject> instance;
+  };
+
   engine::Routine WarmUpPools();
-  void SpawnForWarmUp(const std::string& effectTemplate, int count);
+  void WarmUp(const std::string& effectTemplate, int count);
+  // Takes the kept instances out of the pool for the next level's scene.
+  void KeepInstances();
 
   SceneReferences _sceneReferences;
   engine::Coroutine _warmUpCoroutine;
+  std::vector<KeptInstance> _instances;
 };
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/gameplay/board/BoardPhysicsSettings.h"
 #include "game/gameplay/board/GameplayEffectPrefabs.h"
@@ -63,6 +64,62 @@ TEST_F(ParticleSpawnerTest, WarmUpLeavesEveryEffectReadyAndOutOfSight) {
 
   for (int i = 0; i < 20; ++i) ASSERT_NE(pool.Spawn(kGreen, Vec3(0), engine::Quat(1, 0, 0, 0)), nullptr);
   EXPECT_EQ(pool.CreatedCount(kGreen), 20) << "the first 20 explosions take no new instance";
+}
+
+// The effects are built once: the next level's scene takes the same instances back, an effect
+// still playing when a level ends goes out of sight with the scene, and a scene between levels
+// builds its own as it always did.
+TEST_F(ParticleSpawnerTest, TheNextLevelTakesTheSameEffectsBackAndOtherScenesBuildTheirOwn) {
+  ObjectPool& pool = ObjectPool::Current();
+  const std::string confetti(GameplayEffectPrefabs::kConfettiParticleFinish);
+  const int greenBuilt = pool.CreatedCount(kGreen);
+  const int mergeBuilt = pool.CreatedCount(kMerge);
+  ASSERT_EQ(greenBuilt, 20);
+
+  // The level ends with a confetti playing and an explosion given to a parent of the scene.
+  GameObject* playing = pool.Spawn(confetti, Vec3(0, 5, 12), engine::Quat(1, 0, 0, 0));
+  ASSERT_NE(playing, nullptr);
+  playing->GetComponent<ParticleSpawner>()->PlayParticle(3.0f);
+  engine::Ref<GameObject> kept(playing);
+  GameObject* holder = GameObject::Create("SceneHolder");
+  engine::Ref<GameObject> parented(pool.Spawn(kGreen, Vec3(0), engine::Quat(1, 0, 0, 0), holder->GetTransform()));
+  ASSERT_NE(parented.Get(), nullptr);
+
+  world.LoadScene("BetweenLevels", [](const engine::Scene&) {});
+  ASSERT_NE(kept.Get(), nullptr) << "kept for the next level";
+  EXPECT_FALSE(kept->ActiveInHierarchy()) << "gone from sight with the scene";
+  EXPECT_EQ(parented.Get(), nullptr) << "it went with its parent's scene";
+  EXPECT_EQ(pool.DespawnedCount(confetti) + pool.SpawnedCount(confetti), 0) << "not offered to other scenes";
+  GameObject* ownMerge = pool.Spawn(kMerge, Vec3(0), engine::Quat(1, 0, 0, 0));
+  ASSERT_NE(ownMerge, nullptr);
+  EXPECT_EQ(pool.CreatedCount(kMerge), mergeBuilt + 1) << "this scene builds its own";
+  EXPECT_NE(ownMerge->SceneHandle(), engine::SceneManager::kPersistentSceneHandle);
+  world.StepScaledSeconds(5.0);  // the kept confetti's return time passes while it is kept
+
+  board = testing_support::LoadGameplayScene(world);
+  world.StepUntil([this] { return !board.PoolController->IsWarmingUp(); });
+  EXPECT_EQ(pool.CreatedCount(kGreen), greenBuilt + 1) << "only the one that went with its parent is built again";
+  EXPECT_EQ(pool.CreatedCount(kMerge), mergeBuilt + 1);
+  EXPECT_EQ(pool.CreatedCount(confetti), 2);
+  for (const std::string& name : {kGreen, kMerge, confetti}) {
+    EXPECT_EQ(pool.DespawnedCount(name), name == kMerge ? 5 : name == kGreen ? 20 : 2) << name;
+    EXPECT_EQ(pool.SpawnedCount(name), 0) << name;
+  }
+  for (ParticleSpawner* s : engine::Engine::Instance().FindObjectsOfType<ParticleSpawner>(false)) {
+    ADD_FAILURE() << "visible after the warm-up: " << s->GetGameObject()->GetName();
+  }
+  // The kept confetti is handed out again and plays as a new one.
+  bool reused = false;
+  for (int i = 0; i < 2; ++i) {
+    GameObject* go = pool.Spawn(confetti, Vec3(0), engine::Quat(1, 0, 0, 0));
+    ASSERT_NE(go, nullptr);
+    reused = reused || go == kept.Get();
+    go->GetComponent<ParticleSpawner>()->PlayParticle(1.0f);
+    EXPECT_TRUE(go->ActiveInHierarchy());
+  }
+  EXPECT_TRUE(reused);
+  world.StepScaledSeconds(1.1);
+  EXPECT_EQ(pool.SpawnedCount(confetti), 0) << "back in the pool when played out";
 }
 
 TEST_F(ParticleSpawnerTest, PlayingAgainRestartsTheReturnTimer) {
