@@ -485,14 +485,23 @@ bool LevelCoursePlayer::PressPopupButton(const std::vector<std::string>& names) 
   orvane::Popup* popup =
       registry != nullptr && registry->PopupController ? registry->PopupController->GetCurrentActivePopup() : nullptr;
   if (popup == nullptr || popup->IsPopupAlreadyClosed()) return false;
-  const std::vector<engine::Button*> buttons = popup->GetComponentsInChildren<engine::Button>();
+  // The popup's active objects of each name in turn, in the order GetComponentsInChildren walks
+  // them; only those named are asked for a button (casting every component of a popup each frame
+  // would cost the player more than the game's frame).
+  std::vector<engine::GameObject*>& stack = pressStack_;
   for (const std::string& name : names) {
-    for (engine::Button* button : buttons) {
-      if (button->GetGameObject()->GetName() != name || !button->IsInteractable() ||
-          !button->GetGameObject()->ActiveInHierarchy()) {
-        continue;
+    stack.assign(1, popup->GetGameObject());
+    while (!stack.empty()) {
+      engine::GameObject* go = stack.back();
+      stack.pop_back();
+      if (go == nullptr || go->IsDestroyed() || !go->ActiveInHierarchy()) continue;
+      if (go->GetName() == name) {
+        for (engine::Button* button : go->GetComponents<engine::Button>()) {
+          if (button->IsInteractable()) return TapButtonAt(go->GetRectTransform());
+        }
       }
-      return TapButtonAt(button->GetGameObject()->GetRectTransform());
+      const auto& children = go->GetTransform()->Children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->GetGameObject());
     }
   }
   return false;

@@ -152,6 +152,7 @@ class LevelCoursePlayer {
   Script script_;
   engine::Ref<orvane::GamePlaySceneController> course_;
   engine::Ref<CourseWatch> watch_;
+  std::vector<engine::GameObject*> pressStack_;  // PressPopupButton's walk, kept from call to call
   std::shared_ptr<orvane::PopupArgs> lastAnsweredRecord_;
   std::unique_ptr<ScriptedPlayer> player_;
 };

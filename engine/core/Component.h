@@ -119,6 +119,9 @@ class Component : public Object {
   static constexpr std::uint8_t kUnusedUpdate = 2;
   static constexpr std::uint8_t kUnusedLateUpdate = 4;
   std::uint8_t unusedFrameHooks_ = 0;
+  // The per-frame hooks whose lists hold it now (the same bits): it is listed while it runs, for
+  // the hooks its class may override.
+  std::uint8_t listedFrameHooks_ = 0;
 };
 
 }  // namespace engine

@@ -204,6 +204,7 @@ void Engine::Activate(Component* c) {
   }
   if (c->enabled_ && !c->running_) {
     c->running_ = true;
+    ListForFrameHooks(c);
     try {
       c->OnEnable();
     } catch (...) {
@@ -216,6 +217,7 @@ void Engine::Activate(Component* c) {
 void Engine::Deactivate(Component* c) {
   if (!c->running_) return;
   c->running_ = false;
+  UnlistFromFrameHooks(c);
   try {
     c->OnDisable();
   } catch (...) {
@@ -246,6 +248,8 @@ void Engine::DestroyComponent(Component* c) {
 
 void Engine::FinishDestroy(Component* c) {
   bool awoken = c->awoken_;
+  // A hook that enabled it again after its disable left it listed.
+  if (c->listedFrameHooks_ != 0) UnlistFromFrameHooks(c);
   c->MarkDestroyed();
   anyComponentDestroyed_ = true;
   if (awoken) {
@@ -322,9 +326,6 @@ void Engine::FreeDestroyed() {
     anyComponentDestroyed_ = false;
     auto dead = [](Component* c) { return c->IsDestroyed(); };
     std::erase_if(behaviours_, dead);
-    for (std::vector<HookEntry>& list : hookLists_) {
-      std::erase_if(list, [](const HookEntry& e) { return e.component->IsDestroyed(); });
-    }
     std::erase_if(newBehaviours_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingAwake_, dead);
@@ -419,17 +420,86 @@ void Engine::MergeNewBehaviours() {
     std::inplace_merge(behaviours_.begin(), behaviours_.begin() + static_cast<std::ptrdiff_t>(mid), behaviours_.end(),
                        RunsBefore);
   }
-  auto byKey = [](const HookEntry& a, const HookEntry& b) {
-    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-  };
-  for (std::vector<HookEntry>& list : hookLists_) {
-    mid = list.size();
-    for (Component* c : added) list.push_back({c->order_, c->sequence_, c});
-    if (mid > 0 && mid < list.size() && byKey(list[mid], list[mid - 1])) {
-      std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(mid), list.end(), byKey);
+  KeepCapacity(added, newBehaviours_);
+}
+
+void Engine::ListForFrameHooks(Component* c) {
+  // A hook's bit in a component's flags is 1 << the hook.
+  static_assert(Component::kUnusedFixedUpdate == 1u << kFixedUpdateHook &&
+                Component::kUnusedUpdate == 1u << kUpdateHook && Component::kUnusedLateUpdate == 1u << kLateUpdateHook);
+  for (std::uint8_t hook = 0; hook < kFrameHookCount; ++hook) {
+    const auto bit = static_cast<std::uint8_t>(1u << hook);
+    if (((c->unusedFrameHooks_ | c->listedFrameHooks_) & bit) != 0) continue;
+    c->listedFrameHooks_ |= bit;
+    HookList& list = hookLists_[hook];
+    std::vector<HookEntry>& entries = list.entries;
+    const HookEntry entry{c->order_, c->sequence_, c};
+    // Most join after everything listed (a new component, or the last to run): a pass under way
+    // reaches it in this pass.
+    if (entries.empty() || HookRunsBefore(entries.back(), entry)) {
+      entries.push_back(entry);
+      continue;
+    }
+    auto at = std::lower_bound(entries.begin(), entries.end(), entry, HookRunsBefore);
+    if (at != entries.end() && at->sequence == entry.sequence) {
+      // Its place from before it stopped is still there.
+      at->component = c;
+      --list.vacant;
+      continue;
+    }
+    if (hookCursors_.empty()) {
+      list.joining.push_back(entry);
+      continue;
+    }
+    // Inside a pass: in its place now, so that the pass reaches it when it comes after the entry
+    // being called, as it did when it kept its place while stopped.
+    const auto index = static_cast<std::size_t>(at - entries.begin());
+    entries.insert(at, entry);
+    for (HookCursor& cursor : hookCursors_) {
+      if (cursor.hook == hook && cursor.index >= index) ++cursor.index;
     }
   }
-  KeepCapacity(added, newBehaviours_);
+}
+
+void Engine::UnlistFromFrameHooks(Component* c) {
+  for (std::uint8_t hook = 0; hook < kFrameHookCount; ++hook) {
+    if ((c->listedFrameHooks_ & (1u << hook)) != 0) UnlistFromFrameHook(c, static_cast<FrameHook>(hook));
+  }
+}
+
+void Engine::UnlistFromFrameHook(Component* c, FrameHook hook) {
+  c->listedFrameHooks_ &= static_cast<std::uint8_t>(~(1u << hook));
+  HookList& list = hookLists_[hook];
+  const HookEntry entry{c->order_, c->sequence_, c};
+  auto at = std::lower_bound(list.entries.begin(), list.entries.end(), entry, HookRunsBefore);
+  if (at != list.entries.end() && at->component == c) {
+    at->component = nullptr;
+    ++list.vacant;
+    return;
+  }
+  auto joining =
+      std::find_if(list.joining.begin(), list.joining.end(), [c](const HookEntry& e) { return e.component == c; });
+  if (joining != list.joining.end()) list.joining.erase(joining);
+}
+
+void Engine::SettleHookList(HookList& list) {
+  std::vector<HookEntry>& entries = list.entries;
+  if (list.vacant > 0) {
+    std::erase_if(entries, [](const HookEntry& e) { return e.component == nullptr; });
+    list.vacant = 0;
+  }
+  if (list.joining.empty()) return;
+  std::vector<HookEntry>& joining = list.joining;
+  if (!std::is_sorted(joining.begin(), joining.end(), HookRunsBefore)) {
+    std::sort(joining.begin(), joining.end(), HookRunsBefore);
+  }
+  const std::size_t mid = entries.size();
+  entries.insert(entries.end(), joining.begin(), joining.end());
+  joining.clear();
+  if (mid > 0 && HookRunsBefore(entries[mid], entries[mid - 1])) {
+    std::inplace_merge(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(mid), entries.end(),
+                       HookRunsBefore);
+  }
 }
 
 template <class F>
@@ -439,26 +509,28 @@ void Engine::Dispatch(FrameHook hook, F&& call) {
                                                                 Component::kUnusedLateUpdate};
   const std::uint8_t unusedBit = kUnusedBits[hook];
   MergeNewBehaviours();
-  std::vector<HookEntry>& list = hookLists_[hook];
-  const std::size_t n = list.size();
-  const HookEntry* entries = list.data();
-  bool anyUnused = false;
+  HookList& list = hookLists_[hook];
+  if (hookCursors_.empty()) SettleHookList(list);
   const bool outerDispatch = !dispatching_;
   dispatching_ = true;
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = entries[i].component;
-    if (!c->running_ || !c->started_) continue;
+  // The list may grow and move while the pass runs (a hook enables a component): it is read
+  // through its cursor, which an entry put before it moves on.
+  const std::size_t depth = hookCursors_.size();
+  hookCursors_.push_back({hook, 0});
+  for (; hookCursors_[depth].index < list.entries.size(); ++hookCursors_[depth].index) {
+    Component* c = list.entries[hookCursors_[depth].index].component;
+    if (c == nullptr || !c->started_) continue;
     try {
       call(c);
     } catch (...) {
       Debug::LogCurrentException(kHookNames[hook]);
     }
-    anyUnused = anyUnused || (c->unusedFrameHooks_ & unusedBit) != 0;
+    if ((c->unusedFrameHooks_ & unusedBit) != 0 && (c->listedFrameHooks_ & unusedBit) != 0) {
+      UnlistFromFrameHook(c, hook);
+    }
   }
+  hookCursors_.pop_back();
   if (outerDispatch) dispatching_ = false;
-  if (anyUnused) {
-    std::erase_if(list, [unusedBit](const HookEntry& e) { return (e.component->unusedFrameHooks_ & unusedBit) != 0; });
-  }
 }
 
 void Engine::RunStarts() {

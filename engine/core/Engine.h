@@ -211,6 +211,11 @@ class Engine {
   enum FrameHook : std::uint8_t { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kFrameHookCount };
   template <class F>
   void Dispatch(FrameHook hook, F&& call);
+  // A component that starts running joins the list of each hook its class may override; one that
+  // stops leaves them (its place is kept empty until no pass is under way).
+  void ListForFrameHooks(Component* c);
+  void UnlistFromFrameHooks(Component* c);
+  void UnlistFromFrameHook(Component* c, FrameHook hook);
   void RunSystems(FramePhase phase);
   void SettleSystems();
   void FreeDestroyed();
@@ -274,15 +279,34 @@ class Engine {
   std::vector<Transform*> freeParents_;
   std::vector<GameObject*> keepStack_;
   std::vector<Component*> behaviours_;
-  // Per frame hook, the behaviours that may override it, in the order of behaviours_; one found
-  // not to override it leaves the list after the hook's pass. Each entry keeps its component's
-  // sort key, so that merging new behaviours in reads no component.
+  // Per frame hook, the running components that may override it, in run order (execution order,
+  // then when each was added), so that a pass reaches no disabled, inactive or kept object. One
+  // found not to override the hook leaves for good. Each entry keeps its component's sort key,
+  // so that finding and merging read no component.
   struct HookEntry {
     int order;
     std::uint64_t sequence;
-    Component* component;
+    Component* component;  // null: its component stopped running; the place waits to be dropped
   };
-  std::vector<HookEntry> hookLists_[kFrameHookCount];
+  static bool HookRunsBefore(const HookEntry& a, const HookEntry& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+  }
+  struct HookList {
+    std::vector<HookEntry> entries;
+    std::size_t vacant = 0;  // entries whose component left
+    // Joined between passes, before the end of the list: merged in when the next pass begins.
+    std::vector<HookEntry> joining;
+  };
+  // Drops the empty places and merges the joining entries in (between passes only).
+  static void SettleHookList(HookList& list);
+  HookList hookLists_[kFrameHookCount];
+  // The pass under way of each hook being dispatched (a pass may run inside another when a hook
+  // runs a frame), at the entry it is calling: an entry put before it moves it on by one.
+  struct HookCursor {
+    FrameHook hook;
+    std::size_t index;
+  };
+  std::vector<HookCursor> hookCursors_;
   bool dispatching_ = false;
   std::vector<Component*> newBehaviours_;
   std::vector<Component*> pendingAwake_;

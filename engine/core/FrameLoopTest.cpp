@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,8 +71,10 @@ TEST(FrameLoopTest, TheTwoDimensionalWorldStepsAfterTheThreeDimensionalOne) {
   HeadlessWorld world;
   std::vector<std::string> order;
   // Added in the opposite order: the order values decide.
-  world.Engine().AddSystem(FramePhase::Physics, [&] { order.push_back("2D"); }, kPhysics2DSystemOrder);
-  world.Engine().AddSystem(FramePhase::Physics, [&] { order.push_back("3D"); }, kPhysics3DSystemOrder);
+  world.Engine().AddSystem(
+      FramePhase::Physics, [&] { order.push_back("2D"); }, kPhysics2DSystemOrder);
+  world.Engine().AddSystem(
+      FramePhase::Physics, [&] { order.push_back("3D"); }, kPhysics3DSystemOrder);
   world.Step(1, 0.02);
   EXPECT_EQ(order, (std::vector<std::string>{"3D", "2D"}));
 }
@@ -80,9 +83,12 @@ TEST(FrameLoopTest, TheTwoDimensionalWorldStepsAfterTheThreeDimensionalOne) {
 TEST(FrameLoopTest, NavigationAgentsStepBeforeTheThreeDimensionalWorld) {
   HeadlessWorld world;
   std::vector<std::string> order;
-  world.Engine().AddSystem(FramePhase::Physics, [&] { order.push_back("2D"); }, kPhysics2DSystemOrder);
-  world.Engine().AddSystem(FramePhase::Physics, [&] { order.push_back("3D"); }, kPhysics3DSystemOrder);
-  world.Engine().AddSystem(FramePhase::Physics, [&] { order.push_back("Navigation"); }, kNavigationSystemOrder);
+  world.Engine().AddSystem(
+      FramePhase::Physics, [&] { order.push_back("2D"); }, kPhysics2DSystemOrder);
+  world.Engine().AddSystem(
+      FramePhase::Physics, [&] { order.push_back("3D"); }, kPhysics3DSystemOrder);
+  world.Engine().AddSystem(
+      FramePhase::Physics, [&] { order.push_back("Navigation"); }, kNavigationSystemOrder);
   world.Step(1, 0.02);
   EXPECT_EQ(order, (std::vector<std::string>{"Navigation", "3D", "2D"}));
 }
@@ -206,6 +212,141 @@ TEST(FrameLoopTest, EachHookReachesTheComponentsThatOverrideItInOrder) {
     world.Step(1, 0.02);
     EXPECT_EQ(order, (std::vector<std::string>{"spawned.Update", "a.Update", "spawned.LateUpdate", "late.LateUpdate"}))
         << "frame " << frame;
+  }
+}
+
+// What a frame's hooks reach: only components that are enabled on active objects; one enabled
+// or activated again runs in its old place among the others, not at the end.
+struct HookRecorder : Component {
+  HookRecorder(std::vector<std::string>* o, std::string n) : out(o), name(std::move(n)) {}
+  void FixedUpdate() override { out->push_back(name + ".FixedUpdate"); }
+  void Update() override {
+    out->push_back(name + ".Update");
+    if (onUpdate) onUpdate();
+  }
+  void LateUpdate() override { out->push_back(name + ".LateUpdate"); }
+  std::vector<std::string>* out;
+  std::string name;
+  std::function<void()> onUpdate;
+};
+
+std::vector<std::string> Named(const std::vector<std::string>& calls, const std::string& hook) {
+  std::vector<std::string> names;
+  for (const std::string& call : calls) {
+    if (call.size() > hook.size() && call.ends_with("." + hook))
+      names.push_back(call.substr(0, call.size() - hook.size() - 1));
+  }
+  return names;
+}
+
+TEST(FrameLoopTest, OnlyRunningComponentsAreCalledAndTheyComeBackInTheirOldPlace) {
+  std::vector<std::string> calls;
+  HeadlessWorld world;
+  std::vector<HookRecorder*> r;
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    r.push_back(GameObject::Create(name)->AddComponent<HookRecorder>(&calls, name));
+  }
+  GameObject* parent = GameObject::Create("parent");
+  r[3]->GetTransform()->SetParent(parent->GetTransform(), false);
+  world.Step(1, 0.02);
+  calls.clear();
+  r[1]->SetEnabled(false);
+  r[2]->GetGameObject()->SetActive(false);
+  parent->SetActive(false);  // d's object stays active itself
+  for (int frame = 0; frame < 2; ++frame) {
+    calls.clear();
+    world.Step(1, 0.02);
+    for (const char* hook : {"FixedUpdate", "Update", "LateUpdate"}) {
+      EXPECT_EQ(Named(calls, hook), (std::vector<std::string>{"a", "e"})) << hook << " frame " << frame;
+    }
+  }
+  // Back in reverse order, yet called in the order they were added.
+  parent->SetActive(true);
+  r[2]->GetGameObject()->SetActive(true);
+  r[1]->SetEnabled(true);
+  calls.clear();
+  world.Step(1, 0.02);
+  for (const char* hook : {"FixedUpdate", "Update", "LateUpdate"}) {
+    EXPECT_EQ(Named(calls, hook), (std::vector<std::string>{"a", "b", "c", "d", "e"})) << hook;
+  }
+  // Destroyed and disabled the same frame, then kept disabled: never called again.
+  r[1]->SetEnabled(false);
+  Destroy(r[2]->GetGameObject());
+  calls.clear();
+  world.Step(3, 0.02);
+  EXPECT_EQ(Named(calls, "Update"), (std::vector<std::string>{"a", "d", "e", "a", "d", "e", "a", "d", "e"}));
+}
+
+// A component that another's Update enables, activates, disables or deactivates during the pass
+// is called in that pass exactly when its place comes after the caller's; the others run once.
+TEST(FrameLoopTest, AComponentChangedDuringAPassIsCalledWhenItsPlaceIsStillAhead) {
+  enum class Change { Enable, Activate, Disable, Deactivate, DisableThenEnable };
+  struct Case {
+    const char* name;
+    int caller;
+    int target;
+    Change change;
+    bool targetRunsBefore;  // whether the target runs before the frame
+    std::vector<std::string> updates;
+  };
+  const std::vector<Case> cases = {
+      {"enabled after the caller", 1, 2, Change::Enable, false, {"s0", "s1", "s2", "s3"}},
+      {"enabled before the caller", 2, 0, Change::Enable, false, {"s1", "s2", "s3"}},
+      {"activated after the caller", 0, 3, Change::Activate, false, {"s0", "s1", "s2", "s3"}},
+      {"activated before the caller", 3, 1, Change::Activate, false, {"s0", "s2", "s3"}},
+      {"disabled after the caller", 0, 2, Change::Disable, true, {"s0", "s1", "s3"}},
+      {"disabled before the caller", 2, 1, Change::Disable, true, {"s0", "s1", "s2", "s3"}},
+      {"deactivated after the caller", 1, 3, Change::Deactivate, true, {"s0", "s1", "s2"}},
+      {"disabled and enabled again after the caller", 1, 3, Change::DisableThenEnable, true, {"s0", "s1", "s2", "s3"}},
+      {"disabled and enabled again before the caller", 3, 0, Change::DisableThenEnable, true, {"s0", "s1", "s2", "s3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> calls;
+    HeadlessWorld world;
+    std::vector<HookRecorder*> slots;
+    for (int i = 0; i < 4; ++i) {
+      const std::string name = "s" + std::to_string(i);
+      slots.push_back(GameObject::Create(name)->AddComponent<HookRecorder>(&calls, name));
+    }
+    HookRecorder* target = slots[c.target];
+    world.Step();
+    if (!c.targetRunsBefore) {
+      if (c.change == Change::Activate) {
+        target->GetGameObject()->SetActive(false);
+      } else {
+        target->SetEnabled(false);
+      }
+      world.Step();
+    }
+    bool changed = false;
+    slots[c.caller]->onUpdate = [&] {
+      if (changed) return;
+      changed = true;
+      switch (c.change) {
+        case Change::Enable: target->SetEnabled(true); break;
+        case Change::Activate: target->GetGameObject()->SetActive(true); break;
+        case Change::Disable: target->SetEnabled(false); break;
+        case Change::Deactivate: target->GetGameObject()->SetActive(false); break;
+        case Change::DisableThenEnable:
+          target->SetEnabled(false);
+          target->SetEnabled(true);
+          break;
+      }
+    };
+    calls.clear();
+    world.Step();
+    EXPECT_EQ(Named(calls, "Update"), c.updates);
+    // From the next frame on, whoever runs is called in the order they were added.
+    const bool running = c.change != Change::Disable && c.change != Change::Deactivate;
+    std::vector<std::string> next;
+    for (int i = 0; i < 4; ++i) {
+      if (i != c.target || running) next.push_back("s" + std::to_string(i));
+    }
+    calls.clear();
+    world.Step();
+    EXPECT_EQ(Named(calls, "Update"), next);
+    EXPECT_EQ(Named(calls, "LateUpdate"), next);
   }
 }
 

@@ -93,7 +93,10 @@ GameObject* GameObject::CreateUI(std::string name, Transform* parent) {
   return Engine::Instance().CreateGameObject(std::move(name), parent, true);
 }
 
-RectTransform* GameObject::GetRectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+RectTransform* GameObject::GetRectTransform() const {
+  // Only a RectTransform marks itself a rectangle, so the cast needs no look at the type.
+  return transform_ != nullptr && transform_->IsRect() ? static_cast<RectTransform*>(transform_) : nullptr;
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();

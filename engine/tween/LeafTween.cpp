@@ -3,8 +3,29 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 
 namespace engine::detail {
+
+void WorldAxisPlugin::Startup() { start = transform->GetPosition()[axis]; }
+
+void WorldAxisPlugin::Apply(const TweenCore& tween, float fraction) {
+  Vec3 position = transform->GetPosition();
+  position[axis] = Lerp(start, end, tween.EasedFraction(fraction));
+  const Transform* above = transform->GetParent();
+  if (above == nullptr) {
+    transform->SetPosition(position);
+    return;
+  }
+  // What SetPosition works out, with the parent's inverse taken again only once it changed.
+  const std::uint64_t changes = above->ChangeCount();
+  if (above != parent || changes != parentChanges) {
+    toParentLocal = above->WorldToLocalMatrix();
+    parent = above;
+    parentChanges = changes;
+  }
+  transform->SetLocalPosition(Vec3(toParentLocal * Vec4(position, 1.0f)));
+}
 
 void ShakePlugin::Startup() {
   start = getter();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -8,6 +9,10 @@
 #include "engine/core/MathUtil.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenPool.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace engine::detail {
 
@@ -69,6 +74,22 @@ struct AxisPlugin {
     v[axis] = Lerp(start, end, tween.EasedFraction(fraction));
     setter(v);
   }
+};
+
+// One axis of a transform's world position, as AxisPlugin over GetPosition and SetPosition: the
+// parent's world-to-local matrix is kept from one update to the next while the parent has not
+// changed, since a tween moves its object every frame under a parent that mostly stands still.
+struct WorldAxisPlugin {
+  Transform* transform = nullptr;
+  int axis = 0;
+  float end = 0.0f;
+  float start = 0.0f;
+  const Transform* parent = nullptr;
+  std::uint64_t parentChanges = 0;
+  Mat4 toParentLocal{1.0f};
+
+  void Startup();
+  void Apply(const TweenCore& tween, float fraction);
 };
 
 // The alpha of a colour; red, green and blue are left as they are at each update.

@@ -130,20 +130,17 @@ Tween Tween::Move(Transform* t, const Vec3& end, float duration) {
 
 Tween Tween::MoveX(Transform* t, float end, float duration) {
   if (Missing(t, "MoveX")) return Tween();
-  return MakeAxis(
-      t, [t] { return t->GetPosition(); }, [t](Vec3 v) { t->SetPosition(v); }, Axis::X, end, duration);
+  return Start(Leaf(detail::WorldAxisPlugin{t, AxisIndex(Axis::X), end}), t, duration);
 }
 
 Tween Tween::MoveY(Transform* t, float end, float duration) {
   if (Missing(t, "MoveY")) return Tween();
-  return MakeAxis(
-      t, [t] { return t->GetPosition(); }, [t](Vec3 v) { t->SetPosition(v); }, Axis::Y, end, duration);
+  return Start(Leaf(detail::WorldAxisPlugin{t, AxisIndex(Axis::Y), end}), t, duration);
 }
 
 Tween Tween::MoveZ(Transform* t, float end, float duration) {
   if (Missing(t, "MoveZ")) return Tween();
-  return MakeAxis(
-      t, [t] { return t->GetPosition(); }, [t](Vec3 v) { t->SetPosition(v); }, Axis::Z, end, duration);
+  return Start(Leaf(detail::WorldAxisPlugin{t, AxisIndex(Axis::Z), end}), t, duration);
 }
 
 Tween Tween::LocalMove(Transform* t, const Vec3& end, float duration) {

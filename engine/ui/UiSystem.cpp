@@ -563,6 +563,7 @@ void UiSystem::Revisit(NodeState& state, std::size_t oldNode, const Canvas* canv
   RevisitChildren(rt, state, oldNode, canvas, at);
   state.nodeOffset = static_cast<std::uint32_t>(at - parentNode);
   state.nodeCount = static_cast<std::uint32_t>(nodes_.size() - at);
+  nodes_[at].subtreeNodes = state.nodeCount;
   rt->ClearLayoutMarks();
 }
 
@@ -647,6 +648,7 @@ void UiSystem::Visit(NodeState& state, const Rect& parentRect, Inherited inherit
   VisitChildren(rt, rect, inherited, canvas, at);
   state.nodeOffset = static_cast<std::uint32_t>(at - parentNode);
   state.nodeCount = static_cast<std::uint32_t>(nodes_.size() - at);
+  nodes_[at].subtreeNodes = state.nodeCount;
   rt->ClearLayoutMarks();
 }
 
@@ -759,8 +761,7 @@ void UiSystem::BuildHitRects() {
                                               node.clipRect.y + node.clipRect.height < node.worldRect.y);
     const bool takes = node.graphic != nullptr && node.blocksRaycasts && !clippedAway;
     hitRects_[i] = takes ? node.worldRect : nothing;
-    const NodeState* state = FindState(node.rect);
-    const std::size_t count = state != nullptr && state->nodeCount > 0 ? state->nodeCount : 1;
+    const std::size_t count = std::max<std::size_t>(node.subtreeNodes, 1);
     hitEnds_[i] = static_cast<std::uint32_t>(std::min(n, i + count));
   }
   // Each subtree's bounds: the union of what its nodes take, built from the last node backwards,

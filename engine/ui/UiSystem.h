@@ -53,6 +53,8 @@ struct UiNode {
   float alpha = 1.0f;  // the product of the canvas-group alphas above it (the colour's own alpha apart)
   bool blocksRaycasts = true;
   bool interactable = true;
+  // The nodes of its subtree in the pass's order, itself included (its subtree ends that far on).
+  std::uint32_t subtreeNodes = 1;
 };
 
 // The UI of one engine (Engine::Service<UiSystem>()): the canvases and UI components in use, the
