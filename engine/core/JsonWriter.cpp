@@ -40,9 +40,33 @@ void JsonWriter::Double(double value) {
 }
 
 void JsonWriter::Value(const Json& value) {
-  Separate();
-  _out.append(value.dump());
-  _needsComma = true;
+  // Walked in place rather than dumped to a text of its own and copied in: the same bytes.
+  switch (value.type()) {
+    case Json::value_t::object:
+      BeginObject();
+      for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
+        Key(key);
+        Value(member);
+      }
+      EndObject();
+      return;
+    case Json::value_t::array:
+      BeginArray();
+      for (const Json& element : value) Value(element);
+      EndArray();
+      return;
+    case Json::value_t::string: String(value.get_ref<const std::string&>()); return;
+    case Json::value_t::number_integer: Int(value.get<std::int64_t>()); return;
+    case Json::value_t::number_unsigned: UInt(value.get<std::uint64_t>()); return;
+    case Json::value_t::number_float: Double(value.get<double>()); return;
+    case Json::value_t::boolean: Bool(value.get<bool>()); return;
+    case Json::value_t::null: Null(); return;
+    default:
+      Separate();
+      _out.append(value.dump());
+      _needsComma = true;
+      return;
+  }
 }
 
 void JsonWriter::AppendString(std::string_view text) {

@@ -141,40 +141,11 @@ std::size_t JsonTextSize(const Json& value) {
   }
 }
 
-namespace {
-
-void Write(JsonWriter& writer, const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::object:
-      writer.BeginObject();
-      for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
-        writer.Key(key);
-        Write(writer, member);
-      }
-      writer.EndObject();
-      return;
-    case Json::value_t::array:
-      writer.BeginArray();
-      for (const Json& element : value) Write(writer, element);
-      writer.EndArray();
-      return;
-    case Json::value_t::string: writer.String(value.get_ref<const std::string&>()); return;
-    case Json::value_t::number_integer: writer.Int(value.get<std::int64_t>()); return;
-    case Json::value_t::number_unsigned: writer.UInt(value.get<std::uint64_t>()); return;
-    case Json::value_t::number_float: writer.Double(value.get<double>()); return;
-    case Json::value_t::boolean: writer.Bool(value.get<bool>()); return;
-    case Json::value_t::null: writer.Null(); return;
-    default: writer.Value(value); return;
-  }
-}
-
-}  // namespace
-
 std::string CompactJsonText(const Json& value) {
   std::string text;
   try {
     JsonWriter writer(text);
-    Write(writer, value);
+    writer.Value(value);
     return text;
   } catch (const nlohmann::json::exception&) {
     // Text that is not UTF-8: the library writes it with its replacements.

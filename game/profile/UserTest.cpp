@@ -14,6 +14,23 @@ using testing_support::HeadlessWorld;
 
 namespace {
 
+// A profile with a value of every kind the stored text holds.
+void SetEveryKindOfValue(User& u) {
+  u.Gold = -20;
+  u.SessionCount = 2147483647;
+  u.CrownRushTier = CrownRushTiers::Tier2;
+  u.TotalPaymentAmount = 4.99f;
+  u.TotalLifeTimeValue = 1e20f;
+  u.IsVibrationActive = false;
+  u.TournamentData = TournamentDataDTO("t1", "g1", 5, 99);
+  u.CollectStarQuest = CollectStarQuestDTO{1000, 12};
+  u.PowerUpList = {{PowerUpTypes::Hint, 3}, {PowerUpTypes::ExtraTime, 0}};
+  u.LifeInventory = {{"gift", LifeEarnTypes::StarChest, "s", "Sender", 2}};
+  u.PairMatchPackInventory = {PairMatchPacks::Default, PairMatchPacks::Pack3};
+  u.SyncFlagEnumList = {SyncFlagEnum::Gold, SyncFlagEnum::Default};
+  u.LevelsDelta = {1, 2, 3};
+}
+
 // Every member of a new profile, in stored order, with its stored default.
 const std::vector<std::pair<std::string, std::string>>& NewProfileGolden() {
   // clang-format off
@@ -121,17 +138,7 @@ TEST(UserTest, RegisterDayFollowsTheLocalDate) {
 TEST(UserTest, RoundTripKeepsEveryKindOfValue) {
   HeadlessWorld world;
   User user("1.0", "02-03-2026", 42);
-  user.Gold = -20;
-  user.CrownRushTier = CrownRushTiers::Tier2;
-  user.TotalPaymentAmount = 4.99f;
-  user.IsVibrationActive = false;
-  user.TournamentData = TournamentDataDTO("t1", "g1", 5, 99);
-  user.CollectStarQuest = CollectStarQuestDTO{1000, 12};
-  user.PowerUpList = {{PowerUpTypes::Hint, 3}, {PowerUpTypes::ExtraTime, 0}};
-  user.LifeInventory = {{"gift", LifeEarnTypes::StarChest, "s", "Sender", 2}};
-  user.PairMatchPackInventory = {PairMatchPacks::Default, PairMatchPacks::Pack3};
-  user.SyncFlagEnumList = {SyncFlagEnum::Gold, SyncFlagEnum::Default};
-  user.LevelsDelta = {1, 2, 3};
+  SetEveryKindOfValue(user);
 
   const std::string text = SerializeUser(user);
   EXPECT_NE(text.find("\"CrownRushTier\":2"), std::string::npos);  // enumerations as integers
@@ -201,22 +208,7 @@ TEST(UserTest, StoredTextIsTheDocumentsDumpByteForByte) {
   };
   const Case cases[] = {
       {"a new profile", [](User&) {}},
-      {"every kind of value",
-       [](User& u) {
-         u.Gold = -20;
-         u.SessionCount = 2147483647;
-         u.CrownRushTier = CrownRushTiers::Tier2;
-         u.TotalPaymentAmount = 4.99f;
-         u.TotalLifeTimeValue = 1e20f;
-         u.IsVibrationActive = false;
-         u.TournamentData = TournamentDataDTO("t1", "g1", 5, 99);
-         u.CollectStarQuest = CollectStarQuestDTO{1000, 12};
-         u.PowerUpList = {{PowerUpTypes::Hint, 3}, {PowerUpTypes::ExtraTime, 0}};
-         u.LifeInventory = {{"gift", LifeEarnTypes::StarChest, "s", "Sender", 2}};
-         u.PairMatchPackInventory = {PairMatchPacks::Default, PairMatchPacks::Pack3};
-         u.SyncFlagEnumList = {SyncFlagEnum::Gold, SyncFlagEnum::Default};
-         u.LevelsDelta = {1, 2, 3};
-       }},
+      {"every kind of value", SetEveryKindOfValue},
       {"texts with escapes and UTF-8",
        [](User& u) {
          u.Nickname = "Ann \"the Bold\" \\ \n\t\x01 é 日本 𝄞";
