@@ -152,6 +152,7 @@ void UiSystem::Register(UiBehaviour* b) {
                     "\" needs a UI object (GameObject::CreateUI); it has no effect.");
     return;
   }
+  ++registrations_;
   NodeState& state = StateFor(rt);
   Parts& parts = state.parts;
   auto place = [&](auto*& slot, auto* value) {
@@ -191,6 +192,7 @@ void UiSystem::Unregister(UiBehaviour* b) {
   // The last pass's nodes may point at this behaviour; they are laid out afresh before anyone
   // reads them again, even where the marks of a destroyed subtree no longer reach a canvas.
   allDirty_ = true;
+  ++registrations_;
   if (b->GetKind() == UiBehaviour::Kind::Canvas) std::erase(canvases_, static_cast<Canvas*>(b));
   RectTransform* rt = b->GetRectTransform();
   NodeState* state = rt != nullptr ? FindState(rt) : nullptr;
@@ -280,6 +282,17 @@ Rect UiSystem::SyncFromRoot(Transform* t, bool& canvasAbove) {
   canvasAbove = canvasAbove || canvas != nullptr;
   SyncNode(r, parentRect, state);
   return RectLayout::ComputeRect(parentRect, *r);
+}
+
+UiSystem::RectChangeCount UiSystem::ChangeCountOf(const RectTransform* rt) const {
+  RectChangeCount count;
+  if (rt == nullptr) return count;
+  count.poses = rt->ChangeCount();
+  for (const Transform* t = rt; t != nullptr; t = t->GetParent()) {
+    if (t->IsRect()) count.fields += static_cast<const RectTransform*>(t)->LayoutVersion();
+  }
+  count.parts = registrations_;
+  return count;
 }
 
 void UiSystem::SyncDown(Transform* t, const Rect& rect) {
@@ -707,7 +720,7 @@ void UiSystem::UpdateLayout() {
     }
   }
   inPass_ = false;
-  BuildHitRects();
+  hitRectsStale_ = true;
   allDirty_ = failed;  // what a failed canvas left behind is laid out again next time
   for (const Ref<RectTransform>& rt : resizedInPass_) {
     if (RectTransform* r = rt.Get()) r->MarkLayoutChanged();
@@ -745,7 +758,9 @@ bool Takes(const UiNode& n, Vec2 p) {
 }
 }  // namespace
 
-void UiSystem::BuildHitRects() {
+void UiSystem::BuildHitRects() const {
+  if (!hitRectsStale_) return;
+  hitRectsStale_ = false;
   const float none = std::numeric_limits<float>::quiet_NaN();
   const Rect nothing(none, none, none, none);
   const std::size_t n = nodes_.size();
@@ -783,6 +798,7 @@ void UiSystem::BuildHitRects() {
 // The topmost node that takes the point is the last one in draw order; subtrees whose bounds miss
 // the point are stepped over whole.
 GameObject* UiSystem::Raycast(Vec2 screenPoint) const {
+  BuildHitRects();
   GameObject* hit = nullptr;
   for (std::size_t i = 0; i < nodes_.size();) {
     if (!hitBounds_[i].Contains(screenPoint)) {
@@ -796,6 +812,7 @@ GameObject* UiSystem::Raycast(Vec2 screenPoint) const {
 }
 
 std::vector<GameObject*> UiSystem::RaycastAll(Vec2 screenPoint) const {
+  BuildHitRects();
   std::vector<GameObject*> hits;
   for (std::size_t i = 0; i < nodes_.size();) {
     if (!hitBounds_[i].Contains(screenPoint)) {
