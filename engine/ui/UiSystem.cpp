@@ -190,13 +190,20 @@ void UiSystem::Register(UiBehaviour* b) {
 
 void UiSystem::Unregister(UiBehaviour* b) {
   // The last pass's nodes may point at this behaviour; they are laid out afresh before anyone
-  // reads them again, even where the marks of a destroyed subtree no longer reach a canvas.
-  allDirty_ = true;
+  // reads them again: the rectangle's marks reach the canvas above it, whose pass lays out the
+  // marked subtree and drops what is gone; where they reach none (a canvas leaving, a rectangle
+  // no longer under any canvas), everything is laid out again.
   ++registrations_;
-  if (b->GetKind() == UiBehaviour::Kind::Canvas) std::erase(canvases_, static_cast<Canvas*>(b));
+  if (b->GetKind() == UiBehaviour::Kind::Canvas) {
+    allDirty_ = true;
+    std::erase(canvases_, static_cast<Canvas*>(b));
+  }
   RectTransform* rt = b->GetRectTransform();
   NodeState* state = rt != nullptr ? FindState(rt) : nullptr;
-  if (state == nullptr) return;
+  if (state == nullptr) {
+    allDirty_ = true;
+    return;
+  }
   Parts& p = state->parts;
   auto clear = [b](auto*& slot) {
     if (static_cast<UiBehaviour*>(slot) == b) slot = nullptr;
@@ -212,6 +219,12 @@ void UiSystem::Unregister(UiBehaviour* b) {
   clear(p.safeArea);
   rt->SetDrivesLayout(p.layoutGroup != nullptr || p.fitter != nullptr);
   rt->MarkLayoutChanged();
+  bool underCanvas = false;
+  for (const Transform* t = rt; t != nullptr && !underCanvas; t = t->GetParent()) {
+    const NodeState* above = FindState(t);
+    underCanvas = above != nullptr && above->parts.canvas != nullptr;
+  }
+  if (!underCanvas) allDirty_ = true;
 }
 
 // ---------------------------------------------------------------------------------------------
