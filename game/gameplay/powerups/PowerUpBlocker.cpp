@@ -25,9 +25,10 @@ void PowerUpBlocker::LateUpdate() {
   if (_isFitted) _lookedAt = CurrentInputs(button);
 }
 
-PowerUpBlocker::Inputs PowerUpBlocker::CurrentInputs(const engine::RectTransform* button) const {
-  return {engine::UiSystem::Current().ChangeCountOf(button), GetTransform()->ChangeCount(), engine::Screen::Width(),
-          engine::Screen::Height()};
+PowerUpBlocker::Inputs PowerUpBlocker::CurrentInputs(const engine::RectTransform* button) {
+  // The engine's UI lives as long as the engine, and so longer than this component.
+  if (_ui == nullptr) _ui = &engine::UiSystem::Current();
+  return {_ui->ChangeCountOf(button), GetTransform()->ChangeCount(), engine::Screen::Width(), engine::Screen::Height()};
 }
 
 PowerUpBlocker::FittedFor PowerUpBlocker::Current(const engine::Rect& buttonOnScreen) const {

@@ -76,13 +76,14 @@ class PowerUpBlocker : public engine::Component {
     bool operator==(const Inputs&) const = default;
   };
   FittedFor Current(const engine::Rect& buttonOnScreen) const;
-  Inputs CurrentInputs(const engine::RectTransform* button) const;
+  Inputs CurrentInputs(const engine::RectTransform* button);
   void SwitchOff();
 
   SceneReferences _sceneReferences;
   bool _isFitted = false;
   FittedFor _fittedFor;
   std::optional<Inputs> _lookedAt;  // the inputs of the last look, while fitted
+  const engine::UiSystem* _ui = nullptr;
 };
 
 }  // namespace orvane
