@@ -14,10 +14,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ControllerManager.h"
+#include "game/core/GameConstants.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/gameplay/course/GamePlaySceneController.h"
 #include "game/gameplay/levels/LevelData.h"
@@ -147,10 +149,13 @@ class FrameClock {
       sceneChangeGameMs_ += frameMs;
       sceneChangeWorstMs_ = std::max(sceneChangeWorstMs_, frameMs);
     }
-    // The course is searched for only while there is none: a search casts every component, which
-    // would cost more than a frame of the game.
+    // The course is searched for only while there is none, and only while a level's scene is the
+    // active one (the course lives there alone): a search casts every component, and the menu's
+    // frames on the way to the next level would each spend more on it than a frame of the game.
     orvane::GamePlaySceneController* course = course_.Get();
-    if (course == nullptr && (course = engine_.FindObjectOfType<orvane::GamePlaySceneController>()) != nullptr) {
+    if (course == nullptr &&
+        engine::SceneManager::GetActiveScene().name == orvane::GameConstants::TOKEN_SCENE_NAME_GAMEPLAY &&
+        (course = engine_.FindObjectOfType<orvane::GamePlaySceneController>()) != nullptr) {
       // A new level's scene, in its first frame.
       if (endedAt_) {
         levelChangesMs_.push_back(std::chrono::duration<double, std::milli>(end - *endedAt_).count());

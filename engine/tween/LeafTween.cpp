@@ -10,20 +10,28 @@ namespace engine::detail {
 void WorldAxisPlugin::Startup() { start = transform->GetPosition()[axis]; }
 
 void WorldAxisPlugin::Apply(const TweenCore& tween, float fraction) {
-  Vec3 position = transform->GetPosition();
-  position[axis] = Lerp(start, end, tween.EasedFraction(fraction));
   const Transform* above = transform->GetParent();
   if (above == nullptr) {
+    Vec3 position = transform->GetPosition();
+    position[axis] = Lerp(start, end, tween.EasedFraction(fraction));
     transform->SetPosition(position);
     return;
   }
-  // What SetPosition works out, with the parent's inverse taken again only once it changed.
+  // What GetPosition and SetPosition work out, with the parent's matrices taken again only once
+  // it changed. The world position is the last column of the parent's matrix times the local one,
+  // summed in the order the matrix product sums it (the local matrix's last column is the local
+  // position, a zero of either sign read as +0), so it is the same number to the last bit.
   const std::uint64_t changes = above->ChangeCount();
   if (above != parent || changes != parentChanges) {
-    toParentLocal = above->WorldToLocalMatrix();
+    parentToWorld = above->LocalToWorldMatrix();
+    toParentLocal = glm::inverse(parentToWorld);
     parent = above;
     parentChanges = changes;
   }
+  const Vec3 local = transform->GetLocalPosition() + Vec3(0.0f);
+  const Mat4& m = parentToWorld;
+  Vec3 position(m[0] * local.x + m[1] * local.y + m[2] * local.z + m[3] * 1.0f);
+  position[axis] = Lerp(start, end, tween.EasedFraction(fraction));
   transform->SetLocalPosition(Vec3(toParentLocal * Vec4(position, 1.0f)));
 }
 

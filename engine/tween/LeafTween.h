@@ -84,8 +84,10 @@ struct WorldAxisPlugin {
   int axis = 0;
   float end = 0.0f;
   float start = 0.0f;
+  // The parent's world matrix and its inverse, kept while the parent stands still.
   const Transform* parent = nullptr;
   std::uint64_t parentChanges = 0;
+  Mat4 parentToWorld{1.0f};
   Mat4 toParentLocal{1.0f};
 
   void Startup();

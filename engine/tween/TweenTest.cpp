@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -50,6 +52,85 @@ TEST_F(TweenTest, MovesOneAxisWithTheDefaultEaseAndLeavesTheOthersFree) {
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(TweenManager::Current()->ActiveCount(), 0u);
 }
+
+// A world-axis tween under a parent, against a twin under a twin parent whose world position is
+// read and set through the transform at every frame with the same ease: the two stay the same to
+// the last bit, under turned and scaled parents, with local coordinates of zero (either sign), and
+// when the parent moves, turns or is replaced in the middle.
+struct WorldAxisCase {
+  const char* name;
+  Vec3 parentPosition;
+  Vec3 parentDegrees;
+  Vec3 parentScale;
+  Vec3 localPosition;
+  int axis;
+};
+
+class WorldAxisTweenTest : public ::testing::TestWithParam<WorldAxisCase> {
+ protected:
+  testing_support::HeadlessWorld world;
+};
+
+TEST_P(WorldAxisTweenTest, LandsWhereReadingAndSettingTheWorldPositionPutsIt) {
+  const WorldAxisCase c = GetParam();
+  auto build = [&](const char* name) {
+    Transform* parent = GameObject::Create(name)->GetTransform();
+    parent->SetLocalPosition(c.parentPosition);
+    parent->SetLocalEulerAngles(c.parentDegrees);
+    parent->SetLocalScale(c.parentScale);
+    Transform* child = GameObject::Create("Child")->GetTransform();
+    child->SetParent(parent, false);
+    child->SetLocalPosition(c.localPosition);
+    return child;
+  };
+  Transform* tweened = build("Tweened");
+  Transform* twin = build("Twin");
+  const float end = 3.25f;
+  Tween moved = c.axis == 0   ? Tween::MoveX(tweened, end, 1.0f)
+                : c.axis == 1 ? Tween::MoveY(tweened, end, 1.0f)
+                              : Tween::MoveZ(tweened, end, 1.0f);
+  moved.SetEase(Ease::InOutSine);
+  Tween::To(
+      twin, [twin, c] { return twin->GetPosition()[c.axis]; },
+      [twin, c](float v) {
+        Vec3 p = twin->GetPosition();
+        p[c.axis] = v;
+        twin->SetPosition(p);
+      },
+      end, 1.0f)
+      .SetEase(Ease::InOutSine);
+
+  Transform* spare[2] = {GameObject::Create("SpareTweened")->GetTransform(),
+                         GameObject::Create("SpareTwin")->GetTransform()};
+  for (int frame = 0; frame < 18; ++frame) {
+    if (frame == 5) {  // the parents move and turn
+      for (Transform* t : {tweened, twin}) {
+        t->GetParent()->Translate({0.5f, -1.0f, 0.25f});
+        t->GetParent()->Rotate({0.0f, 0.0f, 30.0f});
+      }
+    }
+    if (frame == 10) {  // and are replaced, the world pose kept
+      tweened->SetParent(spare[0], true);
+      twin->SetParent(spare[1], true);
+    }
+    world.Step(1, kFrame);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(tweened->GetLocalPosition()[i]),
+                std::bit_cast<std::uint32_t>(twin->GetLocalPosition()[i]))
+          << "frame " << frame << " axis " << i;
+    }
+  }
+  EXPECT_FALSE(moved.IsActive());
+  EXPECT_NEAR(tweened->GetPosition()[c.axis], end, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parents, WorldAxisTweenTest,
+    ::testing::Values(WorldAxisCase{"Plain", {1, 2, 3}, {0, 0, 0}, {1, 1, 1}, {0.5f, -0.75f, 2}, 0},
+                      WorldAxisCase{"TurnedAndScaled", {-4, 0.5f, 9}, {20, -35, 70}, {1.5f, 0.25f, 3}, {1, 2, -1}, 1},
+                      WorldAxisCase{"ZerosOfBothSigns", {0, 0, 0}, {0, 90, 0}, {-1, 1, 2}, {-0.0f, 0.0f, -0.0f}, 2},
+                      WorldAxisCase{"Mirrored", {7, -3, 0}, {180, 0, 45}, {-2, -2, 0.5f}, {-0.0f, 4, 0}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, DelayWaitsThenTakesTheStartValueWhenItEnds) {
   float value = 0.0f;

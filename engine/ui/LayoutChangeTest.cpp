@@ -70,9 +70,10 @@ Snapshot Take() {
   for (const UiNode& n : UiSystem::Current().Nodes()) {
     const Vec3 p = n.rect->GetPosition();
     char line[256];
-    std::snprintf(line, sizeof line, "%s %.3f %.3f %.3f %.3f @%.3f,%.3f a%.2f c%d %.1f %.1f %d",
+    std::snprintf(line, sizeof line, "%s %.3f %.3f %.3f %.3f @%.3f,%.3f a%.2f c%d %.1f %.1f %d g%d",
                   n.gameObject->GetName().c_str(), n.worldRect.x, n.worldRect.y, n.worldRect.width, n.worldRect.height,
-                  p.x, p.y, n.alpha, n.clipped ? 1 : 0, n.clipRect.y, n.clipRect.height, n.blocksRaycasts ? 1 : 0);
+                  p.x, p.y, n.alpha, n.clipped ? 1 : 0, n.clipRect.y, n.clipRect.height, n.blocksRaycasts ? 1 : 0,
+                  n.graphic != nullptr ? 1 : 0);
     s.nodes.emplace_back(line);
   }
   return s;
@@ -106,6 +107,12 @@ TEST(LayoutChangeTest, AfterEachChangeThePassLeavesWhatAFullPassGives) {
        }},
       {"a layout setting", [](Screen& s) { s.list->GetGameObject()->GetComponent<VerticalLayoutGroup>()->SetSpacing(40); }},
       {"a cell's image disabled", [](Screen& s) { s.rows[1]->GetChild(1)->GetGameObject()->GetComponent<Image>()->SetEnabled(false); }},
+      {"a cell's image destroyed alone", [](Screen& s) { Destroy(s.rows[4]->GetChild(2)->GetGameObject()->GetComponent<Image>()); }},
+      {"a row's layout group disabled", [](Screen& s) { s.rows[3]->GetGameObject()->GetComponent<HorizontalLayoutGroup>()->SetEnabled(false); }},
+      {"a row taken off the screen, then its cell's image disabled", [](Screen& s) {
+         s.rows[2]->SetParent(nullptr, true);
+         s.rows[2]->GetChild(1)->GetGameObject()->GetComponent<Image>()->SetEnabled(false);
+       }},
       {"the screen resized", [](Screen&) { engine::Screen::SetSize(720, 1280); }},
       {"a badge moved by code", [](Screen& s) { s.rows[0]->GetChild(1)->GetChild(0)->SetLocalPosition({15, 5, 0}); }},
       {"a badge resized", [](Screen& s) { s.rows[4]->GetChild(2)->GetChild(0)->GetGameObject()->GetRectTransform()->SetSizeDelta({70, 20}); }},

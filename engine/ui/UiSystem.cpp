@@ -152,6 +152,7 @@ void UiSystem::Register(UiBehaviour* b) {
                     "\" needs a UI object (GameObject::CreateUI); it has no effect.");
     return;
   }
+  ++registrations_;
   NodeState& state = StateFor(rt);
   Parts& parts = state.parts;
   auto place = [&](auto*& slot, auto* value) {
@@ -189,12 +190,20 @@ void UiSystem::Register(UiBehaviour* b) {
 
 void UiSystem::Unregister(UiBehaviour* b) {
   // The last pass's nodes may point at this behaviour; they are laid out afresh before anyone
-  // reads them again, even where the marks of a destroyed subtree no longer reach a canvas.
-  allDirty_ = true;
-  if (b->GetKind() == UiBehaviour::Kind::Canvas) std::erase(canvases_, static_cast<Canvas*>(b));
+  // reads them again: the rectangle's marks reach the canvas above it, whose pass lays out the
+  // marked subtree and drops what is gone; where they reach none (a canvas leaving, a rectangle
+  // no longer under any canvas), everything is laid out again.
+  ++registrations_;
+  if (b->GetKind() == UiBehaviour::Kind::Canvas) {
+    allDirty_ = true;
+    std::erase(canvases_, static_cast<Canvas*>(b));
+  }
   RectTransform* rt = b->GetRectTransform();
   NodeState* state = rt != nullptr ? FindState(rt) : nullptr;
-  if (state == nullptr) return;
+  if (state == nullptr) {
+    allDirty_ = true;
+    return;
+  }
   Parts& p = state->parts;
   auto clear = [b](auto*& slot) {
     if (static_cast<UiBehaviour*>(slot) == b) slot = nullptr;
@@ -210,6 +219,12 @@ void UiSystem::Unregister(UiBehaviour* b) {
   clear(p.safeArea);
   rt->SetDrivesLayout(p.layoutGroup != nullptr || p.fitter != nullptr);
   rt->MarkLayoutChanged();
+  bool underCanvas = false;
+  for (const Transform* t = rt; t != nullptr && !underCanvas; t = t->GetParent()) {
+    const NodeState* above = FindState(t);
+    underCanvas = above != nullptr && above->parts.canvas != nullptr;
+  }
+  if (!underCanvas) allDirty_ = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -280,6 +295,17 @@ Rect UiSystem::SyncFromRoot(Transform* t, bool& canvasAbove) {
   canvasAbove = canvasAbove || canvas != nullptr;
   SyncNode(r, parentRect, state);
   return RectLayout::ComputeRect(parentRect, *r);
+}
+
+UiSystem::RectChangeCount UiSystem::ChangeCountOf(const RectTransform* rt) const {
+  RectChangeCount count;
+  if (rt == nullptr) return count;
+  count.poses = rt->ChangeCount();
+  for (const Transform* t = rt; t != nullptr; t = t->GetParent()) {
+    if (t->IsRect()) count.fields += static_cast<const RectTransform*>(t)->LayoutVersion();
+  }
+  count.parts = registrations_;
+  return count;
 }
 
 void UiSystem::SyncDown(Transform* t, const Rect& rect) {
@@ -707,7 +733,7 @@ void UiSystem::UpdateLayout() {
     }
   }
   inPass_ = false;
-  BuildHitRects();
+  hitRectsStale_ = true;
   allDirty_ = failed;  // what a failed canvas left behind is laid out again next time
   for (const Ref<RectTransform>& rt : resizedInPass_) {
     if (RectTransform* r = rt.Get()) r->MarkLayoutChanged();
@@ -745,7 +771,9 @@ bool Takes(const UiNode& n, Vec2 p) {
 }
 }  // namespace
 
-void UiSystem::BuildHitRects() {
+void UiSystem::BuildHitRects() const {
+  if (!hitRectsStale_) return;
+  hitRectsStale_ = false;
   const float none = std::numeric_limits<float>::quiet_NaN();
   const Rect nothing(none, none, none, none);
   const std::size_t n = nodes_.size();
@@ -783,6 +811,7 @@ void UiSystem::BuildHitRects() {
 // The topmost node that takes the point is the last one in draw order; subtrees whose bounds miss
 // the point are stepped over whole.
 GameObject* UiSystem::Raycast(Vec2 screenPoint) const {
+  BuildHitRects();
   GameObject* hit = nullptr;
   for (std::size_t i = 0; i < nodes_.size();) {
     if (!hitBounds_[i].Contains(screenPoint)) {
@@ -796,6 +825,7 @@ GameObject* UiSystem::Raycast(Vec2 screenPoint) const {
 }
 
 std::vector<GameObject*> UiSystem::RaycastAll(Vec2 screenPoint) const {
+  BuildHitRects();
   std::vector<GameObject*> hits;
   for (std::size_t i = 0; i < nodes_.size();) {
     if (!hitBounds_[i].Contains(screenPoint)) {

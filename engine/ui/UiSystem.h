@@ -151,6 +151,20 @@ class UiSystem {
   // The minimum, preferred and flexible sizes of `rt` as layout groups and fitters see them.
   LayoutInput LayoutInputOf(RectTransform* rt);
 
+  // What the world rectangle of a rectangle is made from, as counts that grow with every change:
+  // the poses on the way up (Transform::ChangeCount, which a new parent also changes), the rect
+  // fields of the rectangles on the way up (their layout versions; a layout pass or a fitter that
+  // moves or resizes one changes them too) and the UI components that joined or left (a canvas
+  // switched on or off changes which rectangle is the root). While two readings are equal,
+  // RectLayout::GetWorldRect answers the same for the same screen.
+  struct RectChangeCount {
+    std::uint64_t poses = 0;
+    std::uint64_t fields = 0;
+    std::uint64_t parts = 0;
+    bool operator==(const RectChangeCount&) const = default;
+  };
+  RectChangeCount ChangeCountOf(const RectTransform* rt) const;
+
  private:
   // What a rectangle hands down to its children besides its rectangle.
   struct Inherited {
@@ -227,10 +241,13 @@ class UiSystem {
   std::vector<UiNode> nodes_;
   // Per node, the world rectangle a point must be in for it to take the point (never contains a
   // point for a node that takes none): the hit test's first, compact look.
-  std::vector<Rect> hitRects_;
-  std::vector<Rect> hitBounds_;         // what the node's subtree takes, all of it
-  std::vector<std::uint32_t> hitEnds_;  // one past the node's subtree
-  void BuildHitRects();
+  // They are built by the first hit test after a pass that changed the nodes, not by the pass: a
+  // frame of tweened popups lays out several times and hit-tests at most once, often not at all.
+  mutable std::vector<Rect> hitRects_;
+  mutable std::vector<Rect> hitBounds_;         // what the node's subtree takes, all of it
+  mutable std::vector<std::uint32_t> hitEnds_;  // one past the node's subtree
+  mutable bool hitRectsStale_ = true;
+  void BuildHitRects() const;
   std::vector<UiNode> lastNodes_;  // the previous pass's nodes while a pass runs
   std::vector<Canvas*> lastRoots_;
   bool allDirty_ = true;
@@ -242,6 +259,7 @@ class UiSystem {
   std::uint64_t passStamp_ = 0;
   bool inPass_ = false;
   unsigned long long canvasSequence_ = 0;
+  std::uint64_t registrations_ = 0;  // UI components that joined or left, ever
   std::optional<Rect> safeArea_;
   TextMeasurer measurer_;
   EventSystem events_{*this};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -210,6 +211,35 @@ TEST_P(PowerUpBlockerTest, AWindowMadeWiderKeepsButtonsAndBlockersMatched) {
   engine::Screen::SetSize(GetParam().width, GetParam().height);
   game.World().Step(3);
   ExpectBlockedExactlyUnderTheButtons();
+}
+
+// Whatever moves or resizes a button on screen (its own size, its panel lifted, the panel scaled
+// about its pivot) the blockers follow it in the next frames, and a frame with nothing changed
+// keeps them where they are.
+TEST_P(PowerUpBlockerTest, TheBlockersFollowWhateverMovesOrResizesTheButtons) {
+  const GamePlaySceneController::SceneReferences& refs = game.Course()->GetSceneReferences();
+  engine::RectTransform* hint = refs._hintPowerUpItemUI->GetGameObject()->GetRectTransform();
+  engine::RectTransform* freeze = refs._freezeTimePowerUpItemUI->GetGameObject()->GetRectTransform();
+  auto* panel = static_cast<engine::RectTransform*>(hint->GetParent());
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsRect());
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"a button made larger", [&] { hint->SetSizeDelta(hint->GetSizeDelta() * 1.25f); }},
+      {"the other made smaller", [&] { freeze->SetSizeDelta(freeze->GetSizeDelta() * 0.8f); }},
+      {"their panel lifted", [&] { panel->SetAnchoredPosition(panel->GetAnchoredPosition() + Vec2(0.0f, 90.0f)); }},
+      {"their panel scaled", [&] { panel->SetLocalScale(Vec3(1.2f, 1.2f, 1.0f)); }},
+      {"nothing", [] {}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply();
+    game.World().Step(2);
+    ExpectBlockedExactlyUnderTheButtons();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PowerUpBlockerTest,

@@ -20,7 +20,15 @@ void PowerUpBlocker::LateUpdate() {
     if (_isFitted) SwitchOff();
     return;
   }
+  if (_isFitted && _lookedAt && *_lookedAt == CurrentInputs(button)) return;
   if (!_isFitted || !(Current(engine::RectLayout::GetWorldRect(button)) == _fittedFor)) FitToPowerUpButton();
+  if (_isFitted) _lookedAt = CurrentInputs(button);
+}
+
+PowerUpBlocker::Inputs PowerUpBlocker::CurrentInputs(const engine::RectTransform* button) {
+  // The engine's UI lives as long as the engine, and so longer than this component.
+  if (_ui == nullptr) _ui = &engine::UiSystem::Current();
+  return {_ui->ChangeCountOf(button), GetTransform()->ChangeCount(), engine::Screen::Width(), engine::Screen::Height()};
 }
 
 PowerUpBlocker::FittedFor PowerUpBlocker::Current(const engine::Rect& buttonOnScreen) const {
@@ -35,6 +43,7 @@ PowerUpBlocker::FittedFor PowerUpBlocker::Current(const engine::Rect& buttonOnSc
 
 void PowerUpBlocker::SwitchOff() {
   _isFitted = false;
+  _lookedAt.reset();
   if (auto* box = GetGameObject()->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
 }
 

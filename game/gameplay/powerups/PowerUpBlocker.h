@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "engine/core/Camera.h"
@@ -6,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/SetBoxColliderSizeToRectSize.h"
 
 namespace orvane {
@@ -27,7 +30,8 @@ namespace orvane {
 //
 // Life cycle: fits at Start and then, in LateUpdate, whenever the blocker's X, the screen size or
 // the button's rectangle on screen changed since the last fit (a layout pass after a resize moves
-// it too); never because the camera moved (a screen shake
+// it too); a frame in which nothing the button's rectangle or the blocker's X is made from changed
+// costs a few reads. Never because the camera moved (a screen shake
 // leaves button and blocker where they were). Failure behaviour: without a camera, a button, or a
 // button with no area on screen, the plate's collider is off: nothing is hidden, nothing is
 // blocked.
@@ -62,12 +66,24 @@ class PowerUpBlocker : public engine::Component {
     float buttonHeight = 0.0f;
     bool operator==(const FittedFor&) const = default;
   };
+  // What the button's rectangle on screen and the blocker's X are made from: while it reads the
+  // same, neither has changed since the last look, and LateUpdate looks no further.
+  struct Inputs {
+    engine::UiSystem::RectChangeCount button;
+    std::uint64_t blocker = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    bool operator==(const Inputs&) const = default;
+  };
   FittedFor Current(const engine::Rect& buttonOnScreen) const;
+  Inputs CurrentInputs(const engine::RectTransform* button);
   void SwitchOff();
 
   SceneReferences _sceneReferences;
   bool _isFitted = false;
   FittedFor _fittedFor;
+  std::optional<Inputs> _lookedAt;  // the inputs of the last look, while fitted
+  const engine::UiSystem* _ui = nullptr;
 };
 
 }  // namespace orvane
