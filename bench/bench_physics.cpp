@@ -579,10 +579,11 @@ class PlainTeardownBoard {
 // one, as a level's items leave (neither empties its world whole), and step once; then ours
 // builds every item from its template (objects, components, body) and plain Bullet makes every
 // shape and body anew. Ours keeps what leaves for what comes next: the items' objects and
-// components are made in the memory of the destroyed ones, and each body's record and Bullet body
-// are kept for the next body (only the shape is made anew); plain Bullet frees and allocates its
-// own, since keeping them would no longer be plain Bullet. Reports the mean destroy and rebuild of
-// each, and how many times plain Bullet's time ours is.
+// components are made in the memory of the destroyed ones, each body's record and Bullet body
+// are kept for the next body, and one shape of each size is shared by every body of that size;
+// plain Bullet makes and frees each body's own shape and body, since keeping them would no longer
+// be plain Bullet. Reports the mean destroy and rebuild of each, and how many times plain
+// Bullet's time ours is.
 void BM_GridPileTeardownBesidePlainBullet(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   TeardownBoard ours(count);

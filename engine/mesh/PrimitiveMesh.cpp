@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/vec2.hpp>
 #include <vector>
 
 namespace engine {
@@ -24,11 +25,20 @@ struct Ring {
 void AddRevolution(Mesh& mesh, const std::vector<Ring>& rings, int segments) {
   const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
   const auto columns = static_cast<std::uint32_t>(segments + 1);
+  // The turn of each column, the same for every ring (an item's model is many rings of one count).
+  std::vector<glm::vec2> turns;
+  turns.reserve(columns);
+  for (int j = 0; j <= segments; ++j) {
+    const float phi = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(segments);
+    turns.emplace_back(std::cos(phi), std::sin(phi));
+  }
+  mesh.vertices.reserve(mesh.vertices.size() + rings.size() * columns);
+  mesh.normals.reserve(mesh.normals.size() + rings.size() * columns);
+  mesh.indices.reserve(mesh.indices.size() + (rings.empty() ? 0 : rings.size() - 1) * segments * 6);
   for (const Ring& ring : rings) {
-    for (int j = 0; j <= segments; ++j) {
-      const float phi = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(segments);
-      const float c = std::cos(phi);
-      const float s = std::sin(phi);
+    for (const glm::vec2& turn : turns) {
+      const float c = turn.x;
+      const float s = turn.y;
       mesh.vertices.emplace_back(ring.radius * c, ring.y, ring.radius * s);
       Vec3 n(ring.normalOut * c, ring.normalY, ring.normalOut * s);
       const float len = glm::length(n);
@@ -45,8 +55,16 @@ void AddRevolution(Mesh& mesh, const std::vector<Ring>& rings, int segments) {
       const std::uint32_t b = a + columns;
       const std::uint32_t c = b + 1;
       const std::uint32_t d = a + 1;
-      if (!bottomOnAxis) mesh.indices.insert(mesh.indices.end(), {a, c, b});
-      if (!topOnAxis) mesh.indices.insert(mesh.indices.end(), {a, d, c});
+      if (!bottomOnAxis) {
+        mesh.indices.push_back(a);
+        mesh.indices.push_back(c);
+        mesh.indices.push_back(b);
+      }
+      if (!topOnAxis) {
+        mesh.indices.push_back(a);
+        mesh.indices.push_back(d);
+        mesh.indices.push_back(c);
+      }
     }
   }
 }
@@ -85,6 +103,9 @@ std::optional<PrimitiveType> ParsePrimitiveType(std::string_view name) {
 
 Mesh PrimitiveMesh::Box(const Vec3& size) {
   Mesh mesh;
+  mesh.vertices.reserve(24);
+  mesh.normals.reserve(24);
+  mesh.indices.reserve(36);
   const Vec3 h = glm::abs(size) * 0.5f;
   for (int axis = 0; axis < 3; ++axis) {
     for (float sign : {1.0f, -1.0f}) {

@@ -12,6 +12,7 @@ class BoxCollider : public Collider {
 
  protected:
   std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
+  bool DescribeShape(const Vec3& scale, detail::ShapeKey& key) const override;
 
  private:
   Vec3 size_{1, 1, 1};

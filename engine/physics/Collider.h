@@ -15,7 +15,19 @@ class PhysicsWorld;
 class Rigidbody;
 namespace detail {
 struct PhysicsBody;
-}
+
+// The few numbers that make a collider's shape at one world scale, for the kinds of shape that
+// need no more (a box's half extents, a ball's radius, a capsule's axis, radius and straight part).
+// Bodies whose colliders give equal keys share one Bullet shape, which Bullet allows as long as no
+// one changes it in place.
+struct ShapeKey {
+  enum class Kind : std::uint8_t { Box, Sphere, CapsuleX, CapsuleY, CapsuleZ };
+  Kind kind = Kind::Box;
+  float a = 0;
+  float b = 0;
+  float c = 0;
+};
+}  // namespace detail
 
 // The base of the shapes that take part in physics. A collider moves with the nearest enabled
 // Rigidbody among its object and the object's ancestors (several colliders under one Rigidbody make
@@ -54,6 +66,13 @@ class Collider : public Component {
   // world adds the centre offset); null when there is nothing to collide with (a mesh collider
   // without a mesh).
   virtual std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const = 0;
+  // The key of the shape CreateShape makes at that scale, when a few numbers tell it whole; false
+  // for a shape of its own (a mesh).
+  virtual bool DescribeShape(const Vec3& scale, detail::ShapeKey& key) const {
+    (void)scale;
+    (void)key;
+    return false;
+  }
   // Call when a setting that changes the shape has changed.
   void ShapeChanged();
 

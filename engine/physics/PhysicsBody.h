@@ -82,7 +82,7 @@ struct alignas(64) PhysicsBody {  // its first fields, read by every step, share
   Rigidbody* rigidbody = nullptr;             // Dynamic: the owner; Trigger: the Rigidbody it rides on, if any
   std::vector<Collider*> colliders;           // the enabled colliders, in the order they were attached
   std::unique_ptr<btCompoundShape> compound;  // null when the body is its one collider's shape
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::shared_ptr<btCollisionShape>> shapes;  // a box, ball or capsule shared with bodies of its size
   ContactSink* sink = nullptr;
   Vec3 syncedPosition{0};
   Quat syncedRotation{1, 0, 0, 0};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -197,7 +198,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     if (spareRecords.size() >= kMaxSpares) return;
     // Back to a fresh record, its lists emptied but keeping their room.
     std::vector<Collider*> colliders = std::move(owned->colliders);
-    std::vector<std::unique_ptr<btCollisionShape>> shapes = std::move(owned->shapes);
+    std::vector<std::shared_ptr<btCollisionShape>> shapes = std::move(owned->shapes);
     std::vector<detail::PhysicsPartner> partners = std::move(owned->partners);
     colliders.clear();
     shapes.clear();
@@ -321,8 +322,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       c->builtLocalRotation_ = ct->GetLocalRotation();
       c->builtLocalScale_ = ct->GetLocalScale();
       const Vec3 safeScale = glm::max(glm::abs(scale), Vec3(kMinExtent));
-      std::unique_ptr<btCollisionShape> shape = c->CreateShape(safeScale);
-      if (!shape) shape = std::make_unique<btEmptyShape>();
+      std::shared_ptr<btCollisionShape> shape = ShapeFor(*c, safeScale);
       // The collider's pose in the body's frame (which has the body's position and rotation but no
       // scale). Colliders on the body's object or on its children take it from their local values,
       // which is exact; deeper ones from the world poses.
@@ -395,6 +395,30 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
         break;
       }
     }
+  }
+
+  // The shape of collider `c` at world scale `scale`. A box, ball or capsule is one the world
+  // keeps for every body of that size (a level's items are made by the hundred from a few kinds);
+  // anything else is made for the body alone.
+  std::shared_ptr<btCollisionShape> ShapeFor(const Collider& c, const Vec3& scale) {
+    detail::ShapeKey key;
+    if (!c.DescribeShape(scale, key)) {
+      std::unique_ptr<btCollisionShape> own = c.CreateShape(scale);
+      if (!own) own = std::make_unique<btEmptyShape>();
+      return own;
+    }
+    auto found = sharedShapes.find(key);
+    if (found != sharedShapes.end()) return found->second;
+    // Sizes that come and go (a scale tween rebuilds a body at every step) are let go once no body
+    // holds them.
+    if (sharedShapes.size() >= pruneSharedShapesAt) {
+      std::erase_if(sharedShapes, [](const auto& entry) { return entry.second.use_count() == 1; });
+      pruneSharedShapesAt = std::max(kMinSharedShapes, 2 * sharedShapes.size());
+    }
+    std::shared_ptr<btCollisionShape> shape = c.CreateShape(scale);
+    if (!shape) shape = std::make_unique<btEmptyShape>();
+    sharedShapes.emplace(key, shape);
+    return shape;
   }
 
   // Mass, inertia and the kinematic flag; Bullet reads them when a body is added.
@@ -1035,6 +1059,24 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   static constexpr std::size_t kMaxSpares = 4096;
   std::vector<std::unique_ptr<PhysicsBody>> spareRecords;
   std::vector<std::unique_ptr<btRigidBody>> spareBtBodies;
+  // Keys equal when their numbers are the same bits (so a NaN size finds itself).
+  struct ShapeKeyEqual {
+    bool operator()(const detail::ShapeKey& x, const detail::ShapeKey& y) const {
+      return x.kind == y.kind && std::bit_cast<std::uint32_t>(x.a) == std::bit_cast<std::uint32_t>(y.a) &&
+             std::bit_cast<std::uint32_t>(x.b) == std::bit_cast<std::uint32_t>(y.b) &&
+             std::bit_cast<std::uint32_t>(x.c) == std::bit_cast<std::uint32_t>(y.c);
+    }
+  };
+  struct ShapeKeyHash {
+    std::size_t operator()(const detail::ShapeKey& k) const {
+      std::uint64_t h = static_cast<std::uint64_t>(k.kind);
+      for (float f : {k.a, k.b, k.c}) h = (h ^ std::bit_cast<std::uint32_t>(f)) * 0x9E3779B97F4A7C15ull;
+      return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+  };
+  static constexpr std::size_t kMinSharedShapes = 256;
+  std::unordered_map<detail::ShapeKey, std::shared_ptr<btCollisionShape>, ShapeKeyHash, ShapeKeyEqual> sharedShapes;
+  std::size_t pruneSharedShapesAt = kMinSharedShapes;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -296,6 +296,103 @@ TEST(PhysicsSyncTest, AStaticColliderOffItsObjectStandsAndMovesWhereItsCentreIs)
   }
 }
 
+// Bodies of one size share their shape: scaling one of them (or a part of a compound) grows that
+// one alone, and a shape outlives the world's letting go of sizes no body holds any more (many
+// sizes made and destroyed in between).
+TEST(PhysicsSyncTest, BodiesOfOneSizeKeepTheirOwnSizeWhenOneOfThemIsScaled) {
+  enum class Kind { Box, Sphere, Capsule, CompoundPart };
+  for (const Kind kind : {Kind::Box, Kind::Sphere, Kind::Capsule, Kind::CompoundPart}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    testing_support::HeadlessWorld world(Options());
+    // Two alike bodies side by side, each 1 high (a capsule 2) with its base on y = 0; their
+    // colliders sit on `scaled`, which is the object itself or a part of it.
+    auto make = [&](const std::string& name, float x) {
+      GameObject* go = GameObject::Create(name);
+      go->GetTransform()->SetPosition({x, kind == Kind::Capsule ? 1.0f : 0.5f, 0});
+      GameObject* holder = go;
+      if (kind == Kind::CompoundPart) {
+        go->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+        holder = GameObject::Create(name + "Part", go->GetTransform());
+      }
+      switch (kind) {
+        case Kind::Sphere: holder->AddComponent<SphereCollider>()->SetRadius(0.5f); break;
+        case Kind::Capsule: {
+          auto* c = holder->AddComponent<CapsuleCollider>();
+          c->SetRadius(0.5f);
+          c->SetHeight(2.0f);
+          break;
+        }
+        case Kind::Box:
+        case Kind::CompoundPart: holder->AddComponent<BoxCollider>(); break;
+      }
+      go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+      return holder->GetTransform();
+    };
+    Transform* a = make("A", 0);
+    make("B", 5);
+    // A part scaled on its own is picked up while its body is awake.
+    auto rescale = [&](float scale) {
+      a->SetLocalScale(Vec3(scale));
+      a->GetGameObject()->GetComponentInParent<Rigidbody>()->WakeUp();
+      world.Step();
+    };
+    const float baseTop = kind == Kind::Capsule ? 2.0f : 1.0f;
+    auto topAt = [](float x) {
+      RaycastHit hit;
+      return Physics::Raycast({x, 20, 0}, {0, -1, 0}, hit, 40) ? hit.point.y : -1.0f;
+    };
+    world.Step();
+    EXPECT_NEAR(topAt(0), baseTop, 1e-3f);
+    EXPECT_NEAR(topAt(5), baseTop, 1e-3f);
+
+    rescale(3);
+    const float centre = kind == Kind::Capsule ? 1.0f : 0.5f;
+    EXPECT_NEAR(topAt(0), centre + 3 * (baseTop - centre), 1e-3f);
+    EXPECT_NEAR(topAt(5), baseTop, 1e-3f);
+
+    // Boxes of many sizes made and gone: the world lets their shapes go, not the ones in use.
+    for (int i = 0; i < 600; ++i) {
+      GameObject* passing = StaticBox("Passing", {0, -50, 0}, Vec3(1.0f + 0.001f * static_cast<float>(i)));
+      world.Step();
+      Destroy(passing);
+    }
+    world.Step();
+    EXPECT_NEAR(topAt(5), baseTop, 1e-3f);
+    rescale(1);
+    EXPECT_NEAR(topAt(0), baseTop, 1e-3f);
+    EXPECT_NEAR(topAt(5), baseTop, 1e-3f);
+  }
+}
+
+// A collider class whose collider part is not at the start of the object (it derives from another
+// class first): every body of it is found and built whole, the first and the ones after.
+struct NoteFirst {
+  virtual ~NoteFirst() = default;
+  int note = 7;
+};
+class NotedBox : public NoteFirst, public BoxCollider {};
+
+TEST(PhysicsSyncTest, CollidersWhoseColliderPartIsNotFirstInTheirClassLandWhereTheyFall) {
+  testing_support::HeadlessWorld world(Options());
+  StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+  std::vector<NotedBox*> boxes;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* go = GameObject::Create("Noted");
+    go->GetTransform()->SetPosition({3.0f * static_cast<float>(i), 2, 0});
+    boxes.push_back(go->AddComponent<NotedBox>());
+    go->AddComponent<Rigidbody>();
+  }
+  world.StepSeconds(2.0);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(boxes[static_cast<std::size_t>(i)]->GetTransform()->GetPosition().y, 0.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3.0f * static_cast<float>(i), 20, 0}, {0, -1, 0}, hit, 40));
+    EXPECT_EQ(hit.collider.Get(), static_cast<Collider*>(boxes[static_cast<std::size_t>(i)]));
+    EXPECT_EQ(boxes[static_cast<std::size_t>(i)]->note, 7);
+  }
+}
+
 // A body whose one box collider is off its object: shifted by its centre, on a turned child
 // object, or both on a turned object. The box is 1 x 0.5 x 2 before its turns.
 struct OffsetBoxCase {

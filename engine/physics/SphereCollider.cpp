@@ -12,9 +12,19 @@ void SphereCollider::SetRadius(float radius) {
   ShapeChanged();
 }
 
+namespace {
+float RadiusAt(float radius, const Vec3& scale) {
+  return std::max(1e-4f, radius * std::max({scale.x, scale.y, scale.z}));
+}
+}  // namespace
+
+bool SphereCollider::DescribeShape(const Vec3& scale, detail::ShapeKey& key) const {
+  key = {detail::ShapeKey::Kind::Sphere, RadiusAt(radius_, scale), 0, 0};
+  return true;
+}
+
 std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vec3& scale) const {
-  const float factor = std::max({scale.x, scale.y, scale.z});
-  return std::make_unique<btSphereShape>(std::max(1e-4f, radius_ * factor));
+  return std::make_unique<btSphereShape>(RadiusAt(radius_, scale));
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@ class SphereCollider : public Collider {
 
  protected:
   std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
+  bool DescribeShape(const Vec3& scale, detail::ShapeKey& key) const override;
 
  private:
   float radius_ = 0.5f;
