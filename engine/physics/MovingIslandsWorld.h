@@ -59,6 +59,7 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   // lowest first.
   void FindAwakePairs();
   void WakePushedSleepers();
+  void CollectPushContacts();
   bool WakeIfPushed(btPersistentManifold* m);
   // Unites the pair's islands when one of them moves; true when one of the two is a sleeping body
   // and the other an awake one that is not fixed (a pair the sleeper may have to hold still for).
@@ -75,6 +76,9 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   // the pair array as it is.
   std::vector<int> awakePairs_;
   bool awakePairsKnown_ = false;
+  // The contacts WakePushedSleepers looks at first (see CollectPushContacts), and one pair's.
+  std::vector<btPersistentManifold*> pushContacts_;
+  btManifoldArray pairManifolds_;
 };
 
 }  // namespace engine::detail
