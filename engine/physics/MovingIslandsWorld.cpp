@@ -69,15 +69,24 @@ void MovingIslandsWorld::performDiscreteCollisionDetection() {
 
 void MovingIslandsWorld::FindAwakePairs() {
   awakePairs_.clear();
+  pushPairs_.clear();
   btOverlappingPairCache* cache = getPairCache();
   const btBroadphasePair* array = cache->getOverlappingPairArrayPtr();
   const int pairCount = cache->getNumOverlappingPairs();
   for (int i = 0; i < pairCount; ++i) {
     const auto* a = static_cast<const btCollisionObject*>(array[i].m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(array[i].m_pProxy1->m_clientObject);
-    if (!shortcuts_ || a == nullptr || b == nullptr || a->getActivationState() != ISLAND_SLEEPING ||
-        b->getActivationState() != ISLAND_SLEEPING) {
+    if (!shortcuts_ || a == nullptr || b == nullptr) {
       awakePairs_.push_back(i);
+      continue;
+    }
+    const bool aSleeps = a->getActivationState() == ISLAND_SLEEPING;
+    const bool bSleeps = b->getActivationState() == ISLAND_SLEEPING;
+    if (aSleeps && bSleeps) continue;
+    awakePairs_.push_back(i);
+    // A sleeper that can move beside an awake body that can move: the other may push it.
+    if (aSleeps != bSleeps && !a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject()) {
+      pushPairs_.push_back(i);
     }
   }
 }
@@ -179,17 +188,13 @@ void MovingIslandsWorld::WakePushedSleepers() {
 }
 
 // Fills pushContacts_ with the contacts of this step's pairs of a sleeper and an awake body that
-// can move, in the order of the contact array.
+// can move (found with the pairs with a body awake, which the collisions of the step leave as they
+// are), in the order of the contact array.
 void MovingIslandsWorld::CollectPushContacts() {
   pushContacts_.clear();
   const btBroadphasePair* pair = getPairCache()->getOverlappingPairArrayPtr();
-  for (int i : awakePairs_) {
-    const auto* a = static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
-    const auto* b = static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
-    if (a == nullptr || b == nullptr || pair[i].m_algorithm == nullptr) continue;
-    const bool aSleeps = a->getActivationState() == ISLAND_SLEEPING && !a->isStaticOrKinematicObject();
-    const bool bSleeps = b->getActivationState() == ISLAND_SLEEPING && !b->isStaticOrKinematicObject();
-    if (aSleeps == bSleeps || (aSleeps ? b : a)->isStaticOrKinematicObject()) continue;
+  for (int i : pushPairs_) {
+    if (pair[i].m_algorithm == nullptr) continue;
     pairManifolds_.resize(0);
     pair[i].m_algorithm->getAllContactManifolds(pairManifolds_);
     for (int k = 0; k < pairManifolds_.size(); ++k) pushContacts_.push_back(pairManifolds_[k]);

@@ -56,7 +56,8 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   };
   static bool Moves(const btCollisionObject* o);
   // Fills awakePairs_ with the places in the pair array of the pairs with a body not asleep,
-  // lowest first.
+  // lowest first, and pushPairs_ with those of them of a sleeper and an awake body, both of which
+  // can move.
   void FindAwakePairs();
   void WakePushedSleepers();
   void CollectPushContacts();
@@ -77,6 +78,7 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   std::vector<int> awakePairs_;
   bool awakePairsKnown_ = false;
   // The contacts WakePushedSleepers looks at first (see CollectPushContacts), and one pair's.
+  std::vector<int> pushPairs_;
   std::vector<btPersistentManifold*> pushContacts_;
   btManifoldArray pairManifolds_;
 };
