@@ -277,8 +277,10 @@ TEST(TransformTest, AChangeAboveReachesTheWorldPoseAndChangeNumberBelow) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    // Read first, so any stale copy below would be kept.
+    // Read first, so any stale copy below would be kept (the inverses too: placing mid reads
+    // root's).
     leaf->GetPosition();
+    for (Transform* t : {root, mid, leaf}) t->InverseTransformPoint(Vec3(0));
     leaf->ClearHasChanged();
     const std::uint64_t before = leaf->ChangeCount();
     c.change();
@@ -287,6 +289,7 @@ TEST(TransformTest, AChangeAboveReachesTheWorldPoseAndChangeNumberBelow) {
     const Vec3 p = leaf->GetPosition();
     EXPECT_NEAR(glm::length(p - c.expected), 0.0f, 1e-4f) << c.name << ": " << p.x << "," << p.y << "," << p.z;
     EXPECT_NEAR(glm::length(leaf->TransformPoint(Vec3(0)) - c.expected), 0.0f, 1e-4f) << c.name;
+    EXPECT_NEAR(glm::length(leaf->InverseTransformPoint(c.expected)), 0.0f, 1e-4f) << c.name;
   }
 
   // A new parent whose own last change is older than anything on the old path still counts as a

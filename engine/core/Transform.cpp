@@ -69,7 +69,14 @@ const Mat4& Transform::LocalToWorldMatrix() const {
   return world_;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+const Mat4& Transform::WorldToLocalMatrix() const {
+  const Mat4& world = LocalToWorldMatrix();
+  if (worldInverseChangeCount_ != worldChangeCount_) {
+    worldInverse_ = glm::inverse(world);
+    worldInverseChangeCount_ = worldChangeCount_;
+  }
+  return worldInverse_;
+}
 
 Vec3 Transform::GetPosition() const { return Vec3(LocalToWorldMatrix()[3]); }
 

@@ -38,7 +38,9 @@ class Transform : public Component {
   Vec3 GetLossyScale() const;
 
   const Mat4& LocalToWorldMatrix() const;
-  Mat4 WorldToLocalMatrix() const;
+  // The inverse of LocalToWorldMatrix, kept until this transform or an ancestor changes (a body
+  // below a standing parent turns its pose into the parent's frame at every step).
+  const Mat4& WorldToLocalMatrix() const;
   Vec3 TransformPoint(const Vec3& p) const;
   Vec3 InverseTransformPoint(const Vec3& p) const;
   Vec3 TransformDirection(const Vec3& d) const;
@@ -130,6 +132,9 @@ class Transform : public Component {
   mutable Mat4 world_{1.0f};
   // The change number world_ was made at (none yet).
   mutable std::uint64_t worldChangeCount_ = kNoChangeCount;
+  mutable Mat4 worldInverse_{1.0f};
+  // The change number of the world_ that worldInverse_ inverts (none yet).
+  mutable std::uint64_t worldInverseChangeCount_ = kNoChangeCount;
   std::uint64_t clearedChangeCount_ = kNoChangeCount;
   // Whether a rectangle ever hung below this transform: only then does a change walk the subtree
   // (for the layout marks).

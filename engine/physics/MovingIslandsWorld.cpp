@@ -1,5 +1,7 @@
 #include "engine/physics/MovingIslandsWorld.h"
 
+#include <algorithm>
+
 namespace engine::detail {
 
 void MovingIslandsWorld::calculateSimulationIslands() {
@@ -67,15 +69,24 @@ void MovingIslandsWorld::performDiscreteCollisionDetection() {
 
 void MovingIslandsWorld::FindAwakePairs() {
   awakePairs_.clear();
+  pushPairs_.clear();
   btOverlappingPairCache* cache = getPairCache();
   const btBroadphasePair* array = cache->getOverlappingPairArrayPtr();
   const int pairCount = cache->getNumOverlappingPairs();
   for (int i = 0; i < pairCount; ++i) {
     const auto* a = static_cast<const btCollisionObject*>(array[i].m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(array[i].m_pProxy1->m_clientObject);
-    if (!shortcuts_ || a == nullptr || b == nullptr || a->getActivationState() != ISLAND_SLEEPING ||
-        b->getActivationState() != ISLAND_SLEEPING) {
+    if (!shortcuts_ || a == nullptr || b == nullptr) {
       awakePairs_.push_back(i);
+      continue;
+    }
+    const bool aSleeps = a->getActivationState() == ISLAND_SLEEPING;
+    const bool bSleeps = b->getActivationState() == ISLAND_SLEEPING;
+    if (aSleeps && bSleeps) continue;
+    awakePairs_.push_back(i);
+    // A sleeper that can move beside an awake body that can move: the other may push it.
+    if (aSleeps != bSleeps && !a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject()) {
+      pushPairs_.push_back(i);
     }
   }
 }
@@ -150,12 +161,46 @@ bool MovingIslandsWorld::Moves(const btCollisionObject* o) {
 // pushed: it wakes, and so joins the island of what pushes it. The contacts are looked at in the
 // order of the contact array, and a body woken here may push the next one; the pairs with a body
 // awake are found again when one woke.
+//
+// Until the first one wakes, only a contact between a sleeper and an awake body that can move can
+// wake anything, and it belongs to one of the step's pairs with a body awake: those contacts are
+// looked at alone, in the order of the contact array. From the first wake on, the rest of the
+// array is looked at in full, as what woke may push anything after it.
 void MovingIslandsWorld::WakePushedSleepers() {
   btDispatcher* dispatcher = getDispatcher();
   const int manifoldCount = dispatcher->getNumManifolds();
+  int from = 0;
   bool woke = false;
-  for (int i = 0; i < manifoldCount; ++i) woke = WakeIfPushed(dispatcher->getManifoldByIndexInternal(i)) || woke;
+  // Predictive contacts belong to no pair; with any of them, every contact is looked at.
+  if (shortcuts_ && m_predictiveManifolds.size() == 0) {
+    CollectPushContacts();
+    for (btPersistentManifold* m : pushContacts_) {
+      if (WakeIfPushed(m)) {
+        woke = true;
+        from = m->m_index1a + 1;
+        break;
+      }
+    }
+    if (!woke) return;
+  }
+  for (int i = from; i < manifoldCount; ++i) woke = WakeIfPushed(dispatcher->getManifoldByIndexInternal(i)) || woke;
   if (woke) FindAwakePairs();
+}
+
+// Fills pushContacts_ with the contacts of this step's pairs of a sleeper and an awake body that
+// can move (found with the pairs with a body awake, which the collisions of the step leave as they
+// are), in the order of the contact array.
+void MovingIslandsWorld::CollectPushContacts() {
+  pushContacts_.clear();
+  const btBroadphasePair* pair = getPairCache()->getOverlappingPairArrayPtr();
+  for (int i : pushPairs_) {
+    if (pair[i].m_algorithm == nullptr) continue;
+    pairManifolds_.resize(0);
+    pair[i].m_algorithm->getAllContactManifolds(pairManifolds_);
+    for (int k = 0; k < pairManifolds_.size(); ++k) pushContacts_.push_back(pairManifolds_[k]);
+  }
+  std::sort(pushContacts_.begin(), pushContacts_.end(),
+            [](const btPersistentManifold* x, const btPersistentManifold* y) { return x->m_index1a < y->m_index1a; });
 }
 
 bool MovingIslandsWorld::WakeIfPushed(btPersistentManifold* m) {

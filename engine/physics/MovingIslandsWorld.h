@@ -56,9 +56,11 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   };
   static bool Moves(const btCollisionObject* o);
   // Fills awakePairs_ with the places in the pair array of the pairs with a body not asleep,
-  // lowest first.
+  // lowest first, and pushPairs_ with those of them of a sleeper and an awake body, both of which
+  // can move.
   void FindAwakePairs();
   void WakePushedSleepers();
+  void CollectPushContacts();
   bool WakeIfPushed(btPersistentManifold* m);
   // Unites the pair's islands when one of them moves; true when one of the two is a sleeping body
   // and the other an awake one that is not fixed (a pair the sleeper may have to hold still for).
@@ -75,6 +77,10 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   // the pair array as it is.
   std::vector<int> awakePairs_;
   bool awakePairsKnown_ = false;
+  // The contacts WakePushedSleepers looks at first (see CollectPushContacts), and one pair's.
+  std::vector<int> pushPairs_;
+  std::vector<btPersistentManifold*> pushContacts_;
+  btManifoldArray pairManifolds_;
 };
 
 }  // namespace engine::detail
