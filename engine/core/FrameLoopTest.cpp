@@ -215,6 +215,82 @@ TEST(FrameLoopTest, EachHookReachesTheComponentsThatOverrideItInOrder) {
   }
 }
 
+// Which hooks a component hears follows from its class however the override reaches it: from a
+// base class, as a private member, one hook alone, or a hook that hands on to the engine's own
+// (heard once, as the engine cannot tell it from a class that left the hook alone).
+struct HearsAll : Component {
+  HearsAll(std::vector<std::string>* o, std::string n) : out(o), name(std::move(n)) {}
+  void FixedUpdate() override { out->push_back(name + ".FixedUpdate"); }
+  void Update() override { out->push_back(name + ".Update"); }
+  void LateUpdate() override { out->push_back(name + ".LateUpdate"); }
+  std::vector<std::string>* out;
+  std::string name;
+};
+struct InheritsAll : HearsAll {
+  using HearsAll::HearsAll;
+};
+struct InheritsAndAddsLate : InheritsAll {
+  using InheritsAll::InheritsAll;
+  void LateUpdate() override { out->push_back(name + ".OwnLateUpdate"); }
+};
+struct FixedOnly : Component {
+  FixedOnly(std::vector<std::string>* o, std::string n) : out(o), name(std::move(n)) {}
+  void FixedUpdate() override { out->push_back(name + ".FixedUpdate"); }
+  std::vector<std::string>* out;
+  std::string name;
+};
+class PrivateUpdate : public Component {
+ public:
+  PrivateUpdate(std::vector<std::string>* o, std::string n) : out(o), name(std::move(n)) {}
+
+ private:
+  void Update() override { out->push_back(name + ".Update"); }
+  std::vector<std::string>* out;
+  std::string name;
+};
+struct HandsOnUpdate : Component {
+  HandsOnUpdate(std::vector<std::string>* o, std::string n) : out(o), name(std::move(n)) {}
+  void Update() override {
+    out->push_back(name + ".Update");
+    Component::Update();
+  }
+  std::vector<std::string>* out;
+  std::string name;
+};
+
+TEST(FrameLoopTest, AComponentHearsTheHooksItsClassOverridesWhereverTheOverrideIs) {
+  std::vector<std::string> calls;
+  HeadlessWorld world;
+  GameObject::Create("idle")->AddComponent<Component>();
+  GameObject::Create("inherits")->AddComponent<InheritsAll>(&calls, "inherits");
+  GameObject::Create("fixed")->AddComponent<FixedOnly>(&calls, "fixed");
+  GameObject* shared = GameObject::Create("shared");
+  shared->AddComponent<InheritsAndAddsLate>(&calls, "adds");
+  shared->AddComponent<PrivateUpdate>(&calls, "private");
+  shared->AddComponent<HandsOnUpdate>(&calls, "handsOn");
+  GameObject::Create("all")->AddComponent<HearsAll>(&calls, "all");
+  const std::vector<std::string> fixed = {"inherits.FixedUpdate", "fixed.FixedUpdate", "adds.FixedUpdate",
+                                          "all.FixedUpdate"};
+  const std::vector<std::string> late = {"inherits.LateUpdate", "adds.OwnLateUpdate", "all.LateUpdate"};
+  struct Frame {
+    const char* what;
+    std::vector<std::string> update;
+  };
+  const Frame frames[] = {
+      {"first frame", {"inherits.Update", "adds.Update", "private.Update", "handsOn.Update", "all.Update"}},
+      {"second frame", {"inherits.Update", "adds.Update", "private.Update", "all.Update"}},
+      {"third frame", {"inherits.Update", "adds.Update", "private.Update", "all.Update"}},
+  };
+  for (const Frame& frame : frames) {
+    calls.clear();
+    world.Step(1, 0.02);
+    std::vector<std::string> expected = fixed;
+    expected.insert(expected.end(), frame.update.begin(), frame.update.end());
+    expected.insert(expected.end(), late.begin(), late.end());
+    EXPECT_EQ(calls, expected) << frame.what;
+  }
+}
+
 // What a frame's hooks reach: only components that are enabled on active objects; one enabled
 // or activated again runs in its old place among the others, not at the end.
 struct HookRecorder : Component {
