@@ -109,7 +109,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool running_ = false;  // OnEnable delivered and not yet OnDisable
   bool started_ = false;
-  bool registered_ = false;
+  bool startListed_ = false;  // waiting in the engine's list of components to start
   std::uint64_t sequence_ = 0;
   int order_ = 0;
   // Routines started on it and not finished, counted while it is not destroyed, so that stopping

@@ -291,6 +291,39 @@ TEST(FrameLoopTest, AComponentHearsTheHooksItsClassOverridesWhereverTheOverrideI
   }
 }
 
+// The host's focus and pause reach the running components in run order (execution order, then
+// when each was added), one added since the last frame included, and none that is disabled, on an
+// inactive object or destroyed.
+TEST(FrameLoopTest, FocusAndPauseReachTheRunningComponentsInRunOrder) {
+  struct HostProbe : Component {
+    HostProbe(std::vector<std::string>* o, std::string n, int ord) : out(o), name(std::move(n)), order(ord) {}
+    int ExecutionOrder() const override { return order; }
+    void OnApplicationFocus(bool) override { out->push_back(name); }
+    void OnApplicationPause(bool) override { out->push_back(name); }
+    std::vector<std::string>* out;
+    std::string name;
+    int order;
+  };
+  std::vector<std::string> calls;
+  HeadlessWorld world;
+  GameObject* late = GameObject::Create("late");
+  late->AddComponent<HostProbe>(&calls, "late", 5);
+  GameObject::Create("first")->AddComponent<HostProbe>(&calls, "first", -3);
+  GameObject* shared = GameObject::Create("shared");
+  shared->AddComponent<HostProbe>(&calls, "disabled", 0)->SetEnabled(false);
+  shared->AddComponent<HostProbe>(&calls, "plain", 0);
+  GameObject::Create("inactive")->AddComponent<HostProbe>(&calls, "inactive", 0)->GetGameObject()->SetActive(false);
+  Destroy(GameObject::Create("destroyed")->AddComponent<HostProbe>(&calls, "destroyed", 0));
+  world.Step(1, 0.02);
+  late->AddComponent<HostProbe>(&calls, "added", 0);
+  const std::vector<std::string> expected = {"first", "plain", "added", "late"};
+  world.Focus(false);
+  EXPECT_EQ(calls, expected) << "focus";
+  calls.clear();
+  world.Pause(true);
+  EXPECT_EQ(calls, expected) << "pause";
+}
+
 // What a frame's hooks reach: only components that are enabled on active objects; one enabled
 // or activated again runs in its old place among the others, not at the end.
 struct HookRecorder : Component {
