@@ -291,6 +291,47 @@ TEST(FrameLoopTest, AComponentHearsTheHooksItsClassOverridesWhereverTheOverrideI
   }
 }
 
+// Start runs once per component, in the order they were added, however often each was turned off
+// and on before it (a level's items turn their colliders off and on again, newest first, as they
+// are built); one that is off when the starts run starts in the first Start phase after it is on.
+TEST(FrameLoopTest, AComponentStartsOnceInItsPlaceHoweverOftenItWasTurnedOffAndOn) {
+  struct StartProbe : Component {
+    StartProbe(std::vector<std::string>* o, std::string n) : out(o), name(std::move(n)) {}
+    void Start() override { out->push_back(name); }
+    std::vector<std::string>* out;
+    std::string name;
+  };
+  std::vector<std::string> starts;
+  HeadlessWorld world;
+  std::vector<StartProbe*> p;
+  for (const char* name : {"a", "b", "c", "off"})
+    p.push_back(GameObject::Create(name)->AddComponent<StartProbe>(&starts, name));
+  for (StartProbe* probe : {p[1], p[2]}) probe->SetEnabled(false);
+  for (StartProbe* probe : {p[2], p[1]}) probe->SetEnabled(true);
+  p[3]->SetEnabled(false);
+  struct Frame {
+    const char* what;
+    std::function<void()> before;
+    std::vector<std::string> starts;
+  };
+  const Frame frames[] = {
+      {"first frame", nullptr, {"a", "b", "c"}},
+      {"turned on", [&] { p[3]->SetEnabled(true); }, {"off"}},
+      {"off and on once started",
+       [&] {
+         p[3]->SetEnabled(false);
+         p[3]->SetEnabled(true);
+       },
+       {}},
+  };
+  for (const Frame& frame : frames) {
+    starts.clear();
+    if (frame.before) frame.before();
+    world.Step(1, 0.02);
+    EXPECT_EQ(starts, frame.starts) << frame.what;
+  }
+}
+
 // The host's focus and pause reach the running components in run order (execution order, then
 // when each was added), one added since the last frame included, and none that is disabled, on an
 // inactive object or destroyed.
