@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,8 +25,8 @@ struct ComponentKind;
 //   Start        once, in the Start phase of the first frame in which it is active and enabled;
 //                a component added during Update therefore starts in the next frame;
 //   FixedUpdate, Update, LateUpdate   every frame (FixedUpdate per fixed step) once started; a
-//                class that leaves one of them as it is here hears it once, and the engine
-//                calls it no more;
+//                class that leaves one of them as it is here is not called for it (when its
+//                type does not show it, it hears it once, and the engine calls it no more);
 //   OnDestroy    when it or its object is destroyed;
 //   OnApplicationFocus / OnApplicationPause   when the host reports them.
 // An exception escaping any hook is logged as an exception entry; the frame goes on.
@@ -108,7 +109,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool running_ = false;  // OnEnable delivered and not yet OnDisable
   bool started_ = false;
-  bool registered_ = false;
+  bool startListed_ = false;  // waiting in the engine's list of components to start
   std::uint64_t sequence_ = 0;
   int order_ = 0;
   // Routines started on it and not finished, counted while it is not destroyed, so that stopping
@@ -119,6 +120,24 @@ class Component : public Object {
   static constexpr std::uint8_t kUnusedUpdate = 2;
   static constexpr std::uint8_t kUnusedLateUpdate = 4;
   std::uint8_t unusedFrameHooks_ = 0;
+  // The per-frame hooks that class T and every class between it and Component leave as they are
+  // here, known from the type alone (set before the component is first listed, so it never joins
+  // a list it would leave at its first call). A hook this cannot see (declared private, or
+  // overloaded) counts as overridden, and the first call finds out as before.
+  template <class T>
+  static constexpr std::uint8_t FrameHooksLeftAlone() {
+    std::uint8_t bits = 0;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; }) {
+      bits |= kUnusedFixedUpdate;
+    }
+    if constexpr (requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; }) {
+      bits |= kUnusedUpdate;
+    }
+    if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; }) {
+      bits |= kUnusedLateUpdate;
+    }
+    return bits;
+  }
   // The per-frame hooks whose lists hold it now (the same bits): it is listed while it runs, for
   // the hooks its class may override.
   std::uint8_t listedFrameHooks_ = 0;

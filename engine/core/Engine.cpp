@@ -191,10 +191,6 @@ void Engine::Activate(Component* c) {
   if (c->IsDestroyed()) return;
   if (!c->awoken_) {
     c->awoken_ = true;
-    if (!c->registered_) {
-      c->registered_ = true;
-      newBehaviours_.push_back(c);
-    }
     try {
       c->Awake();
     } catch (...) {
@@ -210,7 +206,12 @@ void Engine::Activate(Component* c) {
     } catch (...) {
       Debug::LogCurrentException("OnEnable");
     }
-    if (!c->started_) pendingStart_.push_back(c);
+    // Listed once however often it is enabled before it starts (a level's items turn their
+    // colliders off and on as they are built), so the list stays in the order they were added.
+    if (!c->started_ && !c->startListed_) {
+      c->startListed_ = true;
+      pendingStart_.push_back(c);
+    }
   }
 }
 
@@ -227,9 +228,10 @@ void Engine::Deactivate(Component* c) {
 
 void Engine::Destroy(Object* object) {
   if (object == nullptr || object->IsDestroyed()) return;
-  if (auto* go = dynamic_cast<GameObject*>(object)) {
-    DestroyGameObject(go);
-  } else if (auto* c = dynamic_cast<Component*>(object)) {
+  if (object->IsGameObject()) {
+    DestroyGameObject(static_cast<GameObject*>(object));
+  } else {
+    auto* c = static_cast<Component*>(object);
     if (dynamic_cast<Transform*>(c) != nullptr) {
       Debug::LogError("Can't destroy a Transform; destroy its game object instead.");
       return;
@@ -259,7 +261,7 @@ void Engine::FinishDestroy(Component* c) {
       Debug::LogCurrentException("OnDestroy");
     }
   }
-  routines_.StopAll(c);  // routines that OnDestroy started
+  if (c->routineCount_ != 0) routines_.StopAll(c);  // routines that OnDestroy started
 }
 
 void Engine::DestroyGameObject(GameObject* go) {
@@ -296,7 +298,7 @@ void Engine::DestroyGameObject(GameObject* go) {
     for (std::size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       Deactivate(c);
-      routines_.StopAll(c);
+      if (c->routineCount_ != 0) routines_.StopAll(c);
     }
   }
   for (GameObject* g : subtree) {
@@ -325,8 +327,6 @@ void Engine::FreeDestroyed() {
   if (anyComponentDestroyed_) {
     anyComponentDestroyed_ = false;
     auto dead = [](Component* c) { return c->IsDestroyed(); };
-    std::erase_if(behaviours_, dead);
-    std::erase_if(newBehaviours_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingAwake_, dead);
     std::sort(componentsDestroyedOn_.begin(), componentsDestroyedOn_.end());
@@ -405,22 +405,6 @@ bool Engine::RunsBefore(const Component* a, const Component* b) {
 
 void Engine::SortInRunOrder(std::vector<Component*>& batch) {
   if (!std::is_sorted(batch.begin(), batch.end(), RunsBefore)) std::stable_sort(batch.begin(), batch.end(), RunsBefore);
-}
-
-void Engine::MergeNewBehaviours() {
-  // Behaviours added by a per-frame hook join once its pass is over.
-  if (newBehaviours_.empty() || dispatching_) return;
-  std::vector<Component*> added;
-  added.swap(newBehaviours_);
-  std::erase_if(added, [](Component* c) { return c->IsDestroyed(); });
-  SortInRunOrder(added);
-  std::size_t mid = behaviours_.size();
-  behaviours_.insert(behaviours_.end(), added.begin(), added.end());
-  if (mid > 0 && !added.empty() && RunsBefore(added.front(), behaviours_[mid - 1])) {
-    std::inplace_merge(behaviours_.begin(), behaviours_.begin() + static_cast<std::ptrdiff_t>(mid), behaviours_.end(),
-                       RunsBefore);
-  }
-  KeepCapacity(added, newBehaviours_);
 }
 
 void Engine::ListForFrameHooks(Component* c) {
@@ -508,11 +492,8 @@ void Engine::Dispatch(FrameHook hook, F&& call) {
   static constexpr std::uint8_t kUnusedBits[kFrameHookCount] = {Component::kUnusedFixedUpdate, Component::kUnusedUpdate,
                                                                 Component::kUnusedLateUpdate};
   const std::uint8_t unusedBit = kUnusedBits[hook];
-  MergeNewBehaviours();
   HookList& list = hookLists_[hook];
   if (hookCursors_.empty()) SettleHookList(list);
-  const bool outerDispatch = !dispatching_;
-  dispatching_ = true;
   // The list may grow and move while the pass runs (a hook enables a component): it is read
   // through its cursor, which an entry put before it moves on.
   const std::size_t depth = hookCursors_.size();
@@ -530,17 +511,16 @@ void Engine::Dispatch(FrameHook hook, F&& call) {
     }
   }
   hookCursors_.pop_back();
-  if (outerDispatch) dispatching_ = false;
 }
 
 void Engine::RunStarts() {
-  MergeNewBehaviours();
   if (!pendingStart_.empty()) {
     // Components added by Start itself start in the next frame.
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
     SortInRunOrder(batch);
     for (Component* c : batch) {
+      c->startListed_ = false;
       if (c->IsDestroyed() || c->started_ || !c->running_) continue;
       c->started_ = true;
       try {
@@ -639,10 +619,20 @@ void Engine::Frame(double realDeltaSeconds) {
   current_ = saved;
 }
 
+void Engine::RunningInRunOrder(std::vector<Component*>& out) const {
+  out.clear();
+  for (const auto& go : objects_) {
+    for (const auto& c : go->components_) {
+      if (c->running_) out.push_back(c.get());
+    }
+  }
+  std::sort(out.begin(), out.end(), RunsBefore);
+}
+
 void Engine::SetApplicationFocus(bool focused) {
   app_.focused = focused;
-  MergeNewBehaviours();
-  auto list = behaviours_;
+  std::vector<Component*> list;
+  RunningInRunOrder(list);
   for (Component* c : list) {
     if (!c->running_) continue;
     try {
@@ -655,8 +645,8 @@ void Engine::SetApplicationFocus(bool focused) {
 
 void Engine::SetApplicationPause(bool paused) {
   app_.paused = paused;
-  MergeNewBehaviours();
-  auto list = behaviours_;
+  std::vector<Component*> list;
+  RunningInRunOrder(list);
   for (Component* c : list) {
     if (!c->running_) continue;
     try {

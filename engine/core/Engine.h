@@ -202,7 +202,8 @@ class Engine {
   // Marks a disabled component destroyed and runs its OnDestroy.
   void FinishDestroy(Component* c);
   void FlushAwakes();
-  void MergeNewBehaviours();
+  // The running components of every object, in run order (for the host's focus and pause).
+  void RunningInRunOrder(std::vector<Component*>& out) const;
   void RunStarts();
   // Whether `a` runs before `b`: by execution order, then by when each was added.
   static bool RunsBefore(const Component* a, const Component* b);
@@ -278,7 +279,6 @@ class Engine {
   // The surviving parents of the objects FreeDestroyed frees, reused from one frame to the next.
   std::vector<Transform*> freeParents_;
   std::vector<GameObject*> keepStack_;
-  std::vector<Component*> behaviours_;
   // Per frame hook, the running components that may override it, in run order (execution order,
   // then when each was added), so that a pass reaches no disabled, inactive or kept object. One
   // found not to override the hook leaves for good. Each entry keeps its component's sort key,
@@ -307,8 +307,6 @@ class Engine {
     std::size_t index;
   };
   std::vector<HookCursor> hookCursors_;
-  bool dispatching_ = false;
-  std::vector<Component*> newBehaviours_;
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   int batchDepth_ = 0;

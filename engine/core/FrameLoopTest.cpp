@@ -215,6 +215,156 @@ TEST(FrameLoopTest, EachHookReachesTheComponentsThatOverrideItInOrder) {
   }
 }
 
+// Which hooks a component hears follows from its class however the override reaches it: from a
+// base class, as a private member, one hook alone, or a hook that hands on to the engine's own
+// (heard once, as the engine cannot tell it from a class that left the hook alone).
+struct HearsAll : Component {
+  HearsAll(std::vector<std::string>* o, std::string n) : out(o), name(std::move(n)) {}
+  void FixedUpdate() override { out->push_back(name + ".FixedUpdate"); }
+  void Update() override { out->push_back(name + ".Update"); }
+  void LateUpdate() override { out->push_back(name + ".LateUpdate"); }
+  std::vector<std::string>* out;
+  std::string name;
+};
+struct InheritsAll : HearsAll {
+  using HearsAll::HearsAll;
+};
+struct InheritsAndAddsLate : InheritsAll {
+  using InheritsAll::InheritsAll;
+  void LateUpdate() override { out->push_back(name + ".OwnLateUpdate"); }
+};
+struct FixedOnly : Component {
+  FixedOnly(std::vector<std::string>* o, std::string n) : out(o), name(std::move(n)) {}
+  void FixedUpdate() override { out->push_back(name + ".FixedUpdate"); }
+  std::vector<std::string>* out;
+  std::string name;
+};
+class PrivateUpdate : public Component {
+ public:
+  PrivateUpdate(std::vector<std::string>* o, std::string n) : out(o), name(std::move(n)) {}
+
+ private:
+  void Update() override { out->push_back(name + ".Update"); }
+  std::vector<std::string>* out;
+  std::string name;
+};
+struct HandsOnUpdate : Component {
+  HandsOnUpdate(std::vector<std::string>* o, std::string n) : out(o), name(std::move(n)) {}
+  void Update() override {
+    out->push_back(name + ".Update");
+    Component::Update();
+  }
+  std::vector<std::string>* out;
+  std::string name;
+};
+
+TEST(FrameLoopTest, AComponentHearsTheHooksItsClassOverridesWhereverTheOverrideIs) {
+  std::vector<std::string> calls;
+  HeadlessWorld world;
+  GameObject::Create("idle")->AddComponent<Component>();
+  GameObject::Create("inherits")->AddComponent<InheritsAll>(&calls, "inherits");
+  GameObject::Create("fixed")->AddComponent<FixedOnly>(&calls, "fixed");
+  GameObject* shared = GameObject::Create("shared");
+  shared->AddComponent<InheritsAndAddsLate>(&calls, "adds");
+  shared->AddComponent<PrivateUpdate>(&calls, "private");
+  shared->AddComponent<HandsOnUpdate>(&calls, "handsOn");
+  GameObject::Create("all")->AddComponent<HearsAll>(&calls, "all");
+  const std::vector<std::string> fixed = {"inherits.FixedUpdate", "fixed.FixedUpdate", "adds.FixedUpdate",
+                                          "all.FixedUpdate"};
+  const std::vector<std::string> late = {"inherits.LateUpdate", "adds.OwnLateUpdate", "all.LateUpdate"};
+  struct Frame {
+    const char* what;
+    std::vector<std::string> update;
+  };
+  const Frame frames[] = {
+      {"first frame", {"inherits.Update", "adds.Update", "private.Update", "handsOn.Update", "all.Update"}},
+      {"second frame", {"inherits.Update", "adds.Update", "private.Update", "all.Update"}},
+      {"third frame", {"inherits.Update", "adds.Update", "private.Update", "all.Update"}},
+  };
+  for (const Frame& frame : frames) {
+    calls.clear();
+    world.Step(1, 0.02);
+    std::vector<std::string> expected = fixed;
+    expected.insert(expected.end(), frame.update.begin(), frame.update.end());
+    expected.insert(expected.end(), late.begin(), late.end());
+    EXPECT_EQ(calls, expected) << frame.what;
+  }
+}
+
+// Start runs once per component, in the order they were added, however often each was turned off
+// and on before it (a level's items turn their colliders off and on again, newest first, as they
+// are built); one that is off when the starts run starts in the first Start phase after it is on.
+TEST(FrameLoopTest, AComponentStartsOnceInItsPlaceHoweverOftenItWasTurnedOffAndOn) {
+  struct StartProbe : Component {
+    StartProbe(std::vector<std::string>* o, std::string n) : out(o), name(std::move(n)) {}
+    void Start() override { out->push_back(name); }
+    std::vector<std::string>* out;
+    std::string name;
+  };
+  std::vector<std::string> starts;
+  HeadlessWorld world;
+  std::vector<StartProbe*> p;
+  for (const char* name : {"a", "b", "c", "off"})
+    p.push_back(GameObject::Create(name)->AddComponent<StartProbe>(&starts, name));
+  for (StartProbe* probe : {p[1], p[2]}) probe->SetEnabled(false);
+  for (StartProbe* probe : {p[2], p[1]}) probe->SetEnabled(true);
+  p[3]->SetEnabled(false);
+  struct Frame {
+    const char* what;
+    std::function<void()> before;
+    std::vector<std::string> starts;
+  };
+  const Frame frames[] = {
+      {"first frame", nullptr, {"a", "b", "c"}},
+      {"turned on", [&] { p[3]->SetEnabled(true); }, {"off"}},
+      {"off and on once started",
+       [&] {
+         p[3]->SetEnabled(false);
+         p[3]->SetEnabled(true);
+       },
+       {}},
+  };
+  for (const Frame& frame : frames) {
+    starts.clear();
+    if (frame.before) frame.before();
+    world.Step(1, 0.02);
+    EXPECT_EQ(starts, frame.starts) << frame.what;
+  }
+}
+
+// The host's focus and pause reach the running components in run order (execution order, then
+// when each was added), one added since the last frame included, and none that is disabled, on an
+// inactive object or destroyed.
+TEST(FrameLoopTest, FocusAndPauseReachTheRunningComponentsInRunOrder) {
+  struct HostProbe : Component {
+    HostProbe(std::vector<std::string>* o, std::string n, int ord) : out(o), name(std::move(n)), order(ord) {}
+    int ExecutionOrder() const override { return order; }
+    void OnApplicationFocus(bool) override { out->push_back(name); }
+    void OnApplicationPause(bool) override { out->push_back(name); }
+    std::vector<std::string>* out;
+    std::string name;
+    int order;
+  };
+  std::vector<std::string> calls;
+  HeadlessWorld world;
+  GameObject* late = GameObject::Create("late");
+  late->AddComponent<HostProbe>(&calls, "late", 5);
+  GameObject::Create("first")->AddComponent<HostProbe>(&calls, "first", -3);
+  GameObject* shared = GameObject::Create("shared");
+  shared->AddComponent<HostProbe>(&calls, "disabled", 0)->SetEnabled(false);
+  shared->AddComponent<HostProbe>(&calls, "plain", 0);
+  GameObject::Create("inactive")->AddComponent<HostProbe>(&calls, "inactive", 0)->GetGameObject()->SetActive(false);
+  Destroy(GameObject::Create("destroyed")->AddComponent<HostProbe>(&calls, "destroyed", 0));
+  world.Step(1, 0.02);
+  late->AddComponent<HostProbe>(&calls, "added", 0);
+  const std::vector<std::string> expected = {"first", "plain", "added", "late"};
+  world.Focus(false);
+  EXPECT_EQ(calls, expected) << "focus";
+  calls.clear();
+  world.Pause(true);
+  EXPECT_EQ(calls, expected) << "pause";
+}
+
 // What a frame's hooks reach: only components that are enabled on active objects; one enabled
 // or activated again runs in its old place among the others, not at the end.
 struct HookRecorder : Component {

@@ -11,6 +11,7 @@
 namespace engine {
 
 GameObject::GameObject(std::string name, bool rect) {
+  isGameObject_ = true;
   SetName(std::move(name));
   // Room for the transform and the few components most objects get, so adding them grows nothing.
   components_.reserve(4);
@@ -155,7 +156,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     Component* c = components_[i].get();
     if (c == transform_ || c->IsDestroyed()) continue;
     if (now) {
-      if (c->registered_ || c->awoken_ || engine.batchDepth_ == 0) engine.Activate(c);
+      if (c->awoken_ || engine.batchDepth_ == 0) engine.Activate(c);
     } else {
       engine.Deactivate(c);
       engine.Routines().StopAll(c);

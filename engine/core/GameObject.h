@@ -69,6 +69,7 @@ class GameObject final : public Object {
     } else {
       raw = new T(std::forward<Args>(args)...);
     }
+    raw->unusedFrameHooks_ = Component::FrameHooksLeftAlone<T>();
     Attach(std::unique_ptr<Component>(raw));
     return raw;
   }

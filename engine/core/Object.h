@@ -19,6 +19,8 @@ class Object {
   int GetInstanceID() const { return instanceId_; }
   // True from the moment Destroy reached the object (its memory lives until the end of the frame).
   bool IsDestroyed() const { return destroyed_; }
+  // A game object rather than a component (the two kinds of object there are).
+  bool IsGameObject() const { return isGameObject_; }
 
   const std::shared_ptr<detail::RefBlock>& RefBlock();
 
@@ -33,6 +35,8 @@ class Object {
   // Takes over the block of a destroyed object when no Ref holds it any longer (a block some Ref
   // still holds must keep reading null, so it is dropped and a new one made when needed).
   void AdoptBlock(std::shared_ptr<detail::RefBlock> block);
+  // Set by GameObject.
+  bool isGameObject_ = false;
 
  private:
   std::string name_;

@@ -932,16 +932,18 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     return c;
   }
 
-  static bool HasListenerOn(const GameObject* go) {
+  // Whether a component of the object hears collisions (known per class, so most components are
+  // not cast).
+  bool HasListenerOn(const GameObject* go) {
     for (const auto& c : go->Components()) {
-      if (dynamic_cast<const CollisionListener*>(c.get()) != nullptr) return true;
+      if (listenerKinds.Cast(c.get()) != nullptr) return true;
     }
     return false;
   }
 
   // Whether anything would hear a report for `c`; looked up again only when a component was added
   // to its object or its body's object, or it moved to another body.
-  static bool HasListener(Collider* c) {
+  bool HasListener(Collider* c) {
     const GameObject* own = c->GetGameObject();
     const Rigidbody* rb = c->GetAttachedRigidbody();
     const GameObject* bodyObject = rb != nullptr && rb->GetGameObject() != own ? rb->GetGameObject() : nullptr;
@@ -1055,6 +1057,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
   btManifoldArray manifolds;                  // reused by WakeTouching
   detail::KindFilter<Collider> colliderKinds;
   detail::KindFilter<Rigidbody> rigidbodyKinds;
+  detail::KindFilter<CollisionListener> listenerKinds;
   // Records and Bullet bodies kept from bodies that left, for the next ones (at most kMaxSpares).
   static constexpr std::size_t kMaxSpares = 4096;
   std::vector<std::unique_ptr<PhysicsBody>> spareRecords;

@@ -49,7 +49,10 @@ void PairMatchItem::DestroyPairMatchItem() {
   if (_isDestroyed) return;
   _isDestroyed = true;
   StopAllSequences(true);
-  RemoveOutlineComponent();
+  // The outline this item put on goes first; any other goes with the object, so the object's
+  // components are not searched for one.
+  if (engine::Outlinable* outline = _pairMatchItemOutlinable.Get()) engine::Destroy(outline);
+  _pairMatchItemOutlinable = nullptr;
   engine::Destroy(GetGameObject());
 }
 
