@@ -366,8 +366,9 @@ class GamePlaySceneController : public LevelCourse {
   FailTypes _failType = FailTypes::TimeOver;
   // From the level's end until play goes on after a continue or the scene is left, the saves of
   // the end and its result popups wait, so each stored file is written once per level end. A won
-  // level is the exception: its own changes (the next level, the life, the streak) go to the disk
-  // at once, before the hold begins, and are on disk before the win is shown.
+  // level is the exception: its own changes (the next level, the life, the streak) are handed to
+  // the disk writer at once, before the hold begins, a second or more before the win is shown (the
+  // frame does not wait for them: the writer takes them within milliseconds).
   std::optional<engine::DiskWriter::Hold> _levelEndSaves;
   engine::Coroutine _interstitialWaitCoroutine;
   engine::Coroutine _countdownCoroutine;
