@@ -30,6 +30,9 @@ struct Job {
   // An append keeps the file's last `keepLines` lines instead of replacing it.
   bool append = false;
   std::size_t keepLines = 0;
+  // Its place in the order saves were asked for; a hold holds back only the saves asked for
+  // after it began.
+  std::uint64_t seq = 0;
 };
 
 // What the writer thread knows of an appended file from its last append: its size and lines.
@@ -60,7 +63,25 @@ struct State {
   std::uint64_t written = 0;
   int holds = 0;    // Holds living
   int waiters = 0;  // callers waiting for saves to be written, through any hold
+  std::uint64_t nextSeq = 1;
+  // Saves asked for before this place in the order are not held back: they were asked for
+  // before the holds began.
+  std::uint64_t openBefore = 0;
 };
+
+// Whether the writer may write the save at the front of the line now.
+bool MayWrite(const State& s) {
+  return !s.queue.empty() && (s.holds == 0 || s.waiters > 0 || s.queue.front().seq < s.openBefore);
+}
+
+// Puts a save at the back of the line. A save that replaces or joins one that was not held back
+// keeps everything in the line free to be written: it carries the replaced one's content, which
+// must not wait behind a hold it was asked for before (and the order of the line stays as it is).
+void PushBack(State& s, Job job, bool replacedFree) {
+  job.seq = s.nextSeq++;
+  s.queue.push_back(std::move(job));
+  if (replacedFree) s.openBefore = s.nextSeq;
+}
 
 State* g_state = nullptr;
 
@@ -140,7 +161,7 @@ bool AppendKeepingLines(const Job& job, KnownLog& known, bool& knownValid, std::
 void Run(State* s) {
   std::unique_lock lock(s->mutex);
   while (true) {
-    s->work.wait(lock, [s] { return !s->queue.empty() && (s->holds == 0 || s->waiters > 0); });
+    s->work.wait(lock, [s] { return MayWrite(*s); });
     s->running = std::move(s->queue.front());
     s->queue.pop_front();
     const Job& job = *s->running;
@@ -203,8 +224,10 @@ void AfterForkInChild() {
   fresh->unappended = old->unappended;
   fresh->written = old->written;
   fresh->holds = old->holds;  // the child's objects still hold what they held; nobody waits in it
-  g_state = fresh;            // the old state, its mutex held, is left behind
-  if (!fresh->queue.empty() && fresh->holds == 0) StartThreadLocked(fresh);
+  fresh->nextSeq = old->nextSeq;
+  fresh->openBefore = old->openBefore;
+  g_state = fresh;  // the old state, its mutex held, is left behind
+  if (MayWrite(*fresh)) StartThreadLocked(fresh);
 }
 
 State& S() {
@@ -258,7 +281,8 @@ class Waiting {
 DiskWriter::Hold::Hold() {
   State& s = S();
   std::lock_guard lock(s.mutex);
-  ++s.holds;
+  // The saves asked for so far are written as they would have been without the hold.
+  if (s.holds++ == 0) s.openBefore = s.nextSeq;
 }
 
 DiskWriter::Hold& DiskWriter::Hold::operator=(Hold&& other) noexcept {
@@ -295,12 +319,13 @@ void DiskWriter::Save(const std::filesystem::path& path, std::string content, bo
   if (it != s.queue.end()) {
     // The newer save takes the replaced one's place at the back of the line.
     Job job = std::move(*it);
+    const bool free = job.seq < s.openBefore;
     s.queue.erase(it);
     job.content = std::move(content);
     job.durable = durable;
-    s.queue.push_back(std::move(job));
+    PushBack(s, std::move(job), free);
   } else {
-    s.queue.push_back(Job{path, std::move(content), durable});
+    PushBack(s, Job{path, std::move(content), durable}, false);
   }
   StartThreadLocked(&s);
   s.work.notify_one();
@@ -318,13 +343,14 @@ void DiskWriter::Append(const std::filesystem::path& path, std::string content, 
   if (it != s.queue.end()) {
     // Joined with the append that waits, in order, at the back of the line.
     Job job = std::move(*it);
+    const bool free = job.seq < s.openBefore;
     s.queue.erase(it);
     job.content += content;
     job.keepLines = keepLines;
     job.durable = durable;
-    s.queue.push_back(std::move(job));
+    PushBack(s, std::move(job), free);
   } else {
-    s.queue.push_back(Job{path, std::move(content), durable, true, keepLines});
+    PushBack(s, Job{path, std::move(content), durable, true, keepLines}, false);
   }
   StartThreadLocked(&s);
   s.work.notify_one();
@@ -345,10 +371,10 @@ bool DiskWriter::WaitIdle(std::chrono::steady_clock::duration bound) {
   return s.done.wait_for(lock, bound, [&] { return s.queue.empty() && !s.running; });
 }
 
-void DiskWriter::WaitUnheld() {
+bool DiskWriter::WaitUnheld(std::chrono::steady_clock::duration bound) {
   State& s = S();
   std::unique_lock lock(s.mutex);
-  s.done.wait(lock, [&] { return !s.running && (s.queue.empty() || (s.holds > 0 && s.waiters == 0)); });
+  return s.done.wait_for(lock, bound, [&] { return !s.running && !MayWrite(s); });
 }
 
 void DiskWriter::LogFailures() {

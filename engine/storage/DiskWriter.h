@@ -26,9 +26,12 @@ namespace engine {
 //
 // Holding: while a Hold lives, saves asked for wait in line and are not started, so the saves of
 // a burst that spans many frames (a level's end and its result popups) replace one another and
-// each file is written once when the last hold ends. A wait for the disk (Settle, WaitIdle) goes
-// through any hold: the writer writes the line in its order while someone waits, so the points
-// where the game must not go on before a change is on disk keep their guarantee.
+// each file is written once when the last hold ends. Saves asked for before the first living hold
+// began are not held back: they are written as without it, and a newer save that replaces one of
+// them (it carries that one's content) is not held back either, nor is anything in line before it.
+// A wait for the disk (Settle, WaitIdle) goes through any hold: the writer writes the line in its
+// order while someone waits, so the points where the game must not go on before a change is on
+// disk keep their guarantee.
 class DiskWriter {
  public:
   // Holds the saves back from its making until it is destroyed or Released. Movable; main thread
@@ -63,10 +66,9 @@ class DiskWriter {
   // Waits until every save asked for so far is written, at most `bound`; false when the bound
   // passed first.
   bool WaitIdle(std::chrono::steady_clock::duration bound = std::chrono::hours(24));
-  // Waits until every save not held back is written: with a hold living, the saves waiting behind
-  // it stay where they are. For tests that settle the disk every frame without going through a
-  // hold.
-  void WaitUnheld();
+  // Waits until every save not held back is written, at most `bound`: with a hold living, the
+  // saves waiting behind it stay where they are. False when the bound passed first.
+  bool WaitUnheld(std::chrono::steady_clock::duration bound = std::chrono::hours(24));
   // Logs each failure since the last call as one error line. Main thread only.
   void LogFailures();
   // Whether the last save of `path` failed since the last call for it.

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -358,6 +359,61 @@ TEST(DiskWriterTest, HeldSavesWaitReplaceOneAnotherAndAWaitForTheDiskGoesThrough
   second.Release();
   second.Release();
   EXPECT_FALSE(writer.Held());
+}
+
+// A hold holds back only what is asked for after it began: a save asked for before it is written
+// while it lives, and so is a newer save that replaces one not yet written (it carries the older
+// one's content), with everything in line before it; what follows is held again.
+TEST(DiskWriterTest, AHoldHoldsOnlyTheSavesAskedForAfterItBegan) {
+  HeadlessWorld world;
+  DiskWriter& writer = DiskWriter::Instance();
+  const auto a = world.DataDir() / "a.json";
+  const auto b = world.DataDir() / "b.json";
+  const auto c = world.DataDir() / "c.json";
+  auto onDisk = [](const std::filesystem::path& p) -> std::string {
+    if (!std::filesystem::exists(p)) return "(none)";
+    std::ifstream in(p, std::ios::binary);  // past the engine, which would wait for the writer
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  {
+    // A hold begun while another lives frees nothing the first one holds.
+    DiskWriter::Hold early;
+    writer.Save(a, "before", true);
+    DiskWriter::Hold levelEnd;
+    early.Release();
+    writer.Save(b, "held", true);
+    ASSERT_TRUE(writer.WaitUnheld(std::chrono::seconds(10)));
+    EXPECT_EQ(onDisk(a), "(none)") << "asked for while a hold lived";
+  }
+  ASSERT_TRUE(writer.WaitIdle(std::chrono::seconds(10)));
+
+  for (const auto& p : {a, b, c}) std::filesystem::remove(p);
+  std::optional<DiskWriter::Hold> blocker(std::in_place);  // the line is made before anything starts
+  writer.Save(b, std::string(1 << 20, 'x'), true);
+  writer.Save(a, "1", true);
+  blocker.reset();
+  {
+    DiskWriter::Hold hold;  // begun while both wait to be written, or are being written
+    writer.Save(a, "2", true);
+    writer.Save(c, "held", true);
+    ASSERT_TRUE(writer.WaitUnheld(std::chrono::seconds(10)));
+    EXPECT_EQ(onDisk(b).size(), std::size_t{1} << 20) << "asked for before the hold";
+    // The newer save of a.json replaced the older one if that one had not started, and is then
+    // written as the older one would have been; otherwise it is held.
+    const std::string first = onDisk(a);
+    EXPECT_TRUE(first == "2" || first == "1") << first;
+    EXPECT_EQ(onDisk(c), "(none)") << "asked for after everything that was free";
+    writer.Save(b, "later", true);
+    ASSERT_TRUE(writer.WaitUnheld(std::chrono::seconds(10)));
+    EXPECT_EQ(onDisk(b).size(), std::size_t{1} << 20) << "held";
+  }
+  ASSERT_TRUE(writer.WaitIdle(std::chrono::seconds(10)));
+  EXPECT_EQ(onDisk(a), "2");
+  EXPECT_EQ(onDisk(b), "later");
+  EXPECT_EQ(onDisk(c), "held");
+  ASSERT_TRUE(writer.WaitIdle(std::chrono::seconds(10)));
 }
 
 // The content of version v: a header line and a large body of one repeated letter.

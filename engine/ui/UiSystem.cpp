@@ -40,6 +40,24 @@ bool Near(Vec3 a, Vec3 b, float tolerance) {
   return Near(a.x, b.x, tolerance) && Near(a.y, b.y, tolerance) && Near(a.z, b.z, tolerance);
 }
 
+// A transform's matrix relative to its parent: its translation, rotation and scale, as Transform
+// composes them, without the products with the identity.
+Mat4 LocalMatrix(const Transform& t) {
+  Mat4 m = glm::mat4_cast(t.GetLocalRotation());
+  const Vec3& s = t.GetLocalScale();
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = Vec4(t.GetLocalPosition(), 1.0f);
+  return m;
+}
+
+// The world matrix of what is above `t` (the identity at the root).
+Mat4 ParentWorld(const Transform& t) {
+  const Transform* parent = t.GetParent();
+  return parent != nullptr ? parent->LocalToWorldMatrix() : Mat4(1.0f);
+}
+
 bool InsideQuad(const std::array<Vec2, 4>& c, Vec2 p) {
   // Twice the signed area: a collapsed rectangle takes no touches.
   float area = 0.0f;
@@ -571,7 +589,7 @@ void UiSystem::LayoutCanvas(Canvas* canvas) {
     Revisit(state, state.nodeOffset, canvas, 0);
   } else {
     PlaceCanvas(canvas);
-    Visit(state, CanvasRect(*canvas), Inherited{}, canvas, true, 0);
+    Visit(state, CanvasRect(*canvas), Inherited{}, canvas, true, 0, ParentWorld(*rt));
   }
 }
 
@@ -614,13 +632,13 @@ void UiSystem::RevisitChildren(Transform* t, NodeState& owner, std::size_t oldOw
     } else if (kept && marks == Transform::kLayoutChangedBelow) {
       Revisit(state, oldNode, canvas, ownerNode);
     } else {
-      Visit(state, owner.localRect, owner.handed, canvas, false, ownerNode);
+      Visit(state, owner.localRect, owner.handed, canvas, false, ownerNode, ParentWorld(*crt));
     }
   }
 }
 
 void UiSystem::Visit(NodeState& state, const Rect& parentRect, Inherited inherited, const Canvas* canvas, bool isRoot,
-                     std::size_t parentNode) {
+                     std::size_t parentNode, const Mat4& parentWorld) {
   RectTransform* rt = state.rect;
   if (!isRoot) {
     if (state.parts.safeArea != nullptr) ApplySafeArea(rt, parentRect);
@@ -639,7 +657,18 @@ void UiSystem::Visit(NodeState& state, const Rect& parentRect, Inherited inherit
   node.gameObject = rt->GetGameObject();
   node.graphic = state.parts.graphic;
   node.canvas = canvas;
-  const Mat4& m = rt->LocalToWorldMatrix();
+  // The world matrix from the parent's, which this walk has just had in hand: no walk up the
+  // hierarchy per rectangle. A rectangle without children needs only the columns its corners use.
+  const Mat4 localMatrix = LocalMatrix(*rt);
+  const bool hasChildren = !rt->Children().empty();
+  Mat4 m(1.0f);
+  if (hasChildren) {
+    m = parentWorld * localMatrix;
+  } else {
+    m[0] = parentWorld * localMatrix[0];
+    m[1] = parentWorld * localMatrix[1];
+    m[3] = parentWorld * localMatrix[3];
+  }
   const Vec2 local[4] = {{rect.x, rect.y},
                          {rect.x, rect.y + rect.height},
                          {rect.x + rect.width, rect.y + rect.height},
@@ -671,7 +700,7 @@ void UiSystem::Visit(NodeState& state, const Rect& parentRect, Inherited inherit
   }
   state.localRect = rect;
   state.handed = inherited;
-  VisitChildren(rt, rect, inherited, canvas, at);
+  VisitChildren(rt, rect, inherited, canvas, at, m);
   state.nodeOffset = static_cast<std::uint32_t>(at - parentNode);
   state.nodeCount = static_cast<std::uint32_t>(nodes_.size() - at);
   nodes_[at].subtreeNodes = state.nodeCount;
@@ -679,16 +708,17 @@ void UiSystem::Visit(NodeState& state, const Rect& parentRect, Inherited inherit
 }
 
 void UiSystem::VisitChildren(Transform* t, const Rect& rect, const Inherited& inherited, const Canvas* canvas,
-                             std::size_t parentNode) {
+                             std::size_t parentNode, const Mat4& world) {
   for (std::size_t i = 0; i < t->Children().size(); ++i) {
     Transform* child = t->Children()[i];
     GameObject* go = child->GetGameObject();
     if (go == nullptr || go->IsDestroyed() || !go->ActiveSelf()) continue;
     NodeState& state = StateFor(child);
     if (state.rect != nullptr) {
-      Visit(state, rect, inherited, canvas, false, parentNode);
+      Visit(state, rect, inherited, canvas, false, parentNode, world);
     } else {
-      VisitChildren(child, rect, inherited, canvas, parentNode);  // a plain transform passes the rectangle through
+      // A plain transform passes the rectangle through.
+      VisitChildren(child, rect, inherited, canvas, parentNode, world * LocalMatrix(*child));
     }
   }
 }

@@ -209,11 +209,13 @@ class UiSystem {
   // Sets a root canvas's rectangle and world placement from the screen.
   void PlaceCanvas(Canvas* canvas);
   void LayoutCanvas(Canvas* canvas);
-  // Lays out the subtree anew; `parentNode` is the index of the node of the rectangle above.
+  // Lays out the subtree anew; `parentNode` is the index of the node of the rectangle above,
+  // `parentWorld` the world matrix of the transform above.
   void Visit(NodeState& state, const Rect& parentRect, Inherited inherited, const Canvas* canvas, bool isRoot,
-             std::size_t parentNode);
+             std::size_t parentNode, const Mat4& parentWorld);
+  // `world` is the world matrix of `t`.
   void VisitChildren(Transform* t, const Rect& rect, const Inherited& inherited, const Canvas* canvas,
-                     std::size_t parentNode);
+                     std::size_t parentNode, const Mat4& world);
   // Keeps the node of an unchanged rectangle (at `oldNode` in the last pass's list) and looks at its
   // children: marked ones are laid out, the others keep their nodes.
   void Revisit(NodeState& state, std::size_t oldNode, const Canvas* canvas, std::size_t parentNode);

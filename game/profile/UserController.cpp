@@ -114,7 +114,12 @@ void UserController::Start() {
 }
 
 void UserController::LateUpdate() {
-  if (_pendingSave != SaveKind::None && engine::Time::FrameCount() != _lastSaveFrame) FlushPendingSave();
+  if (_pendingSave == SaveKind::None || engine::Time::FrameCount() == _lastSaveFrame) return;
+  // While the disk writer holds its saves back, a save handed over would only replace the one
+  // before it in line: the profile is written out once, when someone needs it (the scene change,
+  // a request, a wait for the disk) or the hold has ended.
+  if (engine::DiskWriter::Instance().Held()) return;
+  FlushPendingSave();
 }
 
 void UserController::OnApplicationFocus(bool hasFocus) {

@@ -38,7 +38,9 @@ struct BaseResponseDTO;
 //
 // Saves are coalesced: the setters of one frame make one save, written at the end of the frame
 // (after every other component's LateUpdate), at most one per frame; a save whose text equals the
-// stored one writes nothing. The pending save is handed to the disk writer at once by
+// stored one writes nothing. While the disk writer holds its saves back (a level's end), the
+// frames' saves wait here as one, unwritten, and are handed over when the hold has ended or one of
+// the points below needs them. The pending save is handed to the disk writer at once by
 // FlushPendingSave, which the game calls before a backend request or upload built from the
 // profile; the scene change and the end of this component do it too. Where the game must not go
 // on before the change is on disk (a purchase reported as delivered, a lost order cleared, the

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Settings.h"
+#include "engine/storage/DiskWriter.h"
 #include "engine/storage/PersistentFiles.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ConfigController.h"
@@ -989,6 +991,45 @@ TEST_F(UserControllerSaveTest, ThePendingSaveIsWrittenAtFocusLossAndWhenTheStore
   engine::Destroy(u);
   w.world.Step();
   EXPECT_EQ(FileCopy()->Gold, 8);
+}
+
+// While the disk writer holds its saves back, the changes of many frames wait in the store as one
+// save, not made into a text each frame; a wait for the disk, or the hold's end, writes the newest.
+TEST_F(UserControllerSaveTest, WhileTheWriterHoldsTheFramesChangesWaitAsOneSave) {
+  struct Case {
+    const char* name;
+    std::function<void(std::optional<engine::DiskWriter::Hold>&)> release;
+  };
+  const Case cases[] = {
+      {"a wait for the disk", [&](auto&) { EXPECT_TRUE(u->FlushPendingSaveToDisk()); }},
+      {"the hold's end",
+       [&](auto& hold) {
+         hold.reset();
+         w.world.Step();
+       }},
+  };
+  int gold = 100;
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    writes.Reset();
+    const std::string storedBefore = Preferences::GetString("current_user");
+    std::optional<engine::DiskWriter::Hold> hold(std::in_place);
+    for (int frame = 0; frame < 4; ++frame) {
+      u->SetGold(++gold);
+      w.world.Step();
+    }
+    EXPECT_TRUE(u->HasPendingSave());
+    EXPECT_EQ(Preferences::GetString("current_user"), storedBefore) << "no text made while held";
+    EXPECT_EQ(writes.Writes("current_user"), 0);
+    row.release(hold);
+    EXPECT_FALSE(u->HasPendingSave());
+    EXPECT_EQ(FileCopy()->Gold, gold);
+    EXPECT_EQ(ParseUser(Preferences::GetString("current_user"))->Gold, gold);
+    EXPECT_EQ(writes.Writes("current_user"), 1);
+    hold.reset();
+    ASSERT_TRUE(engine::DiskWriter::Instance().WaitIdle(std::chrono::seconds(10)));
+    EXPECT_EQ(writes.Writes("current_user"), 1) << "nothing left to write after the hold";
+  }
 }
 
 TEST(UserControllerSaveQuitTest, ThePendingSaveIsWrittenAtQuit) {

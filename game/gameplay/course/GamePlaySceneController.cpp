@@ -149,6 +149,13 @@ void GamePlaySceneController::OnDestroy() {
   _shakeScreenSequence.Kill(false);
   // The scene change has handed over the level end's last saves (the profile's, the preference
   // store's); they are written now.
+  EndLevelEndSaves();
+}
+
+void GamePlaySceneController::EndLevelEndSaves() {
+  if (!_levelEndSaves) return;
+  // A profile save still waiting in the store joins the held ones, so each file is written once.
+  if (UserController* user = _userController.Get()) user->FlushPendingSave();
   _levelEndSaves.reset();
 }
 
@@ -863,7 +870,7 @@ void GamePlaySceneController::FinishGame(bool isWin) {
   }
   CurrentState = GameStates::AfterGame;
   if (SaveProgressController* save = _saveProgressController.Get()) save->DeleteProgressDataFromLocal();
-  _levelEndSaves.emplace();
+  if (!isWin) _levelEndSaves.emplace();
   UnregisterEvents();
   StopCountdown();
   StopComboCountdown();
@@ -886,6 +893,9 @@ void GamePlaySceneController::FinishGame(bool isWin) {
   if (PowerUpItemUI* second = _sceneReferences._freezeTimePowerUpItemUI.Get()) second->StopShowOffSequence();
   if (isWin) {
     OnLevelWon();
+    // The win is handed to the disk writer now, not held with the popups' saves after it.
+    if (UserController* user = _userController.Get()) user->FlushPendingSave();
+    _levelEndSaves.emplace();
   } else {
     OnLevelLost();
   }
@@ -1167,7 +1177,7 @@ void GamePlaySceneController::OnContinueRewardedWatched(int countdownSecondsRewa
 
 void GamePlaySceneController::ResumeAfterContinue() {
   if (CurrentState != GameStates::AfterGame) return;
-  _levelEndSaves.reset();
+  EndLevelEndSaves();
   // The combo timer restarts with the countdown after either kind of loss.
   StartCountdown();
   StartComboCountdown();
@@ -1273,7 +1283,8 @@ void GamePlaySceneController::RestartGameFromPause() {
 void GamePlaySceneController::ReturnHome() {
   CurrentState = GameStates::AfterGame;
   if (SaveProgressController* save = _saveProgressController.Get()) save->DeleteProgressDataFromLocal();
-  _levelEndSaves.emplace();
+  // A level's end already holding its saves keeps that hold (a new one would let them go first).
+  if (!_levelEndSaves) _levelEndSaves.emplace();
   if (SceneLoadingController* loader = _sceneLoadingController.Get()) {
     loader->OpenScene(std::string(GameConstants::TOKEN_SCENE_NAME_MENU), true);
   }

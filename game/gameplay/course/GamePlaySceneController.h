@@ -322,6 +322,8 @@ class GamePlaySceneController : public LevelCourse {
   void OnContinueRewardedWatched(int countdownSecondsReward, std::optional<PowerUpDTO> powerUpReward);
   void OnContinueRewardedNotWatched();
   void ResumeAfterContinue();
+  // Lets the level end's held saves go, the profile's last changes with them.
+  void EndLevelEndSaves();
 
   // Small helpers.
   void SendLevelStatistic(const char* attribute);
@@ -363,7 +365,10 @@ class GamePlaySceneController : public LevelCourse {
   engine::Vec3 _gameCameraInitialPosition{0.0f};
   FailTypes _failType = FailTypes::TimeOver;
   // From the level's end until play goes on after a continue or the scene is left, the saves of
-  // the end and its result popups wait, so each stored file is written once per level end.
+  // the end and its result popups wait, so each stored file is written once per level end. A won
+  // level is the exception: its own changes (the next level, the life, the streak) are handed to
+  // the disk writer at once, before the hold begins, a second or more before the win is shown (the
+  // frame does not wait for them: the writer takes them within milliseconds).
   std::optional<engine::DiskWriter::Hold> _levelEndSaves;
   engine::Coroutine _interstitialWaitCoroutine;
   engine::Coroutine _countdownCoroutine;

@@ -14,6 +14,7 @@
 #include "engine/storage/DiskWriter.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ConfigController.h"
+#include "game/core/Popup.h"
 #include "game/core/SessionDataController.h"
 #include "game/gameplay/board/MatchPoint.h"
 #include "game/gameplay/board/PairController.h"
@@ -818,6 +819,34 @@ TEST(GamePlaySceneControllerTest, AFocusLossAtALevelsEndPutsItsHeldSavesOnDisk) 
   game.world.Focus(false);
   EXPECT_EQ(onDisk(), 3);
   game.world.Focus(true);
+}
+
+// A won level is on disk before the win is shown (a kill while the result popups are up keeps
+// it), though the level's end holds its other saves back.
+TEST(GamePlaySceneControllerTest, AWonLevelIsOnDiskBeforeTheWinIsShown) {
+  CourseGame game;
+  ASSERT_TRUE(game.OpenLevel(17));
+  game.User().SetWinSequence(4);
+  game.world.Step(2);
+  // The stored profile as the disk has it now, read past the engine (which would wait for the
+  // writer first).
+  auto onDisk = [&] {
+    std::ifstream in(game.world.DataDir() / "current_user", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseUser(text.str());
+  };
+  ASSERT_EQ(onDisk()->Level, 17);
+  game.StepScaled(2.5);
+  ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
+  ASSERT_TRUE(testing_support::PlayToTheEnd(game, player));
+  EXPECT_TRUE(engine::DiskWriter::Instance().Held());
+  ASSERT_NE(testing_support::StepUntilPopupShown<Popup>(game.world, 900), nullptr);
+  const std::optional<User> stored = onDisk();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->Level, 18);
+  EXPECT_EQ(stored->WinSequence, 5);
+  EXPECT_TRUE(engine::DiskWriter::Instance().Held()) << "the popups' saves still wait";
 }
 
 TEST(GamePlaySceneControllerTest, AFocusLossOutsidePlaySavesNothing) {

@@ -223,10 +223,12 @@ TEST(LevelCoursePlayerTest, WithoutALifeThePlayerWaitsOnTheClockForTheRefill) {
   EXPECT_LT(waited, (LifeController::kUnitFillSeconds + 15 * 60) * 1000LL) << "one refill, not more";
 }
 
-// A level's end, won or lost, through its result popups to the scene the player chose: the
-// profile file and the preference store are each written once at most, from the frame play ends
-// to the one the level's scene is left in, and the copies on disk hold the result.
-TEST(LevelCoursePlayerTest, ALevelsEndWritesEachStoredFileOnceAtMost) {
+// A level's end, won or lost, through its result popups to the scene the player chose: from the
+// frame play ends to the one the level's scene is left in, the profile file and the preference
+// store are each written once at most after a loss, and after a win once for the win itself (on
+// disk before it is shown) and once for everything the result popups changed; the copies on disk
+// hold the result.
+TEST(LevelCoursePlayerTest, ALevelsEndWritesEachStoredFileOnceAndAWinOnceMore) {
   using Choice = LevelCoursePlayer::LevelEndChoice;
   struct Case {
     bool win;
@@ -276,8 +278,9 @@ TEST(LevelCoursePlayerTest, ALevelsEndWritesEachStoredFileOnceAtMost) {
     EXPECT_TRUE(game.world.StepUntil([&] { return written.has_value(); }, 600)) << "the level's scene is left";
     game.world.Engine().RemoveSystem(counting);
     ASSERT_TRUE(written.has_value());
-    EXPECT_EQ(written->first, 1) << "current_user";
-    EXPECT_LE(written->second, 1) << "preferences.json";
+    const int writes = c.win ? 2 : 1;
+    EXPECT_EQ(written->first, writes) << "current_user";
+    EXPECT_LE(written->second, writes) << "preferences.json";
 
     // What the files hold is the level's result.
     const int level = game.User().GetUserLevel();
