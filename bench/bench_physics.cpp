@@ -578,9 +578,11 @@ class PlainTeardownBoard {
 // iteration (the one that goes first swaps every time). Both sides take their bodies out one by
 // one, as a level's items leave (neither empties its world whole), and step once; then ours
 // builds every item from its template (objects, components, body) and plain Bullet makes every
-// shape and body anew. Ours keeps what leaves for what comes next: the items' objects and
-// components are made in the memory of the destroyed ones, each body's record and Bullet body
-// are kept for the next body, and one shape of each size is shared by every body of that size;
+// shape and body anew. Ours keeps what leaves for what comes next: each item's objects and
+// components are made in the memory of one destroyed item, each object and component where the
+// old item had it (their constructors and the template's builder run as for a new item), each
+// body's record and Bullet body are kept for the next body, and one shape of each size is shared
+// by every body of that size;
 // plain Bullet makes and frees each body's own shape and body, since keeping them would no longer
 // be plain Bullet. Reports the mean destroy and rebuild of each, and how many times plain
 // Bullet's time ours is.

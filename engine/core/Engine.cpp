@@ -120,50 +120,54 @@ void Engine::BeginInstanceReuse(const void* key) {
 void Engine::EndInstanceReuse(GameObject* root, const void* key) {
   if (reuseDepth_ == 0) return;
   ReuseFrame& frame = *reuseFrames_[--reuseDepth_];
-  for (GameObject* go : frame.revived) go->shellSource_ = nullptr;
+  for (GameObject* go : frame.revived) go->ReturnShells();
   frame.revived.clear();
   frame.family = nullptr;
   if (root != nullptr && !root->IsDestroyed()) root->reuseKey_ = key;
 }
 
-void Engine::KeepDestroyedInstances(const std::vector<GameObject*>& dead) {
-  const void* lastKey = nullptr;
-  KeptFamily* lastFamily = nullptr;
-  for (GameObject* root : dead) {
-    if (root->reuseKey_ == nullptr || root->retired_) continue;
-    // The instance is what hangs below its root now; it is kept only when all of it is destroyed
-    // (an object made under it since stays in the scene, and the instance is freed as usual).
-    std::vector<GameObject*>& tree = keepScratch_;
-    tree.clear();
-    keepStack_.assign(1, root);
-    bool whole = true;
-    while (!keepStack_.empty()) {
-      GameObject* g = keepStack_.back();
-      keepStack_.pop_back();
-      if (!g->IsDestroyed()) whole = false;
-      // An instance inside another kept before it is kept already.
-      if (g->retired_) continue;
-      tree.push_back(g);
-      for (Transform* child : g->transform_->Children()) keepStack_.push_back(child->GetGameObject());
-    }
-    if (!whole || keptObjectCount_ + tree.size() > kMaxKeptObjects) continue;
-    // A level's items are mostly of one family: its entry is looked up once for the run of them.
-    if (root->reuseKey_ != lastKey) {
-      lastKey = root->reuseKey_;
-      lastFamily = &kept_[lastKey];
-    }
-    KeptFamily& family = *lastFamily;
-    for (GameObject* g : tree) {
-      // Retired in the free pass, which takes it out of objects_; owned by the family from here.
-      g->retired_ = true;
-      g->shellSource_ = &family.shells;
-      family.objects.emplace_back(g);
-    }
-    keptObjectCount_ += tree.size();
+void Engine::KeepInstance(GameObject* root) {
+  // The instance is what hangs below its root now; it is kept only when all of it is destroyed
+  // (an object made under it since stays in the scene, and the instance is freed as usual).
+  std::vector<GameObject*>& tree = keepScratch_;
+  tree.clear();
+  keepStack_.assign(1, root);
+  bool whole = true;
+  while (!keepStack_.empty()) {
+    GameObject* g = keepStack_.back();
+    keepStack_.pop_back();
+    if (!g->IsDestroyed()) whole = false;
+    // An instance inside another kept before it is kept already.
+    if (g->retired_) continue;
+    tree.push_back(g);
+    // Children in reverse onto the stack, so the tree lists the objects in the order the builder
+    // made them (each before its children, children in their order).
+    const auto& kids = g->transform_->Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) keepStack_.push_back((*it)->GetGameObject());
   }
+  if (!whole || keptObjectCount_ + tree.size() > kMaxKeptObjects) return;
+  // A level's items are mostly of one family: its entry is looked up once for the run of them.
+  if (root->reuseKey_ != lastKeptKey_) {
+    lastKeptKey_ = root->reuseKey_;
+    lastKeptFamily_ = &kept_[lastKeptKey_];
+  }
+  KeptFamily& family = *lastKeptFamily_;
+  // The next instance takes objects from the back: its root gets this root's memory, and each
+  // object it makes after the one made in this order here, so an instance built again by the
+  // same builder lies in memory as this one did.
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    GameObject* g = *it;
+    // Retired once the free pass has taken it out of objects_; owned by the family from here.
+    g->retired_ = true;
+    g->shellSource_ = &family.shells;
+    family.objects.emplace_back(g);
+  }
+  keptObjectCount_ += tree.size();
 }
 
 void Engine::FreeKeptInstances() {
+  lastKeptKey_ = nullptr;
+  lastKeptFamily_ = nullptr;
   kept_.clear();
   keptObjectCount_ = 0;
 }
@@ -341,37 +345,43 @@ void Engine::FreeDestroyed() {
   if (destroyedObjects_.empty()) return;
   std::vector<GameObject*> dead;
   dead.swap(destroyedObjects_);
-  // Each surviving parent drops its destroyed children in one pass, however many there are.
+  // One pass over the dead objects takes them out of the object list, notes their surviving
+  // parents and keeps the instances of reused prefabs; nothing is freed in it, since a parent's
+  // list of children and an instance's tree still name dead objects.
   std::vector<Transform*>& parents = freeParents_;
   parents.clear();
+  std::vector<std::unique_ptr<GameObject>> owned;
+  owned.swap(freeOwned_);
   for (GameObject* g : dead) {
     Transform* parent = g->transform_->GetParent();
     if (parent != nullptr && !parent->GetGameObject()->IsDestroyed()) parents.push_back(parent);
-  }
-  std::sort(parents.begin(), parents.end());
-  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
-  for (Transform* parent : parents) {
-    std::erase_if(parent->children_, [](const Transform* child) { return child->GetGameObject()->IsDestroyed(); });
-  }
-  if (!kept_.empty() || std::any_of(dead.begin(), dead.end(), [](const GameObject* g) { return g->reuseKey_; })) {
-    KeepDestroyedInstances(dead);
-  }
-  for (GameObject* g : dead) {
-    std::size_t i = g->index_;
-    std::unique_ptr<GameObject> owned = std::move(objects_[i]);
+    if (g->reuseKey_ != nullptr && !g->retired_) KeepInstance(g);
+    const std::size_t i = g->index_;
+    owned.push_back(std::move(objects_[i]));
     if (i + 1 != objects_.size()) {
       objects_[i] = std::move(objects_.back());
       objects_[i]->index_ = i;
     }
     objects_.pop_back();
-    if (owned->retired_) {
+  }
+  // Each surviving parent drops its destroyed children in one pass, however many there are.
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (Transform* parent : parents) {
+    std::erase_if(parent->children_, [](const Transform* child) { return child->GetGameObject()->IsDestroyed(); });
+  }
+  for (std::unique_ptr<GameObject>& g : owned) {
+    if (g->retired_) {
       // Kept by kept_ now; its components end their life here as they would when freed.
-      owned.release()->Retire();
+      g.release()->Retire();
       continue;
     }
-    owned->transform_->parent_ = nullptr;
-    owned->transform_->children_.clear();
+    g->transform_->parent_ = nullptr;
+    g->transform_->children_.clear();
+    g.reset();
   }
+  owned.clear();
+  if (freeOwned_.empty()) freeOwned_.swap(owned);
   KeepCapacity(dead, destroyedObjects_);
 }
 

@@ -220,9 +220,9 @@ class Engine {
   void RunSystems(FramePhase phase);
   void SettleSystems();
   void FreeDestroyed();
-  // Moves the destroyed instances of reused prefabs among `dead` to the kept instances and marks
-  // their objects retired (the rest of `dead` is freed as usual).
-  void KeepDestroyedInstances(const std::vector<GameObject*>& dead);
+  // Moves the destroyed instance of a reused prefab under `root` to the kept instances when all of
+  // it is destroyed, and marks its objects retired (FreeDestroyed retires them instead of freeing).
+  void KeepInstance(GameObject* root);
   void FreeKeptInstances();
   void DestroyAllObjects();
 
@@ -278,6 +278,11 @@ class Engine {
   std::vector<GameObject*> keepScratch_;
   // The surviving parents of the objects FreeDestroyed frees, reused from one frame to the next.
   std::vector<Transform*> freeParents_;
+  // The dead objects FreeDestroyed took out of the object list, until they are freed or retired.
+  std::vector<std::unique_ptr<GameObject>> freeOwned_;
+  // The family the last kept instance went to.
+  const void* lastKeptKey_ = nullptr;
+  KeptFamily* lastKeptFamily_ = nullptr;
   std::vector<GameObject*> keepStack_;
   // Per frame hook, the running components that may override it, in run order (execution order,
   // then when each was added), so that a pass reaches no disabled, inactive or kept object. One

@@ -20,6 +20,9 @@ GameObject::GameObject(std::string name, bool rect) {
 
 GameObject::~GameObject() {
   if (transformShell_.storage != nullptr) detail::FreeShell(transformShell_);
+  for (detail::ComponentShell& shell : keptShells_) {
+    if (shell.storage != nullptr) detail::FreeShell(shell);
+  }
 }
 
 void GameObject::MakeTransform(bool rect) {
@@ -61,15 +64,55 @@ void GameObject::Retire() {
     detail::ComponentShell shell{dynamic_cast<void*>(c), c->storageKind_, c->TakeOverBlock()};
     const bool isTransform = c == transform_;
     c->~Component();
+    detail::PoisonShell(shell);
     if (isTransform) {
-      detail::PoisonShell(shell);
       transformShell_ = std::move(shell);
     } else {
-      shellSource_->Keep(std::move(shell));
+      keptShells_.push_back(std::move(shell));
     }
   }
   components_.clear();
   transform_ = nullptr;
+  shellSource_ = nullptr;
+}
+
+void* GameObject::TakeShell(const detail::ComponentKind* kind, std::shared_ptr<detail::RefBlock>& block) {
+  // An object rebuilt by the same builder asks for the same classes in the same order.
+  for (std::size_t i = keptShellsTaken_; i < keptShells_.size(); ++i) {
+    detail::ComponentShell& shell = keptShells_[i];
+    if (shell.kind != kind || shell.storage == nullptr) continue;
+    detail::UnpoisonShell(shell);
+    void* storage = shell.storage;
+    shell.storage = nullptr;
+    block = std::move(shell.block);
+    while (keptShellsTaken_ < keptShells_.size() && keptShells_[keptShellsTaken_].storage == nullptr) {
+      ++keptShellsTaken_;
+    }
+    return storage;
+  }
+  return shellSource_->Take(kind, block);
+}
+
+void GameObject::ReturnShells() {
+  if (keptShellsTaken_ == keptShells_.size()) {
+    // Each was taken, in order (the builder made what it made last time).
+    keptShells_.clear();
+    keptShellsTaken_ = 0;
+    shellSource_ = nullptr;
+    return;
+  }
+  for (std::size_t i = keptShellsTaken_; i < keptShells_.size(); ++i) {
+    detail::ComponentShell& shell = keptShells_[i];
+    if (shell.storage == nullptr) continue;
+    if (shellSource_ != nullptr) {
+      detail::UnpoisonShell(shell);
+      shellSource_->Keep(std::move(shell));
+    } else {
+      detail::FreeShell(shell);
+    }
+  }
+  keptShells_.clear();
+  keptShellsTaken_ = 0;
   shellSource_ = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -54,7 +55,7 @@ class GameObject final : public Object {
       // An object of a reused prefab instance builds the component in the memory of a component of
       // the same class from its last life; it starts as new as one made from fresh memory.
       std::shared_ptr<detail::RefBlock> block;
-      if (void* shell = shellSource_ != nullptr ? shellSource_->Take(&detail::kComponentKind<T>, block) : nullptr) {
+      if (void* shell = shellSource_ != nullptr ? TakeShell(&detail::kComponentKind<T>, block) : nullptr) {
         try {
           raw = ::new (shell) T(std::forward<Args>(args)...);
         } catch (...) {
@@ -78,7 +79,7 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->IsDestroyed()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = CastComponent<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -94,7 +95,7 @@ class GameObject final : public Object {
   void ForEachComponent(const Visit& visit) const {
     for (const auto& c : components_) {
       if (c->IsDestroyed()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) visit(t);
+      if (auto* t = CastComponent<T>(c.get())) visit(t);
     }
   }
   template <class T>
@@ -116,16 +117,32 @@ class GameObject final : public Object {
  private:
   friend class Engine;
   friend class Transform;
+  // `c` as a T, or null. A component of a final class is one exactly when its type is that class,
+  // which is told without a cast (a cast that fails walks the whole class tree).
+  template <class T>
+  static T* CastComponent(Component* c) {
+    if constexpr (std::is_final_v<T> && std::is_polymorphic_v<T>) {
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
   GameObject(std::string name, bool rect);
   void Attach(std::unique_ptr<Component> component);
   // Gives the object its transform (in the memory of its last one, when it has it).
   void MakeTransform(bool rect);
   // Object reuse (Resources::ReuseInstances), run by the engine. Retire ends the life of a
   // destroyed object whose memory is kept: its components' destructors run, its transform's memory
-  // stays with it and the others' goes to `shellSource_`. Revive starts a new life as if the object
-  // were just made, its components taking memory from `bins` until the build ends.
+  // stays with it and so does the others' (in the order they were added), so that the object made
+  // in its memory next finds its components' memory where the last one had it. Revive starts a new
+  // life as if the object were just made, its components taking memory from its own kept shells,
+  // then from `bins`, until the build ends (ReturnShells then leaves what it did not use to `bins`).
   void Retire();
   void Revive(std::string name, bool rect, detail::ShellBins* bins);
+  void ReturnShells();
+  // Memory for a component of `kind`: the first of its own kept shells of that kind, else one of
+  // `shellSource_`'s; null when neither has one.
+  void* TakeShell(const detail::ComponentKind* kind, std::shared_ptr<detail::RefBlock>& block);
   void OnParentChanged();
   void RefreshActiveInHierarchy(bool parentActive);
 
@@ -149,6 +166,9 @@ class GameObject final : public Object {
   // What a retired object keeps of its last life: its transform's memory and list of children.
   detail::ComponentShell transformShell_;
   std::vector<Transform*> spareChildren_;
+  // The memory of its other components of its last life, in the order they were added.
+  std::vector<detail::ComponentShell> keptShells_;
+  std::size_t keptShellsTaken_ = 0;  // kept shells before this one are taken or were moved on
 };
 
 // Destroys an object (with its children) or a component: from this call on it reads as destroyed,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -467,11 +468,16 @@ TEST(ResourcesTest, AReusedInstanceFollowsItsBuilderWhenTheBuildChanges) {
   static int build = 0;
   build = 0;
   Resources::RegisterPrefab("Test/Changing", [](GameObject& root) {
-    if (build++ == 0) {
+    const int round = build++;
+    if (round == 0) {
       root.AddComponent<Box>();
       GameObject::Create("A", root.GetTransform())->AddComponent<Box>();
       GameObject::Create("B", root.GetTransform());
+    } else if (round == 1) {
+      root.AddComponent<Ball>();
+      root.AddComponent<Box>();
     } else {
+      root.AddComponent<Box>();
       root.AddComponent<Ball>();
       root.AddComponent<Box>();
     }
@@ -493,6 +499,74 @@ TEST(ResourcesTest, AReusedInstanceFollowsItsBuilderWhenTheBuildChanges) {
   EXPECT_EQ(second->Components().size(), 3u);
   EXPECT_EQ(second->GetTransform()->GetChildCount(), 0);
   EXPECT_EQ(liveObjects(), before + 1);
+
+  // Asked for in another order, each kept component's memory is still taken by one of its class.
+  const void* ballMemory = second->GetComponent<Ball>();
+  const void* boxMemory = second->GetComponent<Box>();
+  Destroy(second);
+  world.Step(1);
+  GameObject* third = Resources::Instantiate("Test/Changing");
+  const std::vector<Box*> boxes = third->GetComponents<Box>();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0], boxes[1]);
+  EXPECT_EQ(static_cast<const void*>(boxes[0]), boxMemory);
+  EXPECT_EQ(static_cast<const void*>(third->GetComponent<Ball>()), ballMemory);
+  EXPECT_EQ(third->Components().size(), 4u);
+}
+
+// Instances destroyed together and built again by the same builder each lie in the memory of one
+// of them, object by object and component by component where the last had it, so an instance's
+// parts stay as close together as they were first made; a Ref to the old one still reads null.
+TEST(ResourcesTest, AnInstanceBuiltAgainLiesInTheMemoryOfOneOldInstanceWhole) {
+  HeadlessWorld world;
+  struct Body : Component {};
+  struct Item : Component {};
+  struct Mesh : Component {};
+  struct Paint : Component {};
+  Resources::RegisterPrefab("Test/Whole", [](GameObject& root) {
+    root.AddComponent<Body>();
+    root.AddComponent<Item>();
+    for (const char* name : {"Part0", "Part1", "Part2"}) {
+      GameObject* part = GameObject::Create(name, root.GetTransform());
+      part->AddComponent<Mesh>();
+      part->AddComponent<Paint>();
+    }
+  });
+  Resources::ReuseInstances("Test/Whole", "Test/Whole");
+  // Every object of an instance in the order the builder makes them, then each one's components.
+  auto layout = [](GameObject* root) {
+    std::vector<const void*> out;
+    std::vector<GameObject*> objects{root};
+    for (Transform* child : root->GetTransform()->Children()) objects.push_back(child->GetGameObject());
+    for (GameObject* go : objects) {
+      out.push_back(go);
+      for (const auto& c : go->Components()) out.push_back(c.get());
+    }
+    return out;
+  };
+  std::vector<std::vector<const void*>> before;
+  std::vector<Ref<Item>> oldItems;
+  std::vector<GameObject*> instances;
+  for (int i = 0; i < 3; ++i) instances.push_back(Resources::Instantiate("Test/Whole"));
+  for (GameObject* go : instances) {
+    before.push_back(layout(go));
+    oldItems.emplace_back(go->GetComponent<Item>());
+  }
+  // A part turned off and one given a component of another class in the old life change nothing.
+  instances[1]->GetTransform()->GetChild(0)->GetGameObject()->SetActive(false);
+  instances[2]->GetTransform()->GetChild(2)->GetGameObject()->AddComponent<Body>();
+  for (GameObject* go : instances) Destroy(go);
+  world.Step(1);
+  for (int i = 0; i < 3; ++i) {
+    GameObject* again = Resources::Instantiate("Test/Whole");
+    const std::vector<const void*> now = layout(again);
+    ASSERT_EQ(now.size(), 16u);
+    const auto same = std::find(before.begin(), before.end(), now);
+    EXPECT_NE(same, before.end()) << "instance " << i << " is not laid out as one old instance was";
+    EXPECT_TRUE(again->GetTransform()->GetChild(0)->GetGameObject()->ActiveSelf());
+  }
+  for (const Ref<Item>& old : oldItems) EXPECT_FALSE(old);
+  EXPECT_EQ(world.Engine().ReusableObjectCount(), 0u);
 }
 
 // A prefab found once by its name builds what an instance by name would, follows a registration

@@ -6,8 +6,11 @@
 #include "engine/tween/Tween.h"
 #include "game/core/CommonUtil.h"
 #include "game/core/VexoActionExtension.h"
+#include "game/gameplay/board/PairMatchItemCatalog.h"
 
 namespace orvane {
+
+const PairMatchItemConfig PairMatchItem::kUnpreparedConfig{};
 
 void PairMatchItem::PreparePairMatchItem(const PairMatchItemConfig& pairMatchItemConfig) {
   _isDestroyed = false;
@@ -19,7 +22,13 @@ void PairMatchItem::PreparePairMatchItem(const PairMatchItemConfig& pairMatchIte
   _pairMatchItemHideHighlightSequence = {};
   _pairMatchItemShowOutlineSequence = {};
   _pairMatchItemHideOutlineSequence = {};
-  _pairMatchItemConfig = pairMatchItemConfig;
+  if (PairMatchItemCatalog::IsCurrentEntry(pairMatchItemConfig)) {
+    _pairMatchItemConfig = &pairMatchItemConfig;
+    _ownPairMatchItemConfig.reset();
+  } else if (!_ownPairMatchItemConfig || &pairMatchItemConfig != &*_ownPairMatchItemConfig) {
+    _ownPairMatchItemConfig = pairMatchItemConfig;
+    _pairMatchItemConfig = &*_ownPairMatchItemConfig;
+  }
   GetGameObject()->SetTag(std::string(_pairMatchItemTag));
   SetColliderStatus(false);
   ResetAllVelocity();

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -38,7 +39,7 @@ namespace orvane {
 //
 // The item's effects are tween sequences in scaled time; a completion callback that is absent is
 // skipped. Everything happens on the main thread.
-class PairMatchItem : public engine::Component {
+class PairMatchItem final : public engine::Component {
  public:
   // The local scale the item had when it was prepared; every scale effect is relative to it.
   engine::Vec3 InitialScale{1, 1, 1};
@@ -48,7 +49,7 @@ class PairMatchItem : public engine::Component {
   // True after the item has been taken into the row, false on the pile.
   bool IsActivated() const { return _isActivated; }
   // The configuration the item was prepared from.
-  const PairMatchItemConfig& GetPairMatchItemConfig() const { return _pairMatchItemConfig; }
+  const PairMatchItemConfig& GetPairMatchItemConfig() const { return *_pairMatchItemConfig; }
 
   // Set by the item's template: the model's first renderer, its collider and its body.
   struct SceneReferences {
@@ -126,7 +127,11 @@ class PairMatchItem : public engine::Component {
   SceneReferences _sceneReferences;
   bool _isDestroyed = false;
   bool _isReleased = false;
-  PairMatchItemConfig _pairMatchItemConfig;
+  // An entry of the item catalogue, which lives as long as the engine and so outlives every item;
+  // any other configuration is copied into _ownPairMatchItemConfig.
+  const PairMatchItemConfig* _pairMatchItemConfig = &kUnpreparedConfig;
+  std::optional<PairMatchItemConfig> _ownPairMatchItemConfig;
+  static const PairMatchItemConfig kUnpreparedConfig;
   engine::Ref<engine::Outlinable> _pairMatchItemOutlinable;
   engine::Sequence _pairMatchItemShowHighlightSequence;
   engine::Sequence _pairMatchItemHideHighlightSequence;

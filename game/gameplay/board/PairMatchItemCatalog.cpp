@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -271,6 +272,15 @@ const PairMatchItemCatalog& PairMatchItemCatalog::Current() {
   auto& service = e->Service<CatalogService>();
   if (!service.catalog) service.catalog = Load();
   return *service.catalog;
+}
+
+bool PairMatchItemCatalog::IsCurrentEntry(const PairMatchItemConfig& config) {
+  engine::Engine* e = engine::Engine::Current();
+  const CatalogService* service = e != nullptr ? e->FindService<CatalogService>() : nullptr;
+  if (service == nullptr || !service->catalog) return false;
+  const std::vector<PairMatchItemConfig>& configs = service->catalog->_configs;
+  const std::less<const PairMatchItemConfig*> before;
+  return !configs.empty() && !before(&config, configs.data()) && before(&config, configs.data() + configs.size());
 }
 
 PairMatchItemCatalog PairMatchItemCatalog::Load() {

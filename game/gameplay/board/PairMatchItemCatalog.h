@@ -30,6 +30,9 @@ class PairMatchItemCatalog {
   // The shipped catalogue of the running engine, read once on first use and kept for the engine's
   // lifetime. Without a running engine: an empty catalogue.
   static const PairMatchItemCatalog& Current();
+  // Whether `config` is an entry of the running engine's catalogue, already read (so that it lives
+  // as long as the engine). Reads nothing.
+  static bool IsCurrentEntry(const PairMatchItemConfig& config);
 
   // Reads the shipped compact asset, or the JSON asset (with a warning) when the compact one is
   // missing. A missing or unreadable asset gives an empty catalogue and an error in the log.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,47 @@ INSTANTIATE_TEST_SUITE_P(
                   {false, true, false, CollisionDetectionMode::Discrete, false},
                   false}),
     [](const ::testing::TestParamInfo<StateCase>& info) { return info.param.name; });
+
+// An item prepared from an entry of the catalogue reads that entry (which lives as long as the
+// engine); from any other configuration, its own copy, which stays whatever becomes of the
+// caller's, and which a preparation from the item's own configuration keeps.
+TEST_F(PairMatchItemTest, AnItemReadsTheConfigurationItWasLastPreparedFrom) {
+  const PairMatchItemConfig& acorn = Config(PairMatchItemTypes::Acorn);
+  const PairMatchItemConfig& apple = Config(PairMatchItemTypes::Apple);
+  PairMatchItem* item = Spawn(acorn, {0, 2, 0});
+  EXPECT_EQ(&item->GetPairMatchItemConfig(), &acorn);
+  struct Case {
+    const char* name;
+    std::function<void(PairMatchItem&)> prepare;
+    const PairMatchItemConfig* entry;  // the catalogue entry it reads, or null for its own copy
+    std::string expectedName;
+  };
+  const std::vector<Case> cases = {
+      {"a caller's copy, gone after the call",
+       [&](PairMatchItem& i) {
+         auto copy = std::make_unique<PairMatchItemConfig>(apple);
+         copy->PairMatchItemName = "Renamed";
+         i.PreparePairMatchItem(*copy);
+       },
+       nullptr, "Renamed"},
+      {"its own copy again", [](PairMatchItem& i) { i.PreparePairMatchItem(i.GetPairMatchItemConfig()); }, nullptr,
+       "Renamed"},
+      {"a catalogue entry after a copy", [&](PairMatchItem& i) { i.PreparePairMatchItem(acorn); }, &acorn,
+       acorn.PairMatchItemName},
+      {"a catalogue entry again", [](PairMatchItem& i) { i.PreparePairMatchItem(i.GetPairMatchItemConfig()); }, &acorn,
+       acorn.PairMatchItemName},
+  };
+  for (const Case& c : cases) {
+    c.prepare(*item);
+    if (c.entry != nullptr) {
+      EXPECT_EQ(&item->GetPairMatchItemConfig(), c.entry) << c.name;
+    } else {
+      EXPECT_FALSE(PairMatchItemCatalog::IsCurrentEntry(item->GetPairMatchItemConfig())) << c.name;
+    }
+    EXPECT_EQ(item->GetPairMatchItemConfig().PairMatchItemName, c.expectedName) << c.name;
+  }
+  EXPECT_EQ(apple.PairMatchItemName, Config(PairMatchItemTypes::Apple).PairMatchItemName);
+}
 
 TEST_F(PairMatchItemTest, ThrowBackImpulseActsOnTheReturnedBody) {
   Board().Build();
