@@ -70,6 +70,7 @@ void MovingIslandsWorld::performDiscreteCollisionDetection() {
 void MovingIslandsWorld::FindAwakePairs() {
   awakePairs_.clear();
   pushPairs_.clear();
+  awakeKinematic_ = false;
   btOverlappingPairCache* cache = getPairCache();
   const btBroadphasePair* array = cache->getOverlappingPairArrayPtr();
   const int pairCount = cache->getNumOverlappingPairs();
@@ -78,12 +79,14 @@ void MovingIslandsWorld::FindAwakePairs() {
     const auto* b = static_cast<const btCollisionObject*>(array[i].m_pProxy1->m_clientObject);
     if (!shortcuts_ || a == nullptr || b == nullptr) {
       awakePairs_.push_back(i);
+      awakeKinematic_ = true;
       continue;
     }
     const bool aSleeps = a->getActivationState() == ISLAND_SLEEPING;
     const bool bSleeps = b->getActivationState() == ISLAND_SLEEPING;
     if (aSleeps && bSleeps) continue;
     awakePairs_.push_back(i);
+    awakeKinematic_ = awakeKinematic_ || (!aSleeps && a->isKinematicObject()) || (!bSleeps && b->isKinematicObject());
     // A sleeper that can move beside an awake body that can move: the other may push it.
     if (aSleeps != bSleeps && !a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject()) {
       pushPairs_.push_back(i);
@@ -145,6 +148,147 @@ void MovingIslandsWorld::predictUnconstraintMotion(btScalar timeStep) {
     body->applyDamping(timeStep);
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
   }
+}
+
+void MovingIslandsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+  if (!shortcuts_ || m_constraints.size() != 0 || !getSimulationIslandManager()->getSplitIslands() ||
+      getDispatchInfo().m_deterministicOverlappingPairs) {
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+    return;
+  }
+  m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+  UpdateIslandSleep();
+  ListIslandContacts();
+  SolveIslands(solverInfo);
+  m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+}
+
+// An island with no body awake (active or kept awake) goes to sleep whole; in any other island a
+// sleeper becomes one about to sleep, whose clock starts again.
+void MovingIslandsWorld::UpdateIslandSleep() {
+  btUnionFind& unions = getSimulationIslandManager()->getUnionFind();
+  btCollisionObjectArray& objects = getCollisionObjectArray();
+  unions.sortIslands();
+  islandWokeSleeper_ = false;
+  const int count = unions.getNumElements();
+  for (int start = 0, end = 0; start < count; start = end) {
+    const int island = unions.getElement(start).m_id;
+    for (end = start + 1; end < count && unions.getElement(end).m_id == island; ++end) {
+    }
+    bool allSleeping = true;
+    for (int k = start; k < end && allSleeping; ++k) {
+      const btCollisionObject* o = objects[unions.getElement(k).m_sz];
+      const int state = o->getActivationState();
+      if (o->getIslandTag() == island && (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION)) allSleeping = false;
+    }
+    for (int k = start; k < end; ++k) {
+      btCollisionObject* o = objects[unions.getElement(k).m_sz];
+      if (o->getIslandTag() != island) continue;
+      if (allSleeping) {
+        o->setActivationState(ISLAND_SLEEPING);
+      } else if (o->getActivationState() == ISLAND_SLEEPING) {
+        o->setActivationState(WANTS_DEACTIVATION);
+        o->setDeactivationTime(0);
+        islandWokeSleeper_ = true;
+      }
+    }
+  }
+}
+
+// The contacts with a body not asleep, in the order of the contact array. Unless the island stage
+// woke a sleeper (or something else may have), each of them belongs to one of the step's pairs with
+// a body awake, so those pairs' contacts are looked at alone.
+void MovingIslandsWorld::ListIslandContacts() {
+  islandContacts_.resize(0);
+  btDispatcher* dispatcher = getDispatcher();
+  if (islandWokeSleeper_ || awakeKinematic_ || m_predictiveManifolds.size() != 0) {
+    const int manifoldCount = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifoldCount; ++i) AddIslandContact(dispatcher->getManifoldByIndexInternal(i));
+  } else {
+    candidateContacts_.clear();
+    const btBroadphasePair* pair = getPairCache()->getOverlappingPairArrayPtr();
+    for (int i : awakePairs_) {
+      if (pair[i].m_algorithm == nullptr) continue;
+      pairManifolds_.resize(0);
+      pair[i].m_algorithm->getAllContactManifolds(pairManifolds_);
+      for (int k = 0; k < pairManifolds_.size(); ++k) candidateContacts_.push_back(pairManifolds_[k]);
+    }
+    std::sort(candidateContacts_.begin(), candidateContacts_.end(),
+              [](const btPersistentManifold* x, const btPersistentManifold* y) { return x->m_index1a < y->m_index1a; });
+    for (btPersistentManifold* m : candidateContacts_) AddIslandContact(m);
+  }
+  islandContacts_.quickSort(ByIsland());
+}
+
+bool MovingIslandsWorld::AddIslandContact(btPersistentManifold* m) {
+  auto* a = const_cast<btCollisionObject*>(m->getBody0());
+  auto* b = const_cast<btCollisionObject*>(m->getBody1());
+  if ((a == nullptr || a->getActivationState() == ISLAND_SLEEPING) &&
+      (b == nullptr || b->getActivationState() == ISLAND_SLEEPING)) {
+    return false;
+  }
+  // A kinematic body does not join islands but wakes what it touches.
+  if (a->isKinematicObject() && a->getActivationState() != ISLAND_SLEEPING && a->hasContactResponse()) b->activate();
+  if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING && b->hasContactResponse()) a->activate();
+  if (!getDispatcher()->needsResponse(a, b)) return false;
+  islandContacts_.push_back({a->getIslandTag() >= 0 ? a->getIslandTag() : b->getIslandTag(), m});
+  return true;
+}
+
+void MovingIslandsWorld::SolveIslands(btContactSolverInfo& solverInfo) {
+  btUnionFind& unions = getSimulationIslandManager()->getUnionFind();
+  btCollisionObjectArray& objects = getCollisionObjectArray();
+  const int count = unions.getNumElements();
+  const int contactCount = islandContacts_.size();
+  batchBodies_.clear();
+  batchContacts_.clear();
+  int firstContact = 0;
+  for (int start = 0, end = 0; start < count; start = end) {
+    const int island = unions.getElement(start).m_id;
+    islandBodies_.clear();
+    bool sleeping = true;
+    for (end = start; end < count && unions.getElement(end).m_id == island; ++end) {
+      btCollisionObject* o = objects[unions.getElement(end).m_sz];
+      islandBodies_.push_back(o);
+      sleeping = sleeping && !o->isActive();
+    }
+    // The island's contacts follow one another; a contact of an island that comes later in the
+    // order of the contacts than in that of the islands holds back all after it, as in Bullet.
+    int contactEnd = firstContact;
+    if (firstContact < contactCount && islandContacts_[firstContact].island == island) {
+      for (contactEnd = firstContact + 1; contactEnd < contactCount && islandContacts_[contactEnd].island == island;
+           ++contactEnd) {
+      }
+    }
+    if (!sleeping) {
+      if (solverInfo.m_minimumSolverBatchSize <= 1) {
+        btPersistentManifold** contacts = nullptr;
+        std::vector<btPersistentManifold*>& list = batchContacts_;
+        list.clear();
+        for (int k = firstContact; k < contactEnd; ++k) list.push_back(islandContacts_[k].manifold);
+        if (!list.empty()) contacts = list.data();
+        m_constraintSolver->solveGroup(islandBodies_.data(), static_cast<int>(islandBodies_.size()), contacts,
+                                       static_cast<int>(list.size()), nullptr, 0, solverInfo, m_debugDrawer,
+                                       getDispatcher());
+        list.clear();
+      } else {
+        batchBodies_.insert(batchBodies_.end(), islandBodies_.begin(), islandBodies_.end());
+        for (int k = firstContact; k < contactEnd; ++k) batchContacts_.push_back(islandContacts_[k].manifold);
+        if (static_cast<int>(batchContacts_.size()) > solverInfo.m_minimumSolverBatchSize) SolveBatch(solverInfo);
+      }
+    }
+    firstContact = contactEnd;
+  }
+  SolveBatch(solverInfo);
+}
+
+void MovingIslandsWorld::SolveBatch(btContactSolverInfo& solverInfo) {
+  m_constraintSolver->solveGroup(
+      batchBodies_.empty() ? nullptr : batchBodies_.data(), static_cast<int>(batchBodies_.size()),
+      batchContacts_.empty() ? nullptr : batchContacts_.data(), static_cast<int>(batchContacts_.size()), nullptr, 0,
+      solverInfo, m_debugDrawer, getDispatcher());
+  batchBodies_.clear();
+  batchContacts_.clear();
 }
 
 bool MovingIslandsWorld::Moves(const btCollisionObject* o) {

@@ -27,6 +27,12 @@ namespace engine::detail {
 // step would find nothing awake and change nothing, so the world is left as that step would leave
 // it, and whatever wakes a body later meets the same world.
 //
+// The islands are then built and handed to the solver as Bullet's island manager and its solver
+// callback do (the same bodies and contacts, in the same groups and the same order), except that
+// only the contacts of pairs with a body awake are looked at for them: a contact of two sleepers
+// never joins an island. A step with joints, predictive contacts, an awake kinematic body, a
+// sleeper its island wakes, or the deterministic pair order is built by Bullet's own code.
+//
 // The engine's world and the benchmark's plain-Bullet world both step this way, so the two
 // simulate the same pile.
 class MovingIslandsWorld : public btDiscreteDynamicsWorld {
@@ -47,6 +53,7 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   void calculateSimulationIslands() override;
   void internalSingleStepSimulation(btScalar timeStep) override;
   void predictUnconstraintMotion(btScalar timeStep) override;
+  void solveConstraints(btContactSolverInfo& solverInfo) override;
 
  private:
   struct Held {
@@ -65,6 +72,14 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   // Unites the pair's islands when one of them moves; true when one of the two is a sleeping body
   // and the other an awake one that is not fixed (a pair the sleeper may have to hold still for).
   bool Unite(btCollisionObject* a, btCollisionObject* b);
+  // The island manager's two stages, as Bullet's: sleep or wake whole islands, then list the
+  // contacts the solver takes (islandContacts_), sorted by island.
+  void UpdateIslandSleep();
+  void ListIslandContacts();
+  bool AddIslandContact(btPersistentManifold* m);
+  // Hands each island with a body awake to the solver, in batches as Bullet's solver callback does.
+  void SolveIslands(btContactSolverInfo& solverInfo);
+  void SolveBatch(btContactSolverInfo& solverInfo);
   void HoldIfAsleep(btCollisionObject* sleeper, const btCollisionObject* other);
 
   // Sleeping bodies given no mass for the current step, given theirs back after it.
@@ -81,6 +96,23 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   std::vector<int> pushPairs_;
   std::vector<btPersistentManifold*> pushContacts_;
   btManifoldArray pairManifolds_;
+  // Whether this step's pairs with a body awake include an awake kinematic body.
+  bool awakeKinematic_ = false;
+  // Whether the island stage woke a sleeper (its contacts with other sleepers then count).
+  bool islandWokeSleeper_ = false;
+  struct IslandContact {
+    int island;
+    btPersistentManifold* manifold;
+  };
+  struct ByIsland {
+    bool operator()(const IslandContact& a, const IslandContact& b) const { return a.island < b.island; }
+  };
+  // Sorted with Bullet's own array sort, which gives the order Bullet's island manager gives.
+  btAlignedObjectArray<IslandContact> islandContacts_;
+  std::vector<btPersistentManifold*> candidateContacts_;
+  std::vector<btCollisionObject*> islandBodies_;
+  std::vector<btCollisionObject*> batchBodies_;
+  std::vector<btPersistentManifold*> batchContacts_;
 };
 
 }  // namespace engine::detail
