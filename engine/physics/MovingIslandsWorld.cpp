@@ -291,6 +291,24 @@ void MovingIslandsWorld::SolveBatch(btContactSolverInfo& solverInfo) {
   batchContacts_.clear();
 }
 
+void MovingIslandsWorld::createPredictiveContacts(btScalar timeStep) {
+  releasePredictiveContacts();
+  const bool continuous = getDispatchInfo().m_useContinuous;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    const btScalar threshold = body->getCcdSquareMotionThreshold();
+    if (continuous && threshold != 0 && body->isActive() && !body->isStaticOrKinematicObject()) {
+      const btVector3& origin = body->getWorldTransform().getOrigin();
+      const btVector3 predicted = origin + body->getLinearVelocity() * timeStep;
+      if (threshold < (predicted - origin).length2()) {
+        createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
+        continue;
+      }
+    }
+    body->setHitFraction(1);
+  }
+}
+
 bool MovingIslandsWorld::Moves(const btCollisionObject* o) {
   const int state = o->getActivationState();
   if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) return true;

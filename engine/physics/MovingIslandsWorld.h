@@ -53,6 +53,10 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   void calculateSimulationIslands() override;
   void internalSingleStepSimulation(btScalar timeStep) override;
   void predictUnconstraintMotion(btScalar timeStep) override;
+  // Bullet predicts every awake body's motion here to see whether it moves far enough for a
+  // predictive contact; the distance is the velocity times the step, worked out here as Bullet
+  // works it out, and only a body that moves that far is predicted in full.
+  void createPredictiveContacts(btScalar timeStep) override;
   void solveConstraints(btContactSolverInfo& solverInfo) override;
 
  private:
