@@ -1,6 +1,8 @@
 #include "engine/physics/MovingIslandsWorld.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace engine::detail {
 
@@ -213,8 +215,7 @@ void MovingIslandsWorld::ListIslandContacts() {
       pair[i].m_algorithm->getAllContactManifolds(pairManifolds_);
       for (int k = 0; k < pairManifolds_.size(); ++k) candidateContacts_.push_back(pairManifolds_[k]);
     }
-    std::sort(candidateContacts_.begin(), candidateContacts_.end(),
-              [](const btPersistentManifold* x, const btPersistentManifold* y) { return x->m_index1a < y->m_index1a; });
+    PutInContactOrder(candidateContacts_);
     for (btPersistentManifold* m : candidateContacts_) AddIslandContact(m);
   }
   islandContacts_.quickSort(ByIsland());
@@ -361,8 +362,31 @@ void MovingIslandsWorld::CollectPushContacts() {
     pair[i].m_algorithm->getAllContactManifolds(pairManifolds_);
     for (int k = 0; k < pairManifolds_.size(); ++k) pushContacts_.push_back(pairManifolds_[k]);
   }
-  std::sort(pushContacts_.begin(), pushContacts_.end(),
-            [](const btPersistentManifold* x, const btPersistentManifold* y) { return x->m_index1a < y->m_index1a; });
+  PutInContactOrder(pushContacts_);
+}
+
+// Each contact knows its place in the contact array; the places of the list are marked, one bit
+// each, and the contacts read back in the order of the marks (a sort without comparisons).
+void MovingIslandsWorld::PutInContactOrder(std::vector<btPersistentManifold*>& list) {
+  if (list.size() < 2) return;
+  btDispatcher* dispatcher = getDispatcher();
+  const int count = dispatcher->getNumManifolds();
+  contactMarks_.assign(static_cast<std::size_t>(count + 63) / 64, 0);
+  for (const btPersistentManifold* m : list) {
+    if (m->m_index1a < 0 || m->m_index1a >= count || dispatcher->getManifoldByIndexInternal(m->m_index1a) != m) {
+      std::sort(list.begin(), list.end(), [](const btPersistentManifold* x, const btPersistentManifold* y) {
+        return x->m_index1a < y->m_index1a;
+      });
+      return;
+    }
+    contactMarks_[static_cast<std::size_t>(m->m_index1a) / 64] |= std::uint64_t{1} << (m->m_index1a % 64);
+  }
+  list.clear();
+  for (std::size_t word = 0; word < contactMarks_.size(); ++word) {
+    for (std::uint64_t bits = contactMarks_[word]; bits != 0; bits &= bits - 1) {
+      list.push_back(dispatcher->getManifoldByIndexInternal(static_cast<int>(word * 64) + std::countr_zero(bits)));
+    }
+  }
 }
 
 bool MovingIslandsWorld::WakeIfPushed(btPersistentManifold* m) {

@@ -2,6 +2,7 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine::detail {
@@ -72,6 +73,8 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   void FindAwakePairs();
   void WakePushedSleepers();
   void CollectPushContacts();
+  // Puts contacts of distinct pairs in the order of the contact array.
+  void PutInContactOrder(std::vector<btPersistentManifold*>& list);
   bool WakeIfPushed(btPersistentManifold* m);
   // Unites the pair's islands when one of them moves; true when one of the two is a sleeping body
   // and the other an awake one that is not fixed (a pair the sleeper may have to hold still for).
@@ -114,6 +117,7 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   // Sorted with Bullet's own array sort, which gives the order Bullet's island manager gives.
   btAlignedObjectArray<IslandContact> islandContacts_;
   std::vector<btPersistentManifold*> candidateContacts_;
+  std::vector<std::uint64_t> contactMarks_;
   std::vector<btCollisionObject*> islandBodies_;
   std::vector<btCollisionObject*> batchBodies_;
   std::vector<btPersistentManifold*> batchContacts_;
