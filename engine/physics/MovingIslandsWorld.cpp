@@ -72,7 +72,6 @@ void MovingIslandsWorld::performDiscreteCollisionDetection() {
 void MovingIslandsWorld::FindAwakePairs() {
   awakePairs_.clear();
   pushPairs_.clear();
-  awakeKinematic_ = false;
   btOverlappingPairCache* cache = getPairCache();
   const btBroadphasePair* array = cache->getOverlappingPairArrayPtr();
   const int pairCount = cache->getNumOverlappingPairs();
@@ -81,14 +80,12 @@ void MovingIslandsWorld::FindAwakePairs() {
     const auto* b = static_cast<const btCollisionObject*>(array[i].m_pProxy1->m_clientObject);
     if (!shortcuts_ || a == nullptr || b == nullptr) {
       awakePairs_.push_back(i);
-      awakeKinematic_ = true;
       continue;
     }
     const bool aSleeps = a->getActivationState() == ISLAND_SLEEPING;
     const bool bSleeps = b->getActivationState() == ISLAND_SLEEPING;
     if (aSleeps && bSleeps) continue;
     awakePairs_.push_back(i);
-    awakeKinematic_ = awakeKinematic_ || (!aSleeps && a->isKinematicObject()) || (!bSleeps && b->isKinematicObject());
     // A sleeper that can move beside an awake body that can move: the other may push it.
     if (aSleeps != bSleeps && !a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject()) {
       pushPairs_.push_back(i);
@@ -203,7 +200,7 @@ void MovingIslandsWorld::UpdateIslandSleep() {
 void MovingIslandsWorld::ListIslandContacts() {
   islandContacts_.resize(0);
   btDispatcher* dispatcher = getDispatcher();
-  if (islandWokeSleeper_ || awakeKinematic_ || m_predictiveManifolds.size() != 0) {
+  if (islandWokeSleeper_ || m_predictiveManifolds.size() != 0) {
     const int manifoldCount = dispatcher->getNumManifolds();
     for (int i = 0; i < manifoldCount; ++i) AddIslandContact(dispatcher->getManifoldByIndexInternal(i));
   } else {
@@ -216,7 +213,15 @@ void MovingIslandsWorld::ListIslandContacts() {
       for (int k = 0; k < pairManifolds_.size(); ++k) candidateContacts_.push_back(pairManifolds_[k]);
     }
     PutInContactOrder(candidateContacts_);
-    for (btPersistentManifold* m : candidateContacts_) AddIslandContact(m);
+    for (btPersistentManifold* m : candidateContacts_) {
+      if (!AddIslandContact(m)) continue;
+      // A kinematic body woke a sleeper: the sleeper's contacts with other sleepers count from here
+      // on, so the rest of the array is looked at in full.
+      const int manifoldCount = dispatcher->getNumManifolds();
+      for (int i = m->m_index1a + 1; i < manifoldCount; ++i)
+        AddIslandContact(dispatcher->getManifoldByIndexInternal(i));
+      break;
+    }
   }
   islandContacts_.quickSort(ByIsland());
 }
@@ -229,11 +234,21 @@ bool MovingIslandsWorld::AddIslandContact(btPersistentManifold* m) {
     return false;
   }
   // A kinematic body does not join islands but wakes what it touches.
-  if (a->isKinematicObject() && a->getActivationState() != ISLAND_SLEEPING && a->hasContactResponse()) b->activate();
-  if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING && b->hasContactResponse()) a->activate();
-  if (!getDispatcher()->needsResponse(a, b)) return false;
-  islandContacts_.push_back({a->getIslandTag() >= 0 ? a->getIslandTag() : b->getIslandTag(), m});
-  return true;
+  bool woke = false;
+  if (a->isKinematicObject() && a->getActivationState() != ISLAND_SLEEPING && a->hasContactResponse()) {
+    woke = b->getActivationState() == ISLAND_SLEEPING;
+    b->activate();
+    woke = woke && b->getActivationState() != ISLAND_SLEEPING;
+  }
+  if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING && b->hasContactResponse()) {
+    const bool wasAsleep = a->getActivationState() == ISLAND_SLEEPING;
+    a->activate();
+    woke = woke || (wasAsleep && a->getActivationState() != ISLAND_SLEEPING);
+  }
+  if (getDispatcher()->needsResponse(a, b)) {
+    islandContacts_.push_back({a->getIslandTag() >= 0 ? a->getIslandTag() : b->getIslandTag(), m});
+  }
+  return woke;
 }
 
 void MovingIslandsWorld::SolveIslands(btContactSolverInfo& solverInfo) {

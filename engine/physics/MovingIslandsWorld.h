@@ -31,8 +31,8 @@ namespace engine::detail {
 // The islands are then built and handed to the solver as Bullet's island manager and its solver
 // callback do (the same bodies and contacts, in the same groups and the same order), except that
 // only the contacts of pairs with a body awake are looked at for them: a contact of two sleepers
-// never joins an island. A step with joints, predictive contacts, an awake kinematic body, a
-// sleeper its island wakes, or the deterministic pair order is built by Bullet's own code.
+// never joins an island. A step with joints or the deterministic pair order is built by Bullet's
+// own code; with predictive contacts, or once a sleeper is woken, every contact is looked at.
 //
 // The engine's world and the benchmark's plain-Bullet world both step this way, so the two
 // simulate the same pile.
@@ -83,6 +83,8 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   // contacts the solver takes (islandContacts_), sorted by island.
   void UpdateIslandSleep();
   void ListIslandContacts();
+  // Lists the contact when Bullet's island manager would; true when it woke a sleeper (a kinematic
+  // body's touch wakes what it touches).
   bool AddIslandContact(btPersistentManifold* m);
   // Hands each island with a body awake to the solver, in batches as Bullet's solver callback does.
   void SolveIslands(btContactSolverInfo& solverInfo);
@@ -103,8 +105,6 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   std::vector<int> pushPairs_;
   std::vector<btPersistentManifold*> pushContacts_;
   btManifoldArray pairManifolds_;
-  // Whether this step's pairs with a body awake include an awake kinematic body.
-  bool awakeKinematic_ = false;
   // Whether the island stage woke a sleeper (its contacts with other sleepers then count).
   bool islandWokeSleeper_ = false;
   struct IslandContact {
