@@ -1,5 +1,7 @@
 #include "engine/physics/MovingIslandsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -66,7 +68,56 @@ void MovingIslandsWorld::performDiscreteCollisionDetection() {
   awakePairsKnown_ = true;
   btBroadphasePair* pair = getPairCache()->getOverlappingPairArrayPtr();
   btNearCallback nearCallback = dispatcher->getNearCallback();
-  for (int i : awakePairs_) nearCallback(pair[i], *dispatcher, info);
+  const bool bulletsBoxTest = shortcuts_ && nearCallback == &btCollisionDispatcher::defaultNearCallback &&
+                              info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE;
+  for (int i : awakePairs_) {
+    if (bulletsBoxTest && BoxesApart(pair[i])) continue;
+    nearCallback(pair[i], *dispatcher, info);
+  }
+}
+
+// Bullet's box test finds no point for two boxes that a face plane of one of them separates, and a
+// contact without points is left as it is by a test that adds none. The separation is worked out
+// here along the six face normals, with a margin far above what rounding can make of it, so a pair
+// is let go only where Bullet's own test would surely find the boxes apart.
+bool MovingIslandsWorld::BoxesApart(const btBroadphasePair& pair) {
+  if (pair.m_algorithm == nullptr) return false;
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (a == nullptr || b == nullptr) return false;
+  const btCollisionShape* shapeA = a->getCollisionShape();
+  const btCollisionShape* shapeB = b->getCollisionShape();
+  if (shapeA->getShapeType() != BOX_SHAPE_PROXYTYPE || shapeB->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  if (dynamic_cast<btBoxBoxCollisionAlgorithm*>(pair.m_algorithm) == nullptr) return false;
+  pairManifolds_.resize(0);
+  pair.m_algorithm->getAllContactManifolds(pairManifolds_);
+  if (pairManifolds_.size() != 1 || pairManifolds_[0]->getNumContacts() != 0) return false;
+
+  const btTransform& poseA = a->getWorldTransform();
+  const btTransform& poseB = b->getWorldTransform();
+  const btVector3 halfA = static_cast<const btBoxShape*>(shapeA)->getHalfExtentsWithMargin();
+  const btVector3 halfB = static_cast<const btBoxShape*>(shapeB)->getHalfExtentsWithMargin();
+  const btMatrix3x3& axesA = poseA.getBasis();
+  const btMatrix3x3& axesB = poseB.getBasis();
+  const btVector3 between = poseB.getOrigin() - poseA.getOrigin();
+  // Entry (i, j): the cosine between face normal i of a and face normal j of b.
+  const btMatrix3x3 cosines = axesA.transposeTimes(axesB);
+  constexpr btScalar kMargin = 1e-4f;
+  const btScalar margin =
+      kMargin * (1 + poseA.getOrigin().length() + poseB.getOrigin().length() + halfA.length() + halfB.length());
+  for (int i = 0; i < 3; ++i) {
+    const btScalar along = axesA.getColumn(i).dot(between);
+    const btScalar reach = halfA[i] + halfB[0] * btFabs(cosines[i][0]) + halfB[1] * btFabs(cosines[i][1]) +
+                           halfB[2] * btFabs(cosines[i][2]);
+    if (btFabs(along) - reach > margin) return true;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const btScalar along = axesB.getColumn(j).dot(between);
+    const btScalar reach = halfB[j] + halfA[0] * btFabs(cosines[0][j]) + halfA[1] * btFabs(cosines[1][j]) +
+                           halfA[2] * btFabs(cosines[2][j]);
+    if (btFabs(along) - reach > margin) return true;
+  }
+  return false;
 }
 
 void MovingIslandsWorld::FindAwakePairs() {

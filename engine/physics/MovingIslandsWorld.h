@@ -71,6 +71,9 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   // lowest first, and pushPairs_ with those of them of a sleeper and an awake body, both of which
   // can move.
   void FindAwakePairs();
+  // Whether the pair is two boxes with an empty contact that Bullet's box test would surely find
+  // apart (its collision would change nothing).
+  bool BoxesApart(const btBroadphasePair& pair);
   void WakePushedSleepers();
   void CollectPushContacts();
   // Puts contacts of distinct pairs in the order of the contact array.
