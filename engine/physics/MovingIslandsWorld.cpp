@@ -359,6 +359,10 @@ void MovingIslandsWorld::SolveBatch(btContactSolverInfo& solverInfo) {
 }
 
 void MovingIslandsWorld::createPredictiveContacts(btScalar timeStep) {
+  if (!shortcuts_) {
+    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    return;
+  }
   releasePredictiveContacts();
   const bool continuous = getDispatchInfo().m_useContinuous;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
