@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <typeinfo>
 
 namespace engine::detail {
 
@@ -88,10 +89,6 @@ bool MovingIslandsWorld::BoxesApart(const btBroadphasePair& pair) {
   const btCollisionShape* shapeA = a->getCollisionShape();
   const btCollisionShape* shapeB = b->getCollisionShape();
   if (shapeA->getShapeType() != BOX_SHAPE_PROXYTYPE || shapeB->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
-  if (dynamic_cast<btBoxBoxCollisionAlgorithm*>(pair.m_algorithm) == nullptr) return false;
-  pairManifolds_.resize(0);
-  pair.m_algorithm->getAllContactManifolds(pairManifolds_);
-  if (pairManifolds_.size() != 1 || pairManifolds_[0]->getNumContacts() != 0) return false;
 
   const btTransform& poseA = a->getWorldTransform();
   const btTransform& poseB = b->getWorldTransform();
@@ -100,24 +97,34 @@ bool MovingIslandsWorld::BoxesApart(const btBroadphasePair& pair) {
   const btMatrix3x3& axesA = poseA.getBasis();
   const btMatrix3x3& axesB = poseB.getBasis();
   const btVector3 between = poseB.getOrigin() - poseA.getOrigin();
-  // Entry (i, j): the cosine between face normal i of a and face normal j of b.
-  const btMatrix3x3 cosines = axesA.transposeTimes(axesB);
+  const btVector3 size = poseA.getOrigin().absolute() + poseB.getOrigin().absolute() + halfA + halfB;
   constexpr btScalar kMargin = 1e-4f;
-  const btScalar margin =
-      kMargin * (1 + poseA.getOrigin().length() + poseB.getOrigin().length() + halfA.length() + halfB.length());
-  for (int i = 0; i < 3; ++i) {
-    const btScalar along = axesA.getColumn(i).dot(between);
-    const btScalar reach = halfA[i] + halfB[0] * btFabs(cosines[i][0]) + halfB[1] * btFabs(cosines[i][1]) +
-                           halfB[2] * btFabs(cosines[i][2]);
-    if (btFabs(along) - reach > margin) return true;
-  }
-  for (int j = 0; j < 3; ++j) {
-    const btScalar along = axesB.getColumn(j).dot(between);
-    const btScalar reach = halfB[j] + halfA[0] * btFabs(cosines[0][j]) + halfA[1] * btFabs(cosines[1][j]) +
-                           halfA[2] * btFabs(cosines[2][j]);
-    if (btFabs(along) - reach > margin) return true;
-  }
-  return false;
+  const btScalar margin = kMargin * (1 + size.x() + size.y() + size.z());
+  // Face normal i of a box is column i of its basis. Along a normal of a, b reaches as far as its
+  // half extents times the cosines between that normal and its own normals.
+  const auto cosine = [&](int i, int j) {
+    return axesA[0][i] * axesB[0][j] + axesA[1][i] * axesB[1][j] + axesA[2][i] * axesB[2][j];
+  };
+  const auto apartAlongA = [&](int i) {
+    const btScalar along = axesA[0][i] * between.x() + axesA[1][i] * between.y() + axesA[2][i] * between.z();
+    const btScalar reach = halfA[i] + halfB.x() * btFabs(cosine(i, 0)) + halfB.y() * btFabs(cosine(i, 1)) +
+                           halfB.z() * btFabs(cosine(i, 2));
+    return btFabs(along) - reach > margin;
+  };
+  const auto apartAlongB = [&](int j) {
+    const btScalar along = axesB[0][j] * between.x() + axesB[1][j] * between.y() + axesB[2][j] * between.z();
+    const btScalar reach = halfB[j] + halfA.x() * btFabs(cosine(0, j)) + halfA.y() * btFabs(cosine(1, j)) +
+                           halfA.z() * btFabs(cosine(2, j));
+    return btFabs(along) - reach > margin;
+  };
+  const bool apart =
+      apartAlongA(0) || apartAlongA(1) || apartAlongA(2) || apartAlongB(0) || apartAlongB(1) || apartAlongB(2);
+  if (!apart || typeid(*pair.m_algorithm) != typeid(btBoxBoxCollisionAlgorithm)) return false;
+  // The box test's contact, when the pair owns one, must hold no point.
+  pairManifolds_.resize(0);
+  static_cast<btBoxBoxCollisionAlgorithm*>(pair.m_algorithm)
+      ->btBoxBoxCollisionAlgorithm::getAllContactManifolds(pairManifolds_);
+  return pairManifolds_.size() == 1 && pairManifolds_[0]->getNumContacts() == 0;
 }
 
 void MovingIslandsWorld::FindAwakePairs() {
