@@ -89,6 +89,12 @@ bool MovingIslandsWorld::BoxesApart(const btBroadphasePair& pair) {
   const btCollisionShape* shapeA = a->getCollisionShape();
   const btCollisionShape* shapeB = b->getCollisionShape();
   if (shapeA->getShapeType() != BOX_SHAPE_PROXYTYPE || shapeB->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  if (typeid(*pair.m_algorithm) != typeid(btBoxBoxCollisionAlgorithm)) return false;
+  // The box test's contact, when the pair owns one, must hold no point (a touching pair leaves here).
+  pairManifolds_.resize(0);
+  static_cast<btBoxBoxCollisionAlgorithm*>(pair.m_algorithm)
+      ->btBoxBoxCollisionAlgorithm::getAllContactManifolds(pairManifolds_);
+  if (pairManifolds_.size() != 1 || pairManifolds_[0]->getNumContacts() != 0) return false;
 
   const btTransform& poseA = a->getWorldTransform();
   const btTransform& poseB = b->getWorldTransform();
@@ -117,14 +123,7 @@ bool MovingIslandsWorld::BoxesApart(const btBroadphasePair& pair) {
                            halfA.z() * btFabs(cosine(2, j));
     return btFabs(along) - reach > margin;
   };
-  const bool apart =
-      apartAlongA(0) || apartAlongA(1) || apartAlongA(2) || apartAlongB(0) || apartAlongB(1) || apartAlongB(2);
-  if (!apart || typeid(*pair.m_algorithm) != typeid(btBoxBoxCollisionAlgorithm)) return false;
-  // The box test's contact, when the pair owns one, must hold no point.
-  pairManifolds_.resize(0);
-  static_cast<btBoxBoxCollisionAlgorithm*>(pair.m_algorithm)
-      ->btBoxBoxCollisionAlgorithm::getAllContactManifolds(pairManifolds_);
-  return pairManifolds_.size() == 1 && pairManifolds_[0]->getNumContacts() == 0;
+  return apartAlongA(0) || apartAlongA(1) || apartAlongA(2) || apartAlongB(0) || apartAlongB(1) || apartAlongB(2);
 }
 
 void MovingIslandsWorld::FindAwakePairs() {
