@@ -22,6 +22,9 @@ namespace engine::detail {
 // Pairs of two sleeping bodies are neither collided nor joined (Bullet skips them too), so a step
 // finds the pairs with a body awake in one pass over the pair array, and collides and joins only
 // those, in the array's order: the same pairs in the same order as a look at every pair takes.
+// Of those, two boxes whose contact holds no point and which a face plane of one of them plainly
+// separates are not collided either: Bullet's box test would add no point, so their collision
+// would change nothing.
 //
 // A step in which every body sleeps (and nothing holds predictive contacts, constraints, actions
 // or tick callbacks) is left to the broadphase's own upkeep alone: each other stage of Bullet's
