@@ -58,11 +58,22 @@ void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
   MarkChanged();
 }
 
+namespace {
+
+Mat4 LocalMatrix(const Vec3& p, const Quat& r, const Vec3& s) {
+  return glm::translate(Mat4(1.0f), p) * glm::mat4_cast(r) * glm::scale(Mat4(1.0f), s);
+}
+
+}  // namespace
+
+Vec3 Transform::WorldPositionBelow(const Mat4& parentWorld, const Vec3& p, const Quat& r, const Vec3& s) {
+  return Vec3((parentWorld * LocalMatrix(p, r, s))[3]);
+}
+
 const Mat4& Transform::LocalToWorldMatrix() const {
   const std::uint64_t changes = ChangeCount();
   if (changes != worldChangeCount_) {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    const Mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
     world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
     worldChangeCount_ = changes;
   }

@@ -38,6 +38,9 @@ class Transform : public Component {
   Vec3 GetLossyScale() const;
 
   const Mat4& LocalToWorldMatrix() const;
+  // The world position a transform with the local pose (p, r, s) has below a parent whose
+  // LocalToWorldMatrix is `parentWorld`: the same figures GetPosition gives, bit for bit.
+  static Vec3 WorldPositionBelow(const Mat4& parentWorld, const Vec3& p, const Quat& r, const Vec3& s);
   // The inverse of LocalToWorldMatrix, kept until this transform or an ancestor changes (a body
   // below a standing parent turns its pose into the parent's frame at every step).
   const Mat4& WorldToLocalMatrix() const;

@@ -1,6 +1,11 @@
 #include "engine/physics/MovingIslandsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <typeinfo>
 
 namespace engine::detail {
 
@@ -64,7 +69,61 @@ void MovingIslandsWorld::performDiscreteCollisionDetection() {
   awakePairsKnown_ = true;
   btBroadphasePair* pair = getPairCache()->getOverlappingPairArrayPtr();
   btNearCallback nearCallback = dispatcher->getNearCallback();
-  for (int i : awakePairs_) nearCallback(pair[i], *dispatcher, info);
+  const bool bulletsBoxTest = shortcuts_ && nearCallback == &btCollisionDispatcher::defaultNearCallback &&
+                              info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE;
+  for (int i : awakePairs_) {
+    if (bulletsBoxTest && BoxesApart(pair[i])) continue;
+    nearCallback(pair[i], *dispatcher, info);
+  }
+}
+
+// Bullet's box test finds no point for two boxes that a face plane of one of them separates, and a
+// contact without points is left as it is by a test that adds none. The separation is worked out
+// here along the six face normals, with a margin far above what rounding can make of it, so a pair
+// is let go only where Bullet's own test would surely find the boxes apart.
+bool MovingIslandsWorld::BoxesApart(const btBroadphasePair& pair) {
+  if (pair.m_algorithm == nullptr) return false;
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (a == nullptr || b == nullptr) return false;
+  const btCollisionShape* shapeA = a->getCollisionShape();
+  const btCollisionShape* shapeB = b->getCollisionShape();
+  if (shapeA->getShapeType() != BOX_SHAPE_PROXYTYPE || shapeB->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  if (typeid(*pair.m_algorithm) != typeid(btBoxBoxCollisionAlgorithm)) return false;
+  // The box test's contact, when the pair owns one, must hold no point (a touching pair leaves here).
+  pairManifolds_.resize(0);
+  static_cast<btBoxBoxCollisionAlgorithm*>(pair.m_algorithm)
+      ->btBoxBoxCollisionAlgorithm::getAllContactManifolds(pairManifolds_);
+  if (pairManifolds_.size() != 1 || pairManifolds_[0]->getNumContacts() != 0) return false;
+
+  const btTransform& poseA = a->getWorldTransform();
+  const btTransform& poseB = b->getWorldTransform();
+  const btVector3 halfA = static_cast<const btBoxShape*>(shapeA)->getHalfExtentsWithMargin();
+  const btVector3 halfB = static_cast<const btBoxShape*>(shapeB)->getHalfExtentsWithMargin();
+  const btMatrix3x3& axesA = poseA.getBasis();
+  const btMatrix3x3& axesB = poseB.getBasis();
+  const btVector3 between = poseB.getOrigin() - poseA.getOrigin();
+  const btVector3 size = poseA.getOrigin().absolute() + poseB.getOrigin().absolute() + halfA + halfB;
+  constexpr btScalar kMargin = 1e-4f;
+  const btScalar margin = kMargin * (1 + size.x() + size.y() + size.z());
+  // Face normal i of a box is column i of its basis. Along a normal of a, b reaches as far as its
+  // half extents times the cosines between that normal and its own normals.
+  const auto cosine = [&](int i, int j) {
+    return axesA[0][i] * axesB[0][j] + axesA[1][i] * axesB[1][j] + axesA[2][i] * axesB[2][j];
+  };
+  const auto apartAlongA = [&](int i) {
+    const btScalar along = axesA[0][i] * between.x() + axesA[1][i] * between.y() + axesA[2][i] * between.z();
+    const btScalar reach = halfA[i] + halfB.x() * btFabs(cosine(i, 0)) + halfB.y() * btFabs(cosine(i, 1)) +
+                           halfB.z() * btFabs(cosine(i, 2));
+    return btFabs(along) - reach > margin;
+  };
+  const auto apartAlongB = [&](int j) {
+    const btScalar along = axesB[0][j] * between.x() + axesB[1][j] * between.y() + axesB[2][j] * between.z();
+    const btScalar reach = halfB[j] + halfA.x() * btFabs(cosine(0, j)) + halfA.y() * btFabs(cosine(1, j)) +
+                           halfA.z() * btFabs(cosine(2, j));
+    return btFabs(along) - reach > margin;
+  };
+  return apartAlongA(0) || apartAlongA(1) || apartAlongA(2) || apartAlongB(0) || apartAlongB(1) || apartAlongB(2);
 }
 
 void MovingIslandsWorld::FindAwakePairs() {
@@ -147,6 +206,186 @@ void MovingIslandsWorld::predictUnconstraintMotion(btScalar timeStep) {
   }
 }
 
+void MovingIslandsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+  if (!shortcuts_ || m_constraints.size() != 0 || !getSimulationIslandManager()->getSplitIslands() ||
+      getDispatchInfo().m_deterministicOverlappingPairs) {
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+    return;
+  }
+  m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+  UpdateIslandSleep();
+  ListIslandContacts();
+  SolveIslands(solverInfo);
+  m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+}
+
+// An island with no body awake (active or kept awake) goes to sleep whole; in any other island a
+// sleeper becomes one about to sleep, whose clock starts again.
+void MovingIslandsWorld::UpdateIslandSleep() {
+  btUnionFind& unions = getSimulationIslandManager()->getUnionFind();
+  btCollisionObjectArray& objects = getCollisionObjectArray();
+  unions.sortIslands();
+  islandWokeSleeper_ = false;
+  const int count = unions.getNumElements();
+  for (int start = 0, end = 0; start < count; start = end) {
+    const int island = unions.getElement(start).m_id;
+    for (end = start + 1; end < count && unions.getElement(end).m_id == island; ++end) {
+    }
+    bool allSleeping = true;
+    for (int k = start; k < end && allSleeping; ++k) {
+      const btCollisionObject* o = objects[unions.getElement(k).m_sz];
+      const int state = o->getActivationState();
+      if (o->getIslandTag() == island && (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION)) allSleeping = false;
+    }
+    for (int k = start; k < end; ++k) {
+      btCollisionObject* o = objects[unions.getElement(k).m_sz];
+      if (o->getIslandTag() != island) continue;
+      if (allSleeping) {
+        o->setActivationState(ISLAND_SLEEPING);
+      } else if (o->getActivationState() == ISLAND_SLEEPING) {
+        o->setActivationState(WANTS_DEACTIVATION);
+        o->setDeactivationTime(0);
+        islandWokeSleeper_ = true;
+      }
+    }
+  }
+}
+
+// The contacts with a body not asleep, in the order of the contact array. Unless the island stage
+// woke a sleeper (or something else may have), each of them belongs to one of the step's pairs with
+// a body awake, so those pairs' contacts are looked at alone.
+void MovingIslandsWorld::ListIslandContacts() {
+  islandContacts_.resize(0);
+  btDispatcher* dispatcher = getDispatcher();
+  if (islandWokeSleeper_ || m_predictiveManifolds.size() != 0) {
+    const int manifoldCount = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifoldCount; ++i) AddIslandContact(dispatcher->getManifoldByIndexInternal(i));
+  } else {
+    candidateContacts_.clear();
+    const btBroadphasePair* pair = getPairCache()->getOverlappingPairArrayPtr();
+    for (int i : awakePairs_) {
+      if (pair[i].m_algorithm == nullptr) continue;
+      pairManifolds_.resize(0);
+      pair[i].m_algorithm->getAllContactManifolds(pairManifolds_);
+      for (int k = 0; k < pairManifolds_.size(); ++k) candidateContacts_.push_back(pairManifolds_[k]);
+    }
+    PutInContactOrder(candidateContacts_);
+    for (btPersistentManifold* m : candidateContacts_) {
+      if (!AddIslandContact(m)) continue;
+      // A kinematic body woke a sleeper: the sleeper's contacts with other sleepers count from here
+      // on, so the rest of the array is looked at in full.
+      const int manifoldCount = dispatcher->getNumManifolds();
+      for (int i = m->m_index1a + 1; i < manifoldCount; ++i)
+        AddIslandContact(dispatcher->getManifoldByIndexInternal(i));
+      break;
+    }
+  }
+  islandContacts_.quickSort(ByIsland());
+}
+
+bool MovingIslandsWorld::AddIslandContact(btPersistentManifold* m) {
+  auto* a = const_cast<btCollisionObject*>(m->getBody0());
+  auto* b = const_cast<btCollisionObject*>(m->getBody1());
+  if ((a == nullptr || a->getActivationState() == ISLAND_SLEEPING) &&
+      (b == nullptr || b->getActivationState() == ISLAND_SLEEPING)) {
+    return false;
+  }
+  // A kinematic body does not join islands but wakes what it touches.
+  bool woke = false;
+  if (a->isKinematicObject() && a->getActivationState() != ISLAND_SLEEPING && a->hasContactResponse()) {
+    woke = b->getActivationState() == ISLAND_SLEEPING;
+    b->activate();
+    woke = woke && b->getActivationState() != ISLAND_SLEEPING;
+  }
+  if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING && b->hasContactResponse()) {
+    const bool wasAsleep = a->getActivationState() == ISLAND_SLEEPING;
+    a->activate();
+    woke = woke || (wasAsleep && a->getActivationState() != ISLAND_SLEEPING);
+  }
+  if (getDispatcher()->needsResponse(a, b)) {
+    islandContacts_.push_back({a->getIslandTag() >= 0 ? a->getIslandTag() : b->getIslandTag(), m});
+  }
+  return woke;
+}
+
+void MovingIslandsWorld::SolveIslands(btContactSolverInfo& solverInfo) {
+  btUnionFind& unions = getSimulationIslandManager()->getUnionFind();
+  btCollisionObjectArray& objects = getCollisionObjectArray();
+  const int count = unions.getNumElements();
+  const int contactCount = islandContacts_.size();
+  batchBodies_.clear();
+  batchContacts_.clear();
+  int firstContact = 0;
+  for (int start = 0, end = 0; start < count; start = end) {
+    const int island = unions.getElement(start).m_id;
+    islandBodies_.clear();
+    bool sleeping = true;
+    for (end = start; end < count && unions.getElement(end).m_id == island; ++end) {
+      btCollisionObject* o = objects[unions.getElement(end).m_sz];
+      islandBodies_.push_back(o);
+      sleeping = sleeping && !o->isActive();
+    }
+    // The island's contacts follow one another; a contact of an island that comes later in the
+    // order of the contacts than in that of the islands holds back all after it, as in Bullet.
+    int contactEnd = firstContact;
+    if (firstContact < contactCount && islandContacts_[firstContact].island == island) {
+      for (contactEnd = firstContact + 1; contactEnd < contactCount && islandContacts_[contactEnd].island == island;
+           ++contactEnd) {
+      }
+    }
+    if (!sleeping) {
+      if (solverInfo.m_minimumSolverBatchSize <= 1) {
+        btPersistentManifold** contacts = nullptr;
+        std::vector<btPersistentManifold*>& list = batchContacts_;
+        list.clear();
+        for (int k = firstContact; k < contactEnd; ++k) list.push_back(islandContacts_[k].manifold);
+        if (!list.empty()) contacts = list.data();
+        m_constraintSolver->solveGroup(islandBodies_.data(), static_cast<int>(islandBodies_.size()), contacts,
+                                       static_cast<int>(list.size()), nullptr, 0, solverInfo, m_debugDrawer,
+                                       getDispatcher());
+        list.clear();
+      } else {
+        batchBodies_.insert(batchBodies_.end(), islandBodies_.begin(), islandBodies_.end());
+        for (int k = firstContact; k < contactEnd; ++k) batchContacts_.push_back(islandContacts_[k].manifold);
+        if (static_cast<int>(batchContacts_.size()) > solverInfo.m_minimumSolverBatchSize) SolveBatch(solverInfo);
+      }
+    }
+    firstContact = contactEnd;
+  }
+  SolveBatch(solverInfo);
+}
+
+void MovingIslandsWorld::SolveBatch(btContactSolverInfo& solverInfo) {
+  m_constraintSolver->solveGroup(
+      batchBodies_.empty() ? nullptr : batchBodies_.data(), static_cast<int>(batchBodies_.size()),
+      batchContacts_.empty() ? nullptr : batchContacts_.data(), static_cast<int>(batchContacts_.size()), nullptr, 0,
+      solverInfo, m_debugDrawer, getDispatcher());
+  batchBodies_.clear();
+  batchContacts_.clear();
+}
+
+void MovingIslandsWorld::createPredictiveContacts(btScalar timeStep) {
+  if (!shortcuts_) {
+    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    return;
+  }
+  releasePredictiveContacts();
+  const bool continuous = getDispatchInfo().m_useContinuous;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    const btScalar threshold = body->getCcdSquareMotionThreshold();
+    if (continuous && threshold != 0 && body->isActive() && !body->isStaticOrKinematicObject()) {
+      const btVector3& origin = body->getWorldTransform().getOrigin();
+      const btVector3 predicted = origin + body->getLinearVelocity() * timeStep;
+      if (threshold < (predicted - origin).length2()) {
+        createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
+        continue;
+      }
+    }
+    body->setHitFraction(1);
+  }
+}
+
 bool MovingIslandsWorld::Moves(const btCollisionObject* o) {
   const int state = o->getActivationState();
   if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) return true;
@@ -199,8 +438,31 @@ void MovingIslandsWorld::CollectPushContacts() {
     pair[i].m_algorithm->getAllContactManifolds(pairManifolds_);
     for (int k = 0; k < pairManifolds_.size(); ++k) pushContacts_.push_back(pairManifolds_[k]);
   }
-  std::sort(pushContacts_.begin(), pushContacts_.end(),
-            [](const btPersistentManifold* x, const btPersistentManifold* y) { return x->m_index1a < y->m_index1a; });
+  PutInContactOrder(pushContacts_);
+}
+
+// Each contact knows its place in the contact array; the places of the list are marked, one bit
+// each, and the contacts read back in the order of the marks (a sort without comparisons).
+void MovingIslandsWorld::PutInContactOrder(std::vector<btPersistentManifold*>& list) {
+  if (list.size() < 2) return;
+  btDispatcher* dispatcher = getDispatcher();
+  const int count = dispatcher->getNumManifolds();
+  contactMarks_.assign(static_cast<std::size_t>(count + 63) / 64, 0);
+  for (const btPersistentManifold* m : list) {
+    if (m->m_index1a < 0 || m->m_index1a >= count || dispatcher->getManifoldByIndexInternal(m->m_index1a) != m) {
+      std::sort(list.begin(), list.end(), [](const btPersistentManifold* x, const btPersistentManifold* y) {
+        return x->m_index1a < y->m_index1a;
+      });
+      return;
+    }
+    contactMarks_[static_cast<std::size_t>(m->m_index1a) / 64] |= std::uint64_t{1} << (m->m_index1a % 64);
+  }
+  list.clear();
+  for (std::size_t word = 0; word < contactMarks_.size(); ++word) {
+    for (std::uint64_t bits = contactMarks_[word]; bits != 0; bits &= bits - 1) {
+      list.push_back(dispatcher->getManifoldByIndexInternal(static_cast<int>(word * 64) + std::countr_zero(bits)));
+    }
+  }
 }
 
 bool MovingIslandsWorld::WakeIfPushed(btPersistentManifold* m) {

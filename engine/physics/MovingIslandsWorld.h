@@ -2,6 +2,7 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine::detail {
@@ -21,11 +22,20 @@ namespace engine::detail {
 // Pairs of two sleeping bodies are neither collided nor joined (Bullet skips them too), so a step
 // finds the pairs with a body awake in one pass over the pair array, and collides and joins only
 // those, in the array's order: the same pairs in the same order as a look at every pair takes.
+// Of those, two boxes whose contact holds no point and which a face plane of one of them plainly
+// separates are not collided either: Bullet's box test would add no point, so their collision
+// would change nothing.
 //
 // A step in which every body sleeps (and nothing holds predictive contacts, constraints, actions
 // or tick callbacks) is left to the broadphase's own upkeep alone: each other stage of Bullet's
 // step would find nothing awake and change nothing, so the world is left as that step would leave
 // it, and whatever wakes a body later meets the same world.
+//
+// The islands are then built and handed to the solver as Bullet's island manager and its solver
+// callback do (the same bodies and contacts, in the same groups and the same order), except that
+// only the contacts of pairs with a body awake are looked at for them: a contact of two sleepers
+// never joins an island. A step with joints or the deterministic pair order is built by Bullet's
+// own code; with predictive contacts, or once a sleeper is woken, every contact is looked at.
 //
 // The engine's world and the benchmark's plain-Bullet world both step this way, so the two
 // simulate the same pile.
@@ -47,6 +57,11 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   void calculateSimulationIslands() override;
   void internalSingleStepSimulation(btScalar timeStep) override;
   void predictUnconstraintMotion(btScalar timeStep) override;
+  // Bullet predicts every awake body's motion here to see whether it moves far enough for a
+  // predictive contact; the distance is the velocity times the step, worked out here as Bullet
+  // works it out, and only a body that moves that far is predicted in full.
+  void createPredictiveContacts(btScalar timeStep) override;
+  void solveConstraints(btContactSolverInfo& solverInfo) override;
 
  private:
   struct Held {
@@ -59,12 +74,27 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   // lowest first, and pushPairs_ with those of them of a sleeper and an awake body, both of which
   // can move.
   void FindAwakePairs();
+  // Whether the pair is two boxes with an empty contact that Bullet's box test would surely find
+  // apart (its collision would change nothing).
+  bool BoxesApart(const btBroadphasePair& pair);
   void WakePushedSleepers();
   void CollectPushContacts();
+  // Puts contacts of distinct pairs in the order of the contact array.
+  void PutInContactOrder(std::vector<btPersistentManifold*>& list);
   bool WakeIfPushed(btPersistentManifold* m);
   // Unites the pair's islands when one of them moves; true when one of the two is a sleeping body
   // and the other an awake one that is not fixed (a pair the sleeper may have to hold still for).
   bool Unite(btCollisionObject* a, btCollisionObject* b);
+  // The island manager's two stages, as Bullet's: sleep or wake whole islands, then list the
+  // contacts the solver takes (islandContacts_), sorted by island.
+  void UpdateIslandSleep();
+  void ListIslandContacts();
+  // Lists the contact when Bullet's island manager would; true when it woke a sleeper (a kinematic
+  // body's touch wakes what it touches).
+  bool AddIslandContact(btPersistentManifold* m);
+  // Hands each island with a body awake to the solver, in batches as Bullet's solver callback does.
+  void SolveIslands(btContactSolverInfo& solverInfo);
+  void SolveBatch(btContactSolverInfo& solverInfo);
   void HoldIfAsleep(btCollisionObject* sleeper, const btCollisionObject* other);
 
   // Sleeping bodies given no mass for the current step, given theirs back after it.
@@ -81,6 +111,22 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   std::vector<int> pushPairs_;
   std::vector<btPersistentManifold*> pushContacts_;
   btManifoldArray pairManifolds_;
+  // Whether the island stage woke a sleeper (its contacts with other sleepers then count).
+  bool islandWokeSleeper_ = false;
+  struct IslandContact {
+    int island;
+    btPersistentManifold* manifold;
+  };
+  struct ByIsland {
+    bool operator()(const IslandContact& a, const IslandContact& b) const { return a.island < b.island; }
+  };
+  // Sorted with Bullet's own array sort, which gives the order Bullet's island manager gives.
+  btAlignedObjectArray<IslandContact> islandContacts_;
+  std::vector<btPersistentManifold*> candidateContacts_;
+  std::vector<std::uint64_t> contactMarks_;
+  std::vector<btCollisionObject*> islandBodies_;
+  std::vector<btCollisionObject*> batchBodies_;
+  std::vector<btPersistentManifold*> batchContacts_;
 };
 
 }  // namespace engine::detail

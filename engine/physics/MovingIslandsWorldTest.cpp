@@ -58,6 +58,19 @@ class PileWorld {
     world_.addRigidBody(bodies_.back().get());
     return bodies_.back().get();
   }
+  // A kinematic body kept awake, as a moving one is.
+  btRigidBody* AddKinematicBody(std::unique_ptr<btCollisionShape> shape, const btTransform& pose) {
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get(), btVector3(0, 0, 0));
+    info.m_startWorldTransform = pose;
+    bodies_.push_back(std::make_unique<btRigidBody>(info));
+    btRigidBody* body = bodies_.back().get();
+    body->setCollisionFlags((body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                            btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->setActivationState(DISABLE_DEACTIVATION);
+    shapes_.push_back(std::move(shape));
+    world_.addRigidBody(body);
+    return body;
+  }
   void RemoveBody(btRigidBody* body) { world_.removeRigidBody(body); }
 
   void Step() { world_.stepSimulation(kStep, 0, kStep); }
@@ -175,6 +188,13 @@ INSTANTIATE_TEST_SUITE_P(Wakes, MovingIslandsShortcutTest,
                                                       for (btRigidBody* other : w.items) other->activate(true);
                                                       w.RemoveBody(bottom);
                                                       w.items.erase(w.items.begin() + 5);
+                                                    }},
+                                           WakeCase{"KinematicLidOnTop",
+                                                    [](PileWorld& w) {
+                                                      // What it touches wakes, and wakes what that touches.
+                                                      w.AddKinematicBody(
+                                                          std::make_unique<btBoxShape>(btVector3(3, 1.5f, 3)),
+                                                          btTransform(btQuaternion::getIdentity(), {0, 3.5f, 0}));
                                                     }},
                                            WakeCase{"MoveOneAside",
                                                     [](PileWorld& w) {

@@ -97,6 +97,15 @@ struct alignas(64) PhysicsBody {  // its first fields, read by every step, share
   // scale), while offsetFromObject, and its inverse (set together by SetColliderOffset).
   btTransform colliderOffset = btTransform::getIdentity();
   btTransform objectOffset = btTransform::getIdentity();
+  // A write-back below a parent leaves what gives the world position it wrote (the parent's matrix
+  // and the local pose), and syncedPosition is worked out of them only when a synchronisation
+  // needs it, while the transform is the one that write-back left (syncedChangeCount unchanged).
+  bool syncedPositionDeferred = false;
+  std::uint64_t deferredChangeCount = 0;
+  Mat4 deferredParentWorld{1.0f};
+  Vec3 deferredLocalPosition{0};
+  Quat deferredLocalRotation{1, 0, 0, 0};
+  Vec3 deferredLocalScale{1};
 
   void SetColliderOffset(bool offset, const btTransform& where) {
     offsetFromObject = offset;

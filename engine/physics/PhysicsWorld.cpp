@@ -709,6 +709,7 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
       const bool hasTarget = rb != nullptr && b.hasMoveTarget;
       b.hasMoveTarget = false;
       if (transformChanged || hasTarget) {
+        ResolveSyncedPosition(b);
         const Vec3 p = t->GetPosition();
         const Quat q = t->GetRotation();
         const bool moved = p != b.syncedPosition || q != b.syncedRotation;
@@ -760,6 +761,16 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
     }
     // What the loop did may itself have changed transforms (a rebuilt body) or woken bodies.
     syncQuiet = syncQuiet && Transform::LastChangeStamp() == syncedChangeStamp;
+  }
+
+  // The world position the last write-back gave the body's transform, when it left it to be worked
+  // out (a body rebuilt since then took the transform's own).
+  static void ResolveSyncedPosition(PhysicsBody& b) {
+    if (!b.syncedPositionDeferred) return;
+    b.syncedPositionDeferred = false;
+    if (b.syncedChangeCount != b.deferredChangeCount) return;
+    b.syncedPosition = Transform::WorldPositionBelow(b.deferredParentWorld, b.deferredLocalPosition,
+                                                     b.deferredLocalRotation, b.deferredLocalScale);
   }
 
   void Step(float dt) {
@@ -819,8 +830,16 @@ struct PhysicsWorld::Impl final : detail::ContactSink {
         // A root keeps the pose as given (its matrix is made when someone asks for it).
         b.syncedPosition = t->GetLocalPosition();
         b.syncedRotation = t->GetLocalRotation();
+        b.syncedPositionDeferred = false;
       } else {
-        b.syncedPosition = t->GetPosition();
+        // Nothing reads the world position of most written bodies before the next write-back; it
+        // is worked out when a synchronisation needs it (ResolveSyncedPosition).
+        b.syncedPositionDeferred = true;
+        b.deferredChangeCount = b.syncedChangeCount;
+        b.deferredParentWorld = t->GetParent()->LocalToWorldMatrix();
+        b.deferredLocalPosition = t->GetLocalPosition();
+        b.deferredLocalRotation = t->GetLocalRotation();
+        b.deferredLocalScale = t->GetLocalScale();
         b.syncedRotation = t->GetRotation();
       }
     }
