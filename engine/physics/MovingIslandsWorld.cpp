@@ -261,15 +261,7 @@ void MovingIslandsWorld::ListIslandContacts() {
     const int manifoldCount = dispatcher->getNumManifolds();
     for (int i = 0; i < manifoldCount; ++i) AddIslandContact(dispatcher->getManifoldByIndexInternal(i));
   } else {
-    candidateContacts_.clear();
-    const btBroadphasePair* pair = getPairCache()->getOverlappingPairArrayPtr();
-    for (int i : awakePairs_) {
-      if (pair[i].m_algorithm == nullptr) continue;
-      pairManifolds_.resize(0);
-      pair[i].m_algorithm->getAllContactManifolds(pairManifolds_);
-      for (int k = 0; k < pairManifolds_.size(); ++k) candidateContacts_.push_back(pairManifolds_[k]);
-    }
-    PutInContactOrder(candidateContacts_);
+    ContactsOfPairs(awakePairs_, candidateContacts_);
     for (btPersistentManifold* m : candidateContacts_) {
       if (!AddIslandContact(m)) continue;
       // A kinematic body woke a sleeper: the sleeper's contacts with other sleepers count from here
@@ -412,7 +404,9 @@ void MovingIslandsWorld::WakePushedSleepers() {
   bool woke = false;
   // Predictive contacts belong to no pair; with any of them, every contact is looked at.
   if (shortcuts_ && m_predictiveManifolds.size() == 0) {
-    CollectPushContacts();
+    // The contacts of this step's pairs of a sleeper and an awake body that can move (found with
+    // the pairs with a body awake, which the collisions of the step leave as they are).
+    ContactsOfPairs(pushPairs_, pushContacts_);
     for (btPersistentManifold* m : pushContacts_) {
       if (WakeIfPushed(m)) {
         woke = true;
@@ -426,19 +420,16 @@ void MovingIslandsWorld::WakePushedSleepers() {
   if (woke) FindAwakePairs();
 }
 
-// Fills pushContacts_ with the contacts of this step's pairs of a sleeper and an awake body that
-// can move (found with the pairs with a body awake, which the collisions of the step leave as they
-// are), in the order of the contact array.
-void MovingIslandsWorld::CollectPushContacts() {
-  pushContacts_.clear();
+void MovingIslandsWorld::ContactsOfPairs(const std::vector<int>& pairs, std::vector<btPersistentManifold*>& contacts) {
+  contacts.clear();
   const btBroadphasePair* pair = getPairCache()->getOverlappingPairArrayPtr();
-  for (int i : pushPairs_) {
+  for (int i : pairs) {
     if (pair[i].m_algorithm == nullptr) continue;
     pairManifolds_.resize(0);
     pair[i].m_algorithm->getAllContactManifolds(pairManifolds_);
-    for (int k = 0; k < pairManifolds_.size(); ++k) pushContacts_.push_back(pairManifolds_[k]);
+    for (int k = 0; k < pairManifolds_.size(); ++k) contacts.push_back(pairManifolds_[k]);
   }
-  PutInContactOrder(pushContacts_);
+  PutInContactOrder(contacts);
 }
 
 // Each contact knows its place in the contact array; the places of the list are marked, one bit

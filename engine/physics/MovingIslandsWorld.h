@@ -78,7 +78,9 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   // apart (its collision would change nothing).
   bool BoxesApart(const btBroadphasePair& pair);
   void WakePushedSleepers();
-  void CollectPushContacts();
+  // Fills `contacts` with the contacts of the pairs at `pairs` in the pair array, in the order of
+  // the contact array.
+  void ContactsOfPairs(const std::vector<int>& pairs, std::vector<btPersistentManifold*>& contacts);
   // Puts contacts of distinct pairs in the order of the contact array.
   void PutInContactOrder(std::vector<btPersistentManifold*>& list);
   bool WakeIfPushed(btPersistentManifold* m);
@@ -107,7 +109,7 @@ class MovingIslandsWorld : public btDiscreteDynamicsWorld {
   // the pair array as it is.
   std::vector<int> awakePairs_;
   bool awakePairsKnown_ = false;
-  // The contacts WakePushedSleepers looks at first (see CollectPushContacts), and one pair's.
+  // The contacts WakePushedSleepers looks at first (the contacts of pushPairs_), and one pair's.
   std::vector<int> pushPairs_;
   std::vector<btPersistentManifold*> pushContacts_;
   btManifoldArray pairManifolds_;

@@ -794,6 +794,15 @@ TEST(GamePlaySceneControllerTest, TheSnapshotOfAFocusLossIsRestoredUpToAnHourLat
   EXPECT_FALSE(elsewhere.fileLeft);
 }
 
+// The stored profile as the disk has it now, read past the engine (which would wait for the
+// writer first).
+std::optional<User> StoredUserOnDisk(CourseGame& game) {
+  std::ifstream in(game.world.DataDir() / "current_user", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParseUser(text.str());
+}
+
 // A level's end holds its saves back while its popups are up; a focus loss, after which the game
 // may be ended at any time, puts them on disk before the game goes on.
 TEST(GamePlaySceneControllerTest, AFocusLossAtALevelsEndPutsItsHeldSavesOnDisk) {
@@ -801,13 +810,9 @@ TEST(GamePlaySceneControllerTest, AFocusLossAtALevelsEndPutsItsHeldSavesOnDisk) 
   ASSERT_TRUE(game.OpenLevel(17));
   game.User().SetWinSequence(4);
   game.world.Step(2);
-  // The stored streak as the disk has it now, read past the engine (which would wait for the
-  // writer first).
+  // The stored streak as the disk has it now.
   auto onDisk = [&] {
-    std::ifstream in(game.world.DataDir() / "current_user", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::optional<User> user = ParseUser(text.str());
+    const std::optional<User> user = StoredUserOnDisk(game);
     return user ? user->WinSequence : -1;
   };
   ASSERT_EQ(onDisk(), 4);
@@ -828,14 +833,7 @@ TEST(GamePlaySceneControllerTest, AWonLevelIsOnDiskBeforeTheWinIsShown) {
   ASSERT_TRUE(game.OpenLevel(17));
   game.User().SetWinSequence(4);
   game.world.Step(2);
-  // The stored profile as the disk has it now, read past the engine (which would wait for the
-  // writer first).
-  auto onDisk = [&] {
-    std::ifstream in(game.world.DataDir() / "current_user", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseUser(text.str());
-  };
+  auto onDisk = [&] { return StoredUserOnDisk(game); };
   ASSERT_EQ(onDisk()->Level, 17);
   game.StepScaled(2.5);
   ScriptedPlayer player(game.world, *game.Board(), testing_support::QuickPlay());
